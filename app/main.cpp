@@ -1,0 +1,18 @@
+// The cardwright executable: the game, and the commands that let anyone check its parts.
+#include <cstdio>
+#include <cstring>
+#include <span>
+#include <string_view>
+
+#include "commands.hpp"
+
+int main(int argc, char** argv) {
+  std::span<char*> args(argv + 1, static_cast<std::size_t>(argc > 0 ? argc - 1 : 0));
+  if (!args.empty()) {
+    const std::string_view name = args[0];
+    for (const cw::app::Command& command : cw::app::Commands()) {
+      if (name == command.name) return command.run(args.subspan(1));
+    }
+  }
+  return cw::app::RunGame(args);
+}
