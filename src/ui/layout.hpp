@@ -1,0 +1,56 @@
+#pragma once
+
+#include "platform/vector2.hpp"
+
+namespace cw {
+
+// What the layout needs from the screen, in pixels (the safe area's x, y is its lower-left
+// corner). Same fields, in the same order, as the platform's screen metrics.
+struct LayoutScreen {
+  float width = 0.0f;
+  float height = 0.0f;
+  float safeX = 0.0f;
+  float safeY = 0.0f;
+  float safeWidth = 0.0f;
+  float safeHeight = 0.0f;
+  float dpi = 0.0f;
+};
+
+// Every screen is laid out on a 640 x 1136 reference screen scaled to the device.
+inline constexpr float kReferenceWidth = 640.0f;
+inline constexpr float kReferenceHeight = 1136.0f;
+// 640 / 1136 as the layout compares it: a wider safe area is fitted by its height.
+inline constexpr float kReferenceAspect = 0.5633803f;
+inline constexpr float kMinBannerHeight = 100.0f;
+inline constexpr float kMaxBannerShare = 0.15f;
+
+// The layout units of one run, all in layout units except `scale` (units per pixel) and
+// `screenHeightPx`.
+struct Layout {
+  float scale = 1.0f;
+  Vector2 SAFE_SIZE;
+  Vector2 SAFE_POSITION;  // offset of the safe area's centre from the screen's centre
+  Vector2 WIN_SIZE;
+  float BANNER_HEIGHT = kMinBannerHeight;
+  float cameraHalfHeight = 0.0f;  // orthographic camera: one world unit is one layout unit
+  float screenHeightPx = 0.0f;
+
+  // The banner ad reported its height in pixels: the strip becomes exactly that tall, without
+  // the start-up bounds. Screens built afterwards use it; widgets already placed stay.
+  void ReportBannerHeight(float heightPx);
+};
+
+// True when a safe area of w x h pixels is wider than the reference, so its height maps to 1136
+// units; an aspect exactly at the reference is fitted by its width (640 units).
+bool FitsHeight(float safeWidth, float safeHeight);
+// Layout units per pixel for that safe area.
+float ScaleFactor(float safeWidth, float safeHeight);
+
+// Computed once at start-up, before any screen is built. A platform that reports an empty safe
+// area gets the whole screen as its safe area; an empty screen gets the reference screen.
+Layout ComputeLayout(const LayoutScreen& screen);
+
+// Where popups centre their panel: over the safe area, lifted by half the banner strip.
+Vector2 PopupCentre(const Layout& layout);
+
+}  // namespace cw
