@@ -37,7 +37,7 @@ Layout ComputeLayout(const LayoutScreen& input) {
   layout.SAFE_SIZE = {screen.safeWidth * a, screen.safeHeight * a};
   layout.WIN_SIZE = {screen.width * a, screen.height * a};
   layout.SAFE_POSITION =
-      Vector2{screen.safeX * a, screen.safeY * a} - (layout.WIN_SIZE - layout.SAFE_SIZE) / 2.0f;
+      Vec2{screen.safeX * a, screen.safeY * a} - (layout.WIN_SIZE - layout.SAFE_SIZE) / 2.0f;
   layout.cameraHalfHeight = layout.WIN_SIZE.y / 2.0f;
   // 90 points of a 160-dpi screen, kept between 100 units and 15 % of the screen (the floor wins).
   layout.BANNER_HEIGHT =
@@ -47,7 +47,7 @@ Layout ComputeLayout(const LayoutScreen& input) {
   return layout;
 }
 
-Vector2 PopupCentre(const Layout& layout) {
+Vec2 PopupCentre(const Layout& layout) {
   return {layout.SAFE_POSITION.x, layout.SAFE_POSITION.y + layout.BANNER_HEIGHT / 2.0f};
 }
 

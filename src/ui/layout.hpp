@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/vector2.hpp"
+#include "platform/geometry.hpp"
 
 namespace cw {
 
@@ -28,9 +28,9 @@ inline constexpr float kMaxBannerShare = 0.15f;
 // `screenHeightPx`.
 struct Layout {
   float scale = 1.0f;
-  Vector2 SAFE_SIZE;
-  Vector2 SAFE_POSITION;  // offset of the safe area's centre from the screen's centre
-  Vector2 WIN_SIZE;
+  Vec2 SAFE_SIZE;
+  Vec2 SAFE_POSITION;  // offset of the safe area's centre from the screen's centre
+  Vec2 WIN_SIZE;
   float BANNER_HEIGHT = kMinBannerHeight;
   float cameraHalfHeight = 0.0f;  // orthographic camera: one world unit is one layout unit
   float screenHeightPx = 0.0f;
@@ -51,6 +51,6 @@ float ScaleFactor(float safeWidth, float safeHeight);
 Layout ComputeLayout(const LayoutScreen& screen);
 
 // Where popups centre their panel: over the safe area, lifted by half the banner strip.
-Vector2 PopupCentre(const Layout& layout);
+Vec2 PopupCentre(const Layout& layout);
 
 }  // namespace cw

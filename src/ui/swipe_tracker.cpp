@@ -21,7 +21,7 @@ int SwipeTracker::Cell(float x) const {
   return static_cast<int>(cell);
 }
 
-void SwipeTracker::OnBeginDrag(Vector2 position) {
+void SwipeTracker::OnBeginDrag(Vec2 position) {
   if (!_enable) return;
   _dragging = true;
   _position = position;
@@ -34,7 +34,7 @@ void SwipeTracker::OnBeginDrag(Vector2 position) {
   Report(_start);
 }
 
-void SwipeTracker::OnDrag(Vector2 position) {
+void SwipeTracker::OnDrag(Vec2 position) {
   if (!_enable || !_dragging) return;
   _position = position;
   const int cell = Cell(position.x);

@@ -2,7 +2,7 @@
 
 #include <functional>
 
-#include "platform/vector2.hpp"
+#include "platform/geometry.hpp"
 
 namespace cw {
 
@@ -19,8 +19,8 @@ class SwipeTracker {
   // Off, every drag event is ignored, and a stroke in progress is not ended.
   void SetEnable(bool enable) { _enable = enable; }
 
-  void OnBeginDrag(Vector2 position);
-  void OnDrag(Vector2 position);
+  void OnBeginDrag(Vec2 position);
+  void OnDrag(Vec2 position);
   void OnEndDrag();
   // The pointer left the row: the stroke ends as if the finger were lifted.
   void OnPointerExit();
@@ -43,7 +43,7 @@ class SwipeTracker {
   int _count = 0;
   float _width = 0.0f;
   Callback _callback;
-  Vector2 _position;
+  Vec2 _position;
 };
 
 }  // namespace cw

@@ -12,9 +12,9 @@ struct LayoutCase {
   const char* name;
   LayoutScreen screen;
   float scale;
-  Vector2 safeSize;
-  Vector2 winSize;
-  Vector2 safePosition;
+  Vec2 safeSize;
+  Vec2 winSize;
+  Vec2 safePosition;
   float bannerHeight;
 };
 
@@ -121,13 +121,13 @@ TEST(BannerHeight, ReportSetsItWithoutBounds) {
 
 TEST(PopupCentre, SitsOverTheSafeAreaLiftedByHalfTheBanner) {
   const Layout notch = ComputeLayout({1170, 2532, 0, 102, 1170, 2289, 460});
-  const Vector2 centre = PopupCentre(notch);
+  const Vec2 centre = PopupCentre(notch);
   EXPECT_NEAR(centre.x, 0.0f, 0.005f);
   EXPECT_NEAR(centre.y, -10.67f + 141.54f / 2.0f, 0.005f);
 
   Layout inset = ComputeLayout({1000, 2000, 100, 0, 900, 1700, 160});
   inset.ReportBannerHeight(300.0f);  // 1422.22 x 300 / 2000 = 213.33
-  const Vector2 moved = PopupCentre(inset);
+  const Vec2 moved = PopupCentre(inset);
   EXPECT_NEAR(moved.x, 35.56f, 0.005f);
   EXPECT_NEAR(moved.y, -106.67f + 213.33f / 2.0f, 0.005f);
 }
