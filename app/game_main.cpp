@@ -1,12 +1,233 @@
+// The game itself: a phone-shaped window, or a headless run driven by a script.
+#include <SDL.h>
+
+#include <algorithm>
 #include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <string_view>
 
 #include "commands.hpp"
+#include "gallery.hpp"
+#include "platform/device_profile.hpp"
+#include "platform/engine.hpp"
+#include "platform/frame_driver.hpp"
+#include "platform/headless/headless_host.hpp"
+#include "platform/headless/script_runner.hpp"
+#include "platform/sdl/game_window.hpp"
+#include "platform/sdl/offscreen.hpp"
+#include "platform/sdl/scene_renderer.hpp"
+#include "platform/sdl/ttf_fonts.hpp"
 
 namespace cw::app {
+namespace {
 
-int RunGame(std::span<char*> /*args*/) {
-  std::fputs("cardwright: the game window is not available in this build yet\n", stderr);
-  return 1;
+struct Options {
+  std::string device = "reference";
+  bool headless = false;
+  bool demo = false;
+  bool gallery = false;
+  std::optional<std::string> script;
+  std::optional<std::string> assetDir;
+  std::optional<std::string> cacheDir;
+};
+
+void PrintUsage() {
+  std::fputs(
+      "usage: cardwright [--device NAME] [--headless [--script FILE|-] [--demo]]\n"
+      "                  [--assets DIR] [--cache-dir DIR]\n"
+      "devices: reference, phone-tall, tablet, phone-notch\n",
+      stderr);
+}
+
+// False (after saying why) on anything it does not know.
+bool ParseOptions(std::span<char*> args, Options& options) {
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    const std::string_view arg = args[i];
+    const auto value = [&](std::string& out) {
+      if (i + 1 >= args.size()) {
+        std::fprintf(stderr, "cardwright: %s needs a value\n", args[i]);
+        return false;
+      }
+      out = args[++i];
+      return true;
+    };
+    std::string text;
+    if (arg == "--headless") {
+      options.headless = true;
+    } else if (arg == "--demo") {
+      options.demo = true;
+    } else if (arg == "--gallery") {
+      options.gallery = true;
+    } else if (arg == "--device") {
+      if (!value(options.device)) return false;
+    } else if (arg == "--script") {
+      if (!value(text)) return false;
+      options.script = text;
+    } else if (arg == "--assets") {
+      if (!value(text)) return false;
+      options.assetDir = text;
+    } else if (arg == "--cache-dir") {
+      if (!value(text)) return false;
+      options.cacheDir = text;
+    } else if (arg == "--help" || arg == "-h") {
+      PrintUsage();
+      return false;
+    } else {
+      std::fprintf(stderr, "cardwright: unknown option %s\n", args[i]);
+      PrintUsage();
+      return false;
+    }
+  }
+  return true;
+}
+
+std::filesystem::path CacheDir(const Options& options) {
+  if (options.cacheDir) return *options.cacheDir;
+  if (const char* xdg = std::getenv("XDG_CACHE_HOME"); xdg != nullptr && *xdg != '\0') {
+    return std::filesystem::path(xdg) / "cardwright";
+  }
+  if (const char* home = std::getenv("HOME"); home != nullptr && *home != '\0') {
+    return std::filesystem::path(home) / ".cache" / "cardwright";
+  }
+  return std::filesystem::temp_directory_path() / "cardwright";
+}
+
+// The scene until the game's own screens take over: the four roots and the component gallery.
+void BuildScene(Engine& engine, Vec2 winSize) {
+  CreateRootViews(engine, winSize);
+  BuildGallery(engine, winSize);
+}
+
+int RunHeadless(const Options& options, const DeviceProfile& profile) {
+  std::string error;
+  if (!InitSdl(false, error)) {
+    std::fprintf(stderr, "cardwright: cannot start SDL: %s\n", error.c_str());
+    return 1;
+  }
+  int code = 0;
+  {
+    const Vec2 winSize = LayoutScreenSize(profile);
+    Engine engine;
+    if (options.assetDir) engine.Sprites().SetAssetDir(*options.assetDir);
+    HeadlessHost host(engine, profile.width, profile.height, winSize);
+    BuildScene(engine, winSize);
+    FrameDriver driver(engine, 1.0 / engine.TargetFrameRate());
+    ScriptRunner runner(engine, driver, [&host](const std::string& file, std::string& why) {
+      return host.Screenshot(file, why);
+    });
+    if (options.demo) {
+      std::error_code ignored;
+      const std::filesystem::path dir = CacheDir(options);
+      std::filesystem::create_directories(dir, ignored);
+      const std::string shot = (dir / "demo.png").string();
+      std::istringstream demo(
+          "frames 2\n"
+          "tap MainView/Gallery/DealButton\n"
+          "tap MainView/Gallery/DealButton\n"
+          "tap MainView/Gallery/Sound/SoundBox\n"
+          "drag MainView/Gallery/ScrollView > MainView/Gallery/Title\n"
+          "wait 1\n"
+          "screenshot " +
+          shot + "\n");
+      code = runner.Run(demo, std::cout, std::cerr);
+      if (code == 0) std::printf("Demo screenshot saved to %s\n", shot.c_str());
+    } else if (options.script) {
+      if (*options.script == "-") {
+        code = runner.Run(std::cin, std::cout, std::cerr);
+      } else {
+        std::ifstream file(*options.script);
+        if (!file) {
+          std::fprintf(stderr, "cardwright: cannot read script %s\n", options.script->c_str());
+          code = 1;
+        } else {
+          code = runner.Run(file, std::cout, std::cerr);
+        }
+      }
+    } else {
+      driver.Step();
+    }
+  }
+  QuitSdl();
+  return code;
+}
+
+int RunWindow(const Options& options, const DeviceProfile& profile) {
+  std::string error;
+  if (!InitSdl(true, error)) {
+    std::fprintf(stderr, "cardwright: cannot open a window: %s\n", error.c_str());
+    return 1;
+  }
+  {
+    const Vec2 winSize = LayoutScreenSize(profile);
+    // The phone's shape, as large as fits in most of the desktop's height.
+    SDL_Rect display{0, 0, 1280, 1024};
+    SDL_GetDisplayUsableBounds(0, &display);
+    const float fit =
+        std::min(0.9f * static_cast<float>(display.h) / static_cast<float>(profile.height),
+                 0.9f * static_cast<float>(display.w) / static_cast<float>(profile.width));
+    const float scale = std::min(1.0f, fit);
+    GameWindow window;
+    if (!window.Open("Cardwright", static_cast<int>(static_cast<float>(profile.width) * scale),
+                     static_cast<int>(static_cast<float>(profile.height) * scale), error)) {
+      std::fprintf(stderr, "cardwright: cannot open a window: %s\n", error.c_str());
+      QuitSdl();
+      return 1;
+    }
+    Engine engine;
+    if (options.assetDir) engine.Sprites().SetAssetDir(*options.assetDir);
+    auto fonts = std::make_unique<TtfFonts>();
+    SceneRenderer renderer(window.Renderer(), *fonts);
+    engine.SetTextMeasurer(std::move(fonts));
+    BuildScene(engine, winSize);
+    engine.SetDrawHook([&](Engine& e) {
+      renderer.Draw(e, window.CameraFor(winSize));
+      SDL_RenderPresent(window.Renderer());
+    });
+
+    Uint64 last = SDL_GetPerformanceCounter();
+    const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
+    bool open = true;
+    while (open) {
+      open = window.PollEvents(engine, winSize);
+      const Uint64 now = SDL_GetPerformanceCounter();
+      // A long stall (a dragged window, a debugger) counts as a quarter second at most.
+      const double seconds = std::min(0.25, static_cast<double>(now - last) / frequency);
+      last = now;
+      if (engine.IsPaused()) {
+        SDL_Delay(50);
+        continue;
+      }
+      engine.RunFrameSeconds(seconds);
+      // Vsync paces the loop; without it, sleep off what is left of the frame.
+      const double budget = 1.0 / std::max(1, engine.TargetFrameRate());
+      const double spent = static_cast<double>(SDL_GetPerformanceCounter() - now) / frequency;
+      if (spent < budget * 0.5) SDL_Delay(static_cast<Uint32>((budget - spent) * 1000));
+    }
+    engine.SetDrawHook(nullptr);
+  }
+  QuitSdl();
+  return 0;
+}
+
+}  // namespace
+
+int RunGame(std::span<char*> args) {
+  Options options;
+  if (!ParseOptions(args, options)) return 2;
+  const std::optional<DeviceProfile> profile = FindDeviceProfile(options.device);
+  if (!profile) {
+    std::fprintf(stderr, "cardwright: unknown device %s\n", options.device.c_str());
+    PrintUsage();
+    return 2;
+  }
+  if (options.headless || options.demo) return RunHeadless(options, *profile);
+  return RunWindow(options, *profile);
 }
 
 }  // namespace cw::app

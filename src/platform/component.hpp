@@ -43,6 +43,9 @@ class Component : public Tracked {
   // Whether this component wants the drag events; a drag goes to the nearest object, from the
   // pressed one upwards, that has such a component.
   virtual bool HandlesDrag() const { return false; }
+  // Whether this component wants down/up/click; they go to the nearest such object from the one
+  // under the pointer upwards (or to that object itself when none wants them).
+  virtual bool HandlesPointer() const { return false; }
   // Whether the pointer can hit the object because of this component (images, by default).
   virtual bool IsTouchTarget() const { return false; }
 

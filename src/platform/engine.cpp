@@ -2,6 +2,8 @@
 
 #include <utility>
 
+#include "cw_config.hpp"
+
 namespace cw {
 
 Nanos detail::RoutineEngineTime(const Engine& engine) {
@@ -14,7 +16,14 @@ bool detail::RoutineIsRunning(const Engine& engine, RoutineHandle handle) {
   return engine.IsRunning(handle);
 }
 
-Engine::Engine() : _random(StdRandom::FromOs()) {}
+Engine::Engine()
+    : _random(StdRandom::FromOs()),
+      _sprites(config::kAssetDir),
+      _textMeasurer(std::make_unique<ApproximateTextMeasurer>()) {}
+
+void Engine::SetTextMeasurer(std::unique_ptr<ITextMeasurer> measurer) {
+  if (measurer) _textMeasurer = std::move(measurer);
+}
 
 Engine::~Engine() {
   // Routines first: their frames may hold handles and values that refer to the scene.
@@ -77,6 +86,7 @@ void Engine::RunFrame(Nanos frame) {
     if (_listener != nullptr) _listener->OnStart();
   }
   if (_inputHook) _inputHook(*this);
+  _pointers.Dispatch(*this);
 
   const FixedStepResult fixed = AdvanceFixedSteps(_accumulator, frame, _fixedStep, _maxCatchUp);
   _accumulator = fixed.accumulator;

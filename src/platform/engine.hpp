@@ -10,8 +10,11 @@
 #include "platform/frame_timing.hpp"
 #include "platform/handle.hpp"
 #include "platform/object.hpp"
+#include "platform/pointer_router.hpp"
 #include "platform/random.hpp"
 #include "platform/routine.hpp"
+#include "platform/sprite.hpp"
+#include "platform/text_measurer.hpp"
 
 namespace cw {
 
@@ -31,7 +34,8 @@ class EngineListener {
   virtual void OnPause(bool /*paused*/) {}
 };
 
-// The scene and the frame loop. One frame runs, in this order: the input phase (pointer events),
+// The scene and the frame loop. One frame runs, in this order: the input phase (the platform's
+// input hook, then the pointer events queued so far),
 // the fixed steps due, Update of every active component in tree order, the listener's OnFrame,
 // the routines that are due, the deletion of everything destroyed during the frame, then drawing.
 class Engine {
@@ -84,6 +88,12 @@ class Engine {
   bool IsRunning(RoutineHandle handle) const;
   std::size_t RoutineCount() const { return _routines.size(); }
 
+  // The UI kit's services: sprites by resource path, glyph metrics, pointer routing.
+  SpriteCatalog& Sprites() { return _sprites; }
+  ITextMeasurer& TextMeasurer() { return *_textMeasurer; }
+  void SetTextMeasurer(std::unique_ptr<ITextMeasurer> measurer);
+  PointerRouter& Pointers() { return _pointers; }
+
   // Hooks of the platform layer: the input phase at the start of a frame, the drawing at its end.
   void SetInputHook(std::function<void(Engine&)> hook) { _inputHook = std::move(hook); }
   void SetDrawHook(std::function<void(Engine&)> hook) { _drawHook = std::move(hook); }
@@ -132,6 +142,9 @@ class Engine {
   std::uint64_t _nextRoutineId = 1;
   std::vector<ObjectHandle> _destroyedObjects;
   std::vector<Handle<Component>> _destroyedComponents;
+  SpriteCatalog _sprites;
+  std::unique_ptr<ITextMeasurer> _textMeasurer;
+  PointerRouter _pointers;
   std::function<void(Engine&)> _inputHook;
   std::function<void(Engine&)> _drawHook;
 };

@@ -1,0 +1,54 @@
+#pragma once
+
+#include <functional>
+#include <iosfwd>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/engine.hpp"
+#include "platform/frame_driver.hpp"
+
+namespace cw {
+
+// Drives a headless game from a script, one command a line:
+//   tap PATH             press and release on the object's centre (one frame each)
+//   drag PATH PATH...    press on the first, move across the others, release on the last
+//                        (" > " may separate the paths)
+//   wait SECONDS         run frames for that much engine time
+//   frames N             run N frames
+//   pause | resume       send the application's pause or resume notice
+//   screenshot FILE.png  draw the scene and save it
+//   dump [PATH]          print the tree (or the subtree at PATH) as JSON
+//   seed N               install a random generator with that seed
+//   quit                 stop here, successfully
+// Empty lines and lines starting with "#" are skipped. Anything else stops the script with an
+// error naming the line.
+class ScriptRunner {
+ public:
+  using Screenshot = std::function<bool(const std::string& file, std::string& error)>;
+
+  ScriptRunner(Engine& engine, FrameDriver& driver, Screenshot screenshot)
+      : _engine(engine), _driver(driver), _screenshot(std::move(screenshot)) {}
+
+  struct Result {
+    bool ok = true;
+    bool quit = false;
+    std::string error;
+  };
+  Result RunLine(std::string_view line, std::ostream& out);
+  // Runs every line; returns the exit code (0, or 1 after the first error, reported on err).
+  int Run(std::istream& in, std::ostream& out, std::ostream& err);
+
+ private:
+  Result Tap(std::string_view path);
+  Result Drag(const std::vector<std::string>& paths);
+  std::vector<std::string> SplitPaths(std::string_view rest) const;
+  Object* Resolve(std::string_view path, std::string& error) const;
+
+  Engine& _engine;
+  FrameDriver& _driver;
+  Screenshot _screenshot;
+};
+
+}  // namespace cw

@@ -1,0 +1,283 @@
+#include "platform/sdl/scene_renderer.hpp"
+
+#include <SDL_image.h>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstdio>
+
+#include "platform/effects.hpp"
+#include "platform/image.hpp"
+#include "platform/label.hpp"
+
+namespace cw {
+namespace {
+
+SDL_Color ToSdl(Color c) {
+  const auto channel = [](float v) {
+    return static_cast<Uint8>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f));
+  };
+  return {channel(c.r), channel(c.g), channel(c.b), channel(c.a)};
+}
+
+SDL_Rect Intersect(SDL_Rect a, SDL_Rect b) {
+  SDL_Rect out{0, 0, 0, 0};
+  if (SDL_IntersectRect(&a, &b, &out) == SDL_FALSE) return {0, 0, 0, 0};
+  return out;
+}
+
+// The pixel rectangle covering a local rectangle under a transform.
+SDL_Rect Bounds(Rect local, const Affine2& toPixels) {
+  const std::array<Vec2, 4> corners{toPixels.Apply({local.x, local.y}),
+                                    toPixels.Apply({local.x + local.w, local.y}),
+                                    toPixels.Apply({local.x, local.y + local.h}),
+                                    toPixels.Apply({local.x + local.w, local.y + local.h})};
+  float x0 = corners[0].x, x1 = x0, y0 = corners[0].y, y1 = y0;
+  for (const Vec2& p : corners) {
+    x0 = std::min(x0, p.x);
+    x1 = std::max(x1, p.x);
+    y0 = std::min(y0, p.y);
+    y1 = std::max(y1, p.y);
+  }
+  const int left = static_cast<int>(std::lround(x0));
+  const int top = static_cast<int>(std::lround(y0));
+  return {left, top, static_cast<int>(std::lround(x1)) - left,
+          static_cast<int>(std::lround(y1)) - top};
+}
+
+}  // namespace
+
+float Camera::Scale() const {
+  if (winSize.x <= 0 || winSize.y <= 0) return 1;
+  return std::min(static_cast<float>(outputWidth) / winSize.x,
+                  static_cast<float>(outputHeight) / winSize.y);
+}
+
+SDL_Rect Camera::Viewport() const {
+  const float s = Scale();
+  const int w = static_cast<int>(std::lround(winSize.x * s));
+  const int h = static_cast<int>(std::lround(winSize.y * s));
+  return {(outputWidth - w) / 2, (outputHeight - h) / 2, w, h};
+}
+
+Affine2 Camera::WorldToPixels() const {
+  const float s = Scale();
+  return {s, 0, 0, -s, static_cast<float>(outputWidth) / 2, static_cast<float>(outputHeight) / 2};
+}
+
+Vec2 Camera::PixelsToWorld(Vec2 pixel) const {
+  Affine2 inverse;
+  WorldToPixels().Invert(inverse);
+  return inverse.Apply(pixel);
+}
+
+SceneRenderer::SceneRenderer(SDL_Renderer* renderer, TtfFonts& fonts)
+    : _renderer(renderer), _fonts(fonts) {}
+
+SceneRenderer::~SceneRenderer() {
+  for (auto& [file, loaded] : _textures) {
+    if (loaded.texture != nullptr) SDL_DestroyTexture(loaded.texture);
+  }
+  for (auto& [id, picture] : _text) {
+    if (picture.fill != nullptr) SDL_DestroyTexture(picture.fill);
+    if (picture.shape != nullptr) SDL_DestroyTexture(picture.shape);
+  }
+}
+
+void SceneRenderer::Draw(const Engine& engine, const Camera& camera) {
+  ++_frame;
+  SDL_RenderSetClipRect(_renderer, nullptr);
+  SDL_SetRenderDrawColor(_renderer, 0, 0, 0, 255);
+  SDL_RenderClear(_renderer);
+  const SDL_Rect viewport = camera.Viewport();
+  const Affine2 toPixels = camera.WorldToPixels();
+  for (std::size_t i = 0; i < engine.RootCount(); ++i)
+    DrawObject(*engine.Root(i), toPixels, viewport);
+  SDL_RenderSetClipRect(_renderer, nullptr);
+  // Pictures of labels that were not drawn this frame belong to labels gone or hidden.
+  for (auto it = _text.begin(); it != _text.end();) {
+    if (it->second.usedInFrame != _frame) {
+      if (it->second.fill != nullptr) SDL_DestroyTexture(it->second.fill);
+      if (it->second.shape != nullptr) SDL_DestroyTexture(it->second.shape);
+      it = _text.erase(it);
+    } else {
+      ++it;
+    }
+  }
+}
+
+void SceneRenderer::DrawObject(const Object& object, const Affine2& parentToPixels, SDL_Rect clip) {
+  if (!object.ActiveSelf() || object.IsBeingDestroyed()) return;
+  const Affine2 toPixels = parentToPixels * object.LocalTransform();
+  const Mask* mask = object.GetComponent<Mask>();
+  const bool masking = mask != nullptr && mask->Enabled();
+  if (clip.w <= 0 || clip.h <= 0) return;
+  SDL_RenderSetClipRect(_renderer, &clip);
+  if (!masking || mask->showMaskGraphic) {
+    for (std::size_t i = 0; i < object.ComponentCount(); ++i) {
+      const Component* component = object.ComponentAt(i);
+      if (!component->Enabled() || component->IsBeingDestroyed()) continue;
+      if (const auto* image = dynamic_cast<const Image*>(component)) DrawImage(*image, toPixels);
+      if (const auto* label = dynamic_cast<const Label*>(component)) DrawLabel(*label, toPixels);
+    }
+  }
+  const SDL_Rect childClip = masking ? Intersect(clip, Bounds(object.LocalRect(), toPixels)) : clip;
+  for (std::size_t i = 0; i < object.ChildCount(); ++i)
+    DrawObject(*object.Child(i), toPixels, childClip);
+}
+
+SDL_Texture* SceneRenderer::SpriteTexture(const std::string& file, int& w, int& h) {
+  auto it = _textures.find(file);
+  if (it == _textures.end()) {
+    LoadedTexture loaded;
+    if (SDL_Surface* surface = IMG_Load(file.c_str())) {
+      loaded.texture = SDL_CreateTextureFromSurface(_renderer, surface);
+      loaded.w = surface->w;
+      loaded.h = surface->h;
+      SDL_FreeSurface(surface);
+      if (loaded.texture != nullptr) SDL_SetTextureBlendMode(loaded.texture, SDL_BLENDMODE_BLEND);
+    }
+    it = _textures.emplace(file, loaded).first;
+  }
+  w = it->second.w;
+  h = it->second.h;
+  return it->second.texture;
+}
+
+void SceneRenderer::DrawQuad(SDL_Texture* texture, Rect source, int textureW, int textureH,
+                             Rect dest, const Affine2& toPixels, Color color) {
+  if (color.a <= 0) return;
+  const SDL_Color c = ToSdl(color);
+  const float u0 = textureW > 0 ? source.x / static_cast<float>(textureW) : 0;
+  const float u1 = textureW > 0 ? (source.x + source.w) / static_cast<float>(textureW) : 1;
+  const float v0 = textureH > 0 ? source.y / static_cast<float>(textureH) : 0;
+  const float v1 = textureH > 0 ? (source.y + source.h) / static_cast<float>(textureH) : 1;
+  // dest is y-up: its top edge (y + h) takes the source's top row (v0).
+  const Vec2 tl = toPixels.Apply({dest.x, dest.y + dest.h});
+  const Vec2 tr = toPixels.Apply({dest.x + dest.w, dest.y + dest.h});
+  const Vec2 bl = toPixels.Apply({dest.x, dest.y});
+  const Vec2 br = toPixels.Apply({dest.x + dest.w, dest.y});
+  const std::array<SDL_Vertex, 4> vertices{{{{tl.x, tl.y}, c, {u0, v0}},
+                                            {{tr.x, tr.y}, c, {u1, v0}},
+                                            {{br.x, br.y}, c, {u1, v1}},
+                                            {{bl.x, bl.y}, c, {u0, v1}}}};
+  static constexpr std::array<int, 6> kIndices{0, 1, 2, 0, 2, 3};
+  SDL_RenderGeometry(_renderer, texture, vertices.data(), 4, kIndices.data(), 6);
+}
+
+void SceneRenderer::DrawImage(const Image& image, const Affine2& toPixels) {
+  const Object& object = image.GetObject();
+  const Rect rect = object.LocalRect();
+  const Color color = image.DrawColor();
+  const Outline* outline = object.GetComponent<Outline>();
+  const std::shared_ptr<const Sprite>& sprite = image.ActiveSprite();
+  int tw = 0;
+  int th = 0;
+  SDL_Texture* texture = sprite ? SpriteTexture(sprite->file, tw, th) : nullptr;
+  const auto drawAt = [&](Vec2 offset, Color tint) {
+    if (texture == nullptr) {
+      // No sprite (or one that failed to load): a plain rectangle in the colour.
+      DrawQuad(nullptr, {}, 0, 0, {rect.x + offset.x, rect.y + offset.y, rect.w, rect.h}, toPixels,
+               tint);
+      return;
+    }
+    for (const SlicePiece& piece : SliceSprite(*sprite, rect, image.Type() == ImageType::Sliced)) {
+      DrawQuad(texture, piece.source, tw, th,
+               {piece.dest.x + offset.x, piece.dest.y + offset.y, piece.dest.w, piece.dest.h},
+               toPixels, tint);
+    }
+  };
+  if (outline != nullptr && outline->Enabled()) {
+    Color tint = outline->effectColor;
+    tint.a *= color.a;
+    const Vec2 d = outline->effectDistance;
+    for (const Vec2 offset : {Vec2{d.x, d.y}, Vec2{d.x, -d.y}, Vec2{-d.x, d.y}, Vec2{-d.x, -d.y}}) {
+      if (texture != nullptr) SDL_SetTextureColorMod(texture, 255, 255, 255);
+      drawAt(offset, tint);
+    }
+  }
+  drawAt({}, color);
+}
+
+SceneRenderer::TextPicture* SceneRenderer::LabelPicture(const Label& label, float pixelScale, int w,
+                                                        int h) {
+  char scale[32];
+  std::snprintf(scale, sizeof scale, "%.3f|%dx%d", static_cast<double>(pixelScale), w, h);
+  const Color c = label.GetColor();
+  char color[64];
+  std::snprintf(color, sizeof color, "|%.4f,%.4f,%.4f,%.4f|", static_cast<double>(c.r),
+                static_cast<double>(c.g), static_cast<double>(c.b), static_cast<double>(c.a));
+  const TextStyle style = label.Style();
+  const std::string key = label.Text() + "\x1f" + style.font + "\x1f" + scale + color +
+                          std::to_string(style.fontSize) + "," +
+                          std::to_string(static_cast<int>(style.anchor)) + "," +
+                          std::to_string(style.lineSpacing) + "," + std::to_string(style.bestFit) +
+                          "," + std::to_string(style.minSize) + "," + std::to_string(style.maxSize);
+  const std::uint64_t id =
+      (static_cast<std::uint64_t>(label.HandleSlot()) << 32) | label.HandleGeneration();
+  TextPicture& picture = _text[id];
+  picture.usedInFrame = _frame;
+  if (picture.key == key) return &picture;
+
+  if (picture.fill != nullptr) SDL_DestroyTexture(picture.fill);
+  if (picture.shape != nullptr) SDL_DestroyTexture(picture.shape);
+  picture = TextPicture{key, nullptr, nullptr, _frame};
+  ++_textRenders;
+  const TextLayout layout =
+      LayOutText(label.Text(), style, label.GetObject().Size(), _fonts, pixelScale);
+  SDL_Surface* fill = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
+  SDL_Surface* shape = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
+  if (fill != nullptr && shape != nullptr) {
+    // Transparent in the text's own colour, so blended glyph edges keep their hue.
+    const SDL_Color base = ToSdl(style.color);
+    SDL_FillRect(fill, nullptr, SDL_MapRGBA(fill->format, base.r, base.g, base.b, 0));
+    SDL_FillRect(shape, nullptr, SDL_MapRGBA(shape->format, 255, 255, 255, 0));
+    for (const TextLine& line : layout.lines) {
+      for (const TextRun& run : line.runs) {
+        const int x = static_cast<int>(std::lround(run.x));
+        const int top = static_cast<int>(
+            std::lround(line.baseline - _fonts.Metrics(style.font, run.size).ascent));
+        _fonts.Draw(fill, style.font, run.size, run.text, ToSdl(run.color), x, top);
+        SDL_Color white{255, 255, 255, ToSdl(run.color).a};
+        _fonts.Draw(shape, style.font, run.size, run.text, white, x, top);
+      }
+    }
+    picture.fill = SDL_CreateTextureFromSurface(_renderer, fill);
+    picture.shape = SDL_CreateTextureFromSurface(_renderer, shape);
+    if (picture.fill != nullptr) SDL_SetTextureBlendMode(picture.fill, SDL_BLENDMODE_BLEND);
+    if (picture.shape != nullptr) SDL_SetTextureBlendMode(picture.shape, SDL_BLENDMODE_BLEND);
+  }
+  if (fill != nullptr) SDL_FreeSurface(fill);
+  if (shape != nullptr) SDL_FreeSurface(shape);
+  return &picture;
+}
+
+void SceneRenderer::DrawLabel(const Label& label, const Affine2& toPixels) {
+  if (label.Text().empty()) return;
+  const Object& object = label.GetObject();
+  const Rect rect = object.LocalRect();
+  // Text is set at the pixel size it covers on screen, so it stays sharp at any window size.
+  const float pixelScale = toPixels.ScaleY();
+  const int w = static_cast<int>(std::ceil(rect.w * pixelScale));
+  const int h = static_cast<int>(std::ceil(rect.h * pixelScale));
+  if (w <= 0 || h <= 0 || w > 8192 || h > 8192) return;
+  TextPicture* picture = LabelPicture(label, pixelScale, w, h);
+  if (picture == nullptr || picture->fill == nullptr) return;
+  Color tint = label.StateTint();
+  tint.a *= label.FadeAlpha();
+  const Outline* outline = object.GetComponent<Outline>();
+  if (outline != nullptr && outline->Enabled() && picture->shape != nullptr) {
+    Color shade = outline->effectColor;
+    shade.a *= tint.a;
+    const Vec2 d = outline->effectDistance;
+    for (const Vec2 offset : {Vec2{d.x, d.y}, Vec2{d.x, -d.y}, Vec2{-d.x, d.y}, Vec2{-d.x, -d.y}}) {
+      DrawQuad(picture->shape, {0, 0, static_cast<float>(w), static_cast<float>(h)}, w, h,
+               {rect.x + offset.x, rect.y + offset.y, rect.w, rect.h}, toPixels, shade);
+    }
+  }
+  DrawQuad(picture->fill, {0, 0, static_cast<float>(w), static_cast<float>(h)}, w, h, rect,
+           toPixels, tint);
+}
+
+}  // namespace cw

@@ -1,0 +1,77 @@
+#pragma once
+
+#include <SDL.h>
+
+#include <cstdint>
+#include <map>
+#include <string>
+
+#include "platform/engine.hpp"
+#include "platform/geometry.hpp"
+#include "platform/sdl/ttf_fonts.hpp"
+
+namespace cw {
+
+class Image;
+class Label;
+
+// The orthographic camera: `winSize` layout units, centred on the world's origin, fitted into an
+// output of pixels with bars where the aspects differ (letterbox).
+struct Camera {
+  Vec2 winSize{640, 1136};
+  int outputWidth = 640;
+  int outputHeight = 1136;
+
+  float Scale() const;
+  // The part of the output the world is shown in.
+  SDL_Rect Viewport() const;
+  // World to output pixels (y down).
+  Affine2 WorldToPixels() const;
+  Vec2 PixelsToWorld(Vec2 pixel) const;
+};
+
+// Draws the scene depth-first in sibling order onto any SDL renderer (a window's or a software
+// one for PNG output): images plain or sliced and tinted, labels with their outlines, masks as
+// clip rectangles. Textures of sprites are loaded on first use; the picture of each label is
+// kept and redrawn only when its text, style, colour, box or pixel scale changes.
+class SceneRenderer {
+ public:
+  SceneRenderer(SDL_Renderer* renderer, TtfFonts& fonts);
+  ~SceneRenderer();
+  SceneRenderer(const SceneRenderer&) = delete;
+  SceneRenderer& operator=(const SceneRenderer&) = delete;
+
+  void Draw(const Engine& engine, const Camera& camera);
+  // How many label pictures were drawn anew since the renderer was made.
+  std::uint64_t TextRenders() const { return _textRenders; }
+
+ private:
+  struct TextPicture {
+    std::string key;
+    SDL_Texture* fill = nullptr;
+    SDL_Texture* shape = nullptr;  // white, for the outline
+    std::uint64_t usedInFrame = 0;
+  };
+
+  void DrawObject(const Object& object, const Affine2& parentToPixels, SDL_Rect clip);
+  void DrawImage(const Image& image, const Affine2& toPixels);
+  void DrawLabel(const Label& label, const Affine2& toPixels);
+  void DrawQuad(SDL_Texture* texture, Rect source, int textureW, int textureH, Rect dest,
+                const Affine2& toPixels, Color color);
+  SDL_Texture* SpriteTexture(const std::string& file, int& w, int& h);
+  TextPicture* LabelPicture(const Label& label, float pixelScale, int w, int h);
+
+  SDL_Renderer* _renderer;
+  TtfFonts& _fonts;
+  struct LoadedTexture {
+    SDL_Texture* texture = nullptr;
+    int w = 0;
+    int h = 0;
+  };
+  std::map<std::string, LoadedTexture> _textures;
+  std::map<std::uint64_t, TextPicture> _text;
+  std::uint64_t _frame = 0;
+  std::uint64_t _textRenders = 0;
+};
+
+}  // namespace cw

@@ -1,0 +1,46 @@
+#pragma once
+
+#include <SDL.h>
+#include <SDL_ttf.h>
+
+#include <map>
+#include <string>
+#include <string_view>
+#include <utility>
+
+#include "platform/text_measurer.hpp"
+
+namespace cw {
+
+// Fonts by resource path through SDL_ttf, with DejaVu Sans Bold standing in for glyphs the
+// chosen font lacks (the suits, the star, the cent sign). Also the glyph metrics of text layout.
+class TtfFonts final : public ITextMeasurer {
+ public:
+  TtfFonts();
+  ~TtfFonts() override;
+  TtfFonts(const TtfFonts&) = delete;
+  TtfFonts& operator=(const TtfFonts&) = delete;
+
+  bool Ready() const { return _ready; }
+  // The installed file a resource path stands for.
+  static std::string FileFor(std::string_view font);
+
+  float Width(std::string_view font, float size, std::string_view text) override;
+  FontMetrics Metrics(std::string_view font, float size) override;
+  // Draws UTF-8 text in one colour onto the surface with its top-left corner at (x, y).
+  void Draw(SDL_Surface* target, std::string_view font, float size, std::string_view text,
+            SDL_Color color, int x, int y);
+
+ private:
+  TTF_Font* Open(const std::string& file, int size);
+  TTF_Font* Primary(std::string_view font, float size);
+  TTF_Font* Fallback(float size);
+  // Calls visit(font, piece) for each stretch of text one font can set.
+  template <class Visit>
+  void Segments(std::string_view font, float size, std::string_view text, Visit visit);
+
+  bool _ready = false;
+  std::map<std::pair<std::string, int>, TTF_Font*> _open;
+};
+
+}  // namespace cw
