@@ -4,9 +4,13 @@
 
 namespace cw::app {
 
+int RunRulesCommand(std::span<char*> args);
+
 // Each command lives in its own file; list it here.
 std::span<const Command> Commands() {
-  static const std::array<Command, 0> kCommands{};
+  static const std::array kCommands{
+      Command{"rules", RunRulesCommand},
+  };
   return kCommands;
 }
 

@@ -1,0 +1,66 @@
+// CheckHand over every 5-card hand of a variant's deck.
+#include <benchmark/benchmark.h>
+
+#include <vector>
+
+#include "rules/auto_hold.hpp"
+#include "rules/evaluator.hpp"
+#include "rules/variants.hpp"
+
+namespace {
+
+using cw::rules::GAME;
+using cw::rules::Hand;
+
+std::vector<Hand> AllHands(const cw::rules::VariantFields& v) {
+  const std::vector<int> deck = cw::rules::BuildDeck(v.isJoker, v.isDeuce);
+  const int n = static_cast<int>(deck.size());
+  std::vector<Hand> hands;
+  auto at = [&](int i) { return deck[static_cast<std::size_t>(i)]; };
+  for (int a = 0; a < n; ++a)
+    for (int b = a + 1; b < n; ++b)
+      for (int c = b + 1; c < n; ++c)
+        for (int d = c + 1; d < n; ++d)
+          for (int e = d + 1; e < n; ++e) hands.push_back({at(a), at(b), at(c), at(d), at(e)});
+  return hands;
+}
+
+void CheckEveryHand(benchmark::State& state) {
+  const auto game = static_cast<GAME>(state.range(0));
+  const cw::rules::VariantFields v = cw::rules::LoadVariant(game);
+  const std::vector<Hand> hands = AllHands(v);
+  for (auto _ : state) {
+    int sum = 0;
+    for (const Hand& hand : hands) sum += cw::rules::CheckHand(hand, v.reward_type);
+    benchmark::DoNotOptimize(sum);
+  }
+  state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(hands.size()));
+  state.SetLabel(std::string(cw::rules::GameName(game)));
+}
+
+void HoldEveryPayingHand(benchmark::State& state) {
+  const cw::rules::VariantFields v = cw::rules::LoadVariant(GAME::jacks_or_better);
+  std::vector<Hand> hands = AllHands(v);
+  std::vector<int> rows;
+  for (const Hand& hand : hands) rows.push_back(cw::rules::CheckHand(hand, v.reward_type));
+  for (auto _ : state) {
+    int sum = 0;
+    for (std::size_t i = 0; i < hands.size(); ++i) {
+      sum += cw::rules::CheckCardsToHold(hands[i], v.reward_type, rows[i]).size();
+    }
+    benchmark::DoNotOptimize(sum);
+  }
+  state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(hands.size()));
+}
+
+BENCHMARK(CheckEveryHand)
+    ->Arg(static_cast<int>(GAME::jacks_or_better))
+    ->Arg(static_cast<int>(GAME::deuces_wild))
+    ->Arg(static_cast<int>(GAME::joker_poker))
+    ->Arg(static_cast<int>(GAME::double_joker_poker))
+    ->Arg(static_cast<int>(GAME::ace_n_deuce_bonus_poker))
+    ->Arg(static_cast<int>(GAME::deuces_n_joker_poker))
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(HoldEveryPayingHand)->Unit(benchmark::kMillisecond);
+
+}  // namespace
