@@ -36,14 +36,16 @@ void TimedAudioSource::PlayOneShot(const AudioClipPtr& clip, float volumeScale) 
   oneShots_.push_back({clip, scale, clip->LengthSeconds(), voice});
 }
 
+// The public calls use private steps, never each other, so a backend that overrides them (the
+// recorder) sees each call of the game once.
 void TimedAudioSource::PlayDelayed(const AudioClipPtr& clip, double delaySeconds) {
-  SetClip(clip);
+  ChangeClip(clip);
+  StopMain();
   if (!clip_) return;
   if (!(delaySeconds > 0.0)) {
-    Play();
+    StartMain();
     return;
   }
-  StopMain();
   state_ = MainState::Waiting;
   delayLeft_ = delaySeconds;
 }
@@ -70,6 +72,10 @@ void TimedAudioSource::SetVolume(float volume) {
 }
 
 void TimedAudioSource::SetClip(AudioClipPtr clip) {
+  ChangeClip(std::move(clip));
+}
+
+void TimedAudioSource::ChangeClip(AudioClipPtr clip) {
   if (clip == clip_) return;
   StopMain();
   clip_ = std::move(clip);

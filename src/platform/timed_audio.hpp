@@ -55,6 +55,7 @@ class TimedAudioSource : public AudioSource {
     int voice;
   };
 
+  void ChangeClip(AudioClipPtr clip);
   void StartMain();
   void StopMain();
 
