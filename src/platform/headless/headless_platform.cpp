@@ -1,0 +1,12 @@
+#include "platform/headless/headless_platform.hpp"
+
+#include "platform/resource_path.hpp"
+
+namespace cw {
+
+HeadlessPlatform::HeadlessPlatform(const ScreenMetrics& screen, std::string assetDir)
+    : audio_(log_, assetDir.empty() ? AssetDir() : std::move(assetDir)),
+      screen_(screen),
+      platform_{preferences_, files_, clock_, audio_, log_, screen_} {}
+
+}  // namespace cw

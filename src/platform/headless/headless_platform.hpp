@@ -1,0 +1,40 @@
+#pragma once
+
+#include "platform/headless/manual_clock.hpp"
+#include "platform/headless/memory_files.hpp"
+#include "platform/headless/memory_preferences.hpp"
+#include "platform/headless/recording_audio.hpp"
+#include "platform/headless/recording_log.hpp"
+#include "platform/platform.hpp"
+
+namespace cw {
+
+// Fakes for every service, owned together: a game built on Services() runs without a disk, a
+// device or the wall clock, and a test reads and steers each fake through its accessor.
+class HeadlessPlatform {
+ public:
+  explicit HeadlessPlatform(const ScreenMetrics& screen = {640, 1136, 0, 0, 640, 1136, 326.0f},
+                            std::string assetDir = {});
+  HeadlessPlatform(const HeadlessPlatform&) = delete;
+  HeadlessPlatform& operator=(const HeadlessPlatform&) = delete;
+
+  Platform& Services() { return platform_; }
+
+  MemoryPreferences& Preferences() { return preferences_; }
+  MemoryFiles& Files() { return files_; }
+  ManualClock& Clock() { return clock_; }
+  RecordingAudio& Audio() { return audio_; }
+  RecordingLog& Log() { return log_; }
+  ScreenMetrics& Screen() { return screen_; }
+
+ private:
+  RecordingLog log_;
+  MemoryPreferences preferences_;
+  MemoryFiles files_;
+  ManualClock clock_;
+  RecordingAudio audio_;
+  ScreenMetrics screen_;
+  Platform platform_;
+};
+
+}  // namespace cw

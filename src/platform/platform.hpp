@@ -1,0 +1,23 @@
+#pragma once
+
+#include "platform/audio.hpp"
+#include "platform/clock.hpp"
+#include "platform/files.hpp"
+#include "platform/log.hpp"
+#include "platform/preferences.hpp"
+#include "platform/screen_metrics.hpp"
+
+namespace cw {
+
+// Every platform service the game uses, handed to the controller at construction. The bundle
+// does not own the services: a DesktopPlatform or a HeadlessPlatform does, and outlives the game.
+struct Platform {
+  IPreferences& preferences;
+  IFiles& files;
+  IClock& clock;
+  IAudio& audio;
+  ILog& log;
+  const ScreenMetrics& screen;
+};
+
+}  // namespace cw

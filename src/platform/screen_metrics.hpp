@@ -1,0 +1,32 @@
+#pragma once
+
+#include <optional>
+#include <span>
+#include <string_view>
+
+namespace cw {
+
+// The screen in pixels. The safe area is the part no notch or rounded corner covers; its x, y is
+// its lower-left corner, counted from the lower-left corner of the screen.
+struct ScreenMetrics {
+  int width = 0;
+  int height = 0;
+  int safeX = 0;
+  int safeY = 0;
+  int safeWidth = 0;
+  int safeHeight = 0;
+  float dpi = 0.0f;
+
+  friend bool operator==(const ScreenMetrics&, const ScreenMetrics&) = default;
+};
+
+struct DeviceProfile {
+  std::string_view name;
+  ScreenMetrics metrics;
+};
+
+// The devices `--device` can pick; the first is the reference layout.
+std::span<const DeviceProfile> DeviceProfiles();
+std::optional<ScreenMetrics> FindDeviceProfile(std::string_view name);
+
+}  // namespace cw
