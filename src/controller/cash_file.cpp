@@ -2,8 +2,8 @@
 
 #include <cstring>
 #include <limits>
-#include <unordered_map>
-#include <unordered_set>
+#include <map>
+#include <set>
 
 namespace cw {
 namespace {
@@ -651,11 +651,13 @@ class Decoder {
   std::string_view rootClass_;
   std::int64_t cash_ = 0;
 
-  std::unordered_set<std::int32_t> libraries_;
-  std::unordered_set<std::int32_t> objectIds_;
+  // Ordered containers: ids come from the file, and a crafted set of them must not be able to
+  // make every lookup collide.
+  std::set<std::int32_t> libraries_;
+  std::set<std::int32_t> objectIds_;
   std::vector<std::int32_t> references_;
   std::vector<ClassMeta> metas_;
-  std::unordered_map<std::int32_t, std::size_t> metaByObject_;
+  std::map<std::int32_t, std::size_t> metaByObject_;
   std::vector<Frame> stack_;
 };
 
