@@ -1,0 +1,110 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "cw_config.hpp"
+
+// Every key of the preference store, with its type and the value a missing key reads as. Code
+// that reads or writes a preference names it through these constants, never by a literal.
+namespace cw {
+
+enum class PreferenceType {
+  kBoolText,      // "True" / "False"
+  kDateTimeText,  // the clock's general date-time text of a UTC instant
+  kText,
+  kInt32,
+  kInt64,
+};
+
+struct BoolPreference {
+  std::string_view name;
+  bool defaultValue;
+};
+struct Int32Preference {
+  std::string_view name;
+  std::int32_t defaultValue;
+};
+struct Int64Preference {
+  std::string_view name;
+  std::int64_t defaultValue;
+};
+struct TextPreference {
+  std::string_view name;
+  std::string_view defaultValue;
+};
+// A missing date-time reads as the current UTC time or as empty text.
+enum class DateTimeDefault { kNow, kEmpty };
+struct DateTimePreference {
+  std::string_view name;
+  DateTimeDefault defaultValue;
+};
+
+namespace detail {
+// A key name built at compile time from two pieces, for the keys that end with the version.
+template <std::size_t N>
+struct JoinedName {
+  char text[N + 1] = {};
+  constexpr std::string_view View() const { return {text, N}; }
+};
+template <std::size_t N>
+constexpr JoinedName<N> Join(std::string_view head, std::string_view tail) {
+  JoinedName<N> joined;
+  for (std::size_t i = 0; i < head.size(); ++i) joined.text[i] = head[i];
+  for (std::size_t i = 0; i < tail.size(); ++i) joined.text[head.size() + i] = tail[i];
+  return joined;
+}
+inline constexpr std::string_view kVersion = config::kVersion;
+inline constexpr auto kIsReviewName =
+    Join<std::string_view("isReview").size() + kVersion.size()>("isReview", kVersion);
+inline constexpr auto kPlayCountName =
+    Join<std::string_view("PlayCount").size() + kVersion.size()>("PlayCount", kVersion);
+}  // namespace detail
+
+inline constexpr BoolPreference kIsSound{"isSound", true};
+inline constexpr BoolPreference kIsAmbient{"isAmbient", true};
+inline constexpr BoolPreference kIsAutoHold{"isAutoHold", true};
+// Ends with the version, so a new version asks for a rating again.
+inline constexpr BoolPreference kIsReview{detail::kIsReviewName.View(), false};
+inline constexpr DateTimePreference kBonusTime{"BonusTime", DateTimeDefault::kNow};
+inline constexpr Int64Preference kCash{"Cash", 30000};
+inline constexpr Int64Preference kDenom{"Denom", 5};
+inline constexpr Int32Preference kSpeed{"Speed", 4};
+inline constexpr Int32Preference kBet{"Bet", 5};
+inline constexpr Int32Preference kHand{"Hand", 7};
+inline constexpr TextPreference kGamePlayed{"GamePlayed", ""};
+inline constexpr Int32Preference kOpenCount{"OpenCount", 0};
+inline constexpr Int32Preference kLastPlayedGame{"LastPlayedGame", -1};
+// Rounds finished since this version was installed.
+inline constexpr Int32Preference kPlayCount{detail::kPlayCountName.View(), 0};
+inline constexpr Int64Preference kWinTotal{"WinTotal", 0};
+inline constexpr DateTimePreference kBanner{"banner", DateTimeDefault::kEmpty};
+// Written once sign-in succeeds; nothing reads it.
+inline constexpr BoolPreference kAuthenticated{"Authenticated", false};
+
+// One row per key, in the order above, for tools that list the store.
+struct PreferenceInfo {
+  std::string_view name;
+  PreferenceType type;
+  std::optional<std::string> defaultText;  // "now" for the current time; empty when never read
+};
+std::span<const PreferenceInfo> PreferenceTable();
+std::string_view PreferenceTypeName(PreferenceType type);
+
+// Booleans are kept as "True" / "False" and read back case-insensitively.
+std::string_view BoolText(bool value);
+std::optional<bool> ParseBoolText(std::string_view text);
+bool ParseBoolText(std::string_view text, bool fallback);
+
+// Round counts per variant: decimal numbers joined by "|", with every zero after the first
+// entry left empty ("0||12|3|" for 0, 0, 12, 3, 0).
+std::string EncodeGamePlayed(std::span<const std::int32_t> counts);
+// Exactly `games` counts: missing entries padded, extra ones cut, anything that is not a 32-bit
+// integer (an empty entry included) read as 0.
+std::vector<std::int32_t> DecodeGamePlayed(std::string_view text, std::size_t games);
+
+}  // namespace cw
