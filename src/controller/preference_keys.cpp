@@ -29,18 +29,6 @@ PreferenceInfo Row(const Key& key, PreferenceType type) {
   return {key.name, type, DefaultText(key)};
 }
 
-char Lower(char c) {
-  return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
-}
-
-bool EqualsIgnoringCase(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    if (Lower(a[i]) != Lower(b[i])) return false;
-  }
-  return true;
-}
-
 }  // namespace
 
 std::span<const PreferenceInfo> PreferenceTable() {
@@ -85,16 +73,6 @@ std::string_view PreferenceTypeName(PreferenceType type) {
       return "64-bit";
   }
   return "unknown";
-}
-
-std::string_view BoolText(bool value) {
-  return value ? "True" : "False";
-}
-
-std::optional<bool> ParseBoolText(std::string_view text) {
-  if (EqualsIgnoringCase(text, "true")) return true;
-  if (EqualsIgnoringCase(text, "false")) return false;
-  return std::nullopt;
 }
 
 bool ParseBoolText(std::string_view text, bool fallback) {

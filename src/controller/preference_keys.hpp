@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/preferences.hpp"
+
 #include <cstdint>
 #include <optional>
 #include <span>
@@ -95,9 +97,8 @@ struct PreferenceInfo {
 std::span<const PreferenceInfo> PreferenceTable();
 std::string_view PreferenceTypeName(PreferenceType type);
 
-// Booleans are kept as "True" / "False" and read back case-insensitively.
-std::string_view BoolText(bool value);
-std::optional<bool> ParseBoolText(std::string_view text);
+// Booleans are kept as "True" / "False" (BoolText, ParseBoolText of the preference store); a text
+// that is neither reads as the fallback.
 bool ParseBoolText(std::string_view text, bool fallback);
 
 // Round counts per variant: decimal numbers joined by "|", with every zero after the first

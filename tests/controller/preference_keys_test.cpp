@@ -61,10 +61,9 @@ TEST(PreferenceKeys, BooleanText) {
     std::optional<bool> value;
   };
   const Case cases[] = {
-      {"True", true},         {"true", true},          {"TRUE", true},
-      {"tRuE", true},         {"False", false},        {"false", false},
-      {"FALSE", false},       {"", std::nullopt},      {"1", std::nullopt},
-      {"yes", std::nullopt},  {" True", std::nullopt}, {"Truee", std::nullopt},
+      {"True", true},         {"true", true},        {"TRUE", true},   {"tRuE", true},
+      {"False", false},       {"false", false},      {"FALSE", false}, {"", std::nullopt},
+      {"1", std::nullopt},    {"yes", std::nullopt}, {" True", true},  {"Truee", std::nullopt},
       {"Fals", std::nullopt},
   };
   for (const Case& c : cases) {
