@@ -7,7 +7,7 @@ namespace cw {
 namespace {
 
 constexpr std::array<DeviceProfile, 4> kProfiles{{
-    {"reference", {640, 1136, 0, 0, 640, 1136, 326.0f}},
+    {"reference", kReferenceScreen},
     {"phone-tall", {1080, 2400, 0, 0, 1080, 2320, 400.0f}},
     {"tablet", {1536, 2048, 0, 0, 1536, 2048, 264.0f}},
     {"phone-notch", {1170, 2532, 0, 102, 1170, 2289, 460.0f}},

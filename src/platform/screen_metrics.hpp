@@ -20,6 +20,9 @@ struct ScreenMetrics {
   friend bool operator==(const ScreenMetrics&, const ScreenMetrics&) = default;
 };
 
+// The layout every screen is designed on: 640 x 1136, all of it safe, 326 dpi.
+inline constexpr ScreenMetrics kReferenceScreen{640, 1136, 0, 0, 640, 1136, 326.0f};
+
 struct DeviceProfile {
   std::string_view name;
   ScreenMetrics metrics;

@@ -13,7 +13,7 @@ namespace cw {
 struct DesktopOptions {
   FolderOverrides folders;  // --data-dir, --cache-dir
   std::string assetDir;     // empty: AssetDir()
-  ScreenMetrics screen = {640, 1136, 0, 0, 640, 1136, 326.0f};
+  ScreenMetrics screen = kReferenceScreen;
 };
 
 // The real services of a desktop, owned together: the preference store in the data folder,

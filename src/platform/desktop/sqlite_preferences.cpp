@@ -84,7 +84,10 @@ std::vector<std::uint8_t> ColumnBytes(sqlite3_stmt* statement, int column) {
 }
 
 std::string Quoted(std::string_view key) {
-  return "\"" + std::string(key) + "\"";
+  std::string quoted;
+  quoted.reserve(key.size() + 2);
+  quoted.append(1, '"').append(key).append(1, '"');
+  return quoted;
 }
 
 }  // namespace

@@ -13,7 +13,7 @@ namespace cw {
 // device or the wall clock, and a test reads and steers each fake through its accessor.
 class HeadlessPlatform {
  public:
-  explicit HeadlessPlatform(const ScreenMetrics& screen = {640, 1136, 0, 0, 640, 1136, 326.0f},
+  explicit HeadlessPlatform(const ScreenMetrics& screen = kReferenceScreen,
                             std::string assetDir = {});
   HeadlessPlatform(const HeadlessPlatform&) = delete;
   HeadlessPlatform& operator=(const HeadlessPlatform&) = delete;
