@@ -38,19 +38,19 @@ const char* RankText(int rank) {
 }
 
 // The index of the top-left corner, drawn on its own layer so it can be turned for the other.
-constexpr float kIndexW = 54, kIndexH = 100;
+constexpr float kIndexW = 56, kIndexH = 104;
 
 Canvas IndexLayer(Fonts& fonts, const std::string& rank, Suit suit, Rgba colour) {
   Canvas layer(static_cast<int>(U(kIndexW)), static_cast<int>(U(kIndexH)));
-  const float cx = U(26);
+  const float cx = U(28);
   // Capitals 46 units tall, at most 42 wide.
   int px = static_cast<int>(U(64));
   Text probe = RenderText(fonts, Face::Condensed, px, rank);
-  const float squeeze = std::min(1.0f, U(42) / std::max(1.0f, probe.inkW));
+  const float squeeze = std::min(1.0f, U(46) / std::max(1.0f, probe.inkW));
   Text t = RenderText(fonts, Face::Condensed, px, rank, 0, squeeze);
   CentreText(t, cx, U(7) + t.inkH / 2);
   layer.Fill(t.glyphs, colour);
-  layer.Fill(SuitMask(suit, cx, U(76), U(38)), colour);
+  layer.Fill(SuitMask(suit, cx, U(78), U(42)), colour);
   return layer;
 }
 
@@ -93,27 +93,27 @@ std::vector<Pip> PipLayout(int rank) {
 
 void Pips(Canvas& c, int rank, Suit suit) {
   const Rgba colour = SuitColour(suit);
-  const float top = U(28), bottom = U(kH - 28);
+  const float top = U(32), bottom = U(kH - 32);
   for (const Pip& p : PipLayout(rank)) {
-    const float x = U(80 + 24 * static_cast<float>(p.col));
+    const float x = U(80 + 15 * static_cast<float>(p.col));
     const float y = top + (bottom - top) * p.row / 6.0f;
-    c.Fill(SuitMask(suit, x, y, U(25), p.row > 3.01f), colour);
+    c.Fill(SuitMask(suit, x, y, U(20), p.row > 3.01f), colour);
   }
 }
 
 void AcePip(Canvas& c, Suit suit) {
   const float cx = U(80), cy = U(108);
-  Mask big = SuitMask(suit, cx, cy, U(72));
+  Mask big = SuitMask(suit, cx, cy, U(54));
   c.Shadow(big, 0, 2, 3, 0.25f);
   const Rgba colour = SuitColour(suit);
-  c.Fill(big, Paint::Vertical(cy - U(36), cy + U(36), Shade(colour, 1.3f), Shade(colour, 0.8f)));
+  c.Fill(big, Paint::Vertical(cy - U(27), cy + U(27), Shade(colour, 1.3f), Shade(colour, 0.8f)));
 }
 
 // Court cards: a framed panel with a headdress, the letter, the suit, mirrored top to bottom.
 void Court(Canvas& c, Fonts& fonts, int rank, Suit suit) {
   const Rgba ink = SuitColour(suit);
   const Rgba trim = rank == 13 ? Hex(0xE0A800) : rank == 12 ? Hex(0xC2185B) : Hex(0x1E6FD9);
-  const float x = U(50), y = U(16), w = U(60), h = U(kH - 32);
+  const float x = U(54), y = U(16), w = U(52), h = U(kH - 32);
   Mask frame = RoundRect(x, y, w, h, U(6));
   c.Fill(frame, trim);
   Mask inside = RoundRect(x + U(2.5f), y + U(2.5f), w - U(5), h - U(5), U(4));
@@ -163,7 +163,7 @@ void Court(Canvas& c, Fonts& fonts, int rank, Suit suit) {
 }
 
 void WildBand(Canvas& c, Fonts& fonts) {
-  const float y = U(kH / 2 - 19), h = U(38);
+  const float y = U(kH / 2 - 16), h = U(32);
   Mask card = RoundRect(U(1.2f), U(1.2f), U(kW - 2.4f), U(kH - 2.4f), U(kRadius - 1.2f));
   Mask band = RoundRect(-U(4), y, U(kW + 8), h, 0);
   band.Multiply(card);
@@ -179,7 +179,7 @@ void WildBand(Canvas& c, Fonts& fonts) {
   st.gradientOnInk = true;
   st.rim = static_cast<int>(U(1.5f));
   st.rimColour = Hex(0x2A0040);
-  DrawText(c, fonts, "WILD", static_cast<int>(U(38)), U(kW / 2), y + h / 2, st);
+  DrawText(c, fonts, "WILD", static_cast<int>(U(34)), U(kW / 2), y + h / 2, st);
 }
 
 Sprite CardFace(Fonts& fonts, int code) {

@@ -90,9 +90,9 @@ bool WriteSheet(const std::string& assetDir, const std::string& outPng) {
     return it == byPath.end() ? nullptr : it->second;
   };
 
-  const int width = 1500;
-  Canvas sheet(width, 2400);
-  sheet.Fill(RoundRect(-10, -10, static_cast<float>(width) + 20, 2420, 0), Rgba{0, 0, 0.7f, 1});
+  const int width = 1200;
+  Canvas sheet(width, 3200);
+  sheet.Fill(RoundRect(-10, -10, static_cast<float>(width) + 20, 3220, 0), Rgba{0, 0, 0.7f, 1});
 
   // Every sprite but the cards, at its own size, packed on shelves.
   float x = 10, y = 10, shelf = 0;
@@ -141,6 +141,13 @@ bool WriteSheet(const std::string& assetDir, const std::string& outPng) {
   }
   y += shelf + 20;
 
+  // The cards go on a second picture beside the first.
+  if (!SavePng(Crop(sheet, 0, 0, width, std::min(sheet.H(), static_cast<int>(y) + 10)), outPng))
+    return false;
+  sheet = Canvas(width, 3200);
+  sheet.Fill(RoundRect(-10, -10, static_cast<float>(width) + 20, 3220, 0), Rgba{0, 0, 0.7f, 1});
+  y = 10;
+
   // Cards at the first hand's size (own size x 0.72), twenty to a row.
   std::vector<const Entry*> cards;
   for (const Entry& e : all)
@@ -158,14 +165,23 @@ bool WriteSheet(const std::string& assetDir, const std::string& outPng) {
   }
   y += 170;
 
-  // The further hands' grids: fans of five at the 25-hand and 50-hand sizes.
+  // The further hands' grids, on a third picture: fans of five at the 25- and 50-hand sizes.
+  std::string cardsPng = outPng;
+  const size_t dot = cardsPng.rfind(".png");
+  cardsPng.insert(dot == std::string::npos ? cardsPng.size() : dot, "_cards");
+  if (!SavePng(Crop(sheet, 0, 0, width, std::min(sheet.H(), static_cast<int>(y) + 10)), cardsPng))
+    return false;
+  const int smallW = 560;
+  sheet = Canvas(smallW, 1000);
+  sheet.Fill(RoundRect(-10, -10, static_cast<float>(smallW) + 20, 1020, 0), Rgba{0, 0, 0.7f, 1});
+  y = 10;
   const float grids[][2] = {{38, 28}, {31, 13}};
   for (const auto& g : grids) {
     const float cw = g[0], ch = g[0] * 1.35f, spacing = g[1];
     x = 10;
     for (size_t i = 0; i + 5 <= cards.size(); i += 5) {
       const float fan = 4 * spacing + cw;
-      if (x + fan > static_cast<float>(width) - 10) {
+      if (x + fan > static_cast<float>(smallW) - 10) {
         x = 10;
         y += ch + 10;
       }
@@ -175,8 +191,9 @@ bool WriteSheet(const std::string& assetDir, const std::string& outPng) {
     }
     y += ch + 20;
   }
-  Canvas out = Crop(sheet, 0, 0, width, std::min(sheet.H(), static_cast<int>(y) + 10));
-  return SavePng(out, outPng);
+  std::string smallPng = outPng;
+  smallPng.insert(dot == std::string::npos ? smallPng.size() : dot, "_small");
+  return SavePng(Crop(sheet, 0, 0, smallW, std::min(sheet.H(), static_cast<int>(y) + 10)), smallPng);
 }
 
 }  // namespace cw::assetgen

@@ -78,8 +78,20 @@ float SuitSdf(Suit s, float x, float y) {
 
 }  // namespace
 
+// Red and black, each pair told apart by a shade (diamonds warmer, clubs a deep green) so that
+// the suits stay distinct where the 50-hand grid shows them a few pixels tall.
 Rgba SuitColour(Suit s) {
-  return (s == Suit::Heart || s == Suit::Diamond) ? Hex(0xD50F1F) : Hex(0x141414);
+  switch (s) {
+    case Suit::Heart:
+      return Hex(0xD50F1F);
+    case Suit::Diamond:
+      return Hex(0xE3420B);
+    case Suit::Club:
+      return Hex(0x0D4425);
+    case Suit::Spade:
+      break;
+  }
+  return Hex(0x141414);
 }
 
 Mask SuitMask(Suit s, float cx, float cy, float size, bool inverted) {
