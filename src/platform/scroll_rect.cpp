@@ -56,7 +56,8 @@ void ScrollRect::OnBeginDrag(const PointerEvent& event) {
   if (content == nullptr) return;
   _dragging = true;
   _velocity = 0;
-  _pointerStart = GetObject().WorldToLocal(event.position).y;
+  // From where the finger went down, so the content keeps up with it past the drag threshold.
+  _pointerStart = GetObject().WorldToLocal(event.pressPosition).y;
   _contentStart = content->LocalPosition().y;
 }
 

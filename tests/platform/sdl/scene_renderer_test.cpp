@@ -1,0 +1,151 @@
+#include "platform/sdl/scene_renderer.hpp"
+
+#include <gtest/gtest.h>
+
+#include "platform/effects.hpp"
+#include "platform/headless/headless_host.hpp"
+#include "platform/image.hpp"
+#include "platform/label.hpp"
+#include "platform/sdl/offscreen.hpp"
+
+namespace cw {
+namespace {
+
+// A 200 x 200 picture of a 200 x 200 world: one pixel per unit, y up from the centre.
+class RendererTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::string error;
+    ASSERT_TRUE(InitSdl(false, error)) << error;
+    engine = std::make_unique<Engine>();
+    host = std::make_unique<HeadlessHost>(*engine, 200, 200, Vec2{200, 200});
+    ASSERT_TRUE(host->Ready());
+  }
+  void TearDown() override {
+    host.reset();
+    engine.reset();
+    QuitSdl();
+  }
+  Object* Rect(Object* parent, Vec2 size, Vec2 at, Color color) {
+    Object* object = parent != nullptr ? parent->CreateChild("R") : engine->CreateObject("R");
+    object->AddComponent<Image>()->SetColor(color);
+    object->SetSize(size);
+    object->SetLocalPosition(at.x, at.y);
+    return object;
+  }
+  // The colour shown at a world point.
+  Color At(float x, float y) {
+    const Vec2 p = host->WorldToPixel({x, y});
+    return host->Target().Pixel(static_cast<int>(p.x), static_cast<int>(p.y));
+  }
+  std::unique_ptr<Engine> engine;
+  std::unique_ptr<HeadlessHost> host;
+};
+
+constexpr Color kRed{1, 0, 0, 1};
+constexpr Color kBlue{0, 0, 1, 1};
+
+TEST_F(RendererTest, LaterSiblingsDrawOverEarlierOnesAndTransformsCompose) {
+  Object* parent = Rect(nullptr, {100, 100}, {-20, 0}, kRed);
+  Rect(parent, {20, 20}, {30, 30}, kBlue);  // a child at (10, 30) in the world
+  parent->SetLocalScale(2);                 // ... now at (40, 60), 40 x 40
+  host->Render();
+  EXPECT_EQ(At(-20, -10), kRed);
+  EXPECT_EQ(At(40, 60), kBlue);
+  EXPECT_EQ(At(25, 45), kBlue);
+  EXPECT_EQ(At(15, 45), kRed);
+  EXPECT_EQ(At(95, 95), (Color{0, 0, 0, 1}));  // outside everything: the cleared background
+  // A half turn about the vertical axis shows the rectangle squashed to |cos 60| = half width.
+  parent->SetLocalScale(1);
+  parent->SetLocalRotation({0, 60, 0});
+  host->Render();
+  EXPECT_EQ(At(-20 - 20, 0), kRed);
+  EXPECT_EQ(At(-20 - 30, 0), (Color{0, 0, 0, 1}));
+}
+
+TEST_F(RendererTest, MaskClipsItsChildrenAndMayHideItself) {
+  Object* view = Rect(nullptr, {100, 100}, {0, 0}, kRed);
+  auto* mask = view->AddComponent<Mask>();
+  Rect(view, {60, 300}, {0, 0}, kBlue);
+  host->Render();
+  EXPECT_EQ(At(0, 40), kBlue);
+  EXPECT_EQ(At(0, 80), (Color{0, 0, 0, 1}));  // the child goes on, clipped away
+  EXPECT_EQ(At(40, 0), kRed);                 // the mask's own graphic shows
+  mask->showMaskGraphic = false;
+  host->Render();
+  EXPECT_EQ(At(40, 0), (Color{0, 0, 0, 1}));
+  EXPECT_EQ(At(0, 40), kBlue);
+}
+
+TEST_F(RendererTest, TintAndMissingSprites) {
+  Object* object = Rect(nullptr, {100, 100}, {0, 0}, {1, 1, 1, 1});
+  auto* image = object->GetComponent<Image>();
+  image->SetSprite("Images/no_such_sprite");
+  EXPECT_EQ(image->GetSprite(), nullptr);
+  image->SetColor({0, 1, 0, 1});
+  image->SetStateTint({0.5f, 0.5f, 0.5f, 1});
+  host->Render();
+  const Color c = At(0, 0);
+  EXPECT_NEAR(c.g, 0.5, 0.01);
+  EXPECT_EQ(c.r, 0);
+}
+
+TEST_F(RendererTest, LabelsDrawTheirTextWithOutlineAndAreCachedUntilChanged) {
+  Rect(nullptr, {200, 200}, {0, 0}, {0, 0, 1, 1});
+  Object* text = engine->CreateObject("Text");
+  text->SetSize({180, 100});
+  auto* label = text->AddComponent<Label>();
+  label->SetText("\xE2\x96\x88\xE2\x96\x88");  // full blocks: solid ink at the centre
+  label->SetFontSize(60);
+  label->SetAnchor(TextAnchor::MiddleCenter);
+  label->SetColor({1, 1, 0, 1});
+  text->AddComponent<Outline>(Color{1, 0, 0, 1}, Vec2{4, -4});
+  host->Render();
+  const Color ink = At(0, 0);
+  EXPECT_GT(ink.r, 0.9);
+  EXPECT_GT(ink.g, 0.9);
+  bool sawOutline = false;
+  for (float x = -80; x <= 80 && !sawOutline; x += 1) {
+    const Color c = At(x, 0);
+    sawOutline = c.r > 0.9 && c.g < 0.2 && c.b < 0.2;
+  }
+  EXPECT_TRUE(sawOutline);
+
+  SceneRenderer renderer(host->Target().Renderer(),
+                         dynamic_cast<TtfFonts&>(engine->TextMeasurer()));
+  const Camera camera{{200, 200}, 200, 200};
+  renderer.Draw(*engine, camera);
+  renderer.Draw(*engine, camera);
+  EXPECT_EQ(renderer.TextRenders(), 1u);
+  label->SetText("AB");
+  renderer.Draw(*engine, camera);
+  EXPECT_EQ(renderer.TextRenders(), 2u);
+  label->SetColor({1, 1, 1, 1});
+  renderer.Draw(*engine, camera);
+  EXPECT_EQ(renderer.TextRenders(), 3u);
+}
+
+TEST_F(RendererTest, FallbackFontSetsTheSuitsRobotoLacks) {
+  auto& fonts = dynamic_cast<TtfFonts&>(engine->TextMeasurer());
+  EXPECT_GT(fonts.Width("Fonts/Roboto-Bold", 40, "\xE2\x99\xA0"), 10);  // spade
+  EXPECT_GT(fonts.Width("Fonts/Roboto-Bold", 40, "\xE2\x98\x85"), 10);  // star
+  EXPECT_LT(fonts.Width("Fonts/Roboto-BoldCondensed", 40, "WWWW"),
+            fonts.Width("Fonts/Roboto-Bold", 40, "WWWW"));
+}
+
+TEST(Camera, LetterboxesTheWorldIntoTheOutput) {
+  const Camera camera{{640, 1136}, 1280, 1136};  // twice as wide as tall enough: bars at the sides
+  EXPECT_FLOAT_EQ(camera.Scale(), 1);
+  const SDL_Rect viewport = camera.Viewport();
+  EXPECT_EQ(viewport.x, 320);
+  EXPECT_EQ(viewport.w, 640);
+  const Vec2 world = camera.PixelsToWorld({640, 568});
+  EXPECT_NEAR(world.x, 0, 1e-3);
+  EXPECT_NEAR(world.y, 0, 1e-3);
+  const Vec2 corner = camera.WorldToPixels().Apply({-320, 568});
+  EXPECT_NEAR(corner.x, 320, 1e-3);
+  EXPECT_NEAR(corner.y, 0, 1e-3);
+}
+
+}  // namespace
+}  // namespace cw
