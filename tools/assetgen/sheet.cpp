@@ -193,7 +193,8 @@ bool WriteSheet(const std::string& assetDir, const std::string& outPng) {
   }
   std::string smallPng = outPng;
   smallPng.insert(dot == std::string::npos ? smallPng.size() : dot, "_small");
-  return SavePng(Crop(sheet, 0, 0, smallW, std::min(sheet.H(), static_cast<int>(y) + 10)), smallPng);
+  return SavePng(Crop(sheet, 0, 0, smallW, std::min(sheet.H(), static_cast<int>(y) + 10)),
+                 smallPng);
 }
 
 }  // namespace cw::assetgen

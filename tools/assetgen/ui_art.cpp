@@ -83,6 +83,7 @@ Sprite Popup() {
                          {{0.0f, Hex(0x2C3F9E)}, {0.35f, Hex(0x18257A)}, {1.0f, Hex(0x0B1147)}}));
   Mask line = RoundRectRing(U(11), U(11), U(138), U(138), r - U(10), U(1.2f));
   c.Fill(line, Rgba{1.0f, 0.85f, 0.35f, 0.45f});
+  s.left = s.right = s.top = s.bottom = static_cast<int>(U(56));
   return s;
 }
 
