@@ -6,12 +6,13 @@
 
 #include "rules/auto_hold.hpp"
 #include "rules/evaluator.hpp"
+#include "rules/hand_table.hpp"
 #include "rules_test_support.hpp"
 
 namespace cw::rules {
 namespace {
 
-using testing::ForEveryHand;
+using testing::ForEveryHandIndexed;
 
 // How many cards the hold of a paying hand keeps, by hand type; -1 when it depends on the hand.
 int CardsHeld(int type, const Hand& cards) {
@@ -62,15 +63,25 @@ class EveryHand : public ::testing::TestWithParam<int> {};
 TEST_P(EveryHand, EvaluatorAndHoldAcceptEveryHand) {
   const auto game = static_cast<GAME>(GetParam());
   const VariantFields v = LoadVariant(game);
+  const HandTable table(v);
   std::vector<long long> counts(v.reward_type.size() + 1, 0);  // per row, no win last
   long long hands = 0;
   bool failed = false;
-  ForEveryHand(BuildDeck(v.isJoker, v.isDeuce), [&](const Hand& cards) {
+  ForEveryHandIndexed(table.deck(), [&](const Hand& cards, const std::array<int, 5>& indexes) {
     ++hands;
     if (failed) return;
     const int row = CheckHand(cards, v.reward_type);
     if (row < -1 || row >= static_cast<int>(v.reward_type.size())) {
       ADD_FAILURE() << "row " << row << " out of range";
+      failed = true;
+      return;
+    }
+    // The lookup table (filled in its own order) against the rule walk; now and then also
+    // looked up by codes in another card order.
+    const Hand reversed{cards[4], cards[3], cards[2], cards[1], cards[0]};
+    if (table.RowOfIndexes(indexes) != row || (hands % 61 == 0 && table.Row(reversed) != row)) {
+      ADD_FAILURE() << "table gives " << table.RowOfIndexes(indexes) << " for "
+                    << ::testing::PrintToString(cards) << ", rules " << row;
       failed = true;
       return;
     }

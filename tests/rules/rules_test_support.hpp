@@ -36,28 +36,35 @@ inline std::vector<GAME> GamesWithDeck(DeckKind deck) {
   return games;
 }
 
-// Calls visit(hand) for every 5-card hand of the deck, jokers being distinct cards.
+// Calls visit(hand, deckIndexes) for every 5-card hand of the deck in lexicographic order of
+// the ascending deck indexes; jokers are distinct cards.
 template <class Visit>
-void ForEveryHand(const std::vector<int>& deck, Visit visit) {
+void ForEveryHandIndexed(const std::vector<int>& deck, Visit visit) {
   const int n = static_cast<int>(deck.size());
   Hand hand{};
-  auto at = [&](int i) { return deck[static_cast<std::size_t>(i)]; };
-  for (int a = 0; a < n; ++a) {
-    hand[0] = at(a);
-    for (int b = a + 1; b < n; ++b) {
-      hand[1] = at(b);
-      for (int c = b + 1; c < n; ++c) {
-        hand[2] = at(c);
-        for (int d = c + 1; d < n; ++d) {
-          hand[3] = at(d);
-          for (int e = d + 1; e < n; ++e) {
-            hand[4] = at(e);
-            visit(hand);
+  std::array<int, 5> at{};
+  auto code = [&](int i) { return deck[static_cast<std::size_t>(i)]; };
+  for (at[0] = 0; at[0] < n; ++at[0]) {
+    hand[0] = code(at[0]);
+    for (at[1] = at[0] + 1; at[1] < n; ++at[1]) {
+      hand[1] = code(at[1]);
+      for (at[2] = at[1] + 1; at[2] < n; ++at[2]) {
+        hand[2] = code(at[2]);
+        for (at[3] = at[2] + 1; at[3] < n; ++at[3]) {
+          hand[3] = code(at[3]);
+          for (at[4] = at[3] + 1; at[4] < n; ++at[4]) {
+            hand[4] = code(at[4]);
+            visit(hand, at);
           }
         }
       }
     }
   }
+}
+
+template <class Visit>
+void ForEveryHand(const std::vector<int>& deck, Visit visit) {
+  ForEveryHandIndexed(deck, [&](const Hand& hand, const std::array<int, 5>&) { visit(hand); });
 }
 
 // The row of hand type `type` in a variant's list; -1 when the variant does not pay it.

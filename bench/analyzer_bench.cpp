@@ -1,0 +1,71 @@
+// The strategy analyzer: one dealt hand's best hold, one variant's exact return, all variants.
+#include <benchmark/benchmark.h>
+
+#include <atomic>
+#include <thread>
+#include <vector>
+
+#include "rules/analyzer.hpp"
+
+namespace {
+
+using cw::rules::Analyzer;
+using cw::rules::GAME;
+
+void BuildAnalyzer(benchmark::State& state) {
+  const auto v = cw::rules::LoadVariant(static_cast<GAME>(state.range(0)));
+  for (auto _ : state) {
+    Analyzer analyzer(v);
+    benchmark::DoNotOptimize(analyzer.rows());
+  }
+}
+
+void BestHoldOfOneHand(benchmark::State& state) {
+  const Analyzer analyzer(cw::rules::LoadVariant(static_cast<GAME>(state.range(0))));
+  const cw::rules::Hand hands[] = {{110, 211, 305, 407, 103},
+                                   {0, 113, 213, 305, 309},
+                                   {101, 205, 311, 409, 113},
+                                   {314, 313, 312, 311, 310}};
+  std::array<cw::rules::HoldValue, 32> holds{};
+  std::size_t i = 0;
+  for (auto _ : state) {
+    const cw::rules::Hand& hand = hands[i++ % 4];
+    if (analyzer.Holds(hand, holds)) {
+      benchmark::DoNotOptimize(Analyzer::Best(holds, cw::rules::PayScale::maxBet));
+    }
+  }
+}
+
+// Table, subset sums and every dealt hand: what one variant costs from nothing.
+void VariantReturnOneCore(benchmark::State& state) {
+  const auto v = cw::rules::LoadVariant(static_cast<GAME>(state.range(0)));
+  for (auto _ : state) {
+    const Analyzer analyzer(v);
+    benchmark::DoNotOptimize(analyzer.Return(1).maxBet.perCredit);
+  }
+}
+
+void AllVariantsEveryCore(benchmark::State& state) {
+  const int cores = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+  for (auto _ : state) {
+    std::atomic<int> next{0};
+    auto worker = [&] {
+      for (int g = next++; g < cw::rules::GAMES; g = next++) {
+        const Analyzer analyzer(cw::rules::LoadVariant(static_cast<GAME>(g)));
+        benchmark::DoNotOptimize(analyzer.Return(1).maxBet.perCredit);
+      }
+    };
+    std::vector<std::thread> pool;
+    for (int t = 1; t < cores; ++t) pool.emplace_back(worker);
+    worker();
+    for (std::thread& t : pool) t.join();
+  }
+  state.counters["cores"] = cores;
+}
+
+BENCHMARK(BuildAnalyzer)->Arg(0)->Arg(12)->Unit(benchmark::kMillisecond);
+BENCHMARK(BestHoldOfOneHand)->Arg(0)->Arg(6)->Arg(18)->Unit(benchmark::kMicrosecond);
+BENCHMARK(VariantReturnOneCore)->Arg(0)->Arg(3)->Arg(12)->Arg(18)->Unit(benchmark::kMillisecond);
+BENCHMARK(AllVariantsEveryCore)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(2);
+
+}  // namespace

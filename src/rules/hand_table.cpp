@@ -1,0 +1,87 @@
+#include "rules/hand_table.hpp"
+
+#include <algorithm>
+
+#include "rules/evaluator.hpp"
+
+namespace cw::rules {
+namespace {
+
+struct Binomials {
+  std::array<std::array<std::int64_t, 6>, kMaxDeck + 1> value{};
+  constexpr Binomials() {
+    for (int n = 0; n <= kMaxDeck; ++n) {
+      value[static_cast<std::size_t>(n)][0] = 1;
+      for (int k = 1; k <= 5; ++k) {
+        value[static_cast<std::size_t>(n)][static_cast<std::size_t>(k)] =
+            n == 0 ? 0
+                   : value[static_cast<std::size_t>(n - 1)][static_cast<std::size_t>(k - 1)] +
+                         value[static_cast<std::size_t>(n - 1)][static_cast<std::size_t>(k)];
+      }
+    }
+  }
+};
+
+constexpr Binomials kBinomials;
+
+}  // namespace
+
+std::int64_t Choose(int n, int k) {
+  if (n < 0 || k < 0 || k > 5 || n > kMaxDeck) return 0;
+  return kBinomials.value[static_cast<std::size_t>(n)][static_cast<std::size_t>(k)];
+}
+
+HandTable::HandTable(const VariantFields& variant)
+    : deck_(BuildDeck(variant.isJoker, variant.isDeuce)) {
+  const int n = deckSize();
+  rows_.resize(static_cast<std::size_t>(Choose(n, 5)));
+  // Colex order: the highest card varies slowest, so the index simply counts up.
+  std::size_t index = 0;
+  Hand hand{};
+  auto at = [&](int i) { return deck_[static_cast<std::size_t>(i)]; };
+  for (int e = 4; e < n; ++e) {
+    hand[4] = at(e);
+    for (int d = 3; d < e; ++d) {
+      hand[3] = at(d);
+      for (int c = 2; c < d; ++c) {
+        hand[2] = at(c);
+        for (int b = 1; b < c; ++b) {
+          hand[1] = at(b);
+          for (int a = 0; a < b; ++a) {
+            hand[0] = at(a);
+            rows_[index++] = static_cast<std::int8_t>(CheckHand(hand, variant.reward_type));
+          }
+        }
+      }
+    }
+  }
+}
+
+bool HandTable::PositionIndexes(const Hand& codes, std::array<int, 5>& indexes) const {
+  for (std::size_t i = 0; i < 5; ++i) {
+    // The first deck position of this code not already taken by an earlier card of the hand.
+    int found = -1;
+    for (int k = 0; k < deckSize() && found < 0; ++k) {
+      if (deck_[static_cast<std::size_t>(k)] != codes[i]) continue;
+      const auto end = indexes.begin() + static_cast<std::ptrdiff_t>(i);
+      if (std::find(indexes.begin(), end, k) == end) found = k;
+    }
+    if (found < 0) return false;
+    indexes[i] = found;
+  }
+  return true;
+}
+
+bool HandTable::Indexes(const Hand& codes, std::array<int, 5>& ascending) const {
+  if (!PositionIndexes(codes, ascending)) return false;
+  std::sort(ascending.begin(), ascending.end());
+  return true;
+}
+
+int HandTable::Row(const Hand& codes) const {
+  std::array<int, 5> ascending{};
+  if (!Indexes(codes, ascending)) return -1;
+  return RowOfIndexes(ascending);
+}
+
+}  // namespace cw::rules
