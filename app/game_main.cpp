@@ -14,15 +14,16 @@
 
 #include "commands.hpp"
 #include "gallery.hpp"
-#include "platform/device_profile.hpp"
 #include "platform/engine.hpp"
 #include "platform/frame_driver.hpp"
 #include "platform/headless/headless_host.hpp"
 #include "platform/headless/script_runner.hpp"
+#include "platform/screen_metrics.hpp"
 #include "platform/sdl/game_window.hpp"
 #include "platform/sdl/offscreen.hpp"
 #include "platform/sdl/scene_renderer.hpp"
 #include "platform/sdl/ttf_fonts.hpp"
+#include "ui/layout.hpp"
 
 namespace cw::app {
 namespace {
@@ -98,13 +99,23 @@ std::filesystem::path CacheDir(const Options& options) {
   return std::filesystem::temp_directory_path() / "cardwright";
 }
 
+LayoutScreen ToLayoutScreen(const ScreenMetrics& m) {
+  return {static_cast<float>(m.width),
+          static_cast<float>(m.height),
+          static_cast<float>(m.safeX),
+          static_cast<float>(m.safeY),
+          static_cast<float>(m.safeWidth),
+          static_cast<float>(m.safeHeight),
+          m.dpi};
+}
+
 // The scene until the game's own screens take over: the four roots and the component gallery.
 void BuildScene(Engine& engine, Vec2 winSize) {
   CreateRootViews(engine, winSize);
   BuildGallery(engine, winSize);
 }
 
-int RunHeadless(const Options& options, const DeviceProfile& profile) {
+int RunHeadless(const Options& options, const ScreenMetrics& profile) {
   std::string error;
   if (!InitSdl(false, error)) {
     std::fprintf(stderr, "cardwright: cannot start SDL: %s\n", error.c_str());
@@ -112,7 +123,7 @@ int RunHeadless(const Options& options, const DeviceProfile& profile) {
   }
   int code = 0;
   {
-    const Vec2 winSize = LayoutScreenSize(profile);
+    const Vec2 winSize = ComputeLayout(ToLayoutScreen(profile)).WIN_SIZE;
     Engine engine;
     if (options.assetDir) engine.Sprites().SetAssetDir(*options.assetDir);
     HeadlessHost host(engine, profile.width, profile.height, winSize);
@@ -157,14 +168,14 @@ int RunHeadless(const Options& options, const DeviceProfile& profile) {
   return code;
 }
 
-int RunWindow(const Options& options, const DeviceProfile& profile) {
+int RunWindow(const Options& options, const ScreenMetrics& profile) {
   std::string error;
   if (!InitSdl(true, error)) {
     std::fprintf(stderr, "cardwright: cannot open a window: %s\n", error.c_str());
     return 1;
   }
   {
-    const Vec2 winSize = LayoutScreenSize(profile);
+    const Vec2 winSize = ComputeLayout(ToLayoutScreen(profile)).WIN_SIZE;
     // The phone's shape, as large as fits in most of the desktop's height.
     SDL_Rect display{0, 0, 1280, 1024};
     SDL_GetDisplayUsableBounds(0, &display);
@@ -220,7 +231,7 @@ int RunWindow(const Options& options, const DeviceProfile& profile) {
 int RunGame(std::span<char*> args) {
   Options options;
   if (!ParseOptions(args, options)) return 2;
-  const std::optional<DeviceProfile> profile = FindDeviceProfile(options.device);
+  const std::optional<ScreenMetrics> profile = FindDeviceProfile(options.device);
   if (!profile) {
     std::fprintf(stderr, "cardwright: unknown device %s\n", options.device.c_str());
     PrintUsage();
