@@ -154,8 +154,8 @@ void Court(Canvas& c, Fonts& fonts, int rank, Suit suit) {
   letter.fill = Paint::Solid(ink);
   letter.rim = static_cast<int>(U(1.2f));
   letter.rimColour = trim;
-  DrawText(half, fonts, RankText(rank), static_cast<int>(U(44)), cx, U(74), letter);
-  half.Fill(SuitMask(suit, cx, U(97), U(18)), ink);
+  DrawText(half, fonts, RankText(rank), static_cast<int>(U(42)), cx, U(71), letter);
+  half.Fill(SuitMask(suit, cx, U(98), U(15)), ink);
   c.Draw(half, 0, 0);
   c.DrawRotated180(half, 0, c.H() - half.H());
   Mask mid = RoundRect(x + U(4), U(kH / 2 - 0.8f), w - U(8), U(1.6f), 0);

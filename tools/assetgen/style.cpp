@@ -150,13 +150,14 @@ void DrawGlossyBody(Canvas& c, float x, float y, float w, float h, float radius,
       RoundRect(x + rim + 2, y + h * 0.55f - 2, w - 2 * rim - 4, h * 0.45f - rim, radius - rim - 2);
   lower.Subtract(lowerInner);
   c.Fill(lower, Shade(colour, 1.4f), 0.55f);
-  // The gloss: a bright cap over the upper half.
-  const float inset = rim + U(2.0f);
-  Mask gloss =
-      RoundRect(x + inset, y + rim + U(1.0f), w - 2 * inset, h * 0.42f, radius - inset * 0.5f);
+  // The gloss: a bright glassy cap over the upper half with a crisp lower edge.
+  const float inset = rim + U(1.5f);
+  const float glossH = (h - 2 * rim) * 0.48f;
+  Mask gloss = RoundRect(x + inset, y + rim + U(0.8f), w - 2 * inset, glossH,
+                         std::max(2.0f, radius - inset * 0.6f));
   gloss.Multiply(body);
   c.Fill(gloss,
-         Paint::Vertical(y + rim, y + rim + h * 0.42f, Rgba{1, 1, 1, 0.7f}, Rgba{1, 1, 1, 0.08f}));
+         Paint::Vertical(y + rim, y + rim + glossH, Rgba{1, 1, 1, 0.75f}, Rgba{1, 1, 1, 0.18f}));
 }
 
 }  // namespace cw::assetgen
