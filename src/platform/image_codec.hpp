@@ -1,0 +1,75 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+#include <vector>
+
+namespace cw {
+
+enum class ImageFormat { Png, Jpeg };
+
+// What a picture's header says, read without decoding it.
+struct ImageInfo {
+  ImageFormat format = ImageFormat::Png;
+  int width = 0;
+  int height = 0;
+};
+
+// Pixels as bytes R, G, B, A, rows from the top, no padding: width * height * 4 bytes.
+struct RgbaImage {
+  int width = 0;
+  int height = 0;
+  std::vector<std::uint8_t> pixels;
+
+  bool IsValid() const {
+    return width > 0 && height > 0 &&
+           pixels.size() == static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4;
+  }
+};
+
+// The largest picture worth decoding. Checked against the header, before any pixel is decoded,
+// so a small file announcing a huge picture costs nothing.
+struct ImageLimits {
+  int maxWidth = 4096;
+  int maxHeight = 4096;
+  std::int64_t maxPixels = 2048 * 2048;
+};
+
+struct ImageDecodeResult {
+  bool ok = false;
+  RgbaImage image;
+  std::string error;
+};
+
+struct ImageEncodeResult {
+  bool ok = false;
+  std::vector<std::uint8_t> bytes;
+  std::string error;
+};
+
+// Reads the size of a PNG (from its IHDR chunk) or a JPEG (from its first frame header) without
+// decoding; nothing for anything else, for a truncated header or for a zero size.
+std::optional<ImageInfo> ReadImageInfo(std::span<const std::uint8_t> bytes);
+
+// Picture decoding and encoding. Decode accepts only PNG and JPEG within the limits.
+class IImageCodec {
+ public:
+  virtual ~IImageCodec() = default;
+
+  virtual std::optional<ImageInfo> ReadInfo(std::span<const std::uint8_t> bytes) const {
+    return ReadImageInfo(bytes);
+  }
+  virtual ImageDecodeResult Decode(std::span<const std::uint8_t> bytes,
+                                   const ImageLimits& limits) const = 0;
+  ImageDecodeResult Decode(std::span<const std::uint8_t> bytes) const {
+    return Decode(bytes, ImageLimits{});
+  }
+  virtual ImageEncodeResult EncodePng(const RgbaImage& image) const = 0;
+  // Alpha is dropped: JPEG has none. Quality from 1 to 100.
+  virtual ImageEncodeResult EncodeJpeg(const RgbaImage& image, int quality) const = 0;
+  ImageEncodeResult EncodeJpeg(const RgbaImage& image) const { return EncodeJpeg(image, 90); }
+};
+
+}  // namespace cw

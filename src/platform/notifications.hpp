@@ -1,0 +1,85 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace cw {
+
+// Importance levels of a channel, on the scale none 0, low 2, default 3, high 4.
+enum class NotificationImportance : int { None = 0, Low = 2, Default = 3, High = 4 };
+
+struct NotificationChannel {
+  std::string id;
+  std::string name;
+  std::string description;
+  NotificationImportance importance = NotificationImportance::Default;
+};
+
+struct Notification {
+  int id = 0;
+  std::string title;
+  std::string text;
+  std::string smallIcon;
+  std::string largeIcon;
+  std::string channel;
+  // When it fires: UTC, in ticks of 100 ns since 0001-01-01 00:00.
+  std::int64_t fireTimeTicks = 0;
+};
+
+// Unavailable: the service itself cannot answer (its store could not be opened).
+enum class NotificationStatus { Unavailable, Unknown, Scheduled, Delivered };
+
+struct ScheduledNotification {
+  Notification notification;
+  NotificationStatus status = NotificationStatus::Unknown;
+};
+
+enum class NotificationPermission {
+  NotRequested,
+  RequestPending,
+  Allowed,
+  Denied,
+  DeniedForGood,
+  Blocked,
+};
+
+using NotificationPermissionCallback = std::function<void(NotificationPermission)>;
+
+// The device's local notifications, keyed by id. A notification counts as delivered once its fire
+// time is at or before the current time the caller passes in; before that it is scheduled.
+// Everything runs on the main thread; the permission answer arrives from a later Poll.
+class INotifications {
+ public:
+  virtual ~INotifications() = default;
+
+  virtual bool IsAvailable() const = 0;
+  // Registering an id again updates its name, description and importance.
+  virtual bool RegisterChannel(const NotificationChannel& channel) = 0;
+  virtual std::vector<NotificationChannel> Channels() const = 0;
+
+  // Schedules under the notification's id, replacing whatever that id held, scheduled or
+  // delivered. Fails when the channel was never registered. False on failure.
+  virtual bool Send(const Notification& notification) = 0;
+  bool Replace(const Notification& notification) { return Send(notification); }
+  // Drops a scheduled id or removes a delivered one from view; the id is unknown afterwards.
+  // True unless the store failed, also for an id that was not there.
+  virtual bool Cancel(int id) = 0;
+  virtual bool CancelAll() = 0;
+
+  virtual NotificationStatus Status(int id, std::int64_t nowTicks) const = 0;
+  // Every notification held, scheduled and delivered, by fire time then id.
+  virtual std::vector<ScheduledNotification> List(std::int64_t nowTicks) const = 0;
+
+  // The answer so far; RequestPending from RequestPermission until the answer arrives.
+  virtual NotificationPermission Permission() const = 0;
+  // Asks for the right to post. The answer arrives from a later Poll, which sets Permission and
+  // then runs the callback, if any.
+  virtual void RequestPermission(NotificationPermissionCallback onAnswer) = 0;
+  void RequestPermission() { RequestPermission(NotificationPermissionCallback{}); }
+  // Once per frame: delivers pending answers.
+  virtual void Poll() = 0;
+};
+
+}  // namespace cw

@@ -1,0 +1,19 @@
+#pragma once
+
+#include "platform/image_codec.hpp"
+
+namespace cw {
+
+// PNG and JPEG through SDL_image, from and to memory. Decoding picks the decoder from the header
+// it has already checked, so no other format's decoder ever sees outside bytes.
+class SdlImageCodec final : public IImageCodec {
+ public:
+  using IImageCodec::Decode;
+  using IImageCodec::EncodeJpeg;
+  ImageDecodeResult Decode(std::span<const std::uint8_t> bytes,
+                           const ImageLimits& limits) const override;
+  ImageEncodeResult EncodePng(const RgbaImage& image) const override;
+  ImageEncodeResult EncodeJpeg(const RgbaImage& image, int quality) const override;
+};
+
+}  // namespace cw
