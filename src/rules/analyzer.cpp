@@ -218,7 +218,14 @@ bool Analyzer::RowCounts(const Hand& dealt, unsigned mask,
       if ((super >> p) & 1u)
         subset[static_cast<std::size_t>(n++)] = indexes[static_cast<std::size_t>(p)];
     }
-    std::sort(subset.begin(), subset.begin() + n);
+    // At most five values: an insertion sort, which also keeps g++ from misjudging the bounds.
+    for (int i = 1; i < n; ++i) {
+      for (int j = i;
+           j > 0 && subset[static_cast<std::size_t>(j - 1)] > subset[static_cast<std::size_t>(j)];
+           --j) {
+        std::swap(subset[static_cast<std::size_t>(j - 1)], subset[static_cast<std::size_t>(j)]);
+      }
+    }
     const std::int64_t sign = (std::popcount(super) - held) % 2 == 0 ? 1 : -1;
     std::int64_t index = 0;
     for (int i = 0; i < n; ++i) index += Choose(subset[static_cast<std::size_t>(i)], i + 1);

@@ -176,7 +176,9 @@ std::string FormatPlain(std::int64_t value) {
 }
 
 std::string FormatDollars(std::int64_t dollars) {
-  return "$" + FormatPlain(dollars);
+  std::string text = "$";
+  text += FormatPlain(dollars);
+  return text;
 }
 
 std::string FormatCents(std::int64_t cents) {
