@@ -28,7 +28,7 @@ bool HandParser::Parse(std::string_view line, rules::Hand& hand, std::string& er
     const auto [ptr, ec] = std::from_chars(field.data(), field.data() + field.size(), code);
     if (ec != std::errc() || ptr != field.data() + field.size() || field[0] == '-' ||
         field[0] == '+') {
-      error.assign("'").append(field).append("' is not a card code");
+      error = "'" + std::string(field) + "' is not a card code";
       return false;
     }
     if (code < 0 || code > kMaxCode || inDeck_[static_cast<std::size_t>(code)] == 0) {
