@@ -90,6 +90,9 @@ void SceneRenderer::Draw(const Engine& engine, const Camera& camera) {
   SDL_RenderSetClipRect(_renderer, nullptr);
   SDL_SetRenderDrawColor(_renderer, 0, 0, 0, 255);
   SDL_RenderClear(_renderer);
+  // Untextured geometry blends by the renderer's draw mode, which defaults to none on some
+  // backends: translucent plain images must blend the same on every renderer.
+  SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_BLEND);
   const SDL_Rect viewport = camera.Viewport();
   const Affine2 toPixels = camera.WorldToPixels();
   for (std::size_t i = 0; i < engine.RootCount(); ++i)
