@@ -58,6 +58,18 @@ BonusTimerRefresh RefreshBonusTimer(bool isBonus, DateTime bonusTime, DateTime u
   return refresh;
 }
 
+bool ShouldStartBonusPrompt(bool isBonus, bool isBonusReady) {
+  return isBonus && isBonusReady;
+}
+
+bool ShouldShowBonusPrompt(bool viewIsTableView, bool isPlaying) {
+  return !viewIsTableView || isPlaying;
+}
+
+std::string AdRewardBody(std::int64_t rewardCoins) {
+  return "You earned " + std::to_string(rewardCoins) + " coins!";
+}
+
 DateTime NextBonusTime(DateTime utcNow) {
   return utcNow.AddHours(kBonusIntervalHours);
 }

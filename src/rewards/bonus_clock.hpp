@@ -18,6 +18,14 @@ inline constexpr std::string_view kBonusNotificationText =
     "♠️Come & Collect 🎁FREE BONUS COINS!";
 inline constexpr int kBonusNotificationId = 1;
 
+inline constexpr std::string_view kBonusPromptTitle = "BONUS COINS READY";
+inline constexpr std::string_view kBonusPromptBody =
+    "Your free FREE BONUS COINS are now available! Collect them now!";
+inline constexpr std::string_view kBonusPromptConfirm = "COLLECT";
+inline constexpr std::string_view kBonusPromptCancel = "CANCEL";
+inline constexpr std::string_view kAdRewardTitle = "COIN REWARDED";
+inline constexpr std::string_view kAdRewardMessage = "GetAdReward";
+
 // The time left until the next bonus, split the way the countdown shows it: the hours are the
 // hours component (0..23, whole days are not shown), and every part drops its fraction.
 struct BonusCountdown {
@@ -57,6 +65,16 @@ struct BonusTimerRefresh {
 // `bonusCoins` is the amount the coin screen's label names (the controller's FREE_BONUS).
 BonusTimerRefresh RefreshBonusTimer(bool isBonus, DateTime bonusTime, DateTime utcNow,
                                     std::int64_t bonusCoins);
+
+// The bonus-ready prompt is started (on opening a table, on returning to the lobby) only while
+// the bonus is collectable and the prompt still owed.
+bool ShouldStartBonusPrompt(bool isBonus, bool isBonusReady);
+// After the prompt's wait: a prompt meant for the table shows only if the player is still at a
+// table; one for any other view always shows. Showing it clears `isBonusReady`.
+bool ShouldShowBonusPrompt(bool viewIsTableView, bool isPlaying);
+
+// "You earned 50 coins!", the body of the dialog after a rewarded ad.
+std::string AdRewardBody(std::int64_t rewardCoins);
 
 // The bonus time after a collection.
 DateTime NextBonusTime(DateTime utcNow);

@@ -99,6 +99,26 @@ TEST(BonusTimer, AlreadyCollectableOnlyRecordsTheTicks) {
   EXPECT_TRUE(r.mainText.empty());
 }
 
+TEST(BonusPrompt, StartsWhileOwedAndShowsUnlessTheTableWasLeft) {
+  struct Case {
+    bool isBonus, isBonusReady, starts;
+  };
+  for (const Case& c : {Case{true, true, true}, Case{true, false, false}, Case{false, true, false},
+                        Case{false, false, false}}) {
+    EXPECT_EQ(ShouldStartBonusPrompt(c.isBonus, c.isBonusReady), c.starts)
+        << c.isBonus << c.isBonusReady;
+  }
+  struct Show {
+    bool viewIsTableView, isPlaying, shows;
+  };
+  for (const Show& s : {Show{false, false, true}, Show{false, true, true}, Show{true, true, true},
+                        Show{true, false, false}}) {
+    EXPECT_EQ(ShouldShowBonusPrompt(s.viewIsTableView, s.isPlaying), s.shows)
+        << s.viewIsTableView << s.isPlaying;
+  }
+  EXPECT_EQ(AdRewardBody(50), "You earned 50 coins!");
+}
+
 TEST(BonusCollection, NextBonusIsFourHoursOnAndCountsDownFromJustUnder) {
   const DateTime collected = kNow.AddTicks(1234);
   const DateTime next = NextBonusTime(collected);
