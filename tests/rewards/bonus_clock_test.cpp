@@ -1,0 +1,150 @@
+#include "rewards/bonus_clock.hpp"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+
+namespace cw {
+namespace {
+
+DateTime At(int year, int month, int day, int hour, int minute, int second) {
+  return *DateTime::FromCalendar(year, month, day, hour, minute, second);
+}
+
+const DateTime kNow = At(2026, 3, 14, 9, 26, 53);
+
+TEST(BonusCountdown, SplitsTheRemainingTime) {
+  struct Case {
+    std::int64_t ticks;
+    BonusCountdown expected;
+  };
+  const Case cases[] = {
+      {0, {0, 0, 0}},
+      {3 * kTicksPerHour + 7 * kTicksPerMinute + 5 * kTicksPerSecond, {3, 7, 5}},
+      // A fraction of a second is dropped, never rounded up.
+      {4 * kTicksPerHour - 1, {3, 59, 59}},
+      {kTicksPerSecond - 1, {0, 0, 0}},
+      // Whole days are not shown: one day and two hours shows two hours.
+      {kTicksPerDay + 2 * kTicksPerHour, {2, 0, 0}},
+      {3 * kTicksPerDay + 23 * kTicksPerHour + 59 * kTicksPerMinute, {23, 59, 0}},
+  };
+  for (const Case& c : cases) EXPECT_EQ(SplitRemaining(c.ticks), c.expected) << c.ticks;
+}
+
+TEST(BonusCountdown, Texts) {
+  EXPECT_EQ(NextBonusText({3, 7, 5}), "NEXT BONUS 3:07:05");
+  EXPECT_EQ(NextBonusText({0, 0, 0}), "NEXT BONUS 0:00:00");
+  EXPECT_EQ(NextBonusText({23, 59, 59}), "NEXT BONUS 23:59:59");
+  EXPECT_EQ(NextBonusShopText({3, 7, 5}), "NEXT BONUS\n3:07:05");
+  EXPECT_EQ(BonusReadyShopText(500), "BONUS\n500 COINS");
+}
+
+TEST(BonusTimer, RefreshesOncePerWallClockSecond) {
+  const std::int64_t second = 63'900'000'000 * kTicksPerSecond;
+  struct Case {
+    bool isBonus;
+    std::int64_t last;
+    std::int64_t now;
+    bool expected;
+  };
+  const Case cases[] = {
+      {false, second, second, false},
+      {false, second, second + kTicksPerSecond - 1, false},  // same whole second
+      {false, second + kTicksPerSecond - 1, second + kTicksPerSecond, true},
+      {false, second, second + 5 * kTicksPerSecond, true},
+      {false, second, second - kTicksPerSecond, false},     // clock moved back
+      {true, second, second + 5 * kTicksPerSecond, false},  // collectable: no refresh
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(ShouldUpdateTimer(c.isBonus, c.last, c.now), c.expected)
+        << c.isBonus << " " << c.last << " " << c.now;
+  }
+}
+
+TEST(BonusTimer, CountsDownWhileTheBonusTimeIsAhead) {
+  const BonusTimerRefresh r =
+      RefreshBonusTimer(false, kNow.AddHours(3).AddMinutes(7).AddSeconds(5), kNow, 500);
+  EXPECT_EQ(r.ticks, kNow.Ticks());
+  EXPECT_TRUE(r.changesLabels);
+  EXPECT_FALSE(r.becomesCollectable);
+  EXPECT_EQ(r.mainText, "NEXT BONUS 3:07:05");
+  EXPECT_EQ(r.shopText, "NEXT BONUS\n3:07:05");
+  EXPECT_EQ(r.shopSprite, "Images/bt_gray");
+}
+
+TEST(BonusTimer, EqualTicksStillCountDownAndTheNextTickIsCollectable) {
+  const BonusTimerRefresh equal = RefreshBonusTimer(false, kNow, kNow, 500);
+  EXPECT_FALSE(equal.becomesCollectable);
+  EXPECT_EQ(equal.mainText, "NEXT BONUS 0:00:00");
+
+  const BonusTimerRefresh past = RefreshBonusTimer(false, kNow, kNow.AddTicks(1), 500);
+  EXPECT_TRUE(past.becomesCollectable);
+  EXPECT_EQ(past.mainText, "BONUS");
+  EXPECT_EQ(past.shopText, "BONUS\n500 COINS");
+  EXPECT_EQ(past.shopSprite, "Images/bt_green");
+}
+
+TEST(BonusTimer, MoreThanADayAheadShowsOnlyTheHoursComponent) {
+  const BonusTimerRefresh r = RefreshBonusTimer(false, kNow.AddDays(1).AddHours(2), kNow, 500);
+  EXPECT_EQ(r.mainText, "NEXT BONUS 2:00:00");
+  EXPECT_FALSE(r.becomesCollectable);
+}
+
+TEST(BonusTimer, AlreadyCollectableOnlyRecordsTheTicks) {
+  const BonusTimerRefresh r = RefreshBonusTimer(true, kNow.AddHours(-1), kNow, 500);
+  EXPECT_EQ(r.ticks, kNow.Ticks());
+  EXPECT_FALSE(r.changesLabels);
+  EXPECT_FALSE(r.becomesCollectable);
+  EXPECT_TRUE(r.mainText.empty());
+}
+
+TEST(BonusPrompt, StartsWhileOwedAndShowsUnlessTheTableWasLeft) {
+  struct Case {
+    bool isBonus, isBonusReady, starts;
+  };
+  for (const Case& c : {Case{true, true, true}, Case{true, false, false}, Case{false, true, false},
+                        Case{false, false, false}}) {
+    EXPECT_EQ(ShouldStartBonusPrompt(c.isBonus, c.isBonusReady), c.starts)
+        << c.isBonus << c.isBonusReady;
+  }
+  struct Show {
+    bool viewIsTableView, isPlaying, shows;
+  };
+  for (const Show& s : {Show{false, false, true}, Show{false, true, true}, Show{true, true, true},
+                        Show{true, false, false}}) {
+    EXPECT_EQ(ShouldShowBonusPrompt(s.viewIsTableView, s.isPlaying), s.shows)
+        << s.viewIsTableView << s.isPlaying;
+  }
+  EXPECT_EQ(AdRewardBody(50), "You earned 50 coins!");
+}
+
+TEST(BonusCollection, NextBonusIsFourHoursOnAndCountsDownFromJustUnder) {
+  const DateTime collected = kNow.AddTicks(1234);
+  const DateTime next = NextBonusTime(collected);
+  EXPECT_EQ(next.Ticks() - collected.Ticks(), 4 * kTicksPerHour);
+  // The refresh right after collecting runs a moment later.
+  const BonusTimerRefresh r = RefreshBonusTimer(false, next, collected.AddTicks(1), 500);
+  EXPECT_EQ(r.mainText, "NEXT BONUS 3:59:59");
+}
+
+TEST(BonusCollection, NotificationDelayDropsTheFraction) {
+  EXPECT_EQ(SecondsUntil(NextBonusTime(kNow), kNow), 4 * 3600);
+  EXPECT_EQ(SecondsUntil(kNow.AddTicks(kTicksPerSecond * 10 - 1), kNow), 9);
+  EXPECT_EQ(SecondsUntil(kNow, kNow), 0);
+  EXPECT_LT(SecondsUntil(kNow, kNow.AddSeconds(3)), 0);
+}
+
+TEST(BonusStartUp, ReadsTheStoredTextOrFallsBackToNow) {
+  const DateTime stored = At(2026, 12, 23, 11, 0, 22);
+  EXPECT_EQ(ReadBonusTime(stored.ToText(), kNow), stored);
+  EXPECT_EQ(ReadBonusTime("12/23/2026 11:00:22", kNow), stored);
+  // The first run's default is now as text, which rounds down to the second.
+  EXPECT_EQ(ReadBonusTime(kNow.AddTicks(5).ToText(), kNow.AddTicks(5)), kNow);
+  for (const char* bad : {"", "23.12.2026 11:00:22", "garbage", "13/40/2026 11:00:22"}) {
+    EXPECT_EQ(ReadBonusTime(bad, kNow), kNow) << bad;
+  }
+}
+
+}  // namespace
+}  // namespace cw
