@@ -184,13 +184,6 @@ std::optional<BannerInfo> ParseBannerInfo(std::string_view body) {
   return BannerInfo{std::string(image), std::string(link)};
 }
 
-bool IsOpenableLink(std::string_view link) {
-  if (HasSpaceOrControl(link)) return false;
-  const auto [scheme, rest] = SplitScheme(link);
-  if (scheme == "http" || scheme == "https") return HasHost(rest);
-  return scheme == "market" && !rest.empty();
-}
-
 bool IsPlainCacheFileName(std::string_view name) {
   if (name.empty() || name.size() > kMaxCacheFileNameLength || !IsAlnum(name.front())) {
     return false;

@@ -53,8 +53,9 @@ std::string CrossPromotionPath(std::string_view platform, std::string_view langu
 inline constexpr std::size_t kMaxBannerAnswerBytes = 4096;
 
 struct BannerInfo {
-  std::string imageUrl;    // field 1: an http or https address
-  std::string bannerLink;  // field 2: opened on a tap, when IsOpenableLink allows it
+  std::string imageUrl;  // field 1: an http or https address
+  std::string
+      bannerLink;  // field 2: opened on a tap, when the link opener allows it (IsOpenableLink)
   friend bool operator==(const BannerInfo&, const BannerInfo&) = default;
 };
 
@@ -63,10 +64,6 @@ struct BannerInfo {
 // Empty for an oversized answer, fewer than two fields, an empty first field, or a first field
 // that is not an http or https address with a host (the picture is fetched from it).
 std::optional<BannerInfo> ParseBannerInfo(std::string_view body);
-
-// True for an http, https or market link ("scheme://" and something after it; for http and
-// https a host), without spaces or control characters. Nothing else is handed to the opener.
-bool IsOpenableLink(std::string_view link);
 
 // The cached copy of a banner picture.
 struct BannerCacheFile {

@@ -85,7 +85,7 @@ std::string VariantReminderText(std::string_view variantName) {
   return "💵Come & Win '" + std::string(variantName) + "' now!!!";
 }
 
-Notification MakeNotification(int id, std::string_view text, DateTime fireTime) {
+ScheduledNotification MakeNotification(int id, std::string_view text, DateTime fireTime) {
   return {id,
           std::string(kNotificationTitle),
           std::string(text),
@@ -95,8 +95,8 @@ Notification MakeNotification(int id, std::string_view text, DateTime fireTime) 
           fireTime};
 }
 
-Notification NotificationByDelay(int id, std::int64_t delaySecond, std::string_view text,
-                                 DateTime localNow) {
+ScheduledNotification NotificationByDelay(int id, std::int64_t delaySecond, std::string_view text,
+                                          DateTime localNow) {
   return MakeNotification(id, text, localNow.AddSeconds(delaySecond));
 }
 
@@ -122,9 +122,9 @@ std::optional<DateTime> GreetingFireTime(std::string_view fireDate, DateTime loc
   return fire;
 }
 
-std::optional<Notification> NotificationByDate(int id, std::string_view fireDate,
-                                               std::string_view text, DateTime localNow,
-                                               IRandom& random) {
+std::optional<ScheduledNotification> NotificationByDate(int id, std::string_view fireDate,
+                                                        std::string_view text, DateTime localNow,
+                                                        IRandom& random) {
   const std::optional<DateTime> fire = GreetingFireTime(fireDate, localNow, random);
   if (!fire) return std::nullopt;
   return MakeNotification(id, text, *fire);
@@ -137,9 +137,9 @@ std::string ComingFriday(DateTime localNow) {
   return text;
 }
 
-std::vector<Notification> BuildNotificationSchedule(DateTime bonusTime, DateTime utcNow,
-                                                    DateTime localNow, IRandom& random) {
-  std::vector<Notification> schedule;
+std::vector<ScheduledNotification> BuildNotificationSchedule(DateTime bonusTime, DateTime utcNow,
+                                                             DateTime localNow, IRandom& random) {
+  std::vector<ScheduledNotification> schedule;
   if (bonusTime > utcNow) {
     schedule.push_back(NotificationByDelay(kBonusNotificationId, SecondsUntil(bonusTime, utcNow),
                                            kBonusNotificationText, localNow));

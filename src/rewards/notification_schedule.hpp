@@ -18,18 +18,18 @@ inline constexpr std::string_view kNotificationSmallIcon = "icon_0";
 inline constexpr std::string_view kNotificationLargeIcon = "icon_1";
 
 // The one channel every notification is posted on, registered once at start-up.
-struct NotificationChannel {
+struct NotificationChannelInfo {
   std::string_view id;
   std::string_view name;
   std::string_view description;
   int importance;  // none 0, low 2, default 3, high 4
 };
-inline constexpr NotificationChannel kDefaultChannel{"default_channel", "Default Channel",
-                                                     "Generic notifications", 3};
+inline constexpr NotificationChannelInfo kDefaultChannel{"default_channel", "Default Channel",
+                                                         "Generic notifications", 3};
 
 // One notification as handed to the device's service. The fire time is local (the device's time
 // zone). Every setting not named here stays at the service's default.
-struct Notification {
+struct ScheduledNotification {
   int id = 0;
   std::string title;
   std::string text;
@@ -37,7 +37,7 @@ struct Notification {
   std::string largeIcon;
   std::string channel;
   DateTime fireTime;
-  friend bool operator==(const Notification&, const Notification&) = default;
+  friend bool operator==(const ScheduledNotification&, const ScheduledNotification&) = default;
 };
 
 // A reminder fired a fixed time after the schedule was built. Reminder 3 names a variant; its
@@ -73,11 +73,11 @@ rules::GAME DrawReminderVariant(IRandom& random);
 std::string VariantReminderText(std::string_view variantName);
 
 // A notification with the fixed title, icons and channel.
-Notification MakeNotification(int id, std::string_view text, DateTime fireTime);
+ScheduledNotification MakeNotification(int id, std::string_view text, DateTime fireTime);
 
 // `SendNotification(id, delaySecond, text)`: fires `delaySecond` seconds after local now.
-Notification NotificationByDelay(int id, std::int64_t delaySecond, std::string_view text,
-                                 DateTime localNow);
+ScheduledNotification NotificationByDelay(int id, std::int64_t delaySecond, std::string_view text,
+                                          DateTime localNow);
 
 // The fire time of a greeting dated `fireDate` ("yyyy-MM-dd" or "xxxx-MM-dd"): its local midnight
 // plus a whole hour from 12 to 20 (one draw). A yearly date whose day of the year is already
@@ -89,9 +89,9 @@ std::optional<DateTime> GreetingFireTime(std::string_view fireDate, DateTime loc
 
 // `SendNotification(id, fireDate, text)`; empty when nothing is to be scheduled, in which case a
 // notification already scheduled under `id` must be left as it is.
-std::optional<Notification> NotificationByDate(int id, std::string_view fireDate,
-                                               std::string_view text, DateTime localNow,
-                                               IRandom& random);
+std::optional<ScheduledNotification> NotificationByDate(int id, std::string_view fireDate,
+                                                        std::string_view text, DateTime localNow,
+                                                        IRandom& random);
 
 // The coming Friday as "yyyy-MM-dd": today when today is a Friday.
 std::string ComingFriday(DateTime localNow);
@@ -100,7 +100,7 @@ std::string ComingFriday(DateTime localNow);
 // comes first, and only while `bonusTime` (UTC) is later than `utcNow`; its delay counts whole
 // seconds of the UTC difference from local now. Draws, in order: the variant of reminder 3, then
 // one hour for each greeting (skipped ones included).
-std::vector<Notification> BuildNotificationSchedule(DateTime bonusTime, DateTime utcNow,
-                                                    DateTime localNow, IRandom& random);
+std::vector<ScheduledNotification> BuildNotificationSchedule(DateTime bonusTime, DateTime utcNow,
+                                                             DateTime localNow, IRandom& random);
 
 }  // namespace cw

@@ -17,14 +17,14 @@ DateTime At(int year, int month, int day, int hour = 0, int minute = 0, int seco
   return *DateTime::FromCalendar(year, month, day, hour, minute, second);
 }
 
-std::vector<int> Ids(const std::vector<Notification>& schedule) {
+std::vector<int> Ids(const std::vector<ScheduledNotification>& schedule) {
   std::vector<int> ids;
-  for (const Notification& n : schedule) ids.push_back(n.id);
+  for (const ScheduledNotification& n : schedule) ids.push_back(n.id);
   return ids;
 }
 
-const Notification* Find(const std::vector<Notification>& schedule, int id) {
-  for (const Notification& n : schedule) {
+const ScheduledNotification* Find(const std::vector<ScheduledNotification>& schedule, int id) {
+  for (const ScheduledNotification& n : schedule) {
     if (n.id == id) return &n;
   }
   return nullptr;
@@ -40,9 +40,9 @@ Moment LocalAt(int year, int month, int day, int hour, int minute = 0, int secon
   return {local, local.AddHours(-2)};
 }
 
-TEST(Notification, CarriesTheFixedTitleIconsAndChannel) {
+TEST(ScheduledNotification, CarriesTheFixedTitleIconsAndChannel) {
   const DateTime now = At(2026, 5, 6, 7, 8, 9);
-  const Notification n = NotificationByDelay(4, 604'800, "text", now);
+  const ScheduledNotification n = NotificationByDelay(4, 604'800, "text", now);
   EXPECT_EQ(n.id, 4);
   EXPECT_EQ(n.title, "Cardwright");
   EXPECT_EQ(n.text, "text");
@@ -58,7 +58,7 @@ TEST(Notification, CarriesTheFixedTitleIconsAndChannel) {
 TEST(NotificationSchedule, EverythingInTableOrderBeforeTheDatedHolidays) {
   const Moment now = LocalAt(2023, 6, 1, 9);  // a Thursday
   ScriptedRandom random;
-  const std::vector<Notification> schedule =
+  const std::vector<ScheduledNotification> schedule =
       BuildNotificationSchedule(now.utc.AddHours(1), now.utc, now.local, random);
   const std::vector<int> expected = {1,   24,  3,   4,   5,   6,    7,    8,    101,  102,  103,
                                      104, 105, 106, 107, 325, 2401, 2402, 2403, 2404, 2405, 10};
@@ -74,7 +74,7 @@ TEST(NotificationSchedule, EverythingInTableOrderBeforeTheDatedHolidays) {
 TEST(NotificationSchedule, RemindersByDelayCountFromLocalNow) {
   const Moment now = LocalAt(2026, 8, 3, 10, 11, 12);
   ScriptedRandom random;
-  const std::vector<Notification> schedule =
+  const std::vector<ScheduledNotification> schedule =
       BuildNotificationSchedule(now.utc, now.utc, now.local, random);
   struct Case {
     int id;
@@ -92,7 +92,7 @@ TEST(NotificationSchedule, RemindersByDelayCountFromLocalNow) {
        "🎉FREE COINS are ready!! Come & Enjoy ♦️♥️♣️♠️Cardwright!!!"},
   };
   for (const Case& c : cases) {
-    const Notification* n = Find(schedule, c.id);
+    const ScheduledNotification* n = Find(schedule, c.id);
     ASSERT_NE(n, nullptr) << c.id;
     EXPECT_EQ(n->fireTime, now.local.AddSeconds(c.delay)) << c.id;
     EXPECT_EQ(n->text, c.text) << c.id;
@@ -115,9 +115,9 @@ TEST(NotificationSchedule, BonusNotificationOnlyWhileTheBonusTimeIsAhead) {
   };
   for (const Case& c : cases) {
     ScriptedRandom random;
-    const std::vector<Notification> schedule =
+    const std::vector<ScheduledNotification> schedule =
         BuildNotificationSchedule(now.utc.AddTicks(c.bonusOffsetTicks), now.utc, now.local, random);
-    const Notification* bonus = Find(schedule, 1);
+    const ScheduledNotification* bonus = Find(schedule, 1);
     ASSERT_EQ(bonus != nullptr, c.scheduled) << c.bonusOffsetTicks;
     if (bonus) {
       EXPECT_EQ(schedule.front().id, 1);
@@ -232,12 +232,12 @@ TEST(NotificationSchedule, DatedGreetingsInThePastAreLeftOut) {
 
   const Moment later = LocalAt(2026, 2, 1, 9);
   ScriptedRandom random2;
-  const std::vector<Notification> schedule =
+  const std::vector<ScheduledNotification> schedule =
       BuildNotificationSchedule(later.utc, later.utc, later.local, random2);
   for (const DatedGreeting& g : DatedGreetings()) EXPECT_EQ(Find(schedule, g.id), nullptr) << g.id;
   // The yearly ones are all there, each within the coming year.
   for (const DatedGreeting& g : YearlyGreetings()) {
-    const Notification* n = Find(schedule, g.id);
+    const ScheduledNotification* n = Find(schedule, g.id);
     ASSERT_NE(n, nullptr) << g.id;
     EXPECT_EQ(n->text, g.text);
     EXPECT_GE(n->fireTime.Date(), later.local.Date());
@@ -248,14 +248,14 @@ TEST(NotificationSchedule, DatedGreetingsInThePastAreLeftOut) {
 TEST(NotificationSchedule, ChristmasEveAndHalloween) {
   const Moment eve = LocalAt(2026, 12, 24, 21);
   ScriptedRandom random;
-  const std::vector<Notification> schedule =
+  const std::vector<ScheduledNotification> schedule =
       BuildNotificationSchedule(eve.utc, eve.utc, eve.local, random);
-  const Notification* christmasEve = Find(schedule, 106);
+  const ScheduledNotification* christmasEve = Find(schedule, 106);
   ASSERT_NE(christmasEve, nullptr);
   EXPECT_EQ(christmasEve->fireTime, At(2026, 12, 24, 12));
   EXPECT_EQ(christmasEve->text,
             "🎄Merry Christmas!! Let's make a big win with ♦️♥️♣️♠️Cardwright!");
-  const Notification* halloween = Find(schedule, 105);
+  const ScheduledNotification* halloween = Find(schedule, 105);
   ASSERT_NE(halloween, nullptr);
   EXPECT_EQ(halloween->fireTime, At(2027, 10, 31, 12));
 }
@@ -288,9 +288,9 @@ TEST(FridayGreeting, TodayOnAFridayUnlessTheHourHasPassedSixDaysOnOnASaturday) {
   for (const Case& c : cases) {
     // The Friday draw is the last of the schedule's fifteen.
     ScriptedRandom random{1, 12, 12, 12, 12, 12, 12, 12, 12, 12, 12, 12, 12, 12, c.hour};
-    const std::vector<Notification> schedule =
+    const std::vector<ScheduledNotification> schedule =
         BuildNotificationSchedule(c.now.utc, c.now.utc, c.now.local, random);
-    const Notification* friday = Find(schedule, 10);
+    const ScheduledNotification* friday = Find(schedule, 10);
     ASSERT_EQ(friday != nullptr, c.expected.has_value()) << c.name;
     if (friday) {
       EXPECT_EQ(schedule.back().id, 10);
