@@ -133,6 +133,7 @@ class Game final : public EngineListener {
   std::vector<int> _result;
 
  private:
+  // ---- Start-up steps and sound (controller/startup.cpp, persistence.cpp, sound.cpp) ----
   void LoadClips();
   void CreateAudioSources();
   void ReadSettings();
