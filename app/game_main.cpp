@@ -7,13 +7,16 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <memory>
 #include <optional>
 #include <sstream>
 #include <string>
 #include <string_view>
 
 #include "commands.hpp"
+#include "controller/game.hpp"
 #include "gallery.hpp"
+#include "platform/desktop/desktop_platform.hpp"
 #include "platform/engine.hpp"
 #include "platform/frame_driver.hpp"
 #include "platform/headless/headless_host.hpp"
@@ -32,16 +35,18 @@ struct Options {
   std::string device = "reference";
   bool headless = false;
   bool demo = false;
-  bool gallery = false;
+  bool gallery = false;  // hidden: the component gallery instead of the game
   std::optional<std::string> script;
   std::optional<std::string> assetDir;
+  std::optional<std::string> dataDir;
   std::optional<std::string> cacheDir;
 };
 
 void PrintUsage() {
   std::fputs(
       "usage: cardwright [--device NAME] [--headless [--script FILE|-] [--demo]]\n"
-      "                  [--assets DIR] [--cache-dir DIR]\n"
+      "                  [--assets DIR] [--data-dir DIR] [--cache-dir DIR]\n"
+      "       cardwright rules|analyze|prefs ...\n"
       "devices: reference, phone-tall, tablet, phone-notch\n",
       stderr);
 }
@@ -73,6 +78,9 @@ bool ParseOptions(std::span<char*> args, Options& options) {
     } else if (arg == "--assets") {
       if (!value(text)) return false;
       options.assetDir = text;
+    } else if (arg == "--data-dir") {
+      if (!value(text)) return false;
+      options.dataDir = text;
     } else if (arg == "--cache-dir") {
       if (!value(text)) return false;
       options.cacheDir = text;
@@ -109,11 +117,49 @@ LayoutScreen ToLayoutScreen(const ScreenMetrics& m) {
           m.dpi};
 }
 
-// The scene until the game's own screens take over: the four roots and the component gallery.
-void BuildScene(Engine& engine, Vec2 winSize) {
-  CreateRootViews(engine, winSize);
-  BuildGallery(engine, winSize);
+// The demo taps through the gallery, so it always shows it.
+bool ShowsGallery(const Options& options) {
+  return options.gallery || options.demo;
 }
+
+DesktopOptions MakeDesktopOptions(const Options& options, const ScreenMetrics& profile) {
+  DesktopOptions desktop;
+  if (options.dataDir) desktop.folders.dataDir = *options.dataDir;
+  if (options.cacheDir) desktop.folders.cacheDir = *options.cacheDir;
+  if (options.assetDir) desktop.assetDir = *options.assetDir;
+  desktop.screen = profile;
+  return desktop;
+}
+
+// The game, attached to the engine for as long as it lives; the scene's four roots must exist
+// first, since the main start-up finds them. Without the game, only the gallery.
+class Session {
+ public:
+  Session(Engine& engine, const Options& options, const ScreenMetrics& profile, Vec2 winSize)
+      : _engine(engine) {
+    CreateRootViews(engine, winSize);
+    if (ShowsGallery(options)) {
+      BuildGallery(engine, winSize);
+      return;
+    }
+    _platform = std::make_unique<DesktopPlatform>(MakeDesktopOptions(options, profile));
+    _game = std::make_unique<Game>(engine, _platform->Services());
+    engine.SetListener(_game.get());
+  }
+  // The game's routines end before the game does.
+  ~Session() {
+    if (!_game) return;
+    _engine.StopAllRoutines();
+    _engine.SetListener(nullptr);
+  }
+  Session(const Session&) = delete;
+  Session& operator=(const Session&) = delete;
+
+ private:
+  Engine& _engine;
+  std::unique_ptr<DesktopPlatform> _platform;
+  std::unique_ptr<Game> _game;
+};
 
 int RunHeadless(const Options& options, const ScreenMetrics& profile) {
   std::string error;
@@ -121,13 +167,15 @@ int RunHeadless(const Options& options, const ScreenMetrics& profile) {
     std::fprintf(stderr, "cardwright: cannot start SDL: %s\n", error.c_str());
     return 1;
   }
+  // Never a sound from a headless run: SDL's dummy device keeps the timing, plays nothing.
+  SDL_setenv("SDL_AUDIODRIVER", "dummy", 1);
   int code = 0;
   {
     const Vec2 winSize = ComputeLayout(ToLayoutScreen(profile)).WIN_SIZE;
     Engine engine;
     if (options.assetDir) engine.Sprites().SetAssetDir(*options.assetDir);
     HeadlessHost host(engine, profile.width, profile.height, winSize);
-    BuildScene(engine, winSize);
+    Session session(engine, options, profile, winSize);
     FrameDriver driver(engine, 1.0 / engine.TargetFrameRate());
     ScriptRunner runner(engine, driver, [&host](const std::string& file, std::string& why) {
       return host.Screenshot(file, why);
@@ -195,7 +243,7 @@ int RunWindow(const Options& options, const ScreenMetrics& profile) {
     auto fonts = std::make_unique<TtfFonts>();
     SceneRenderer renderer(window.Renderer(), *fonts);
     engine.SetTextMeasurer(std::move(fonts));
-    BuildScene(engine, winSize);
+    Session session(engine, options, profile, winSize);
     engine.SetDrawHook([&](Engine& e) {
       renderer.Draw(e, window.CameraFor(winSize));
       SDL_RenderPresent(window.Renderer());

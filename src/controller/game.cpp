@@ -2,18 +2,23 @@
 
 namespace cw {
 
-Game::Game(Engine& engine, const Platform& platform) : _engine(engine), _platform(platform) {}
+// The clips belong to the game from the start, like the rest of what the build supplies; the
+// sources that play them come with the early start-up.
+Game::Game(Engine& engine, const Platform& platform) : _engine(engine), _platform(platform) {
+  LoadClips();
+}
 
 Game::~Game() = default;
 
-void Game::OnCreate() {}
-
-void Game::OnStart() {}
-
-void Game::OnFrame() {}
+void Game::OnFrame() {
+  AdvanceAudio();
+}
 
 void Game::OnFixedStep() {}
 
-void Game::OnPause(bool /*paused*/) {}
+void Game::OnPause(bool /*paused*/) {
+  // Paused: the notifications are rescheduled; resumed: the cross-promotion check runs.
+  // Nothing of the money or settings is saved here: SaveCash has already run where it matters.
+}
 
 }  // namespace cw

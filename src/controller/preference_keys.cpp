@@ -79,6 +79,32 @@ bool ParseBoolText(std::string_view text, bool fallback) {
   return ParseBoolText(text).value_or(fallback);
 }
 
+bool ReadPreference(IPreferences& preferences, const BoolPreference& key) {
+  return ParseBoolText(preferences.GetString(key.name, BoolText(key.defaultValue)),
+                       key.defaultValue);
+}
+std::int32_t ReadPreference(IPreferences& preferences, const Int32Preference& key) {
+  return preferences.GetInt(key.name, key.defaultValue);
+}
+std::int64_t ReadPreference(IPreferences& preferences, const Int64Preference& key) {
+  return preferences.GetLong(key.name, key.defaultValue);
+}
+std::string ReadPreference(IPreferences& preferences, const TextPreference& key) {
+  return preferences.GetString(key.name, key.defaultValue);
+}
+bool WritePreference(IPreferences& preferences, const BoolPreference& key, bool value) {
+  return preferences.SetString(key.name, BoolText(value));
+}
+bool WritePreference(IPreferences& preferences, const Int32Preference& key, std::int32_t value) {
+  return preferences.SetInt(key.name, value);
+}
+bool WritePreference(IPreferences& preferences, const Int64Preference& key, std::int64_t value) {
+  return preferences.SetLong(key.name, value);
+}
+bool WritePreference(IPreferences& preferences, const TextPreference& key, std::string_view value) {
+  return preferences.SetString(key.name, value);
+}
+
 std::string EncodeGamePlayed(std::span<const std::int32_t> counts) {
   // Joining and then replacing every "|0" with "|" is the same as leaving each zero after the
   // first entry empty: an entry that follows a "|" starts with '0' only when it is exactly "0",

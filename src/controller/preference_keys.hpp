@@ -101,6 +101,16 @@ std::string_view PreferenceTypeName(PreferenceType type);
 // that is neither reads as the fallback.
 bool ParseBoolText(std::string_view text, bool fallback);
 
+// Typed access through the keys above: a missing key reads as its default.
+bool ReadPreference(IPreferences& preferences, const BoolPreference& key);
+std::int32_t ReadPreference(IPreferences& preferences, const Int32Preference& key);
+std::int64_t ReadPreference(IPreferences& preferences, const Int64Preference& key);
+std::string ReadPreference(IPreferences& preferences, const TextPreference& key);
+bool WritePreference(IPreferences& preferences, const BoolPreference& key, bool value);
+bool WritePreference(IPreferences& preferences, const Int32Preference& key, std::int32_t value);
+bool WritePreference(IPreferences& preferences, const Int64Preference& key, std::int64_t value);
+bool WritePreference(IPreferences& preferences, const TextPreference& key, std::string_view value);
+
 // Round counts per variant: decimal numbers joined by "|", with every zero after the first
 // entry left empty ("0||12|3|" for 0, 0, 12, 3, 0).
 std::string EncodeGamePlayed(std::span<const std::int32_t> counts);

@@ -112,7 +112,7 @@ std::string RunExecutable(const std::string& name, const std::string& script, in
   const std::filesystem::path input = dir / (name + ".txt");
   std::ofstream(input) << script;
   const std::string command =
-      std::string(CW_EXECUTABLE) + " --headless --script " + input.string() + " 2>&1";
+      std::string(CW_EXECUTABLE) + " --headless --gallery --script " + input.string() + " 2>&1";
   std::string output;
   if (FILE* pipe = popen(command.c_str(), "r")) {
     char buffer[4096];

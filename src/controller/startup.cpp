@@ -1,0 +1,118 @@
+// The two start-up phases, in their fixed order. The steps of screens and services built
+// elsewhere run from here at their place in the order.
+#include <climits>
+
+#include "controller/game.hpp"
+#include "controller/preference_keys.hpp"
+#include "rules/hand_types.hpp"
+#include "rules/variants.hpp"
+
+namespace cw {
+
+namespace {
+constexpr int kFramesPerSecond = 60;
+constexpr double kFixedStepSeconds = 0.005;  // 200 fixed steps per second of engine time
+}  // namespace
+
+void Game::OnCreate() {
+  // 1. Gravity: the engine has no physics, so there is none to turn off.
+  // 2. The layout units and the camera size.
+  // 3. The frame rate, and the fixed step the money counters count on.
+  _engine.SetTargetFrameRate(kFramesPerSecond);
+  _engine.SetFixedStep(kFixedStepSeconds);
+  // 4. The banner height estimate.
+  // 5. The banner and interstitial ad network, with its banner height callback.
+  // 6. The effects source and the ambient source.
+  CreateAudioSources();
+  // 7. The notification channel.
+}
+
+void Game::OnStart() {
+  ReadSettings();       // 1
+  ReadBonusTime();      // 2
+  LoadCash();           // 3
+  ReadMoneySettings();  // 4, 5
+  _deck.clear();        // 6
+  _game = -1;
+  BuildTypeTables();  // 7
+  ReadGamePlayed();   // 8
+  FindRootViews();    // 9
+  // 10. The lobby.
+  CountOpen();     // 11
+  StartAmbient();  // 12
+  // 13. The silent game-services sign-in.
+  // 14. The notification permission request and the notification schedule.
+  // 15. The second ad network, loading its first ad once ready.
+}
+
+void Game::ReadSettings() {
+  IPreferences& preferences = _platform.preferences;
+  isSound = ReadPreference(preferences, kIsSound);
+  isAmbient = ReadPreference(preferences, kIsAmbient);
+  isAutoHold = ReadPreference(preferences, kIsAutoHold);
+  isReview = ReadPreference(preferences, kIsReview);
+}
+
+// A missing or unreadable "BonusTime" means "now"; either way the key is written back at once,
+// so it always holds a valid time from the first start on.
+void Game::ReadBonusTime() {
+  const DateTime now = _platform.clock.UtcNow();
+  const std::string text = _platform.preferences.GetString(kBonusTime.name, "");
+  const std::optional<DateTime> stored = text.empty() ? std::nullopt : ParseDateTime(text);
+  if (!text.empty() && !stored) {
+    _platform.log.Warning("start-up: \"BonusTime\" holds \"" + text +
+                          "\", not a date-time; the bonus is due now");
+  }
+  bonusTime = stored.value_or(now);
+  ticks = now.Ticks();
+  _platform.preferences.SetString(kBonusTime.name, bonusTime.ToText());
+}
+
+void Game::ReadMoneySettings() {
+  IPreferences& preferences = _platform.preferences;
+  _denom = ReadPreference(preferences, kDenom);
+  // Every offered denomination is positive; anything else could only come from a damaged
+  // store, and would divide by zero below.
+  if (_denom <= 0) {
+    _platform.log.Warning("start-up: \"Denom\" holds " + std::to_string(_denom) +
+                          "; using the default " + std::to_string(DENOM));
+    _denom = DENOM;
+  }
+  _speed = ReadPreference(preferences, kSpeed);
+  _bet = ReadPreference(preferences, kBet);
+  _hand = ReadPreference(preferences, kHand);
+  _win = 0;
+  _double = 0;
+  _credit = _cash / _denom;
+}
+
+void Game::BuildTypeTables() {
+  TYPES.assign(rules::TYPES.begin(), rules::TYPES.end());
+  TYPE_ACHIEVEMENT.assign(rules::TYPE_ACHIEVEMENT.begin(), rules::TYPE_ACHIEVEMENT.end());
+}
+
+void Game::ReadGamePlayed() {
+  GAMES = rules::GAMES;
+  gamePlayedCount = DecodeGamePlayed(ReadPreference(_platform.preferences, kGamePlayed),
+                                     static_cast<std::size_t>(GAMES));
+}
+
+void Game::FindRootViews() {
+  const auto find = [this](std::string_view name) {
+    Object* view = _engine.Find(name);
+    if (view == nullptr)
+      _platform.log.Error("start-up: no root object \"" + std::string(name) + "\"");
+    return ObjectHandle(view);
+  };
+  gameView = find("GameView");
+  mainView = find("MainView");
+  shopView = find("ShopView");
+  bannerView = find("BannerView");
+}
+
+void Game::CountOpen() {
+  const std::int32_t count = ReadPreference(_platform.preferences, kOpenCount);
+  WritePreference(_platform.preferences, kOpenCount, count < INT32_MAX ? count + 1 : count);
+}
+
+}  // namespace cw

@@ -1,0 +1,569 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "controller/cash_file.hpp"
+#include "controller/game.hpp"
+#include "controller/preference_keys.hpp"
+#include "platform/engine.hpp"
+#include "platform/frame_driver.hpp"
+#include "platform/headless/headless_platform.hpp"
+#include "platform/timed_audio.hpp"
+
+namespace cw {
+namespace {
+
+// 2026-03-14 15:09:26 UTC: the clock of every start below.
+DateTime Now() {
+  return *DateTime::FromCalendar(2026, 3, 14, 15, 9, 26);
+}
+
+// A game on the recording fakes, started the way the app starts it: the four roots first, then
+// the game attached (early start-up), then the first frame (main start-up). Clips load without
+// files, so each is one second long.
+class StartupTest : public ::testing::Test {
+ protected:
+  StartupTest() : platform(kReferenceScreen, "/nonexistent-assets") {
+    platform.Clock().SetUtcNow(Now());
+  }
+  ~StartupTest() override { Stop(); }
+
+  void Create() {
+    Stop();
+    engine = std::make_unique<Engine>();
+    for (const char* name : {"GameView", "MainView", "ShopView", "BannerView"}) {
+      engine->CreateObject(name)->SetSize({640, 1136});
+    }
+    game = std::make_unique<Game>(*engine, platform.Services());
+    engine->SetListener(game.get());
+    driver = std::make_unique<FrameDriver>(*engine);
+  }
+  Game& Start() {
+    Create();
+    driver->Step();
+    return *game;
+  }
+  void Stop() {
+    if (engine) engine->SetListener(nullptr);
+    driver.reset();
+    game.reset();
+    engine.reset();
+  }
+
+  MemoryPreferences& Prefs() { return platform.Preferences(); }
+  MemoryFiles& Files() { return platform.Files(); }
+  void PutFile(std::string_view name, const std::vector<std::uint8_t>& bytes) {
+    ASSERT_TRUE(Files().Replace(Folder::Data, name, bytes));
+  }
+  std::optional<std::vector<std::uint8_t>> FileBytes(std::string_view name) {
+    return Files().ReadAll(Folder::Data, name);
+  }
+  // The cash the file holds, or empty when it is missing or unreadable.
+  std::optional<std::int64_t> FileCash(std::string_view name) {
+    const auto bytes = FileBytes(name);
+    if (!bytes) return std::nullopt;
+    const CashFileRead read = DecodeCashFile(*bytes);
+    if (!read) return std::nullopt;
+    return read.cash;
+  }
+
+  HeadlessPlatform platform;
+  std::unique_ptr<Engine> engine;
+  std::unique_ptr<Game> game;
+  std::unique_ptr<FrameDriver> driver;
+};
+
+TEST_F(StartupTest, FirstStartOnACleanDevice) {
+  const Game& g = Start();
+  EXPECT_EQ(g._cash, 30000);
+  EXPECT_EQ(FileCash(kCashFileName), 30000);
+  EXPECT_EQ(FileBytes(kCashFileName), EncodeCashFile(30000));
+  EXPECT_FALSE(Files().Exists(Folder::Data, kLegacyCashFileName));
+  EXPECT_EQ(Prefs().GetLong("Cash", -1), 30000);
+  EXPECT_EQ(Prefs().GetString("BonusTime", ""), Now().ToText());
+  EXPECT_EQ(Prefs().GetInt("OpenCount", -1), 1);
+  EXPECT_EQ(g._denom, 5);
+  EXPECT_EQ(g._speed, 4);
+  EXPECT_EQ(g._bet, 5);
+  EXPECT_EQ(g._hand, 7);
+  EXPECT_EQ(g._credit, 6000);
+  EXPECT_EQ(g._win, 0);
+  EXPECT_EQ(g._double, 0);
+  EXPECT_EQ(g._game, -1);
+  EXPECT_TRUE(g._deck.empty());
+  EXPECT_TRUE(g.isSound);
+  EXPECT_TRUE(g.isAmbient);
+  EXPECT_TRUE(g.isAutoHold);
+  EXPECT_FALSE(g.isReview);
+  EXPECT_EQ(g.bonusTime, Now());
+  EXPECT_EQ(g.ticks, Now().Ticks());
+  // Nothing but what the start-up sets is in the store.
+  for (const char* untouched : {"Denom", "Speed", "Bet", "Hand", "GamePlayed", "isSound"}) {
+    EXPECT_FALSE(Prefs().HasKey(untouched)) << untouched;
+  }
+}
+
+TEST_F(StartupTest, EarlyStartUpSetsTheLoopAndQuietSources) {
+  Create();  // attached, no frame yet
+  EXPECT_EQ(engine->TargetFrameRate(), 60);
+  EXPECT_EQ(engine->FixedStepNanos(), 5'000'000);
+  ASSERT_NE(game->audioSource, nullptr);
+  ASSERT_NE(game->ambientSource, nullptr);
+  EXPECT_NE(game->audioSource, game->ambientSource);
+  EXPECT_FALSE(game->audioSource->IsPlaying());
+  EXPECT_FALSE(game->ambientSource->IsPlaying());
+  EXPECT_TRUE(game->ambientSource->Loop());
+  EXPECT_FLOAT_EQ(game->ambientSource->Volume(), 0.15f);
+  ASSERT_NE(game->ambientSound, nullptr);
+  EXPECT_EQ(game->ambientSource->Clip(), game->ambientSound);
+  EXPECT_EQ(game->audioSource->Clip(), nullptr);
+  // The main start-up has not run.
+  EXPECT_FALSE(Prefs().HasKey("OpenCount"));
+  EXPECT_FALSE(Files().Exists(Folder::Data, kCashFileName));
+}
+
+TEST_F(StartupTest, ClipsLoadFromTheirSoundPaths) {
+  const Game& g = Start();
+  const std::vector<std::pair<AudioClipPtr, std::string>> clips = {
+      {g.buttonSound, "Sounds/button"},   {g.cardSound, "Sounds/card"},
+      {g.flipSound, "Sounds/flip"},       {g.gameSound, "Sounds/game"},
+      {g.dealSound, "Sounds/deal"},       {g.popupSound, "Sounds/popup"},
+      {g.creditSound, "Sounds/credit"},   {g.openSound, "Sounds/open"},
+      {g.win1Sound, "Sounds/win1"},       {g.win2Sound, "Sounds/win2"},
+      {g.ambientSound, "Sounds/ambient"}, {g.handSound, "Sounds/hand"},
+  };
+  for (const auto& [clip, path] : clips) {
+    ASSERT_NE(clip, nullptr) << path;
+    EXPECT_EQ(clip->Name(), path);
+  }
+}
+
+TEST_F(StartupTest, TablesAndRootsAreReady) {
+  const Game& g = Start();
+  ASSERT_EQ(g.TYPES.size(), 43u);
+  EXPECT_EQ(g.TYPES[0], "NATURAL ROYAL FLUSH");
+  EXPECT_EQ(g.TYPES[41], "JACKS OR BETTER");
+  ASSERT_EQ(g.TYPE_ACHIEVEMENT.size(), 43u);
+  EXPECT_EQ(g.TYPE_ACHIEVEMENT[10], rules::ACHIEVEMENT::five_aces);
+  EXPECT_EQ(g.TYPE_ACHIEVEMENT[42], rules::ACHIEVEMENT::trivial);
+  EXPECT_EQ(g.GAMES, 22);
+  EXPECT_EQ(g.gamePlayedCount, std::vector<int>(22, 0));
+  EXPECT_EQ(g.gameView.Get(), engine->Find("GameView"));
+  EXPECT_EQ(g.mainView.Get(), engine->Find("MainView"));
+  EXPECT_EQ(g.shopView.Get(), engine->Find("ShopView"));
+  EXPECT_EQ(g.bannerView.Get(), engine->Find("BannerView"));
+  EXPECT_NE(g.bannerView.Get(), nullptr);
+}
+
+TEST_F(StartupTest, StoredSettingsAreRead) {
+  Prefs().SetString("isSound", "false");
+  Prefs().SetString("isAmbient", " FALSE ");
+  Prefs().SetString("isAutoHold", "maybe");  // not a boolean: the default
+  Prefs().SetString("isReview1.5.3", "true");
+  Prefs().SetLong("Denom", 100);
+  Prefs().SetInt("Speed", 2);
+  Prefs().SetInt("Bet", 3);
+  Prefs().SetInt("Hand", 50);
+  Prefs().SetLong("Cash", 12345);
+  Prefs().SetInt("OpenCount", 41);
+  const Game& g = Start();
+  EXPECT_FALSE(g.isSound);
+  EXPECT_FALSE(g.isAmbient);
+  EXPECT_TRUE(g.isAutoHold);
+  EXPECT_TRUE(g.isReview);
+  EXPECT_EQ(g._denom, 100);
+  EXPECT_EQ(g._speed, 2);
+  EXPECT_EQ(g._bet, 3);
+  EXPECT_EQ(g._hand, 50);
+  EXPECT_EQ(g._cash, 12345);
+  EXPECT_EQ(g._credit, 123);
+  EXPECT_EQ(Prefs().GetInt("OpenCount", -1), 42);
+}
+
+// The credit rule at the start-up: cash / denomination, truncating.
+TEST_F(StartupTest, CreditsFollowCashAndDenomination) {
+  struct Case {
+    std::int64_t cash;
+    std::int64_t denom;
+    std::int64_t credit;
+  };
+  const Case cases[] = {
+      {4, 5, 0},  {30000, 5, 6000}, {30000, 1, 30000}, {9'000'000'000'123, 50'000'000, 180'000},
+      {0, 25, 0},
+  };
+  for (const Case& c : cases) {
+    PutFile(kCashFileName, EncodeCashFile(c.cash));
+    Prefs().SetLong("Denom", c.denom);
+    const Game& g = Start();
+    EXPECT_EQ(g._cash, c.cash);
+    EXPECT_EQ(g._denom, c.denom);
+    EXPECT_EQ(g._credit, c.credit) << c.cash << " at " << c.denom;
+  }
+}
+
+// No offered denomination is 0 or negative; such a stored value would divide by zero.
+TEST_F(StartupTest, ABrokenDenominationFallsBackToTheDefault) {
+  for (const std::int64_t stored : {std::int64_t{0}, std::int64_t{-5}}) {
+    Prefs().SetLong("Denom", stored);
+    const Game& g = Start();
+    EXPECT_EQ(g._denom, 5);
+    EXPECT_EQ(g._credit, 6000);
+  }
+}
+
+// Where the cash comes from, and what is on disk afterwards.
+TEST_F(StartupTest, CashSources) {
+  const std::vector<std::uint8_t> garbage = {'n', 'o', 't', ' ', 'a', ' ', 'c', 'a', 's', 'h'};
+  std::vector<std::uint8_t> oversized = EncodeCashFile(555);
+  oversized.resize(kMaxCashFileSize + 1, 0);
+  const std::string aside = "playerinfolong.dat.damaged-20260314T150926";
+  struct Case {
+    const char* what;
+    std::optional<std::vector<std::uint8_t>> file;
+    std::optional<std::vector<std::uint8_t>> legacy;
+    std::optional<std::int64_t> cashKey;
+    std::int64_t cash;
+    bool saved;  // "Cash" and the file written by the start-up
+    bool keptAside;
+  };
+  const Case cases[] = {
+      {"legacy only", {}, EncodeLegacyCashFile(12345), {}, 12345, true, false},
+      {"both files: the legacy one is ignored", EncodeCashFile(500), EncodeLegacyCashFile(12345),
+       777, 500, false, false},
+      {"\"Cash\" only", {}, {}, 777, 777, true, false},
+      {"a cash file of zero", EncodeCashFile(0), {}, 777, 0, false, false},
+      {"damaged file: the last saved \"Cash\"", garbage, {}, 4321, 4321, true, true},
+      {"negative cash: the last saved \"Cash\"", EncodeCashFile(-5), {}, 4321, 4321, true, true},
+      {"oversized file", oversized, {}, 4321, 4321, true, true},
+      {"empty file", std::vector<std::uint8_t>{}, {}, 4321, 4321, true, true},
+      {"damaged file, good legacy", garbage, EncodeLegacyCashFile(12345), 4321, 12345, true, true},
+      {"damaged file, no \"Cash\"", garbage, {}, {}, 30000, true, true},
+      {"damaged legacy is skipped", {}, garbage, 999, 999, true, false},
+      {"negative legacy is skipped", {}, EncodeLegacyCashFile(-7), {}, 30000, true, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    HeadlessPlatform fresh(kReferenceScreen, "/nonexistent-assets");
+    fresh.Clock().SetUtcNow(Now());
+    if (c.file) {
+      ASSERT_TRUE(fresh.Files().Replace(Folder::Data, kCashFileName, *c.file));
+    }
+    if (c.legacy) {
+      ASSERT_TRUE(fresh.Files().Replace(Folder::Data, kLegacyCashFileName, *c.legacy));
+    }
+    if (c.cashKey) fresh.Preferences().SetLong("Cash", *c.cashKey);
+    {
+      Engine e;
+      Game g(e, fresh.Services());
+      e.SetListener(&g);
+      FrameDriver(e).Step();
+      e.SetListener(nullptr);
+      EXPECT_EQ(g._cash, c.cash);
+    }
+    const auto file = fresh.Files().ReadAll(Folder::Data, kCashFileName);
+    ASSERT_TRUE(file.has_value());
+    if (c.saved) {
+      EXPECT_EQ(*file, EncodeCashFile(c.cash));
+      EXPECT_EQ(fresh.Preferences().GetLong("Cash", -1), c.cash);
+    } else {
+      EXPECT_EQ(*file, *c.file);  // a good file is not rewritten
+      EXPECT_EQ(fresh.Preferences().GetLong("Cash", -1), c.cashKey.value_or(-1));
+    }
+    // The legacy file is only ever read.
+    EXPECT_EQ(fresh.Files().ReadAll(Folder::Data, kLegacyCashFileName), c.legacy);
+    EXPECT_EQ(fresh.Files().ReadAll(Folder::Data, aside),
+              c.keptAside ? c.file : std::optional<std::vector<std::uint8_t>>{});
+    if (c.keptAside) {
+      EXPECT_GE(fresh.Log().Count(aside), 1u);
+    }
+    if (c.legacy && c.legacy == garbage) {
+      EXPECT_GE(fresh.Log().Count("skipped"), 1u);
+    }
+  }
+}
+
+TEST_F(StartupTest, LaterStartsReadOnlyTheNewFile) {
+  PutFile(kLegacyCashFileName, EncodeLegacyCashFile(12345));
+  EXPECT_EQ(Start()._cash, 12345);
+  EXPECT_EQ(FileCash(kCashFileName), 12345);
+  // Whatever the legacy file and "Cash" say now, the new file decides.
+  PutFile(kLegacyCashFileName, EncodeLegacyCashFile(99));
+  Prefs().SetLong("Cash", 1);
+  EXPECT_EQ(Start()._cash, 12345);
+  EXPECT_EQ(Prefs().GetInt("OpenCount", -1), 2);
+  EXPECT_EQ(FileCash(kLegacyCashFileName), 99);
+}
+
+TEST_F(StartupTest, ADamagedFileIsKeptAsideOnEveryStartItHappens) {
+  Prefs().SetLong("Cash", 2500);
+  const std::vector<std::uint8_t> first = {1, 2, 3};
+  const std::vector<std::uint8_t> second = {4, 5, 6};
+  PutFile(kCashFileName, first);
+  Start();
+  // Damaged again within the same second: the earlier copy is not replaced.
+  PutFile(kCashFileName, second);
+  EXPECT_EQ(Start()._cash, 2500);
+  EXPECT_EQ(FileBytes("playerinfolong.dat.damaged-20260314T150926"), first);
+  EXPECT_EQ(FileBytes("playerinfolong.dat.damaged-20260314T150926-2"), second);
+  EXPECT_EQ(FileCash(kCashFileName), 2500);
+}
+
+TEST_F(StartupTest, GamePlayedIsReadIntoTheCounts) {
+  struct Case {
+    std::optional<std::string> stored;
+    std::vector<int> head;  // the first counts; the rest of the 22 are 0
+  };
+  std::string thirty;
+  for (int i = 1; i <= 30; ++i) thirty += (i > 1 ? "|" : "") + std::to_string(i);
+  std::vector<int> first22;
+  for (int i = 1; i <= 22; ++i) first22.push_back(i);
+  const Case cases[] = {
+      {std::nullopt, {}},
+      {"", {}},
+      {"3||7", {3, 0, 7}},
+      {"0||12|3|", {0, 0, 12, 3, 0}},
+      {"x|5|2147483648|-4", {0, 5, 0, -4}},
+      {thirty, first22},
+  };
+  for (const Case& c : cases) {
+    if (c.stored) {
+      Prefs().SetString("GamePlayed", *c.stored);
+    }
+    const Game& g = Start();
+    std::vector<int> expected = c.head;
+    expected.resize(22, 0);
+    EXPECT_EQ(g.gamePlayedCount, expected) << c.stored.value_or("(missing)");
+  }
+}
+
+TEST_F(StartupTest, BonusTimeIsReadAndWrittenBack) {
+  struct Case {
+    std::optional<std::string> stored;
+    DateTime bonus;
+  };
+  const DateTime later = *DateTime::FromCalendar(2026, 3, 14, 19, 0, 5);
+  const Case cases[] = {
+      {std::nullopt, Now()},   {"", Now()},
+      {"not a time", Now()},   {"13/45/2026 99:00:00", Now()},
+      {later.ToText(), later}, {"2026-03-14T19:00:05", later},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.stored.value_or("(missing)"));
+    if (c.stored) Prefs().SetString("BonusTime", *c.stored);
+    const Game& g = Start();
+    EXPECT_EQ(g.bonusTime, c.bonus);
+    EXPECT_EQ(g.ticks, Now().Ticks());
+    EXPECT_EQ(Prefs().GetString("BonusTime", ""), c.bonus.ToText());
+  }
+  EXPECT_GE(platform.Log().Count("not a date-time"), 2u);
+}
+
+TEST_F(StartupTest, SaveCashWritesTheKeyAndOptionallyTheFile) {
+  Game& g = Start();
+  g._cash = 123;
+  g.SaveCash(false);
+  EXPECT_EQ(Prefs().GetLong("Cash", -1), 123);
+  EXPECT_EQ(FileCash(kCashFileName), 30000);
+  g._cash = 456;
+  g.SaveCash(true);
+  EXPECT_EQ(Prefs().GetLong("Cash", -1), 456);
+  EXPECT_EQ(FileCash(kCashFileName), 456);
+  // A failed write keeps the old file and says so; the game goes on.
+  Files().SetFailWrites(true);
+  g._cash = 789;
+  g.SaveCash(true);
+  EXPECT_EQ(FileCash(kCashFileName), 456);
+  EXPECT_GE(platform.Log().Count("was not written"), 1u);
+}
+
+// The effects source as the recorder saw it after the start-up.
+std::vector<AudioRecord> EffectCalls(const RecordingAudio& audio) {
+  std::vector<AudioRecord> calls;
+  for (const AudioRecord& record : audio.Records()) {
+    if (record.source == "audioSource") calls.push_back(record);
+  }
+  return calls;
+}
+
+TEST_F(StartupTest, PlaySoundIsSilentWithSoundOff) {
+  Prefs().SetString("isSound", "False");
+  Game& g = Start();
+  platform.Audio().ClearRecords();
+  g.PlaySound(g.buttonSound, 1.0f, 0.0f);
+  g.PlaySound(g.dealSound, 1.0f, 0.3f);
+  driver->StepSeconds(0.5);
+  EXPECT_TRUE(EffectCalls(platform.Audio()).empty());
+  EXPECT_FALSE(g.audioSource->IsPlaying());
+}
+
+TEST_F(StartupTest, PlaySoundAtOnceOverlapsAtTheGivenVolume) {
+  Game& g = Start();
+  platform.Audio().ClearRecords();
+  g.PlaySound(g.buttonSound, 0.7f, 0.0f);
+  g.PlaySound(g.cardSound, 0.4f, 0.0f);
+  const std::vector<AudioRecord> calls = EffectCalls(platform.Audio());
+  ASSERT_EQ(calls.size(), 2u);
+  EXPECT_EQ(calls[0].call, AudioCall::PlayOneShot);
+  EXPECT_EQ(calls[0].clip, "Sounds/button");
+  EXPECT_FLOAT_EQ(calls[0].volume, 0.7f);
+  EXPECT_EQ(calls[1].clip, "Sounds/card");
+  EXPECT_FLOAT_EQ(calls[1].volume, 0.4f);
+  EXPECT_EQ(g.audioSource->Clip(), nullptr);  // one-shots leave the main clip alone
+}
+
+TEST_F(StartupTest, DelayedPlaySoundMakesTheClipTheMainClip) {
+  Game& g = Start();
+  platform.Audio().ClearRecords();
+  g.PlaySound(g.dealSound, 0.2f, 0.25f);
+  const std::vector<AudioRecord> calls = EffectCalls(platform.Audio());
+  ASSERT_EQ(calls.size(), 1u);
+  EXPECT_EQ(calls[0].call, AudioCall::PlayDelayed);
+  EXPECT_EQ(calls[0].clip, "Sounds/deal");
+  EXPECT_DOUBLE_EQ(calls[0].delay, 0.25);
+  EXPECT_FLOAT_EQ(calls[0].volume, 1.0f);  // the source's volume, not the one asked for
+  EXPECT_EQ(g.audioSource->Clip(), g.dealSound);
+  // Waiting counts as playing; the clip (one second here) sounds once the delay has run out.
+  driver->StepSeconds(0.2);
+  EXPECT_TRUE(g.audioSource->IsPlaying());
+  driver->StepSeconds(0.9);
+  EXPECT_TRUE(g.audioSource->IsPlaying());
+  driver->StepSeconds(0.3);
+  EXPECT_FALSE(g.audioSource->IsPlaying());
+}
+
+// Audio that notes when each source really starts a sound, on the engine time it was moved to.
+class VoiceAudio final : public TimedAudio {
+ public:
+  struct Voice {
+    double time;
+    std::string source;
+    std::string clip;
+    float volume;
+    bool loop;
+  };
+
+  AudioClipPtr LoadClip(std::string_view path) override {
+    return std::make_shared<AudioClip>(std::string(path), 1.0);
+  }
+  std::vector<Voice> voices;
+
+ protected:
+  std::unique_ptr<TimedAudioSource> MakeSource(std::string_view name) override {
+    return std::make_unique<Source>(std::string(name), *this);
+  }
+
+ private:
+  class Source final : public TimedAudioSource {
+   public:
+    Source(std::string name, VoiceAudio& owner)
+        : TimedAudioSource(std::move(name)), owner_(owner) {}
+
+   protected:
+    int StartVoice(const AudioClip& clip, float volume, bool loop) override {
+      owner_.voices.push_back({owner_.Time(), Name(), clip.Name(), volume, loop});
+      return static_cast<int>(owner_.voices.size());
+    }
+
+   private:
+    VoiceAudio& owner_;
+  };
+};
+
+class SoundTimingTest : public ::testing::Test {
+ protected:
+  SoundTimingTest()
+      : services{fakes.Preferences(), fakes.Files(), fakes.Clock(), audio,
+                 fakes.Log(),         fakes.Screen()} {}
+  ~SoundTimingTest() override { engine.SetListener(nullptr); }
+
+  Game& Start() {
+    game = std::make_unique<Game>(engine, services);
+    engine.SetListener(game.get());
+    driver.Step();
+    return *game;
+  }
+  std::vector<VoiceAudio::Voice> VoicesOf(std::string_view source) const {
+    std::vector<VoiceAudio::Voice> found;
+    for (const auto& voice : audio.voices) {
+      if (voice.source == source) found.push_back(voice);
+    }
+    return found;
+  }
+
+  HeadlessPlatform fakes;
+  VoiceAudio audio;
+  Platform services;
+  Engine engine;
+  FrameDriver driver{engine};
+  std::unique_ptr<Game> game;
+};
+
+constexpr double kFrame = 1.0 / 60.0;
+
+TEST_F(SoundTimingTest, AmbientLoopStartsHalfASecondIntoTheRun) {
+  Game& g = Start();
+  driver.StepSeconds(0.45);
+  EXPECT_TRUE(VoicesOf("ambientSource").empty());
+  driver.StepSeconds(0.1);
+  const auto voices = VoicesOf("ambientSource");
+  ASSERT_EQ(voices.size(), 1u);
+  EXPECT_GE(voices[0].time, 0.5 - 1e-9);
+  EXPECT_LE(voices[0].time, 0.5 + kFrame + 1e-9);
+  EXPECT_EQ(voices[0].clip, "Sounds/ambient");
+  EXPECT_TRUE(voices[0].loop);
+  EXPECT_FLOAT_EQ(voices[0].volume, 0.15f);
+  // A loop keeps sounding past its clip's length.
+  driver.StepSeconds(3.0);
+  EXPECT_TRUE(g.ambientSource->IsPlaying());
+  EXPECT_EQ(VoicesOf("ambientSource").size(), 1u);
+}
+
+TEST_F(SoundTimingTest, AmbientStaysQuietWhenOff) {
+  fakes.Preferences().SetString("isAmbient", "False");
+  Game& g = Start();
+  driver.StepSeconds(2.0);
+  EXPECT_TRUE(VoicesOf("ambientSource").empty());
+  EXPECT_FALSE(g.ambientSource->IsPlaying());
+}
+
+TEST_F(SoundTimingTest, DelayedEffectStartsAfterItsDelay) {
+  Game& g = Start();
+  driver.StepSeconds(1.0);
+  const double askedAt = engine.Time();
+  g.PlaySound(g.dealSound, 0.2f, 0.25f);
+  driver.StepSeconds(0.2);
+  EXPECT_TRUE(VoicesOf("audioSource").empty());
+  driver.StepSeconds(0.1);
+  const auto voices = VoicesOf("audioSource");
+  ASSERT_EQ(voices.size(), 1u);
+  EXPECT_EQ(voices[0].clip, "Sounds/deal");
+  EXPECT_GE(voices[0].time, askedAt + 0.25 - 1e-9);
+  EXPECT_LE(voices[0].time, askedAt + 0.25 + kFrame + 1e-9);
+  EXPECT_FLOAT_EQ(voices[0].volume, 1.0f);  // the source's volume
+  EXPECT_FALSE(voices[0].loop);
+}
+
+TEST_F(SoundTimingTest, EffectsAreSilentWithSoundOff) {
+  fakes.Preferences().SetString("isSound", "False");
+  Game& g = Start();
+  g.PlaySound(g.buttonSound, 1.0f, 0.0f);
+  g.PlaySound(g.dealSound, 1.0f, 0.1f);
+  driver.StepSeconds(0.5);
+  EXPECT_TRUE(VoicesOf("audioSource").empty());
+  // The ambient loop has its own switch.
+  EXPECT_EQ(VoicesOf("ambientSource").size(), 1u);
+}
+
+// Engine time drives the audio: without the game's frames nothing would ever start.
+TEST_F(StartupTest, AudioFollowsEngineTime) {
+  Start();
+  driver->StepSeconds(1.0);
+  EXPECT_NEAR(platform.Audio().Time(), engine->Time(), 1e-9);
+}
+
+}  // namespace
+}  // namespace cw
