@@ -156,7 +156,7 @@ Object* BuildLeaderboardScreen(Object* parent, Vec2 winSize, std::string_view pl
   constexpr float kWidth = 580;
   constexpr float kRow = 150;
   const float rows = static_cast<float>(std::max<std::size_t>(boards.size(), 1));
-  const float height = std::min(winSize.y - 60, 380 + rows * kRow);
+  const float height = std::min(winSize.y - 60, 330 + rows * kRow);
   Object* screen = AddModal(parent, "LeaderboardScreen", winSize, {kWidth, height});
   Object* panel = screen->Find("Panel");
   const float top = height / 2;
@@ -222,7 +222,7 @@ Object* BuildAchievementsScreen(Object* parent, Vec2 winSize, std::string_view p
                            {viewSize.x - 16, kRow}, {0, y}, done ? kUnlockedRow : kLockedRow);
     const float left = -(viewSize.x - 16) / 2;
     AddImage(row, "Icon", "Images/star", {60, 60}, {left + 46, 0},
-             done ? kGold : Color{0.45f, 0.47f, 0.52f, 0.8f}, false);
+             done ? kGold : Color{0.34f, 0.36f, 0.42f, 0.75f}, false);
     Label* name =
         AddLabel(row, "Name", achievements[i].name, kCondensed, 32, done ? kWhite : kMuted,
                  {270, 60}, {left + 90 + 135, 0}, TextAnchor::MiddleLeft);
