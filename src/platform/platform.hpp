@@ -3,6 +3,7 @@
 #include "platform/audio.hpp"
 #include "platform/clock.hpp"
 #include "platform/files.hpp"
+#include "platform/game_services.hpp"
 #include "platform/log.hpp"
 #include "platform/preferences.hpp"
 #include "platform/screen_metrics.hpp"
@@ -18,6 +19,7 @@ struct Platform {
   IAudio& audio;
   ILog& log;
   const ScreenMetrics& screen;
+  IGameServices& gameServices;
 };
 
 }  // namespace cw

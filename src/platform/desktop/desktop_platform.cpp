@@ -10,6 +10,7 @@ DesktopPlatform::DesktopPlatform(DesktopOptions options)
       preferences_(files_.FolderPath(Folder::Data), log_),
       audio_(OpenAudio(log_, options.assetDir.empty() ? AssetDir() : options.assetDir)),
       screen_(options.screen),
-      platform_{preferences_, files_, clock_, *audio_, log_, screen_} {}
+      gameServices_(files_.FolderPath(Folder::Data), log_),
+      platform_{preferences_, files_, clock_, *audio_, log_, screen_, gameServices_} {}
 
 }  // namespace cw

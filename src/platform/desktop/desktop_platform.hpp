@@ -4,6 +4,7 @@
 #include <string>
 
 #include "platform/desktop/desktop_files.hpp"
+#include "platform/desktop/local_game_services.hpp"
 #include "platform/desktop/sqlite_preferences.hpp"
 #include "platform/desktop/system_clock.hpp"
 #include "platform/platform.hpp"
@@ -17,7 +18,8 @@ struct DesktopOptions {
 };
 
 // The real services of a desktop, owned together: the preference store in the data folder,
-// the XDG folders, the system clock, SDL audio (silent without a device), a log on stderr.
+// the XDG folders, the system clock, SDL audio (silent without a device), a log on stderr, the
+// local game-services client.
 class DesktopPlatform {
  public:
   explicit DesktopPlatform(DesktopOptions options = {});
@@ -26,6 +28,8 @@ class DesktopPlatform {
 
   // Valid as long as this object.
   Platform& Services() { return platform_; }
+  // Needs Attach(engine, winSize) once the scene exists, to draw and to deliver its results.
+  LocalGameServices& GameServices() { return gameServices_; }
 
  private:
   StderrLog log_;
@@ -34,6 +38,7 @@ class DesktopPlatform {
   SystemClock clock_;
   std::unique_ptr<IAudio> audio_;
   ScreenMetrics screen_;
+  LocalGameServices gameServices_;
   Platform platform_;
 };
 

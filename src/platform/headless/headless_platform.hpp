@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/headless/fake_game_services.hpp"
 #include "platform/headless/manual_clock.hpp"
 #include "platform/headless/memory_files.hpp"
 #include "platform/headless/memory_preferences.hpp"
@@ -26,6 +27,7 @@ class HeadlessPlatform {
   RecordingAudio& Audio() { return audio_; }
   RecordingLog& Log() { return log_; }
   ScreenMetrics& Screen() { return screen_; }
+  FakeGameServices& GameServices() { return gameServices_; }
 
  private:
   RecordingLog log_;
@@ -34,6 +36,7 @@ class HeadlessPlatform {
   ManualClock clock_;
   RecordingAudio audio_;
   ScreenMetrics screen_;
+  FakeGameServices gameServices_;
   Platform platform_;
 };
 
