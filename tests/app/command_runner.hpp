@@ -1,5 +1,6 @@
 #pragma once
 
+#include <gtest/gtest.h>
 #include <sys/wait.h>
 
 #include <cstdlib>
@@ -25,7 +26,11 @@ inline std::string ReadAll(const std::string& path) {
 // Runs the built executable with `args` (fixed test strings, no user input), feeding `input`.
 inline CommandResult RunCardwright(const std::string& args, const std::string& input,
                                    const std::string& tag) {
-  const std::string base = std::string(CW_TEST_BINARY_DIR) + "/cmdtest_" + tag;
+  // ctest runs tests side by side: the files are named after the running test as well as the tag.
+  const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
+  const std::string owner =
+      test != nullptr ? std::string(test->test_suite_name()) + "." + test->name() : "none";
+  const std::string base = std::string(CW_TEST_BINARY_DIR) + "/cmdtest_" + owner + "_" + tag;
   {
     std::ofstream in(base + ".in", std::ios::binary);
     in << input;

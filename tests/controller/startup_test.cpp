@@ -476,8 +476,8 @@ class VoiceAudio final : public TimedAudio {
 class SoundTimingTest : public ::testing::Test {
  protected:
   SoundTimingTest()
-      : services{fakes.Preferences(), fakes.Files(), fakes.Clock(), audio,
-                 fakes.Log(),         fakes.Screen()} {}
+      : services{fakes.Preferences(), fakes.Files(),  fakes.Clock(),       audio,
+                 fakes.Log(),         fakes.Screen(), fakes.GameServices()} {}
   ~SoundTimingTest() override { engine.SetListener(nullptr); }
 
   Game& Start() {
