@@ -6,7 +6,14 @@ Game::Game(Engine& engine, const Platform& platform) : _engine(engine), _platfor
 
 Game::~Game() = default;
 
-void Game::OnCreate() {}
+void Game::OnCreate() {
+  // Layout first: every screen built from here on reads these units.
+  ComputeLayoutUnits();
+  _engine.SetTargetFrameRate(60);
+  // 200 fixed steps a second, on which the money counters count.
+  _engine.SetFixedStep(0.005);
+  EstimateBannerHeight();
+}
 
 void Game::OnStart() {}
 
