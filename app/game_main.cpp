@@ -110,9 +110,10 @@ LayoutScreen ToLayoutScreen(const ScreenMetrics& m) {
 }
 
 // The scene until the game's own screens take over: the four roots and the component gallery.
-void BuildScene(Engine& engine, Vec2 winSize) {
+void BuildScene(Engine& engine, Vec2 winSize, const ScreenMetrics& profile) {
   CreateRootViews(engine, winSize);
   BuildGallery(engine, winSize);
+  BuildWidgetGallery(engine, profile);
 }
 
 int RunHeadless(const Options& options, const ScreenMetrics& profile) {
@@ -127,7 +128,7 @@ int RunHeadless(const Options& options, const ScreenMetrics& profile) {
     Engine engine;
     if (options.assetDir) engine.Sprites().SetAssetDir(*options.assetDir);
     HeadlessHost host(engine, profile.width, profile.height, winSize);
-    BuildScene(engine, winSize);
+    BuildScene(engine, winSize, profile);
     FrameDriver driver(engine, 1.0 / engine.TargetFrameRate());
     ScriptRunner runner(engine, driver, [&host](const std::string& file, std::string& why) {
       return host.Screenshot(file, why);
@@ -195,7 +196,7 @@ int RunWindow(const Options& options, const ScreenMetrics& profile) {
     auto fonts = std::make_unique<TtfFonts>();
     SceneRenderer renderer(window.Renderer(), *fonts);
     engine.SetTextMeasurer(std::move(fonts));
-    BuildScene(engine, winSize);
+    BuildScene(engine, winSize, profile);
     engine.SetDrawHook([&](Engine& e) {
       renderer.Draw(e, window.CameraFor(winSize));
       SDL_RenderPresent(window.Renderer());
