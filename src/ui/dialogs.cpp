@@ -49,10 +49,10 @@ void AddButton(Game& game, Object* popup, std::string_view name, std::string_vie
 }
 
 // The action of a dialog button: the click, the caller's answer, then the dimmer goes. Only the
-// first tap of a dialog answers: from then on the dimmer is being destroyed.
+// first tap of a dialog answers: from then on its buttons are being destroyed with the dimmer,
+// and a button being destroyed takes no more clicks.
 std::function<void()> Answer(Game& game, ObjectHandle dimmer, std::function<void()> respond) {
   return [&game, dimmer, respond = std::move(respond)] {
-    if (!dimmer.Alive()) return;
     game.PlaySound(game.buttonSound, 1, 0);
     if (respond) respond();
     if (Object* object = dimmer.Get()) object->Destroy();
