@@ -115,6 +115,11 @@ void BuildGallery(Engine& engine, Vec2 winSize) {
     ++*taps;
     if (Label* label = counterHandle.Get()) label->SetText("TAPS: " + std::to_string(*taps));
   });
+  // The game's own widgets wait under this page, on the first root.
+  MakeButton(bg, "WidgetsButton", "Images/bt_sky", {160, 60}, {220, top - 390}, "WIDGETS")
+      ->AddListener([&engine] {
+        if (Object* gallery = engine.FindByPath("MainView/Gallery")) gallery->SetActive(false);
+      });
   Button* disabled =
       MakeButton(bg, "DisabledButton", "Images/bt_green", {200, 60}, {180, top - 320}, "DISABLED");
   disabled->SetInteractable(false);

@@ -140,6 +140,7 @@ class Session {
     CreateRootViews(engine, winSize);
     if (ShowsGallery(options)) {
       BuildGallery(engine, winSize);
+      BuildWidgetGallery(engine, profile);
       return;
     }
     _platform = std::make_unique<DesktopPlatform>(MakeDesktopOptions(options, profile));

@@ -2,6 +2,8 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -9,11 +11,16 @@
 #include "platform/audio.hpp"
 #include "platform/date_time.hpp"
 #include "platform/engine.hpp"
+#include "platform/geometry.hpp"
 #include "platform/handle.hpp"
+#include "platform/image.hpp"
 #include "platform/platform.hpp"
+#include "platform/sprite.hpp"
+#include "platform/text_layout.hpp"
 #include "rules/card.hpp"
 #include "rules/hand_types.hpp"
 #include "rules/variants.hpp"
+#include "ui/layout.hpp"
 
 namespace cw {
 
@@ -132,6 +139,76 @@ class Game final : public EngineListener {
   std::vector<rules::Hand> _cards;
   std::vector<int> _result;
 
+  // ---- Layout and widget factory (ui/layout_game.cpp, ui/factory.cpp) ----
+  static constexpr std::string_view COMMON_FONT = "Fonts/Roboto-Bold";
+  static constexpr std::string_view NARROW_FONT = "Fonts/Roboto-BoldCondensed";
+  static constexpr Color TEXT_YELLOW{1, 0.92156863f, 0.015686275f, 1};
+  static constexpr Color OUTLINE_GREY{0.19607843f, 0.19607843f, 0.19607843f, 1};
+
+  // Layout units of the reference 640 x 1136 screen scaled to the device, computed once at the
+  // early start-up before any screen is built. Only BANNER_HEIGHT changes later.
+  Vec2 SAFE_SIZE;
+  Vec2 SAFE_POSITION;  // offset of the safe area's centre from the screen's centre
+  Vec2 WIN_SIZE;
+  float BANNER_HEIGHT = kMinBannerHeight;
+  // Half-height of the orthographic camera: one world unit is one layout unit.
+  float cameraSize = 0;
+
+  // Early start-up, step 2: the scale factor, SAFE_SIZE, WIN_SIZE, SAFE_POSITION and the camera,
+  // from the platform's screen metrics.
+  void ComputeLayoutUnits();
+  // Early start-up, step 4: the banner strip estimated from the pixel density, kept between 100
+  // units and 15 % of the screen height.
+  void EstimateBannerHeight();
+  // The banner ad measured itself (pixels): the strip becomes exactly that tall, unbounded.
+  // Screens built from now on use it; what is already placed stays.
+  void ReportBannerHeight(float heightPx);
+  // Where popups centre their panel: over the safe area, lifted by half the banner strip.
+  Vec2 PopupCentre() const;
+
+  // The widget factory. Each call makes one new object that is not yet in any screen (a scene
+  // root until the caller attaches it with SetParent, which keeps its local values) and returns
+  // it; none sets a parent or a position. A size whose squared length is below 1e-10 means the
+  // sprite's own size and leaves the drawing mode plain; any other size is set together with
+  // the drawing mode. Images take touches; labels never do. An empty name keeps the default.
+  static Object* CreateImage(Engine& engine, std::string_view name, std::string_view file,
+                             Vec2 size, Color color, ImageType type = ImageType::Sliced);
+  static Object* CreateImage(Engine& engine, std::string_view name, std::string_view file,
+                             Vec2 size, ImageType type = ImageType::Sliced);
+  static Object* CreateImage(Engine& engine, std::string_view name,
+                             std::shared_ptr<const Sprite> sprite, Vec2 size, Color color,
+                             ImageType type = ImageType::Sliced);
+  // Text in a box of `label_size`, always shrinking to fit; a font_size above 0 is both the
+  // size and the fit's upper bound.
+  static Object* CreateLabel(Engine& engine, std::string_view name, std::string_view font,
+                             std::string_view label, int font_size, Color color, Vec2 label_size,
+                             TextAnchor anchor = TextAnchor::MiddleCenter, float line_space = 1);
+  // In the default box; the fit follows `bestFit` when font_size is above 0 and is on otherwise.
+  static Object* CreateLabel(Engine& engine, std::string_view name, std::string_view font,
+                             std::string_view label, int font_size, Color color,
+                             bool bestFit = true, TextAnchor anchor = TextAnchor::MiddleCenter,
+                             float line_space = 1);
+  // An image as CreateImage makes it (white, nine-sliced when a size is given) with a button on
+  // it: tint feedback, or sprite swap when a pressed or disabled sprite is named.
+  static Object* CreateButton(Engine& engine, std::string_view name, std::string_view file,
+                              Vec2 size, std::function<void()> callback = {},
+                              std::string_view pressed = {}, std::string_view disabled = {});
+
+  // ---- Card widget (ui/card.cpp) ----
+  // A card finished opening: at once inside Card::Open for a speed above 3, otherwise at the end
+  // of its flip, during the frame's updates.
+  void OnCardOpenEnded();
+
+  // ---- Dialogs (ui/dialogs.cpp) ----
+  // A modal yes/no question over `view`: a dimmer blocks everything under it until "Ok" (true)
+  // or "Cancel" (false) is tapped. The answer runs before the dialog goes, which is at the end
+  // of that frame. Several may be open; the newest draws on top.
+  void ShowConfirm(Object* view, std::string_view title, std::string_view body, std::string_view ok,
+                   std::string_view cancel, std::function<void(bool)> callback);
+  // As ShowConfirm with one button.
+  void ShowAlert(Object* view, std::string_view title, std::string_view body, std::string_view ok,
+                 std::function<void()> callback = {});
+
  private:
   // ---- Start-up steps and sound (controller/startup.cpp, persistence.cpp, sound.cpp) ----
   void LoadClips();
@@ -152,6 +229,8 @@ class Game final : public EngineListener {
   Engine& _engine;
   Platform _platform;
   double _audioTime = 0.0;  // engine time the audio sources have been moved on to
+  // The layout as computed at the start-up; the public fields above are its working copy.
+  Layout _layout;
 };
 
 }  // namespace cw

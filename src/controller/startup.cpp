@@ -16,11 +16,13 @@ constexpr double kFixedStepSeconds = 0.005;  // 200 fixed steps per second of en
 
 void Game::OnCreate() {
   // 1. Gravity: the engine has no physics, so there is none to turn off.
-  // 2. The layout units and the camera size.
+  // 2. The layout units and the camera size: every screen built from here on reads them.
+  ComputeLayoutUnits();
   // 3. The frame rate, and the fixed step the money counters count on.
   _engine.SetTargetFrameRate(kFramesPerSecond);
   _engine.SetFixedStep(kFixedStepSeconds);
   // 4. The banner height estimate.
+  EstimateBannerHeight();
   // 5. The banner and interstitial ad network, with its banner height callback.
   // 6. The effects source and the ambient source.
   CreateAudioSources();

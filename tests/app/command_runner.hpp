@@ -28,8 +28,11 @@ inline CommandResult RunCardwright(const std::string& args, const std::string& i
                                    const std::string& tag) {
   // ctest runs tests side by side: the files are named after the running test as well as the tag.
   const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
-  const std::string owner =
+  std::string owner =
       test != nullptr ? std::string(test->test_suite_name()) + "." + test->name() : "none";
+  for (char& c : owner) {
+    if (c == '/') c = '_';  // parameterised tests
+  }
   const std::string base = std::string(CW_TEST_BINARY_DIR) + "/cmdtest_" + owner + "_" + tag;
   {
     std::ofstream in(base + ".in", std::ios::binary);

@@ -1,0 +1,101 @@
+#include "ui/card.hpp"
+
+#include <cstdio>
+
+#include "controller/game.hpp"
+#include "platform/object.hpp"
+
+namespace cw {
+
+Card* Card::Init(Game& game) {
+  _image = GetObject().GetComponent<Image>();
+  _game = &game;
+  return this;
+}
+
+std::string Card::FaceSprite(int face, bool atMidpoint) {
+  char name[40];
+  if (face >= 100) {
+    std::snprintf(name, sizeof name, "Images/Cards/%02d_%02d", face / 100, face % 100);
+  } else if (atMidpoint) {
+    std::snprintf(name, sizeof name, "Images/Cards/%d", face);
+  } else {
+    std::snprintf(name, sizeof name, "Images/Cards/%02d", face);
+  }
+  return name;
+}
+
+void Card::Open(int speed) {
+  if (isOpen) return;
+  isOpen = true;
+  if (speed > 3) {
+    // A flip that Close left half-way ends here too, so it cannot report a second time later.
+    isOpening = false;
+    isFlipped = false;
+    SetAngle(0);
+    ShowSprite(FaceSprite(_face, false));
+    NotifyOpenEnded();
+    return;
+  }
+  isOpening = true;
+  // Resuming a flip already past its midpoint: the face side is the one turned towards us.
+  if (isFlipped) ShowSprite(FaceSprite(_face, true));
+}
+
+void Card::Close() {
+  if (!isOpen) return;
+  ShowSprite(kBack);
+  isOpen = false;
+}
+
+void Card::Hold() {
+  if (isHeld) {
+    Close();
+  } else {
+    Open(5);
+  }
+  isHeld = !isHeld;
+}
+
+void Card::Update(float dt) {
+  if (!isOpen || !isOpening) return;
+  const float step = dt * kDegreesPerSecond;
+  const float y = GetObject().LocalRotation().y;
+  if (!isFlipped) {
+    if (y + step > 90) {
+      // Edge-on: from here the face turns into view from the other side.
+      ShowSprite(FaceSprite(_face, true));
+      SetAngle(270);
+      isFlipped = true;
+    } else {
+      SetAngle(y + step);
+    }
+    return;
+  }
+  if (y + step > 360) {
+    SetAngle(0);
+    isOpening = false;
+    isFlipped = false;
+    NotifyOpenEnded();
+  } else {
+    SetAngle(y + step);
+  }
+}
+
+void Card::NotifyOpenEnded() {
+  if (_game != nullptr) _game->OnCardOpenEnded();
+}
+
+void Card::ShowSprite(const std::string& path) {
+  if (Image* image = _image.Get()) image->SetSprite(path);
+}
+
+void Card::SetAngle(float y) {
+  GetObject().SetLocalRotation({0, y, 0});
+}
+
+// The round flow paces the deal and the double-up on this signal; until it is built, an ended
+// opening needs nothing more of the controller.
+void Game::OnCardOpenEnded() {}
+
+}  // namespace cw

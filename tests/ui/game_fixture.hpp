@@ -1,0 +1,57 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "controller/game.hpp"
+#include "platform/engine.hpp"
+#include "platform/frame_driver.hpp"
+#include "platform/headless/headless_platform.hpp"
+#include "platform/pointer_router.hpp"
+
+namespace cw::test {
+
+// A controller on fakes after its early start-up, with the effects source and the clips the
+// widgets play, stepped at 60 frames a second. The engine is not told about the controller, so
+// no later start-up step runs: each test builds only what it looks at.
+struct GameFixture {
+  explicit GameFixture(const ScreenMetrics& screen = kReferenceScreen)
+      : platform(screen), game(engine, platform.Services()) {
+    game.OnCreate();
+    game.audioSource = &platform.Audio().CreateSource("Effects");
+    game.buttonSound = platform.Audio().LoadClip("Sounds/button");
+    game.popupSound = platform.Audio().LoadClip("Sounds/popup");
+  }
+
+  Vec2 WorldCentre(const Object* object) const { return object->WorldTransform().Apply({0, 0}); }
+
+  // Press and release over the object's centre, delivered in the next frame.
+  void Tap(const Object* object) {
+    const Vec2 at = WorldCentre(object);
+    engine.Pointers().Queue({PointerInput::Type::Down, 0, at});
+    engine.Pointers().Queue({PointerInput::Type::Up, 0, at});
+    driver.Step();
+  }
+
+  // The clips played on the effects source, in order, with their volumes.
+  struct Played {
+    std::string clip;
+    float volume;
+    friend bool operator==(const Played&, const Played&) = default;
+  };
+  std::vector<Played> PlayedSounds() {
+    std::vector<Played> played;
+    for (const AudioRecord& r : platform.Audio().Records()) {
+      if (r.source == "Effects" && r.call == AudioCall::PlayOneShot)
+        played.push_back({r.clip, r.volume});
+    }
+    return played;
+  }
+
+  Engine engine;
+  HeadlessPlatform platform;
+  Game game;
+  FrameDriver driver{engine};
+};
+
+}  // namespace cw::test
