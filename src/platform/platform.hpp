@@ -1,11 +1,14 @@
 #pragma once
 
+#include "platform/ads.hpp"
 #include "platform/audio.hpp"
 #include "platform/clock.hpp"
+#include "platform/consent.hpp"
 #include "platform/files.hpp"
 #include "platform/log.hpp"
 #include "platform/preferences.hpp"
 #include "platform/screen_metrics.hpp"
+#include "platform/video_ads.hpp"
 
 namespace cw {
 
@@ -18,6 +21,9 @@ struct Platform {
   IAudio& audio;
   ILog& log;
   const ScreenMetrics& screen;
+  IAdClient& ads;            // first ad network: banner, interstitial, rewarded
+  IConsentService& consent;  // its user-consent service
+  IVideoAdClient& videoAds;  // second ad network: video placements
 };
 
 }  // namespace cw

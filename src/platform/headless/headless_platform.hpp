@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/ad_config.hpp"
+#include "platform/headless/fake_ads.hpp"
 #include "platform/headless/manual_clock.hpp"
 #include "platform/headless/memory_files.hpp"
 #include "platform/headless/memory_preferences.hpp"
@@ -26,6 +28,11 @@ class HeadlessPlatform {
   RecordingAudio& Audio() { return audio_; }
   RecordingLog& Log() { return log_; }
   ScreenMetrics& Screen() { return screen_; }
+  FakeAdClient& AdClient() { return adClient_; }
+  FakeConsent& Consent() { return consent_; }
+  FakeVideoAds& VideoAds() { return videoAds_; }
+  // The built-in identifiers (no environment overrides), changeable by a test.
+  AdIdentifiers& AdIds() { return adIds_; }
 
  private:
   RecordingLog log_;
@@ -34,6 +41,10 @@ class HeadlessPlatform {
   ManualClock clock_;
   RecordingAudio audio_;
   ScreenMetrics screen_;
+  FakeAdClient adClient_;
+  FakeConsent consent_;
+  FakeVideoAds videoAds_;
+  AdIdentifiers adIds_;
   Platform platform_;
 };
 
