@@ -197,6 +197,8 @@ struct SimulatedAds::Core : std::enable_shared_from_this<SimulatedAds::Core> {
   void OpenConsentForm(ConsentCallback onDismissed);
   void Answer(ConsentChoice choice);
   void ClickInstall();
+  // A loaded banner reports a load again every refresh period while it lives, until reloaded.
+  void ScheduleBannerRefresh(std::uint64_t id, std::uint64_t generation);
   float PixelsToUnits(float pixels) const {
     return screen.height > 0 ? pixels * winSize.y / static_cast<float>(screen.height) : pixels;
   }
@@ -378,20 +380,7 @@ void SimBanner::LoadAd(const AdRequest&) {
   const std::uint64_t id = _state.id;
   const std::uint64_t generation = ++_state.generation;
   SimulatedAds::Core* c = core.get();
-  // Shows (or refreshes) the strip and says so; refreshes repeat while the banner lives.
-  auto refresh = std::make_shared<std::function<void()>>();
-  *refresh = [c, id, generation, refresh] {
-    auto it = c->banners.find(id);
-    if (it == c->banners.end() || it->second->generation != generation) return;
-    if (c->config.bannerRefreshSeconds > 0) {
-      std::weak_ptr<std::function<void()>> again = refresh;
-      c->After(c->config.bannerRefreshSeconds, [again] {
-        if (auto f = again.lock()) (*f)();
-      });
-    }
-    detail::RunCopy(it->second->events->onLoaded);
-  };
-  core->AfterLatency([c, id, generation, refresh] {
+  core->AfterLatency([c, id, generation] {
     auto it = c->banners.find(id);
     if (it == c->banners.end() || it->second->generation != generation) return;
     SimulatedAds::Core::BannerState& banner = *it->second;
@@ -430,7 +419,8 @@ void SimBanner::LoadAd(const AdRequest&) {
       banner.strip = strip;
     }
     if (Object* strip = banner.strip.Get()) strip->SetActive(!banner.hidden);
-    (*refresh)();
+    c->ScheduleBannerRefresh(id, generation);
+    detail::RunCopy(banner.events->onLoaded);
   });
 }
 
@@ -603,6 +593,16 @@ class SimulatedAds::Core::Video final : public IVideoAdClient {
  private:
   Core& _core;
 };
+
+void SimulatedAds::Core::ScheduleBannerRefresh(std::uint64_t id, std::uint64_t generation) {
+  if (config.bannerRefreshSeconds <= 0) return;
+  After(config.bannerRefreshSeconds, [this, id, generation] {
+    auto it = banners.find(id);
+    if (it == banners.end() || it->second->generation != generation) return;
+    ScheduleBannerRefresh(id, generation);
+    detail::RunCopy(it->second->events->onLoaded);
+  });
+}
 
 // ---- the overlay --------------------------------------------------------------------------
 
