@@ -53,6 +53,7 @@ Label* MakeLabel(Object* parent, std::string name, std::string text, int size, C
   label->SetBestFit(true);
   label->SetBestFitRange(1, size);
   label->SetColor(color);
+  label->SetAnchor(TextAnchor::MiddleCenter);
   return label;
 }
 
@@ -794,8 +795,8 @@ void SimulatedAds::Core::OpenConsentForm(ConsentCallback onDismissed) {
         ->GetObject()
         .AddComponent<Outline>(kBlack);
     MakeLabel(card, "Body",
-              "Cardwright shows ads to keep the game free.\nMay our ad partners use data from "
-              "this device\nto choose the ads you see?\nYou can play either way.",
+              "Cardwright shows ads to keep the game free. May our ad partners use data from "
+              "this device to choose the ads you see?\n\nYou can play either way.",
               26, kWhite, {470, 200}, {0, 70});
     MakeButton(card, "Consent", "Images/bt_green", {400, 90}, {0, -110}, "CONSENT",
                [this] { Answer(ConsentChoice::Consented); });
