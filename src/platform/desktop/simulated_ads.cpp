@@ -24,7 +24,10 @@ constexpr Color kWhite{1, 1, 1, 1};
 constexpr Color kBlack{0, 0, 0, 1};
 constexpr Color kYellow{1, 0.92f, 0.02f, 1};
 constexpr Color kDimmer{0.01f, 0.04f, 0.03f, 0.9f};
-constexpr AdValue kHouseAdValue{"USD", 0};  // house ads earn nothing
+// House ads earn nothing.
+AdValue HouseAdValue() {
+  return {"USD", 0};
+}
 
 Object* MakeImage(Object* parent, std::string name, std::string_view sprite, Vec2 size, Color color,
                   Vec2 at) {
@@ -705,7 +708,7 @@ void SimulatedAds::Core::OpenFullScreen(ScreenKind kind, std::uint64_t id, std::
   if (kind != ScreenKind::Video) {
     PostFullScreen(id, [](FullScreenAdEvents& e) { detail::RunCopy(e.onOpened); });
     PostFullScreen(id, [](FullScreenAdEvents& e) { detail::RunCopy(e.onImpression); });
-    PostFullScreen(id, [](FullScreenAdEvents& e) { detail::RunCopy(e.onPaid, kHouseAdValue); });
+    PostFullScreen(id, [](FullScreenAdEvents& e) { detail::RunCopy(e.onPaid, HouseAdValue()); });
   }
 }
 
