@@ -1,12 +1,15 @@
 #pragma once
 
+#include "platform/ads.hpp"
 #include "platform/audio.hpp"
 #include "platform/clock.hpp"
+#include "platform/consent.hpp"
 #include "platform/files.hpp"
 #include "platform/game_services.hpp"
 #include "platform/log.hpp"
 #include "platform/preferences.hpp"
 #include "platform/screen_metrics.hpp"
+#include "platform/video_ads.hpp"
 
 namespace cw {
 
@@ -20,6 +23,9 @@ struct Platform {
   ILog& log;
   const ScreenMetrics& screen;
   IGameServices& gameServices;
+  IAdClient& ads;            // first ad network: banner, interstitial, rewarded
+  IConsentService& consent;  // its user-consent service
+  IVideoAdClient& videoAds;  // second ad network: video placements
 };
 
 }  // namespace cw

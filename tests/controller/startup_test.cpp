@@ -476,8 +476,9 @@ class VoiceAudio final : public TimedAudio {
 class SoundTimingTest : public ::testing::Test {
  protected:
   SoundTimingTest()
-      : services{fakes.Preferences(), fakes.Files(),  fakes.Clock(),       audio,
-                 fakes.Log(),         fakes.Screen(), fakes.GameServices()} {}
+      : services{fakes.Preferences(), fakes.Files(),   fakes.Clock(),        audio,
+                 fakes.Log(),         fakes.Screen(),  fakes.GameServices(), fakes.AdClient(),
+                 fakes.Consent(),     fakes.VideoAds()} {}
   ~SoundTimingTest() override { engine.SetListener(nullptr); }
 
   Game& Start() {

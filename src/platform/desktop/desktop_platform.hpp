@@ -3,8 +3,10 @@
 #include <memory>
 #include <string>
 
+#include "platform/ad_config.hpp"
 #include "platform/desktop/desktop_files.hpp"
 #include "platform/desktop/local_game_services.hpp"
+#include "platform/desktop/simulated_ads.hpp"
 #include "platform/desktop/sqlite_preferences.hpp"
 #include "platform/desktop/system_clock.hpp"
 #include "platform/platform.hpp"
@@ -15,11 +17,15 @@ struct DesktopOptions {
   FolderOverrides folders;  // --data-dir, --cache-dir
   std::string assetDir;     // empty: AssetDir()
   ScreenMetrics screen = kReferenceScreen;
+  SimulatedAdsConfig ads;
+  // Apply the CARDWRIGHT_AD*_ variables over `ads` and the built-in ad identifiers.
+  bool adsFromEnvironment = true;
 };
 
 // The real services of a desktop, owned together: the preference store in the data folder,
 // the XDG folders, the system clock, SDL audio (silent without a device), a log on stderr, the
-// local game-services client.
+// local game-services client, and the local ad networks (which draw nothing and answer
+// nothing until AttachEngine).
 class DesktopPlatform {
  public:
   explicit DesktopPlatform(DesktopOptions options = {});
@@ -31,6 +37,12 @@ class DesktopPlatform {
   // Needs Attach(engine, winSize) once the scene exists, to draw and to deliver its results.
   LocalGameServices& GameServices() { return gameServices_; }
 
+  // Gives the ad networks the engine they draw their house ads in (before the first frame).
+  void AttachEngine(Engine& engine, Vec2 winSize) { ads_.Attach(engine, winSize); }
+  SimulatedAds& Ads() { return ads_; }
+  // The identifiers the game sends to the ad networks.
+  const AdIdentifiers& AdIds() const { return adIds_; }
+
  private:
   StderrLog log_;
   DesktopFiles files_;
@@ -39,6 +51,8 @@ class DesktopPlatform {
   std::unique_ptr<IAudio> audio_;
   ScreenMetrics screen_;
   LocalGameServices gameServices_;
+  SimulatedAds ads_;
+  AdIdentifiers adIds_;
   Platform platform_;
 };
 

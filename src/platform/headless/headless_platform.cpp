@@ -7,6 +7,9 @@ namespace cw {
 HeadlessPlatform::HeadlessPlatform(const ScreenMetrics& screen, std::string assetDir)
     : audio_(log_, assetDir.empty() ? AssetDir() : std::move(assetDir)),
       screen_(screen),
-      platform_{preferences_, files_, clock_, audio_, log_, screen_, gameServices_} {}
+      adClient_(screen_),
+      adIds_(BuiltInAdIdentifiers()),
+      platform_{preferences_, files_,        clock_,    audio_,   log_,
+                screen_,      gameServices_, adClient_, consent_, videoAds_} {}
 
 }  // namespace cw

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/ad_config.hpp"
+#include "platform/headless/fake_ads.hpp"
 #include "platform/headless/fake_game_services.hpp"
 #include "platform/headless/manual_clock.hpp"
 #include "platform/headless/memory_files.hpp"
@@ -28,6 +30,11 @@ class HeadlessPlatform {
   RecordingLog& Log() { return log_; }
   ScreenMetrics& Screen() { return screen_; }
   FakeGameServices& GameServices() { return gameServices_; }
+  FakeAdClient& AdClient() { return adClient_; }
+  FakeConsent& Consent() { return consent_; }
+  FakeVideoAds& VideoAds() { return videoAds_; }
+  // The built-in identifiers (no environment overrides), changeable by a test.
+  AdIdentifiers& AdIds() { return adIds_; }
 
  private:
   RecordingLog log_;
@@ -37,6 +44,10 @@ class HeadlessPlatform {
   RecordingAudio audio_;
   ScreenMetrics screen_;
   FakeGameServices gameServices_;
+  FakeAdClient adClient_;
+  FakeConsent consent_;
+  FakeVideoAds videoAds_;
+  AdIdentifiers adIds_;
   Platform platform_;
 };
 
