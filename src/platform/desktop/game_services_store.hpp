@@ -48,11 +48,7 @@ class GameServicesStore {
   const std::filesystem::path& Path() const { return _path; }
 
  private:
-  enum class OpenOutcome { Opened, Damaged, Failed };
-
   void Open();
-  OpenOutcome TryOpen();
-  bool MoveAside();
   void Close();
   // After a failed statement: remembers why, and starts afresh when the file is damaged.
   void Failed(int code);

@@ -45,10 +45,6 @@ class SqliteNotifications final : public INotifications {
   const std::filesystem::path& Path() const { return _path; }
 
  private:
-  enum class OpenOutcome { Opened, Damaged, Failed };
-
-  OpenOutcome TryOpen();
-  bool MoveAside();
   bool ChannelExists(const std::string& id) const;
   void Close();
 

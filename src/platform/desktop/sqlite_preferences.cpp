@@ -11,6 +11,7 @@
 #include <ctime>
 
 #include "platform/desktop/atomic_file.hpp"
+#include "platform/desktop/sqlite_store.hpp"
 
 namespace cw {
 
@@ -26,11 +27,6 @@ constexpr const char* kSchema =
     " nonce BLOB NOT NULL,"
     " sealed BLOB NOT NULL"
     ") WITHOUT ROWID";
-
-bool IsDamage(int rc) {
-  const int primary = rc & 0xff;
-  return primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB;
-}
 
 bool IsLock(int rc) {
   const int primary = rc & 0xff;
@@ -132,7 +128,7 @@ bool SqlitePreferences::EnsureOpen() {
   if (unusable_) return false;
   if (db_ != nullptr) return true;
   int rc = OpenDatabase();
-  if (rc != SQLITE_OK && IsDamage(rc)) {
+  if (rc != SQLITE_OK && IsSqliteDamage(rc)) {
     MoveDatabaseAside(sqlite3_errstr(rc));
     if (unusable_) return false;
     rc = OpenDatabase();
@@ -167,18 +163,13 @@ int SqlitePreferences::OpenDatabase() {
   if (rc == SQLITE_OK) rc = sqlite3_exec(db_, kSchema, nullptr, nullptr, nullptr);
   if (rc == SQLITE_OK) {
     // A damaged page would otherwise show up only when a get happens to touch it.
-    sqlite3_stmt* check = nullptr;
-    rc = sqlite3_prepare_v2(db_, "PRAGMA quick_check", -1, &check, nullptr);
-    if (rc == SQLITE_OK) {
-      const int step = sqlite3_step(check);
-      if (step != SQLITE_ROW) {
-        rc = step;
-      } else {
-        const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(check, 0));
-        if (text == nullptr || std::strcmp(text, "ok") != 0) rc = SQLITE_CORRUPT;
-      }
+    SqliteStatement check(db_, "PRAGMA quick_check");
+    const int step = check.Step();
+    if (step != SQLITE_ROW) {
+      rc = step;
+    } else if (check.Text(0) != "ok") {
+      rc = SQLITE_CORRUPT;
     }
-    sqlite3_finalize(check);
   }
   if (rc == SQLITE_OK) {
     rc = sqlite3_prepare_v2(db_, "SELECT nonce, sealed FROM prefs WHERE key = ?1", -1, &select_,
@@ -240,13 +231,8 @@ bool SqlitePreferences::LoadOrCreateKey(int attemptsLeft) {
                           std::strerror(errno) + "; settings are not kept");
     return false;
   } else {
-    sqlite3_stmt* count = nullptr;
-    sqlite3_int64 rows = 0;
-    if (sqlite3_prepare_v2(db_, "SELECT count(*) FROM prefs", -1, &count, nullptr) == SQLITE_OK &&
-        sqlite3_step(count) == SQLITE_ROW) {
-      rows = sqlite3_column_int64(count, 0);
-    }
-    sqlite3_finalize(count);
+    SqliteStatement count(db_, "SELECT count(*) FROM prefs");
+    const std::int64_t rows = count.Step() == SQLITE_ROW ? count.Int(0) : 0;
     if (rows > 0) {
       log_.Error("preferences: the key file " + keyPath_ + " is missing; " + std::to_string(rows) +
                  " stored values cannot be read; made a new key");
@@ -279,7 +265,7 @@ void SqlitePreferences::StatementFailed(int rc, std::string_view what) {
   if (IsLock(rc)) {
     ReportOnce("locked",
                "preferences: " + databasePath_ + " is locked by another process; using defaults");
-  } else if (IsDamage(rc)) {
+  } else if (IsSqliteDamage(rc)) {
     MoveDatabaseAside(sqlite3_errstr(rc));
   } else {
     ReportOnce(std::string("fail:") + std::string(what),

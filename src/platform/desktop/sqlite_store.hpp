@@ -1,0 +1,85 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace cw {
+
+// True for the results that mean the file itself is damaged: not a database, or corrupt pages.
+bool IsSqliteDamage(int code);
+
+// One prepared statement with bound parameters, finalised on every way out. The first failure
+// (prepare, bind or step) is kept: later binds are skipped and Step returns it again.
+class SqliteStatement {
+ public:
+  SqliteStatement(sqlite3* db, const char* sql);
+  ~SqliteStatement();
+  SqliteStatement(const SqliteStatement&) = delete;
+  SqliteStatement& operator=(const SqliteStatement&) = delete;
+
+  SqliteStatement& Bind(int index, std::string_view value);
+  SqliteStatement& Bind(int index, std::int64_t value);
+  SqliteStatement& Bind(int index, double value);
+
+  // SQLITE_ROW, SQLITE_DONE, or the code that stopped it.
+  int Step();
+  // Steps once; true on a row or the end.
+  bool Run();
+  // SQLITE_OK, or the first failure.
+  int Code() const;
+  // The connection's message for the last failure.
+  std::string Error() const;
+
+  std::int64_t Int(int column) const;
+  double Real(int column) const;
+  // Empty for NULL.
+  std::string Text(int column) const;
+
+ private:
+  sqlite3* _db;
+  sqlite3_stmt* _statement = nullptr;
+  int _code = 0;
+};
+
+enum class SqliteOpenOutcome { Opened, Damaged, Failed };
+
+struct SqliteOpenResult {
+  SqliteOpenOutcome outcome = SqliteOpenOutcome::Failed;
+  sqlite3* db = nullptr;  // the caller's to close; null unless Opened
+  std::string error;      // empty when Opened
+};
+
+// Opens (or creates) the database read-write with synchronous=FULL, runs PRAGMA quick_check and
+// then `schema`. A file that is not a database, or fails the check, comes back Damaged. No busy
+// timeout is set when busyTimeoutMs is 0.
+SqliteOpenResult OpenCheckedDatabase(const std::filesystem::path& path, const char* schema,
+                                     int busyTimeoutMs);
+
+struct SqliteMoveResult {
+  bool ok = false;
+  std::filesystem::path movedTo;
+  std::string error;
+};
+
+// Renames a damaged database to <path>.corrupt, or .corrupt-1, -2, ... when that is taken (never
+// over an earlier one), and moves its -journal, -wal and -shm along so they are not played into
+// the next database at that path.
+SqliteMoveResult MoveDatabaseAside(const std::filesystem::path& path);
+
+struct SqliteStoreResult {
+  sqlite3* db = nullptr;             // the caller's to close; null when it could not be opened
+  std::filesystem::path movedAside;  // where a damaged file went; empty when none was moved
+  std::string error;                 // why it could not be opened; empty when open
+};
+
+// Creates the folder, opens the checked database, and when it is damaged moves it aside once and
+// starts a new one.
+SqliteStoreResult OpenSqliteStore(const std::filesystem::path& path, const char* schema,
+                                  int busyTimeoutMs);
+
+}  // namespace cw
