@@ -44,7 +44,8 @@ void GameServicesStore::Open() {
 }
 
 void GameServicesStore::Close() {
-  if (_db != nullptr) sqlite3_close(_db);
+  // A statement still being finished (damage found mid-query) must not keep the connection open.
+  if (_db != nullptr) sqlite3_close_v2(_db);
   _db = nullptr;
 }
 

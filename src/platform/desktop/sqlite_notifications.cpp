@@ -62,7 +62,8 @@ SqliteNotifications::~SqliteNotifications() {
 }
 
 void SqliteNotifications::Close() {
-  if (_db != nullptr) sqlite3_close(_db);
+  // A statement still being finished (damage found mid-query) must not keep the connection open.
+  if (_db != nullptr) sqlite3_close_v2(_db);
   _db = nullptr;
 }
 
