@@ -26,6 +26,7 @@
 #include "platform/sdl/offscreen.hpp"
 #include "platform/sdl/scene_renderer.hpp"
 #include "platform/sdl/ttf_fonts.hpp"
+#include "rules/variants.hpp"
 #include "ui/layout.hpp"
 
 namespace cw::app {
@@ -40,11 +41,12 @@ struct Options {
   std::optional<std::string> assetDir;
   std::optional<std::string> dataDir;
   std::optional<std::string> cacheDir;
+  std::optional<rules::GAME> variant;  // the table to open at start
 };
 
 void PrintUsage() {
   std::fputs(
-      "usage: cardwright [--device NAME] [--headless [--script FILE|-] [--demo]]\n"
+      "usage: cardwright [--device NAME] [--variant NAME] [--headless [--script FILE|-] [--demo]]\n"
       "                  [--assets DIR] [--data-dir DIR] [--cache-dir DIR]\n"
       "       cardwright rules|analyze|prefs ...\n"
       "devices: reference, phone-tall, tablet, phone-notch\n",
@@ -84,6 +86,14 @@ bool ParseOptions(std::span<char*> args, Options& options) {
     } else if (arg == "--cache-dir") {
       if (!value(text)) return false;
       options.cacheDir = text;
+    } else if (arg == "--variant") {
+      if (!value(text)) return false;
+      options.variant = rules::FindGame(text);
+      if (!options.variant) {
+        std::fprintf(stderr, "cardwright: unknown variant %s (for example jacks_or_better)\n",
+                     text.c_str());
+        return false;
+      }
     } else if (arg == "--help" || arg == "-h") {
       PrintUsage();
       return false;
@@ -145,6 +155,7 @@ class Session {
     }
     _platform = std::make_unique<DesktopPlatform>(MakeDesktopOptions(options, profile));
     _game = std::make_unique<Game>(engine, _platform->Services());
+    if (options.variant) _game->OpenTableAtStart(*options.variant);
     engine.SetListener(_game.get());
   }
   // The game's routines end before the game does.
@@ -176,6 +187,9 @@ int RunHeadless(const Options& options, const ScreenMetrics& profile) {
     Engine engine;
     if (options.assetDir) engine.Sprites().SetAssetDir(*options.assetDir);
     HeadlessHost host(engine, profile.width, profile.height, winSize);
+    // Every frame is drawn off-screen, as a window would draw it, so a frame's measured cost
+    // includes its drawing.
+    engine.SetDrawHook([&host](Engine&) { host.Render(); });
     Session session(engine, options, profile, winSize);
     FrameDriver driver(engine, 1.0 / engine.TargetFrameRate());
     ScriptRunner runner(engine, driver, [&host](const std::string& file, std::string& why) {
@@ -212,6 +226,7 @@ int RunHeadless(const Options& options, const ScreenMetrics& profile) {
     } else {
       driver.Step();
     }
+    engine.SetDrawHook(nullptr);
   }
   QuitSdl();
   return code;

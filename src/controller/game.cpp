@@ -12,6 +12,7 @@ Game::~Game() = default;
 
 void Game::OnFrame() {
   AdvanceAudio();
+  StepIdle();
 }
 
 void Game::OnFixedStep() {}

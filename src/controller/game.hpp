@@ -17,10 +17,15 @@
 #include "platform/platform.hpp"
 #include "platform/sprite.hpp"
 #include "platform/text_layout.hpp"
+#include "rules/auto_hold.hpp"
 #include "rules/card.hpp"
 #include "rules/hand_types.hpp"
 #include "rules/variants.hpp"
+#include "ui/card.hpp"
 #include "ui/layout.hpp"
+#include "ui/number.hpp"
+#include "ui/swipe.hpp"
+#include "ui/text_widgets.hpp"
 
 namespace cw {
 
@@ -58,6 +63,8 @@ class Game final : public EngineListener {
   void OnFrame() override;
   void OnFixedStep() override;
   void OnPause(bool paused) override;
+  // A desktop shortcut (controller/round_flow.cpp), during the input phase of a frame.
+  void OnKey(Key key) override;
 
   // ---- Money, settings, statistics (fields of the data model) ----
   std::int64_t _cash = 0;    // coins
@@ -194,7 +201,7 @@ class Game final : public EngineListener {
                               Vec2 size, std::function<void()> callback = {},
                               std::string_view pressed = {}, std::string_view disabled = {});
 
-  // ---- Card widget (ui/card.cpp) ----
+  // ---- Card widget (ui/card.cpp; its signal is answered in controller/round_flow.cpp) ----
   // A card finished opening: at once inside Card::Open for a speed above 3, otherwise at the end
   // of its flip, during the frame's updates.
   void OnCardOpenEnded();
@@ -209,6 +216,67 @@ class Game final : public EngineListener {
   void ShowAlert(Object* view, std::string_view title, std::string_view body, std::string_view ok,
                  std::function<void()> callback = {});
 
+  // ---- The table (ui/game_view.cpp) ----
+  // Builds the whole table of variant `game` under "GameView", which must hold no earlier
+  // table; loads the variant's pay table first.
+  void InitGameView(int game);
+  // Rebuilds the further hands' grid for `hand` hands; leaves _hand alone.
+  void ChangeHand(int hand);
+
+  ObjectHandle gameViewBg;  // "BG", the table's root; the round's routines end with it
+  std::array<Handle<Card>, 5> cards0;
+  std::vector<std::array<Handle<Card>, 5>> cards;  // cards[0] is cards0
+  std::vector<Handle<TextButton>> buttons;    // Option, Lobby, Deal, Plus, Double, Hand, Bet, Denom
+  std::vector<Handle<cw::Label>> countText;   // per pay-table row: "3x" or empty
+  std::vector<Handle<cw::Label>> rewardText;  // per pay-table row: the pay at the current bet
+  ObjectHandle plusObject;
+  ObjectHandle doubleObject;
+  Handle<TextBoard> idleBoard;
+  Handle<Swipe> cardPanelSwipe;
+  Handle<TextBoard> winPanel0;
+  ObjectHandle cardsPanel;
+  std::vector<Handle<TextBoard>> winPanel;  // winPanel[0] is winPanel0
+  Handle<TextBoard> messageBoard;
+  Handle<TextButton> dealButton;
+  Handle<cw::Label> betText;
+  Handle<cw::Label> handText;
+  Handle<cw::Label> totalText;
+  Handle<cw::Label> denomText;
+  Handle<cw::Label> creditText;
+  Handle<Number> cashNumber;
+  Handle<Number> winNumber;
+  std::array<std::string, 4> str_idle;
+  std::array<Color, 14> colors{};
+
+  // ---- Round flow (controller/round_flow.cpp) ----
+  void OnBet();
+  void OnBet1();
+  void OnBet5();
+  void OnSpeed();
+  void OnDeal();
+  void OnCard(int index);
+  void HoldHands(int index, bool isAuto);
+  void HoldCard(int index);
+  void StartDeal();
+  void StartDraw();
+  // One reveal pass; each pass starts the next and ends, so one is waiting at any time.
+  Routine OpenCards(int speed);
+  Routine AutoHoldCards(rules::HoldList hands);
+  void OnOpenCardsEnded();
+  // The row of the pay table that hand `index` makes, or -1.
+  int CheckHand(int index) const;
+  rules::HoldList CheckCardsToHold(int row, int index) const;
+  // Opens the table of `game` once the main start-up has run (the command line's --variant).
+  void OpenTableAtStart(rules::GAME game) { _tableAtStart = static_cast<int>(game); }
+  // Every button of the table at once.
+  void SetButtonsInteractable(bool interactable);
+
+  int _idle = 0;
+  int timer_idle = 0;
+
+  // ---- Payout (controller/payout.cpp) ----
+  void UpdateResult(const std::vector<int>& count);
+
  private:
   // ---- Start-up steps and sound (controller/startup.cpp, persistence.cpp, sound.cpp) ----
   void LoadClips();
@@ -221,6 +289,20 @@ class Game final : public EngineListener {
   void FindRootViews();
   void CountOpen();
   void StartAmbient();
+  // The round flow's own steps (controller/round_flow.cpp, controller/payout.cpp).
+  void EndDeal();
+  void EndDraw();
+  void FinishHolding();
+  void StepIdle();
+  void ShowBet();
+  void SetBet(int bet);
+  void StartReveal(int speed);
+  void ToggleHeldMarker(int index, bool withSound);
+  void OpenTable(int game);
+  // Whether a tap at the object's centre would reach it (and, with `pressable`, press it).
+  bool Reachable(const Object* object, bool pressable) const;
+  // The held flags of the first hand, for the draw.
+  std::array<bool, 5> HeldPositions() const;
   // Moves the audio sources on to the engine's time; once per frame.
   void AdvanceAudio();
   // Keeps a damaged cash file under another name, so that the save that follows cannot lose it.
@@ -231,6 +313,7 @@ class Game final : public EngineListener {
   double _audioTime = 0.0;  // engine time the audio sources have been moved on to
   // The layout as computed at the start-up; the public fields above are its working copy.
   Layout _layout;
+  int _tableAtStart = -1;  // the variant to open at the end of the main start-up, or -1
 };
 
 }  // namespace cw

@@ -1,6 +1,7 @@
 // The two start-up phases, in their fixed order. The steps of screens and services built
 // elsewhere run from here at their place in the order.
 #include <climits>
+#include <utility>
 
 #include "controller/game.hpp"
 #include "controller/preference_keys.hpp"
@@ -45,6 +46,8 @@ void Game::OnStart() {
   // 13. The silent game-services sign-in.
   // 14. The notification permission request and the notification schedule.
   // 15. The second ad network, loading its first ad once ready.
+  // A table asked for on the command line opens last, over the lobby.
+  if (_tableAtStart >= 0) OpenTable(std::exchange(_tableAtStart, -1));
 }
 
 void Game::ReadSettings() {

@@ -87,6 +87,9 @@ void Engine::RunFrame(Nanos frame) {
   }
   if (_inputHook) _inputHook(*this);
   _pointers.Dispatch(*this);
+  for (const Key key : _keys.Take()) {
+    if (_listener != nullptr) _listener->OnKey(key);
+  }
 
   const FixedStepResult fixed = AdvanceFixedSteps(_accumulator, frame, _fixedStep, _maxCatchUp);
   _accumulator = fixed.accumulator;

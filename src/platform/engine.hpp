@@ -9,6 +9,7 @@
 
 #include "platform/frame_timing.hpp"
 #include "platform/handle.hpp"
+#include "platform/key_input.hpp"
 #include "platform/object.hpp"
 #include "platform/pointer_router.hpp"
 #include "platform/random.hpp"
@@ -32,6 +33,8 @@ class EngineListener {
   virtual void OnFrame() {}
   // The application went to the background (true) or came back (false).
   virtual void OnPause(bool /*paused*/) {}
+  // A key pressed, during the input phase, after the pointer events.
+  virtual void OnKey(Key /*key*/) {}
 };
 
 // The scene and the frame loop. One frame runs, in this order: the input phase (the platform's
@@ -93,6 +96,7 @@ class Engine {
   ITextMeasurer& TextMeasurer() { return *_textMeasurer; }
   void SetTextMeasurer(std::unique_ptr<ITextMeasurer> measurer);
   PointerRouter& Pointers() { return _pointers; }
+  KeyQueue& Keys() { return _keys; }
 
   // Hooks of the platform layer: the input phase at the start of a frame, the drawing at its end.
   void SetInputHook(std::function<void(Engine&)> hook) { _inputHook = std::move(hook); }
@@ -145,6 +149,7 @@ class Engine {
   SpriteCatalog _sprites;
   std::unique_ptr<ITextMeasurer> _textMeasurer;
   PointerRouter _pointers;
+  KeyQueue _keys;
   std::function<void(Engine&)> _inputHook;
   std::function<void(Engine&)> _drawHook;
 };

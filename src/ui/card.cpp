@@ -94,8 +94,4 @@ void Card::SetAngle(float y) {
   GetObject().SetLocalRotation({0, y, 0});
 }
 
-// The round flow paces the deal and the double-up on this signal; until it is built, an ended
-// opening needs nothing more of the controller.
-void Game::OnCardOpenEnded() {}
-
 }  // namespace cw

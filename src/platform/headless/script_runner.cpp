@@ -1,12 +1,15 @@
 #include "platform/headless/script_runner.hpp"
 
 #include <charconv>
+#include <cmath>
 #include <istream>
+#include <optional>
 #include <ostream>
 #include <sstream>
 #include <vector>
 
 #include "platform/headless/scene_dump.hpp"
+#include "platform/key_input.hpp"
 #include "platform/random.hpp"
 
 namespace cw {
@@ -79,15 +82,23 @@ Object* ScriptRunner::Resolve(std::string_view path, std::string& error) const {
   return object;
 }
 
+void ScriptRunner::Step(int frames) {
+  for (int i = 0; i < frames; ++i) {
+    const std::int64_t start = FrameStats::ThreadCpuNanos();
+    _driver.Step();
+    _stats.Add(FrameStats::ThreadCpuNanos() - start);
+  }
+}
+
 ScriptRunner::Result ScriptRunner::Tap(std::string_view path) {
   std::string error;
   Object* object = Resolve(path, error);
   if (object == nullptr) return {false, false, error};
   const Vec2 at = Centre(*object);
   _engine.Pointers().Queue({PointerInput::Type::Down, 1, at, true});
-  _driver.Step();
+  Step();
   _engine.Pointers().Queue({PointerInput::Type::Up, 1, at, true});
-  _driver.Step();
+  Step();
   return {};
 }
 
@@ -101,7 +112,7 @@ ScriptRunner::Result ScriptRunner::Drag(const std::vector<std::string>& paths) {
     points.push_back(Centre(*object));
   }
   _engine.Pointers().Queue({PointerInput::Type::Down, 1, points.front(), true});
-  _driver.Step();
+  Step();
   // Each leg in a few moves, one frame each, like a finger sliding across.
   constexpr int kMovesPerLeg = 4;
   for (std::size_t i = 1; i < points.size(); ++i) {
@@ -109,11 +120,11 @@ ScriptRunner::Result ScriptRunner::Drag(const std::vector<std::string>& paths) {
       const float t = static_cast<float>(k) / kMovesPerLeg;
       const Vec2 p = points[i - 1] + (points[i] - points[i - 1]) * t;
       _engine.Pointers().Queue({PointerInput::Type::Move, 1, p, true});
-      _driver.Step();
+      Step();
     }
   }
   _engine.Pointers().Queue({PointerInput::Type::Up, 1, points.back(), true});
-  _driver.Step();
+  Step();
   return {};
 }
 
@@ -133,14 +144,14 @@ ScriptRunner::Result ScriptRunner::RunLine(std::string_view line, std::ostream& 
   if (command == "wait") {
     double seconds = 0;
     if (!ParseDouble(rest, seconds)) return {false, false, "wait needs a number of seconds"};
-    _driver.StepSeconds(seconds);
+    if (seconds > 0) Step(static_cast<int>(std::ceil(seconds / _driver.FrameSeconds() - 1e-9)));
     return {};
   }
   if (command == "frames") {
     int frames = 0;
     if (!ParseInteger(rest, frames) || frames < 0)
       return {false, false, "frames needs a whole number"};
-    _driver.Step(frames);
+    Step(frames);
     return {};
   }
   if (command == "pause" && rest.empty()) {
@@ -173,6 +184,17 @@ ScriptRunner::Result ScriptRunner::RunLine(std::string_view line, std::ostream& 
     std::uint64_t seed = 0;
     if (!ParseInteger(rest, seed)) return {false, false, "seed needs a whole number"};
     _engine.SetRandom(std::make_unique<StdRandom>(seed));
+    return {};
+  }
+  if (command == "key") {
+    const std::optional<Key> key = KeyFromName(rest);
+    if (!key) return {false, false, "key needs one of space, enter, 1-5, b, d, m, s"};
+    _engine.Keys().Queue(*key);
+    Step();
+    return {};
+  }
+  if (command == "stats" && rest.empty()) {
+    out << FrameStats::Describe(_stats.Take()) << '\n';
     return {};
   }
   if (command == "quit" && rest.empty()) return {true, true, {}};

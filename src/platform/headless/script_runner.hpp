@@ -8,6 +8,7 @@
 
 #include "platform/engine.hpp"
 #include "platform/frame_driver.hpp"
+#include "platform/headless/frame_stats.hpp"
 
 namespace cw {
 
@@ -21,6 +22,9 @@ namespace cw {
 //   screenshot FILE.png  draw the scene and save it
 //   dump [PATH]          print the tree (or the subtree at PATH) as JSON
 //   seed N               install a random generator with that seed
+//   key NAME             press a shortcut key (space, enter, 1-5, b, d, m, s), one frame
+//   stats                print the frames run since the last stats (or the start) and their CPU
+//                        time per frame: median, 99th percentile, maximum
 //   quit                 stop here, successfully
 // Empty lines and lines starting with "#" are skipped. Anything else stops the script with an
 // error naming the line.
@@ -45,10 +49,14 @@ class ScriptRunner {
   Result Drag(const std::vector<std::string>& paths);
   std::vector<std::string> SplitPaths(std::string_view rest) const;
   Object* Resolve(std::string_view path, std::string& error) const;
+  // Every frame of a script runs here, timed on the thread's CPU clock (drawing included when
+  // the host draws each frame).
+  void Step(int frames = 1);
 
   Engine& _engine;
   FrameDriver& _driver;
   Screenshot _screenshot;
+  FrameStats _stats;
 };
 
 }  // namespace cw

@@ -1,5 +1,7 @@
 #include "platform/sdl/game_window.hpp"
 
+#include <optional>
+
 namespace cw {
 
 GameWindow::~GameWindow() {
@@ -31,6 +33,41 @@ Camera GameWindow::CameraFor(Vec2 winSize) const {
   SDL_GetRendererOutputSize(_renderer, &w, &h);
   return {winSize, w, h};
 }
+
+namespace {
+
+// The desktop's shortcut keys; a held key repeats nothing.
+std::optional<Key> KeyOf(SDL_Keycode code) {
+  switch (code) {
+    case SDLK_SPACE:
+      return Key::Space;
+    case SDLK_RETURN:
+    case SDLK_KP_ENTER:
+      return Key::Enter;
+    case SDLK_1:
+      return Key::Digit1;
+    case SDLK_2:
+      return Key::Digit2;
+    case SDLK_3:
+      return Key::Digit3;
+    case SDLK_4:
+      return Key::Digit4;
+    case SDLK_5:
+      return Key::Digit5;
+    case SDLK_b:
+      return Key::B;
+    case SDLK_d:
+      return Key::D;
+    case SDLK_m:
+      return Key::M;
+    case SDLK_s:
+      return Key::S;
+    default:
+      return std::nullopt;
+  }
+}
+
+}  // namespace
 
 bool GameWindow::PollEvents(Engine& engine, Vec2 winSize) {
   const Camera camera = CameraFor(winSize);
@@ -78,6 +115,10 @@ bool GameWindow::PollEvents(Engine& engine, Vec2 winSize) {
             {type, static_cast<int>(event.tfinger.fingerId % 1000) + 1, world, true});
         break;
       }
+      case SDL_KEYDOWN:
+        if (event.key.repeat != 0) break;
+        if (const std::optional<Key> key = KeyOf(event.key.keysym.sym)) engine.Keys().Queue(*key);
+        break;
       case SDL_APP_WILLENTERBACKGROUND:
         engine.Pause();
         break;

@@ -1,0 +1,173 @@
+// The end of a round: every hand evaluated and shown, the round paid in one sum, and the play
+// statistics and game-service reports advanced.
+#include <algorithm>
+#include <array>
+#include <climits>
+#include <numeric>
+#include <string_view>
+
+#include "controller/game.hpp"
+#include "controller/preference_keys.hpp"
+#include "ui/number_format.hpp"
+
+namespace cw {
+
+namespace {
+
+// Achievement ids by achievement class (royal flush to three of a kind), then the rounds-played
+// achievements at 5, 10, 15 and 20 rounds, and the leaderboard of total winnings.
+constexpr std::array<std::string_view, 11> achievementID{
+    "achievement_royal_flush",    "achievement_four_deuces",    "achievement_five_aces",
+    "achievement_five_of_a_kind", "achievement_straight_flush", "achievement_four_aces",
+    "achievement_four_of_a_kind", "achievement_full_house",     "achievement_flush",
+    "achievement_straight",       "achievement_three_of_a_kind"};
+constexpr std::array<std::string_view, 4> achievementID_games{
+    "achievement_played_5_rounds", "achievement_played_10_rounds", "achievement_played_15_rounds",
+    "achievement_played_20_rounds"};
+constexpr std::string_view kLeaderboardTotalWinnings = "leaderboard_total_winnings";
+
+constexpr Color kNoWin{0, 0, 0, 0.5f};
+constexpr float kWinAlpha = 0.7f;
+constexpr int kBigWin = 3;  // credits; above this the win loops its sound while it counts
+
+}  // namespace
+
+void Game::EndDraw() {
+  // 1.
+  if (TextButton* button = dealButton.Get()) {
+    if (Label* label = button->Label()) label->SetText("DEAL");
+  }
+  if (TextBoard* board = messageBoard.Get()) board->SetActive(false);
+  // 2.
+  std::vector<int> count(reward_type.size(), 0);
+  _result.assign(static_cast<std::size_t>(_hand), -1);
+  for (int h = 0; h < _hand && static_cast<std::size_t>(h) < _cards.size(); ++h) {
+    const int row = CheckHand(h);
+    _result[static_cast<std::size_t>(h)] = row;
+    if (row >= 0) ++count[static_cast<std::size_t>(row)];
+  }
+  // 3.
+  const bool anyWin = std::any_of(count.begin(), count.end(), [](int c) { return c > 0; });
+  if (anyWin) {
+    if (Object* object = doubleObject.Get()) object->SetActive(true);
+    if (Object* object = plusObject.Get()) object->SetActive(false);
+  }
+  // 4.
+  for (std::size_t r = 0; r < countText.size() && r < count.size(); ++r) {
+    if (Label* label = countText[r].Get())
+      label->SetText(count[r] > 0 ? FormatPlain(count[r]) + "x" : std::string());
+  }
+  // 5. Names on every panel up to 10 hands; with more, only the first hand's.
+  for (std::size_t h = 0; h < winPanel.size() && h < _result.size(); ++h) {
+    TextBoard* board = winPanel[h].Get();
+    if (board == nullptr) continue;
+    board->SetActive(true);
+    const int row = _result[h];
+    if (h == 0 || _hand <= 10) {
+      if (Label* label = board->Label()) {
+        label->SetText(
+            row >= 0 ? TYPES[static_cast<std::size_t>(reward_type[static_cast<std::size_t>(row)])]
+                     : "NOT A WINNING HAND");
+      }
+    }
+    if (Image* image = board->Board()) {
+      Color color = kNoWin;
+      if (row >= 0) {
+        color = colors[static_cast<std::size_t>(row)];
+        color.a = kWinAlpha;
+      }
+      image->SetColor(color);
+    }
+  }
+  // 6.
+  for (int j = 0; j < 5; ++j) {
+    const Card* card = cards0[static_cast<std::size_t>(j)].Get();
+    if (card != nullptr && card->held()) HoldCard(j);
+  }
+  // 7.
+  UpdateResult(count);
+  // 8.
+  SetButtonsInteractable(true);
+  _state = 0;
+}
+
+void Game::UpdateResult(const std::vector<int>& count) {
+  // 1.
+  int win = 0;
+  for (std::size_t r = 0; r < count.size() && r < reward_unit.size(); ++r) {
+    const int pay = _bet >= MAXBET ? reward_full[r] : _bet * reward_unit[r];
+    win += pay * count[r];
+  }
+  // 2.
+  _win = win;
+  _cash += _denom * win;
+  _credit += win;
+  // 3.
+  SaveCash(true);
+  IPreferences& preferences = _platform.preferences;
+  // 4.
+  const std::int32_t played = ReadPreference(preferences, kPlayCount);
+  WritePreference(preferences, kPlayCount, played < INT32_MAX ? played + 1 : played);
+  // 5.
+  const std::int64_t winTotal =
+      ReadPreference(preferences, kWinTotal) + static_cast<std::int64_t>(_win) * _denom;
+  WritePreference(preferences, kWinTotal, winTotal);
+  // 6.
+  if (_game >= 0 && static_cast<std::size_t>(_game) < gamePlayedCount.size()) {
+    int& rounds = gamePlayedCount[static_cast<std::size_t>(_game)];
+    if (rounds < INT32_MAX) ++rounds;
+  }
+  WritePreference(preferences, kGamePlayed, EncodeGamePlayed(gamePlayedCount));
+  // 7.
+  const std::int64_t total =
+      std::accumulate(gamePlayedCount.begin(), gamePlayedCount.end(), std::int64_t{0});
+  // 8. The coin screen's and the lobby's cash meters join here once they exist.
+  if (Number* number = cashNumber.Get()) number->SetNumber(_cash, "CASH: ${0:#,##0.00}", 2);
+  if (Label* label = creditText.Get()) label->SetText(FormatCredit(_credit));
+  IGameServices& services = _platform.gameServices;
+  // 9.
+  if (_win > 0) {
+    const bool big = _win > kBigWin;
+    const bool loops = big && isSound && audioSource != nullptr;
+    if (Number* number = winNumber.Get()) {
+      number->SetNumber(0, Number::kDefaultFormat);
+      number->SetNumberWithAnimation(_win, Number::kDefaultFormat, 0, [this, loops] {
+        if (!loops || audioSource == nullptr) return;
+        audioSource->SetLoop(false);
+        audioSource->Stop();
+      });
+    }
+    if (isSound) {
+      if (loops) {
+        audioSource->SetClip(win2Sound);
+        audioSource->SetLoop(true);
+        audioSource->Play();
+      } else if (!big) {
+        PlaySound(win1Sound, 1, 0);
+      }
+    }
+    if (services.IsSignedIn()) {
+      // The leaderboard takes the total times 10,000; a total too large for that reports the
+      // largest score instead of wrapping around.
+      constexpr std::int64_t kScale = 10000;
+      const std::int64_t score = winTotal > INT64_MAX / kScale ? INT64_MAX : winTotal * kScale;
+      services.ReportScore(score, kLeaderboardTotalWinnings, {});
+      for (std::size_t r = 0; r < count.size() && r < reward_type.size(); ++r) {
+        if (count[r] <= 0) continue;
+        const auto type = static_cast<std::size_t>(reward_type[r]);
+        const int kind = static_cast<int>(TYPE_ACHIEVEMENT[type]);
+        if (kind >= 0 && kind < static_cast<int>(achievementID.size()))
+          services.ReportProgress(achievementID[static_cast<std::size_t>(kind)], 100, {});
+      }
+    }
+  }
+  // 10.
+  if (services.IsSignedIn()) {
+    for (int t = 5; t <= GAMES && t / 5 <= static_cast<int>(achievementID_games.size()); t += 5) {
+      if (total >= t)
+        services.ReportProgress(achievementID_games[static_cast<std::size_t>(t / 5 - 1)], 100, {});
+    }
+  }
+}
+
+}  // namespace cw

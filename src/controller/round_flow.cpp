@@ -1,0 +1,431 @@
+// The round on the table: the bet, the deal after the debit, the reveal over several frames, the
+// holds by tap, stroke or by the game itself, the draw of every hand, and the idle messages.
+#include <string>
+
+#include "controller/game.hpp"
+#include "controller/preference_keys.hpp"
+#include "platform/image.hpp"
+#include "platform/pointer_router.hpp"
+#include "rules/evaluator.hpp"
+#include "ui/number_format.hpp"
+
+namespace cw {
+
+namespace {
+
+constexpr const char* kHeldMarker = "Held";
+// Pause before each card of a reveal, and the unit of the pause after it.
+constexpr double kRevealPause = 0.07;
+constexpr double kAutoHoldPause = 0.2;
+constexpr int kIdleFirstFrame = 180;
+constexpr int kIdleEveryFrames = 120;
+constexpr int kHoldHintRounds = 10;
+
+Card* CardAt(const std::array<Handle<Card>, 5>& hand, int index) {
+  return hand[static_cast<std::size_t>(index)].Get();
+}
+
+}  // namespace
+
+int Game::CheckHand(int index) const {
+  return rules::CheckHand(_cards[static_cast<std::size_t>(index)], reward_type);
+}
+
+rules::HoldList Game::CheckCardsToHold(int row, int index) const {
+  return rules::CheckCardsToHold(_cards[static_cast<std::size_t>(index)], reward_type, row);
+}
+
+void Game::SetButtonsInteractable(bool interactable) {
+  for (const Handle<TextButton>& button : buttons) {
+    if (TextButton* b = button.Get()) b->SetInteractable(interactable);
+  }
+}
+
+// The bet digits, the total and the pay table for the current bet.
+void Game::ShowBet() {
+  if (Label* label = betText.Get()) label->SetText(FormatPlain(_bet));
+  if (Label* label = totalText.Get())
+    label->SetText(FormatGrouped(static_cast<std::int64_t>(_hand) * _bet));
+  for (std::size_t r = 0; r < rewardText.size() && r < reward_unit.size(); ++r) {
+    const int pay = _bet >= MAXBET ? reward_full[r] : _bet * reward_unit[r];
+    if (Label* label = rewardText[r].Get()) label->SetText(FormatPlain(pay));
+  }
+}
+
+void Game::SetBet(int bet) {
+  if (_state != 0) return;
+  PlaySound(buttonSound, 1, 0);
+  _bet = bet;
+  ShowBet();
+  WritePreference(_platform.preferences, kBet, _bet);
+  if (Object* object = doubleObject.Get()) object->SetActive(false);
+  if (Object* object = plusObject.Get()) object->SetActive(true);
+}
+
+void Game::OnBet() {
+  SetBet(_bet % MAXBET + 1);
+}
+
+// Bet one cycles like the bet button; both it and bet max show the new bet everywhere the bet
+// button does, so the pay table never shows the pays of another bet.
+void Game::OnBet1() {
+  SetBet(_bet % MAXBET + 1);
+}
+
+void Game::OnBet5() {
+  SetBet(MAXBET);
+}
+
+// The table has no speed label: between rounds the idle board shows the new speed.
+void Game::OnSpeed() {
+  PlaySound(buttonSound, 1, 0);
+  _speed = _speed % 4 + 1;
+  WritePreference(_platform.preferences, kSpeed, _speed);
+  if (_state != 0 || !isPlaying) return;
+  if (TextBoard* board = idleBoard.Get()) {
+    const std::string text = "SPEED " + std::string(static_cast<std::size_t>(_speed), '>');
+    if (Label* label = board->Label()) label->SetText(text);
+    board->GetObject().SetSize({static_cast<float>(text.size()) * 20 + 140, 70});
+    board->SetActive(true);
+  }
+}
+
+void Game::OnDeal() {
+  WritePreference(_platform.preferences, kLastPlayedGame, _game);
+  if (_state == 1) {
+    StartDraw();
+  } else if (_state == 0) {
+    StartDeal();
+  }
+}
+
+void Game::StartReveal(int speed) {
+  _engine.StartRoutine(OpenCards(speed), gameViewBg.Get());
+}
+
+void Game::StartDeal() {
+  // 1.
+  PlaySound(dealSound, 1, 0);
+  // 2.
+  const std::int64_t stake = static_cast<std::int64_t>(_bet) * _hand;
+  if (_credit < stake) {
+    ShowConfirm(gameView.Get(), "NOT ENOUGH CREDIT",
+                "Lower your bet amount, cash denomination, or get more coins.", "GET COINS",
+                "CLOSE", [](bool /*ok*/) {
+                  // The coin screen connects GET COINS here.
+                });
+    return;
+  }
+  // 3. The debit stays in memory: cash is saved only when the round is paid.
+  _credit -= stake;
+  _cash -= stake * _denom;
+  _state = -1;
+  _win = 0;
+  _double = 0;
+  timer_idle = 0;
+  // 4.
+  if (Number* number = winNumber.Get()) number->Invisible();
+  if (Number* number = cashNumber.Get()) number->SetNumber(_cash, "CASH: ${0:#,##0.00}", 2);
+  if (Label* label = creditText.Get()) label->SetText(FormatCredit(_credit));
+  // 5.
+  for (const Handle<TextBoard>& panel : winPanel) {
+    if (TextBoard* board = panel.Get()) board->SetActive(false);
+  }
+  for (const Handle<Label>& count : countText) {
+    if (Label* label = count.Get()) label->SetText("");
+  }
+  SetButtonsInteractable(false);
+  if (TextBoard* board = idleBoard.Get()) board->SetActive(false);
+  if (Object* object = doubleObject.Get()) object->SetActive(false);
+  if (TextBoard* board = messageBoard.Get()) board->SetActive(false);
+  if (Object* object = plusObject.Get()) object->SetActive(true);
+  // 6.
+  _deck = rules::BuildDeck(isJoker, isDeuce);
+  _cards.assign(1, rules::DealFirstHand(_deck, _engine.Random()));
+  for (int position = 0; position < 5; ++position) {
+    const int code = _cards[0][static_cast<std::size_t>(position)];
+    if (Card* card = CardAt(cards0, position)) {
+      card->SetCard(code);
+      if (card->held()) HoldCard(position);
+    }
+    for (std::size_t h = 1; h < cards.size(); ++h) {
+      if (Card* card = CardAt(cards[h], position)) {
+        card->SetCard(code);
+        card->Close();
+        card->held(false);
+      }
+    }
+  }
+  // 7.
+  _result.assign(static_cast<std::size_t>(_hand), 0);
+  // 8.
+  StartReveal(_speed);
+}
+
+Routine Game::OpenCards(int speed) {
+  // 1. Turn down what the last reveal left face up, one card per pass.
+  if (_state_card == 1) {
+    for (int j = 0; j < 5; ++j) {
+      Card* card = CardAt(cards0, j);
+      if (card != nullptr && card->open() && !card->held()) {
+        card->Close();
+        StartReveal(speed);
+        co_return;
+      }
+    }
+  }
+  // 2.
+  _state_card = 0;
+  // 3. One closed card of the first hand per pass.
+  for (int j = 0; j < 5; ++j) {
+    Card* card = CardAt(cards0, j);
+    if (card == nullptr || card->open()) continue;
+    co_await Wait(kRevealPause);
+    if (speed < 4) {
+      PlaySound(flipSound, 0.5f, 0);
+    } else {
+      PlaySound(openSound, 0.35f, 0);
+    }
+    if (Card* still = CardAt(cards0, j)) still->Open(speed);
+    co_await Wait((5 - speed) * kRevealPause);
+    StartReveal(speed);
+    co_return;
+  }
+  // 4.
+  if (_state != -2) {
+    OnOpenCardsEnded();
+    co_return;
+  }
+  // 5. The draw: the further hands one by one.
+  const double pause = (0.01 * _hand + 0.5) / _hand;
+  for (std::size_t i = 1; i < cards.size(); ++i) {
+    for (int j = 0; j < 5; ++j) {
+      if (Card* card = CardAt(cards[i], j)) card->Open(5);
+    }
+    PlaySound(openSound, 0.2f, 0);
+    co_await Wait(pause);
+  }
+  // 6.
+  co_await Wait(0.1);
+  OnOpenCardsEnded();
+}
+
+void Game::OnCardOpenEnded() {
+  // Both belong to the double-up: the picked card turned, then the dealer's card turned.
+  if (_state == -4) {
+    _state = -5;
+    StartReveal(3);
+  } else if (_state == -3) {
+    _state = 2;
+  }
+}
+
+void Game::OnOpenCardsEnded() {
+  _state_card = 1;
+  switch (_state) {
+    case -5:
+      // The double-up's result connects here.
+      break;
+    case -2:
+      EndDraw();
+      break;
+    case -1:
+      EndDeal();
+      break;
+    default:
+      break;
+  }
+}
+
+void Game::EndDeal() {
+  // 1.
+  if (TextButton* button = dealButton.Get()) {
+    if (Label* label = button->Label()) label->SetText("DRAW");
+  }
+  // 2.
+  const int row = CheckHand(0);
+  TextBoard* board = messageBoard.Get();
+  // 3.
+  if (row >= 0) {
+    PlaySound(handSound, 1, 0);
+    const auto r = static_cast<std::size_t>(row);
+    if (board != nullptr) {
+      if (Label* label = board->Label())
+        label->SetText(TYPES[static_cast<std::size_t>(reward_type[r])]);
+      board->SetActive(true);
+    }
+    if (r < countText.size()) {
+      if (Label* label = countText[r].Get()) label->SetText("1x");
+    }
+    if (isAutoHold) {
+      _engine.StartRoutine(AutoHoldCards(CheckCardsToHold(row, 0)), gameViewBg.Get());
+      return;
+    }
+  } else if (ReadPreference(_platform.preferences, kPlayCount) <= kHoldHintRounds &&
+             board != nullptr) {
+    // 4. The hint, for the first rounds after an install.
+    if (Label* label = board->Label()) label->SetText("TAP OR SWIPE CARDS TO HOLD");
+    board->SetActive(true);
+  }
+  // 5.
+  FinishHolding();
+}
+
+void Game::FinishHolding() {
+  if (TextButton* button = dealButton.Get()) button->SetInteractable(true);
+  if (Swipe* swipe = cardPanelSwipe.Get()) swipe->SetEnable(true);
+  _state = 1;
+}
+
+// Input stays blocked until the last hold: the state is still -1 and the stroke is off.
+Routine Game::AutoHoldCards(rules::HoldList hands) {
+  for (const int position : hands) {
+    HoldHands(position, true);
+    co_await Wait(kAutoHoldPause);
+  }
+  FinishHolding();
+}
+
+void Game::OnCard(int index) {
+  if (_state == 1) {
+    HoldHands(index, false);
+  }
+  // In state 2 the double-up's pick connects here.
+}
+
+void Game::HoldHands(int index, bool isAuto) {
+  // 1.
+  if (!isAuto) {
+    if (TextBoard* board = messageBoard.Get()) board->SetActive(false);
+  }
+  // 2., 3.
+  ToggleHeldMarker(index, !isAuto);
+  // 4.
+  for (std::size_t h = 1; h < cards.size(); ++h) {
+    if (Card* card = CardAt(cards[h], index)) card->Hold();
+  }
+}
+
+void Game::HoldCard(int index) {
+  ToggleHeldMarker(index, true);
+}
+
+void Game::ToggleHeldMarker(int index, bool withSound) {
+  Card* card = CardAt(cards0, index);
+  if (card == nullptr) return;
+  Object& object = card->GetObject();
+  if (card->held()) {
+    if (Object* marker = object.Find(kHeldMarker)) marker->Destroy();
+  } else {
+    if (withSound) PlaySound(cardSound, 1, 0);
+    Object* marker = CreateImage(_engine, kHeldMarker, "Images/txt_held", {0, 0});
+    marker->SetParent(&object);
+    marker->SetLocalPosition(0, 0);
+    marker->SetActive(_state >= -2);
+  }
+  card->held(!card->held());
+}
+
+std::array<bool, 5> Game::HeldPositions() const {
+  std::array<bool, 5> held{};
+  for (int j = 0; j < 5; ++j) {
+    const Card* card = CardAt(cards0, j);
+    held[static_cast<std::size_t>(j)] = card != nullptr && card->held();
+  }
+  return held;
+}
+
+void Game::StartDraw() {
+  // 1.
+  PlaySound(dealSound, 1, 0);
+  _state = -2;
+  if (Swipe* swipe = cardPanelSwipe.Get()) swipe->SetEnable(false);
+  if (TextButton* button = dealButton.Get()) button->SetInteractable(false);
+  // 2. Every hand draws from its own copy of the deck; held positions keep the dealt card.
+  const std::array<bool, 5> held = HeldPositions();
+  const std::vector<std::array<bool, 5>> heldByHand(static_cast<std::size_t>(_hand), held);
+  rules::DrawEveryHand(_deck, _cards, heldByHand, _engine.Random());
+  for (std::size_t h = 0; h < _cards.size() && h < cards.size(); ++h) {
+    for (int j = 0; j < 5; ++j) {
+      if (held[static_cast<std::size_t>(j)]) continue;
+      if (Card* card = CardAt(cards[h], j)) card->SetCard(_cards[h][static_cast<std::size_t>(j)]);
+    }
+  }
+  // 3.
+  StartReveal(_speed);
+}
+
+// Every frame: the idle board cycles while the table waits between rounds.
+void Game::StepIdle() {
+  if (!isPlaying || _state != 0) return;
+  ++timer_idle;
+  if (timer_idle < kIdleFirstFrame || (timer_idle - kIdleFirstFrame) % kIdleEveryFrames != 0)
+    return;
+  TextBoard* board = idleBoard.Get();
+  if (board == nullptr) return;
+  ++_idle;
+  const std::string& text = str_idle[static_cast<std::size_t>(_idle % 4)];
+  if (Label* label = board->Label()) label->SetText(text);
+  board->GetObject().SetSize({static_cast<float>(text.size()) * 20 + 140, 70});
+  board->SetActive(true);
+}
+
+void Game::OpenTable(int game) {
+  _game = game;
+  InitGameView(game);
+  isPlaying = true;
+  _idle = 0;
+  timer_idle = 0;
+}
+
+// A shortcut taps its control only where a finger could: the control is shown, can be pressed
+// and nothing (a dialog's dimmer) lies over it.
+bool Game::Reachable(const Object* object, bool pressable) const {
+  if (object == nullptr || !object->ActiveInHierarchy()) return false;
+  if (const auto* button = object->GetComponent<Button>(); button != nullptr && pressable) {
+    if (!button->IsInteractive()) return false;
+  }
+  const Object* hit = HitTest(_engine, object->WorldTransform().Apply({0, 0}));
+  return hit != nullptr && (hit == object || hit->IsDescendantOf(object));
+}
+
+void Game::OnKey(Key key) {
+  if (!isPlaying) return;
+  const auto tap = [this](const Object* object) {
+    if (!Reachable(object, true)) return;
+    if (auto* button = object->GetComponent<Button>()) button->Click();
+  };
+  const Object* deal = dealButton ? &dealButton->GetObject() : nullptr;
+  switch (key) {
+    case Key::Space:
+    case Key::Enter:
+      tap(deal);
+      break;
+    case Key::Digit1:
+    case Key::Digit2:
+    case Key::Digit3:
+    case Key::Digit4:
+    case Key::Digit5: {
+      const int index = static_cast<int>(key) - static_cast<int>(Key::Digit1);
+      if (Card* card = CardAt(cards0, index)) tap(&card->GetObject());
+      break;
+    }
+    case Key::B:
+      if (Object* safe = gameViewBg ? gameViewBg->Find("Safe Box") : nullptr)
+        tap(safe->Find("BetButton"));
+      break;
+    // Bet max and speed have no control of their own: they act while nothing lies over the
+    // table (the deal button stands for it), and refuse what their operation refuses.
+    case Key::M:
+      if (Reachable(deal, false)) OnBet5();
+      break;
+    case Key::S:
+      if (Reachable(deal, false)) OnSpeed();
+      break;
+    case Key::D:
+      // DOUBLE? connects here with the double-up.
+      break;
+  }
+}
+
+}  // namespace cw

@@ -1,0 +1,217 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/headless/recording_audio.hpp"
+#include "support/table_fixture.hpp"
+#include "ui/number_format.hpp"
+
+namespace cw {
+namespace {
+
+using test::C;
+using Hand = rules::Hand;
+using Kind = FakeGameServices::Call::Kind;
+
+const Hand kNothing{C(1, 2), C(2, 4), C(3, 7), C(4, 9), C(1, 13)};
+const Hand kTwoPair{C(1, 3), C(2, 3), C(3, 6), C(4, 6), C(1, 9)};
+const Hand kFlush{C(2, 2), C(2, 5), C(2, 8), C(2, 10), C(2, 13)};
+const Hand kRoyal{C(3, 10), C(3, 11), C(3, 12), C(3, 13), C(3, 14)};
+const Hand kTrips{C(1, 8), C(2, 8), C(3, 8), C(4, 2), C(1, 13)};
+const Hand kStraight{C(1, 5), C(2, 6), C(3, 7), C(4, 8), C(1, 9)};
+
+// Rounds whose draw ends in chosen hands: the cards are put in place while the draw is being
+// revealed, so the end of the draw evaluates them.
+class PayoutTest : public test::TableFixture {
+ protected:
+  void PlayRound(const std::vector<Hand>& hands) {
+    DealAndWait();
+    Tap("DealButton");
+    ASSERT_EQ(game->_state, -2);
+    game->_cards = hands;
+    ASSERT_GE(StepUntil([this] { return game->_state == 0; }), 0);
+  }
+  std::vector<Hand> Hands(int count, Hand fill = kNothing) {
+    return std::vector<Hand>(static_cast<std::size_t>(count), fill);
+  }
+  std::vector<std::string> Clips(AudioCall call) {
+    std::vector<std::string> clips;
+    for (const AudioRecord& r : platform.Audio().Records()) {
+      if (r.source == "audioSource" && r.call == call) clips.push_back(r.clip);
+    }
+    return clips;
+  }
+  bool Played(AudioCall call, const std::string& clip) {
+    const std::vector<std::string> clips = Clips(call);
+    return std::find(clips.begin(), clips.end(), clip) != clips.end();
+  }
+  Color PanelColor(std::size_t hand) { return game->winPanel[hand]->Board()->GetColor(); }
+};
+
+TEST_F(PayoutTest, FiftyHandsWithThreeTwoPairsAndAFlushPaySixty) {
+  Settings(50, 5);
+  WritePreference(Prefs(), kIsAutoHold, false);
+  Start();
+  std::vector<Hand> hands = Hands(50);
+  hands[1] = kTwoPair;
+  hands[7] = kTwoPair;
+  hands[49] = kTwoPair;
+  hands[20] = kFlush;
+  PlayRound(hands);
+  EXPECT_EQ(game->_win, 60);
+  EXPECT_EQ(game->_credit, 6000 - 250 + 60);
+  EXPECT_EQ(game->_cash, 30000 - 1250 + 300);
+  EXPECT_EQ(FileCash(), 30000 - 1250 + 300);
+  EXPECT_EQ(Text("Table/Table7/Result7/Result"), "3x");
+  EXPECT_EQ(Text("Table/Table4/Result4/Result"), "1x");
+  for (const int row : {0, 1, 2, 3, 5, 6, 8})
+    EXPECT_EQ(
+        Text("Table/Table" + std::to_string(row) + "/Result" + std::to_string(row) + "/Result"),
+        "");
+  // Only the first hand's panel has a name; the others change colour.
+  EXPECT_EQ(Text("Cards0 Panel/WinPanel/WinPanel"), "NOT A WINNING HAND");
+  EXPECT_EQ(PanelColor(0), (Color{0, 0, 0, 0.5f}));
+  Color twoPair = game->colors[7];
+  twoPair.a = 0.7f;
+  Color flush = game->colors[4];
+  flush.a = 0.7f;
+  EXPECT_EQ(PanelColor(1), twoPair);
+  EXPECT_EQ(PanelColor(49), twoPair);
+  EXPECT_EQ(PanelColor(20), flush);
+  EXPECT_EQ(PanelColor(2), (Color{0, 0, 0, 0.5f}));
+  for (std::size_t h = 1; h < 50; ++h) {
+    EXPECT_TRUE(game->winPanel[h]->GetObject().ActiveInHierarchy());
+    EXPECT_EQ(game->winPanel[h]->Label(), nullptr);
+  }
+  EXPECT_TRUE(Shown("DoubleButton"));
+}
+
+TEST_F(PayoutTest, RoyalFlushPaysMoreAtTheMaximumBet) {
+  struct Case {
+    int bet;
+    int win;
+  };
+  for (const Case c : {Case{4, 1000}, Case{5, 4000}}) {
+    SCOPED_TRACE(c.bet);
+    Settings(3, c.bet);
+    Start();
+    std::vector<Hand> hands = Hands(3);
+    hands[0] = kRoyal;
+    PlayRound(hands);
+    EXPECT_EQ(game->_win, c.win);
+    EXPECT_EQ(Text("Cards0 Panel/WinPanel/WinPanel"), "ROYAL FLUSH");
+    EXPECT_EQ(Text("Cards Panel/Hand1/WinPanel/WinPanel"), "NOT A WINNING HAND");
+    EXPECT_EQ(Text("Table/Table0/Result0/Result"), "1x");
+  }
+}
+
+TEST_F(PayoutTest, ARoundWithoutAWinStillCounts) {
+  Settings(5, 5);
+  WritePreference(Prefs(), kPlayCount, 3);
+  Start();
+  PlayRound(Hands(5));
+  EXPECT_EQ(game->_win, 0);
+  EXPECT_EQ(ReadPreference(Prefs(), kPlayCount), 4);
+  EXPECT_EQ(DecodeGamePlayed(ReadPreference(Prefs(), kGamePlayed), 22)[0], 1);
+  EXPECT_EQ(ReadPreference(Prefs(), kWinTotal), 0);
+  EXPECT_FALSE(Shown("DoubleButton"));
+  EXPECT_TRUE(Shown("PlusButton"));
+  EXPECT_FALSE(Played(AudioCall::PlayOneShot, "Sounds/win1"));
+  EXPECT_FALSE(Played(AudioCall::SetClip, "Sounds/win2"));
+  EXPECT_EQ(Text("Cards Panel/Hand4/WinPanel/WinPanel"), "NOT A WINNING HAND");
+  EXPECT_EQ(FileCash(), 30000 - 125);
+}
+
+TEST_F(PayoutTest, SmallWinsChimeOnceBigWinsLoopUntilCounted) {
+  // Bet 1: three of a kind pays 3, a straight 4.
+  Settings(3, 1);
+  Start();
+  std::vector<Hand> hands = Hands(3);
+  hands[2] = kTrips;
+  PlayRound(hands);
+  EXPECT_EQ(game->_win, 3);
+  EXPECT_EQ(Clips(AudioCall::PlayOneShot).back(), "Sounds/win1");
+  EXPECT_FALSE(Played(AudioCall::SetClip, "Sounds/win2"));
+
+  platform.Audio().ClearRecords();
+  hands[2] = kStraight;
+  PlayRound(hands);
+  EXPECT_EQ(game->_win, 4);
+  EXPECT_FALSE(Played(AudioCall::PlayOneShot, "Sounds/win1"));
+  EXPECT_TRUE(Played(AudioCall::SetClip, "Sounds/win2"));
+  EXPECT_TRUE(game->audioSource->Loop());
+  EXPECT_TRUE(game->audioSource->IsPlaying());
+  ASSERT_GE(StepUntil([this] { return !game->winNumber->Counter().IsCounting(); }), 0);
+  EXPECT_EQ(Text("Win/WinBG/WinText"), "4");
+  EXPECT_FALSE(game->audioSource->Loop());
+  EXPECT_FALSE(game->audioSource->IsPlaying());
+}
+
+TEST_F(PayoutTest, DenominationHundredWinningSixty) {
+  Settings(50, 5, 100);
+  Start();
+  std::vector<Hand> hands = Hands(50);
+  hands[3] = kTwoPair;
+  hands[4] = kTwoPair;
+  hands[5] = kTwoPair;
+  hands[6] = kFlush;
+  PlayRound(hands);
+  EXPECT_EQ(game->_win, 60);
+  EXPECT_EQ(game->_cash, 30000 - 25000 + 6000);
+  EXPECT_EQ(ReadPreference(Prefs(), kWinTotal), 6000);
+  EXPECT_EQ(Text("CashText"), "CASH: $110.00");
+}
+
+TEST_F(PayoutTest, TwentyFiveHandsShowOnlyTheFirstHandsName) {
+  Settings(25, 5);
+  Start();
+  std::vector<Hand> hands = Hands(25, kFlush);
+  PlayRound(hands);
+  EXPECT_EQ(Text("Cards0 Panel/WinPanel/WinPanel"), "FLUSH");
+  for (std::size_t h = 1; h < 25; ++h) {
+    EXPECT_EQ(game->winPanel[h]->Label(), nullptr);
+    EXPECT_EQ(game->winPanel[h]->GetObject().ChildCount(), 0u);
+  }
+  EXPECT_EQ(Text("Table/Table4/Result4/Result"), "25x");
+}
+
+TEST_F(PayoutTest, SignedInRoundsReportScoreAchievementsAndRoundsPlayed) {
+  Settings(3, 5);
+  // Four rounds already played elsewhere: this round is the fifth.
+  WritePreference(Prefs(), kGamePlayed, std::string_view("0|||4"));
+  WritePreference(Prefs(), kWinTotal, std::int64_t{1000});
+  Start();
+  platform.GameServices().SetSignedIn(true);
+  PlayRound({kFlush, kTwoPair, kNothing});
+  const std::int64_t winTotal = 1000 + 40 * 5;
+  EXPECT_EQ(ReadPreference(Prefs(), kWinTotal), winTotal);
+  const auto scores = platform.GameServices().CallsOf(Kind::Score);
+  ASSERT_EQ(scores.size(), 1u);
+  EXPECT_EQ(scores[0].id, "leaderboard_total_winnings");
+  EXPECT_EQ(scores[0].score, winTotal * 10000);
+  std::vector<std::string> progress;
+  for (const auto& call : platform.GameServices().CallsOf(Kind::Progress)) {
+    EXPECT_EQ(call.percent, 100);
+    progress.push_back(call.id);
+  }
+  // Two pair is trivial: never reported.
+  EXPECT_EQ(progress,
+            (std::vector<std::string>{"achievement_flush", "achievement_played_5_rounds"}));
+
+  // A round without a win still reports the rounds played, and nothing else.
+  platform.GameServices().ClearCalls();
+  PlayRound({kNothing, kNothing, kNothing});
+  EXPECT_TRUE(platform.GameServices().CallsOf(Kind::Score).empty());
+  const auto again = platform.GameServices().CallsOf(Kind::Progress);
+  ASSERT_EQ(again.size(), 1u);
+  EXPECT_EQ(again[0].id, "achievement_played_5_rounds");
+
+  platform.GameServices().SetSignedIn(false);
+  platform.GameServices().ClearCalls();
+  PlayRound({kFlush, kNothing, kNothing});
+  EXPECT_TRUE(platform.GameServices().Calls().empty());
+}
+
+}  // namespace
+}  // namespace cw

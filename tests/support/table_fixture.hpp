@@ -1,0 +1,178 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <deque>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "controller/cash_file.hpp"
+#include "controller/game.hpp"
+#include "controller/preference_keys.hpp"
+#include "platform/engine.hpp"
+#include "platform/frame_driver.hpp"
+#include "platform/headless/headless_platform.hpp"
+#include "platform/label.hpp"
+#include "platform/random.hpp"
+#include "rules/variants.hpp"
+
+namespace cw::test {
+
+// Deals chosen cards: each draw takes the next wanted code out of the list being drawn from, and
+// falls back to a seeded generator once the wanted codes run out (or one is not there). The
+// list is mirrored from the game's deck: a draw over the whole deck starts a fresh copy (the
+// deal itself, or the first card of each hand's own copy at the draw).
+class StackedRandom final : public IRandom {
+ public:
+  StackedRandom(const std::vector<int>& deck, std::uint64_t seed) : _deck(deck), _fallback(seed) {}
+  void Want(std::initializer_list<int> codes) { _wanted.insert(_wanted.end(), codes); }
+  void Want(const std::vector<int>& codes) {
+    _wanted.insert(_wanted.end(), codes.begin(), codes.end());
+  }
+
+  int Range(int minInclusive, int maxExclusive) override {
+    if (static_cast<std::size_t>(maxExclusive) == _deck.size()) _mirror = _deck;
+    int index = -1;
+    if (!_wanted.empty() && static_cast<std::size_t>(maxExclusive) == _mirror.size()) {
+      const auto at = std::find(_mirror.begin(), _mirror.end(), _wanted.front());
+      if (at != _mirror.end()) index = static_cast<int>(at - _mirror.begin());
+      _wanted.pop_front();
+    }
+    if (index < 0) index = _fallback.Range(minInclusive, maxExclusive);
+    if (static_cast<std::size_t>(index) < _mirror.size()) {
+      const int code = _mirror[static_cast<std::size_t>(index)];
+      _mirror.erase(std::find(_mirror.begin(), _mirror.end(), code));
+    }
+    return index;
+  }
+
+ private:
+  const std::vector<int>& _deck;
+  std::vector<int> _mirror;
+  std::deque<int> _wanted;
+  StdRandom _fallback;
+};
+
+// A game started the way the app starts it (the four roots, the game attached, the first frame)
+// straight onto a table, on the recording fakes. The stores live in the fixture, so a second
+// Start() is the next launch on the same device.
+class TableFixture : public ::testing::Test {
+ protected:
+  static constexpr const char* kSafe = "GameView/BG/Safe Box/";
+
+  TableFixture() : platform(kReferenceScreen, "/nonexistent-assets") {
+    platform.Clock().SetUtcNow(*DateTime::FromCalendar(2026, 3, 14, 15, 9, 26));
+  }
+  ~TableFixture() override { Stop(); }
+
+  // Settings stored before the start, as a player left them.
+  void Settings(int hand, int bet, std::int64_t denom = 5, int speed = 4) {
+    WritePreference(Prefs(), kHand, hand);
+    WritePreference(Prefs(), kBet, bet);
+    WritePreference(Prefs(), kDenom, denom);
+    WritePreference(Prefs(), kSpeed, speed);
+  }
+
+  Game& Start(rules::GAME variant = rules::GAME::jacks_or_better, std::uint64_t seed = 1) {
+    Stop();
+    engine = std::make_unique<Engine>();
+    for (const char* name : {"GameView", "MainView", "ShopView", "BannerView"}) {
+      engine->CreateObject(name)->SetSize({640, 1136});
+    }
+    game = std::make_unique<Game>(*engine, platform.Services());
+    game->OpenTableAtStart(variant);
+    engine->SetListener(game.get());
+    auto random = std::make_unique<StackedRandom>(game->_deck, seed);
+    stacked = random.get();
+    engine->SetRandom(std::move(random));
+    driver = std::make_unique<FrameDriver>(*engine);
+    driver->Step();
+    return *game;
+  }
+  void Stop() {
+    if (engine) {
+      engine->StopAllRoutines();
+      engine->SetListener(nullptr);
+    }
+    driver.reset();
+    game.reset();
+    engine.reset();
+    stacked = nullptr;
+  }
+
+  MemoryPreferences& Prefs() { return platform.Preferences(); }
+  std::optional<std::int64_t> FileCash() {
+    const auto bytes = platform.Files().ReadAll(Folder::Data, "playerinfolong.dat");
+    if (!bytes) return std::nullopt;
+    const CashFileRead read = DecodeCashFile(*bytes);
+    if (!read) return std::nullopt;
+    return read.cash;
+  }
+
+  Object* At(const std::string& path) const { return engine->FindByPath(kSafe + path); }
+  Object* Found(const std::string& path) const {
+    Object* object = At(path);
+    EXPECT_NE(object, nullptr) << path;
+    return object;
+  }
+  std::string Text(const std::string& path) const {
+    Object* object = At(path);
+    if (object == nullptr) return "<missing " + path + ">";
+    const auto* label = object->GetComponent<Label>();
+    return label == nullptr ? "<no label>" : label->Text();
+  }
+  bool Shown(const std::string& path) const {
+    Object* object = At(path);
+    return object != nullptr && object->ActiveInHierarchy();
+  }
+
+  // A press and release over the object's centre, as a finger would, one frame each.
+  void Tap(const std::string& path) {
+    Object* object = Found(path);
+    if (object == nullptr) return;
+    const Vec2 at = object->WorldTransform().Apply({0, 0});
+    engine->Pointers().Queue({PointerInput::Type::Down, 1, at, true});
+    driver->Step();
+    engine->Pointers().Queue({PointerInput::Type::Up, 1, at, true});
+    driver->Step();
+  }
+  void Key(cw::Key key) {
+    engine->Keys().Queue(key);
+    driver->Step();
+  }
+  // Frames until the condition holds; the number of frames it took, or -1 after `limit`.
+  int StepUntil(const std::function<bool()>& done, int limit = 2000) {
+    for (int frames = 0; frames <= limit; ++frames) {
+      if (done()) return frames;
+      driver->Step();
+    }
+    return -1;
+  }
+  // Deal, then run until the cards can be held (state 1).
+  void DealAndWait() {
+    Tap("DealButton");
+    ASSERT_GE(StepUntil([this] { return game->_state == 1; }), 0);
+  }
+  // Draw, then run until the round is paid (state 0).
+  void DrawAndWait() {
+    Tap("DealButton");
+    ASSERT_GE(StepUntil([this] { return game->_state == 0; }), 0);
+  }
+
+  HeadlessPlatform platform;
+  std::unique_ptr<Engine> engine;
+  std::unique_ptr<Game> game;
+  std::unique_ptr<FrameDriver> driver;
+  StackedRandom* stacked = nullptr;
+};
+
+// Card codes: suit * 100 + rank; suits 1..4, ace 14.
+constexpr int C(int suit, int rank) {
+  return suit * 100 + rank;
+}
+
+}  // namespace cw::test

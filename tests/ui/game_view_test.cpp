@@ -1,0 +1,214 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+
+#include "support/table_fixture.hpp"
+
+namespace cw {
+namespace {
+
+class GameViewTest : public test::TableFixture {
+ protected:
+  Vec3 Position(const std::string& path) {
+    Object* object = Found(path);
+    return object == nullptr ? Vec3{NAN, NAN, NAN} : object->LocalPosition();
+  }
+};
+
+TEST_F(GameViewTest, ReferenceScreenPositions) {
+  // A 160-dpi screen keeps the banner strip at its 100-unit floor.
+  platform.Screen().dpi = 160;
+  Settings(7, 5);
+  Start();
+  ASSERT_FLOAT_EQ(game->SAFE_SIZE.y, 1136);
+  ASSERT_FLOAT_EQ(game->BANNER_HEIGHT, 100);
+  struct Case {
+    const char* path;
+    float x;
+    float y;
+  };
+  const Case cases[] = {
+      {"Option", 250, 528},        {"Lobby", -235, 528},         {"GameTitle", 10, 528},
+      {"Table", 0, 376.5f},        {"Cards0 Panel", 0, -150},    {"IdleBoard", 0, -150},
+      {"Cards Panel", 0, 90},      {"MessageBoard", 0, -20},     {"DealButton", 220, -418},
+      {"PlusButton", 80, -418},    {"DoubleButton", 30, -418},   {"DenomButton", -240, -418},
+      {"CashText", -110, -353},    {"CreditText", 110, -346.5f}, {"HandButton", -225, -281.5f},
+      {"BetButton", -50, -281.5f}, {"Total", 100, -276.5f},      {"Win", 235, -276.5f},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.path);
+    const Vec3 at = Position(c.path);
+    EXPECT_NEAR(at.x, c.x, 1e-3);
+    EXPECT_NEAR(at.y, c.y, 1e-3);
+  }
+  // The first hand: five cards 125 apart at 0.72, its panel over their lower half.
+  for (int j = 0; j < 5; ++j) {
+    const Vec3 at = Position("Cards0 Panel/Card" + std::to_string(j + 1));
+    EXPECT_FLOAT_EQ(at.x, 125.0f * static_cast<float>(j) - 250);
+    EXPECT_FLOAT_EQ(at.z, 70);
+    EXPECT_FLOAT_EQ(Found("Cards0 Panel/Card1")->LocalScale().x, 0.72f);
+  }
+  EXPECT_FLOAT_EQ(Position("Cards0 Panel/WinPanel").y, -39);
+  EXPECT_EQ(Found("MessageBoard")->Size(), (Vec2{640, 50}));
+}
+
+TEST_F(GameViewTest, NineRowPayTable) {
+  Settings(7, 5);
+  Start();
+  struct Case {
+    int row;
+    float x;
+    float y;
+    float width;
+    const char* name;
+    const char* pay;
+  };
+  const Case cases[] = {
+      {0, -140.8f, 88, 336, "ROYAL FLUSH", "4000"},  {1, -140.8f, 44, 336, "STRAIGHT FLUSH", "250"},
+      {4, -140.8f, -88, 336, "FLUSH", "30"},         {5, 172.8f, 88, 272, "STRAIGHT", "20"},
+      {8, 172.8f, -44, 272, "JACKS OR BETTER", "5"},
+  };
+  for (const Case& c : cases) {
+    const std::string n = std::to_string(c.row);
+    SCOPED_TRACE(n);
+    Object* row = Found("Table/Table" + n);
+    ASSERT_NE(row, nullptr);
+    EXPECT_NEAR(row->LocalPosition().x, c.x, 1e-3);
+    EXPECT_NEAR(row->LocalPosition().y, c.y, 1e-3);
+    EXPECT_NEAR(row->Size().x, c.width, 1e-3);
+    EXPECT_FLOAT_EQ(row->Size().y, 40);
+    EXPECT_EQ(row->GetComponent<Image>()->GetColor(),
+              game->colors[static_cast<std::size_t>(c.row)]);
+    EXPECT_EQ(Text("Table/Table" + n + "/WinType" + n), c.name);
+    EXPECT_EQ(Text("Table/Table" + n + "/Reward" + n), c.pay);
+    EXPECT_EQ(Text("Table/Table" + n + "/Result" + n + "/Result"), "");
+    EXPECT_NEAR(Position("Table/Table" + n + "/Result" + n).x, 20 - row->Size().x / 2, 1e-3);
+  }
+  EXPECT_EQ(At("Table/Table9"), nullptr);
+  EXPECT_EQ(game->countText.size(), 9u);
+  EXPECT_EQ(game->rewardText.size(), 9u);
+}
+
+TEST_F(GameViewTest, RowSizesFollowTheLengthOfThePayTable) {
+  struct Case {
+    rules::GAME game;
+    int rows;
+    float height;
+    float pitch;
+  };
+  for (const Case c :
+       {Case{rules::GAME::deuces_wild, 10, 40, 44}, Case{rules::GAME::bonus_poker, 11, 36, 40},
+        Case{rules::GAME::deuces_wild_bonus_poker, 13, 32, 34},
+        Case{rules::GAME::ace_n_deuce_bonus_poker, 14, 32, 34}}) {
+    SCOPED_TRACE(c.rows);
+    Start(c.game);
+    ASSERT_EQ(game->reward_type.size(), static_cast<std::size_t>(c.rows));
+    EXPECT_FLOAT_EQ(Found("Table/Table0")->Size().y, c.height);
+    EXPECT_NEAR(Position("Table/Table0").y - Position("Table/Table1").y, c.pitch, 1e-3);
+    const int h = (c.rows + 1) / 2;
+    // The right column starts level with the left one.
+    EXPECT_NEAR(Position("Table/Table" + std::to_string(h)).y, Position("Table/Table0").y, 1e-3);
+    EXPECT_NE(At("Table/Table" + std::to_string(c.rows - 1)), nullptr);
+  }
+}
+
+TEST_F(GameViewTest, WithIsShortenedAndTheTitleShows) {
+  Start(rules::GAME::deuces_wild_bonus_poker);
+  EXPECT_EQ(Text("Table/Table1/WinType1"), "FOUR DEUCES W/ ACE");
+  EXPECT_EQ(Text("Table/Table6/WinType6"), "ROYAL FLUSH W/ WILDS");
+  EXPECT_EQ(Text("GameTitle"), "DEUCES WILD BONUS POKER");
+  EXPECT_EQ(game->str_idle[2], "DEUCES WILD BONUS POKER");
+  EXPECT_TRUE(game->isDeuce);
+}
+
+TEST_F(GameViewTest, DenominationLabel) {
+  struct Case {
+    std::int64_t denom;
+    const char* text;
+  };
+  for (const Case c : {Case{100, "$1"}, Case{5, "5¢"}, Case{25, "25¢"}, Case{500, "$5"}}) {
+    Settings(7, 5, c.denom);
+    Start();
+    EXPECT_EQ(Text("DenomButton/Denom"), c.text);
+  }
+}
+
+TEST_F(GameViewTest, InitialVisibilityAndButtons) {
+  Settings(10, 3);
+  Start();
+  EXPECT_FALSE(Shown("DoubleButton"));
+  EXPECT_FALSE(Shown("IdleBoard"));
+  EXPECT_FALSE(Shown("MessageBoard"));
+  EXPECT_FALSE(Shown("Cards0 Panel/WinPanel"));
+  EXPECT_TRUE(Shown("Cards Panel/Hand1/WinPanel"));
+  EXPECT_EQ(Found("Cards Panel/Hand1/WinPanel")->GetComponent<Image>()->GetColor().a, 0);
+  EXPECT_EQ(Text("HandButton/Object/HandText"), "10");
+  EXPECT_EQ(Text("BetButton/Object/BetText"), "3");
+  EXPECT_EQ(Text("Total/TotalBG/TotalText"), "30");
+  EXPECT_EQ(Text("Win/WinBG/WinText"), "0");
+  EXPECT_EQ(Text("DealButton/DealText"), "DEAL");
+  EXPECT_EQ(Text("Lobby/LobbyLabel"), "MORE GAMES");
+  EXPECT_EQ(Text("Option/OptionLabel"), "OPTIONS");
+  EXPECT_EQ(Text("PlusButton/Plus"), "+");
+  EXPECT_EQ(Text("DoubleButton/DoubleText"), "DOUBLE?");
+  ASSERT_EQ(game->buttons.size(), 8u);
+  const char* order[] = {"Option",       "Lobby",      "DealButton", "PlusButton",
+                         "DoubleButton", "HandButton", "BetButton",  "DenomButton"};
+  for (std::size_t i = 0; i < 8; ++i) EXPECT_EQ(game->buttons[i]->GetObject().Name(), order[i]);
+  EXPECT_FALSE(game->cardPanelSwipe->Tracker().IsEnabled());
+  EXPECT_TRUE(game->isPlaying);
+  EXPECT_EQ(game->_game, 0);
+}
+
+TEST_F(GameViewTest, HandGrids) {
+  struct Case {
+    int hand;
+    float x1, y1;  // Hand1
+    float xLast, yLast;
+    float cardWidth;
+    bool named;
+  };
+  for (const Case c :
+       {Case{3, 0, 80, 0, -80, 116, true}, Case{5, -157.5f, 75, 157.5f, -75, 100, true},
+        Case{7, -155, 105, 155, -105, 76, true}, Case{10, -205, 105, 205, -105, 76, true},
+        Case{25, -231, 131.25f, 231, -131.25f, 38, false},
+        Case{50, -262.5f, 137.1f, 262.5f, -137.1f, 31, false}}) {
+    SCOPED_TRACE(c.hand);
+    Settings(c.hand, 5);
+    Start();
+    ASSERT_EQ(game->cards.size(), static_cast<std::size_t>(c.hand));
+    ASSERT_EQ(game->winPanel.size(), static_cast<std::size_t>(c.hand));
+    EXPECT_EQ(Found("Cards Panel")->ChildCount(), static_cast<std::size_t>(c.hand - 1));
+    const std::string last = "Cards Panel/Hand" + std::to_string(c.hand - 1);
+    EXPECT_NEAR(Position("Cards Panel/Hand1").x, c.x1, 1e-3);
+    EXPECT_NEAR(Position("Cards Panel/Hand1").y, c.y1, 1e-3);
+    EXPECT_NEAR(Position(last).x, c.xLast, 1e-3);
+    EXPECT_NEAR(Position(last).y, c.yLast, 1e-3);
+    EXPECT_NEAR(Found(last + "/Card3")->Size().x, c.cardWidth, 1e-3);
+    EXPECT_NEAR(Found(last + "/Card3")->Size().y, c.cardWidth * 1.35f, 1e-3);
+    EXPECT_EQ(game->winPanel[1]->Label() != nullptr, c.named);
+  }
+}
+
+TEST_F(GameViewTest, ChangeHandRebuildsTheGrid) {
+  Settings(50, 5);
+  Start();
+  // 49 further hands in 7 rows of 7, the last row full.
+  for (int d = 1; d < 50; ++d) {
+    const Vec3 at = Position("Cards Panel/Hand" + std::to_string(d));
+    EXPECT_NEAR(at.x, 87.5f * static_cast<float>((d - 1) % 7) - 262.5f, 1e-3);
+    EXPECT_NEAR(at.y, 137.1f - 45.7f * static_cast<float>((d - 1) / 7), 1e-3);
+  }
+  game->ChangeHand(3);
+  driver->Step();
+  EXPECT_EQ(game->cards.size(), 3u);
+  EXPECT_EQ(game->winPanel.size(), 3u);
+  EXPECT_EQ(Found("Cards Panel")->ChildCount(), 2u);
+  EXPECT_EQ(game->cards[0][0], game->cards0[0]);
+  EXPECT_EQ(game->winPanel[0], game->winPanel0);
+  EXPECT_TRUE(game->winPanel[1]->Label() != nullptr);
+}
+
+}  // namespace
+}  // namespace cw
