@@ -144,7 +144,9 @@ class Session {
       return;
     }
     _platform = std::make_unique<DesktopPlatform>(MakeDesktopOptions(options, profile));
-    _game = std::make_unique<Game>(engine, _platform->Services());
+    // The house ads draw in this engine from the first frame on.
+    _platform->AttachEngine(engine, winSize);
+    _game = std::make_unique<Game>(engine, _platform->Services(), _platform->AdIds());
     engine.SetListener(_game.get());
   }
   // The game's routines end before the game does.
