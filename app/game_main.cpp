@@ -37,6 +37,9 @@ struct Options {
   bool headless = false;
   bool demo = false;
   bool gallery = false;  // hidden: the component gallery instead of the game
+  // Hidden, headless only, until the lobby's buttons lead there: after the first frame, open
+  // the coin screen ("coins") or start the bonus-ready prompt over the lobby ("bonus").
+  std::string open;
   std::optional<std::string> script;
   std::optional<std::string> assetDir;
   std::optional<std::string> dataDir;
@@ -72,6 +75,12 @@ bool ParseOptions(std::span<char*> args, Options& options) {
       options.demo = true;
     } else if (arg == "--gallery") {
       options.gallery = true;
+    } else if (arg == "--open") {
+      if (!value(options.open)) return false;
+      if (options.open != "coins" && options.open != "bonus") {
+        std::fprintf(stderr, "cardwright: --open takes coins or bonus\n");
+        return false;
+      }
     } else if (arg == "--device") {
       if (!value(options.device)) return false;
     } else if (arg == "--script") {
@@ -154,7 +163,9 @@ class Session {
       return;
     }
     _platform = std::make_unique<DesktopPlatform>(MakeDesktopOptions(options, profile));
-    _game = std::make_unique<Game>(engine, _platform->Services());
+    // The house ads draw in this engine from the first frame on.
+    _platform->AttachEngine(engine, winSize);
+    _game = std::make_unique<Game>(engine, _platform->Services(), _platform->AdIds());
     if (options.variant) _game->OpenTableAtStart(*options.variant);
     engine.SetListener(_game.get());
   }
@@ -166,6 +177,18 @@ class Session {
   }
   Session(const Session&) = delete;
   Session& operator=(const Session&) = delete;
+
+  // See Options::open.
+  void Open(std::string_view what) {
+    if (!_game) return;
+    // The refresh the next wall-clock second would bring, so a first run's bonus is due now.
+    _game->UpdateTimer();
+    if (what == "coins") {
+      _game->OnShop();
+    } else if (what == "bonus") {
+      _game->StartBonusPrompt(_game->mainView);
+    }
+  }
 
  private:
   Engine& _engine;
@@ -192,6 +215,10 @@ int RunHeadless(const Options& options, const ScreenMetrics& profile) {
     engine.SetDrawHook([&host](Engine&) { host.Render(); });
     Session session(engine, options, profile, winSize);
     FrameDriver driver(engine, 1.0 / engine.TargetFrameRate());
+    if (!options.open.empty()) {
+      driver.Step();
+      session.Open(options.open);
+    }
     ScriptRunner runner(engine, driver, [&host](const std::string& file, std::string& why) {
       return host.Screenshot(file, why);
     });

@@ -1,18 +1,24 @@
 #include "controller/game.hpp"
 
+#include <utility>
+
 namespace cw {
 
 // The clips belong to the game from the start, like the rest of what the build supplies; the
 // sources that play them come with the early start-up.
-Game::Game(Engine& engine, const Platform& platform) : _engine(engine), _platform(platform) {
+Game::Game(Engine& engine, const Platform& platform, AdIdentifiers adIds)
+    : _engine(engine), _platform(platform), _adIds(std::move(adIds)) {
   LoadClips();
 }
 
-Game::~Game() = default;
+Game::~Game() {
+  ReleaseAds();
+}
 
 void Game::OnFrame() {
   AdvanceAudio();
   StepIdle();
+  TickBonusTimer();
 }
 
 void Game::OnFixedStep() {}

@@ -8,13 +8,16 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/ad_config.hpp"
 #include "platform/audio.hpp"
 #include "platform/date_time.hpp"
 #include "platform/engine.hpp"
 #include "platform/geometry.hpp"
 #include "platform/handle.hpp"
 #include "platform/image.hpp"
+#include "platform/label.hpp"
 #include "platform/platform.hpp"
+#include "platform/routine.hpp"
 #include "platform/sprite.hpp"
 #include "platform/text_layout.hpp"
 #include "rules/auto_hold.hpp"
@@ -28,6 +31,11 @@
 #include "ui/text_widgets.hpp"
 
 namespace cw {
+
+class DisplayAdsScript;
+class Number;
+class RewardedAdsButton;
+class VideoAdsScript;
 
 // The one controller of the game: money, settings, statistics, the round, and the screens. The
 // engine calls it at creation (OnCreate: the early start-up), once before the first frame
@@ -46,14 +54,15 @@ class Game final : public EngineListener {
   static constexpr std::int64_t FREE_BONUS = 500;
   static constexpr std::int64_t AD_REWARD = 50;
 
-  // Both must outlive the game.
-  Game(Engine& engine, const Platform& platform);
+  // Both must outlive the game. `adIds` are what the game sends to the two ad networks.
+  Game(Engine& engine, const Platform& platform, AdIdentifiers adIds = BuiltInAdIdentifiers());
   ~Game() override;
   Game(const Game&) = delete;
   Game& operator=(const Game&) = delete;
 
   Engine& GetEngine() const { return _engine; }
   const Platform& GetPlatform() const { return _platform; }
+  const AdIdentifiers& AdIds() const { return _adIds; }
 
   // ---- Engine hooks (controller/game.cpp, controller/startup.cpp) ----
   // The early start-up, once, when the engine attaches the game.
@@ -201,6 +210,60 @@ class Game final : public EngineListener {
                               Vec2 size, std::function<void()> callback = {},
                               std::string_view pressed = {}, std::string_view disabled = {});
 
+  // ---- Free bonus and ad reward (rewards/bonus.cpp) ----
+  bool isBonus = false;       // the bonus is collectable now
+  bool isBonusReady = false;  // the bonus-ready prompt is still owed for it
+  bool isWatchAd = false;     // a rewarded ad was tried since the coin screen last opened
+  // The labels and counters the bonus and the ad reward update; each is empty until its screen
+  // is built (the lobby, the table, the coin screen), and an empty one is skipped.
+  Handle<Label> bonusText_main;
+  Handle<Label> bonusText_shop;
+  Handle<Image> bonusButton_shop;
+  Handle<Number> cashNumber_main;
+  Handle<Number> cashNumber_shop;
+  // The table's cashNumber and creditText are with the table's widgets.
+
+  // Refreshes `ticks`, the bonus state and the countdown texts.
+  void UpdateTimer();
+  // Collects the free bonus when it is collectable: +FREE_BONUS coins, saved, and the next one
+  // four hours from now. Does nothing while counting down.
+  void GetBonus();
+  // Pays AD_REWARD coins and saves them.
+  void GetAdReward();
+  // The bonus-ready prompt over `view` after a 1.5 s wait; a prompt meant for the table view
+  // shows only if the player is still at a table by then (else it stays owed).
+  Routine ShowBonus(ObjectHandle view);
+  // Starts ShowBonus over `view` when the bonus is collectable and its prompt owed (on opening
+  // a table, on returning to the lobby).
+  void StartBonusPrompt(ObjectHandle view);
+  // A result delivered by name from outside the program: "GetAdReward" pays the ad reward.
+  void ResultConfirmView(std::string_view strResult);
+  // The answer of a rewarded ad tried from the coin screen: watched to the end offers the
+  // reward dialog, whose OK pays. Either way the closing interstitial is off for this visit.
+  void OnAdRewarded(bool completed);
+
+  // ---- Coin screen (rewards/coin_screen.cpp) ----
+  // Opens the coin screen over whatever shows, building it on the first call.
+  void OnShop();
+  // Builds the coin screen into shopView, hidden; only OnShop calls it.
+  void InitShopView();
+  // The popup's close button: sometimes an interstitial first (30 %, not at a table, and not
+  // after a rewarded ad was tried in this visit).
+  void OnShopClose();
+  // The coin screen has been built (its root has children).
+  bool IsShopViewBuilt() const;
+  // The rewarded-ad component on the free video button, once the coin screen is built.
+  Handle<RewardedAdsButton> rewardedAds_shop;
+
+  // ---- Ads (ads/game_ads.cpp) ----
+  // The two ad components, on the controller's object "Ads", made at the early start-up.
+  Handle<DisplayAdsScript> displayAdsScript;
+  Handle<VideoAdsScript> videoAdsScript;
+  // Shows an interstitial of the first network, else the second network's video; `callback`
+  // (may be empty) runs once the ad is over, or at once when neither is ready.
+  void ShowInterstitial(std::function<void()> callback);
+
+  // ---- Card widget (ui/card.cpp) ----
   // ---- Card widget (ui/card.cpp; its signal is answered in controller/round_flow.cpp) ----
   // A card finished opening: at once inside Card::Open for a speed above 3, otherwise at the end
   // of its flip, during the frame's updates.
@@ -308,8 +371,19 @@ class Game final : public EngineListener {
   // Keeps a damaged cash file under another name, so that the save that follows cannot lose it.
   void KeepDamagedCashFile(std::string_view name);
 
+  // ---- Ads and bonus steps (ads/game_ads.cpp, rewards/bonus.cpp) ----
+  // Early start-up, step 5: the ad components, the debug log, and the first network started.
+  void InitDisplayAds();
+  // Main start-up, step 15: the second network, loading its first video once ready.
+  void InitVideoAds();
+  // When the game goes: the ad components drop their ads while the ad clients still exist.
+  void ReleaseAds();
+  // The bonus half of the per-frame step: a refresh once per wall-clock second.
+  void TickBonusTimer();
+
   Engine& _engine;
   Platform _platform;
+  AdIdentifiers _adIds;
   double _audioTime = 0.0;  // engine time the audio sources have been moved on to
   // The layout as computed at the start-up; the public fields above are its working copy.
   Layout _layout;

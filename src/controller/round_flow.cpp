@@ -111,8 +111,8 @@ void Game::StartDeal() {
   if (_credit < stake) {
     ShowConfirm(gameView.Get(), "NOT ENOUGH CREDIT",
                 "Lower your bet amount, cash denomination, or get more coins.", "GET COINS",
-                "CLOSE", [](bool /*ok*/) {
-                  // The coin screen connects GET COINS here.
+                "CLOSE", [this](bool ok) {
+                  if (ok) OnShop();
                 });
     return;
   }

@@ -25,6 +25,7 @@ void Game::OnCreate() {
   // 4. The banner height estimate.
   EstimateBannerHeight();
   // 5. The banner and interstitial ad network, with its banner height callback.
+  InitDisplayAds();
   // 6. The effects source and the ambient source.
   CreateAudioSources();
   // 7. The notification channel.
@@ -45,7 +46,7 @@ void Game::OnStart() {
   StartAmbient();  // 12
   // 13. The silent game-services sign-in.
   // 14. The notification permission request and the notification schedule.
-  // 15. The second ad network, loading its first ad once ready.
+  InitVideoAds();  // 15
   // A table asked for on the command line opens last, over the lobby.
   if (_tableAtStart >= 0) OpenTable(std::exchange(_tableAtStart, -1));
 }

@@ -236,9 +236,9 @@ void Game::InitGameView(int game) {
       CreateButton(engine, "DealButton", "Images/bt_yellow", {180, 70}, [this] { OnDeal(); }), safe,
       S.x / 2 - 100, b0 + 35);
   dealButton = addButton(deal, Attach(buttonLabel("DealText", "DEAL", 45, {180, 100}), deal, 0, 0));
-  // Plus: the coin screen connects here.
-  Object* plus = Attach(CreateButton(engine, "PlusButton", "Images/bt_green", {80, 70}), safe,
-                        S.x / 2 - 240, b0 + 35);
+  Object* plus =
+      Attach(CreateButton(engine, "PlusButton", "Images/bt_green", {80, 70}, [this] { OnShop(); }),
+             safe, S.x / 2 - 240, b0 + 35);
   plusObject = plus;
   addButton(plus, Attach(buttonLabel("Plus", "+", 45, {80, 100}), plus, 0, 0));
   // Double: the double-up connects here.

@@ -182,6 +182,28 @@ TEST_F(RoundFlowTest, NotEnoughCreditShowsTheDialogAndDebitsNothing) {
   EXPECT_EQ(game->_state, 0);
 }
 
+TEST_F(RoundFlowTest, GetCoinsAndPlusOpenTheCoinScreen) {
+  Settings(50, 5);
+  WritePreference(Prefs(), kCash, std::int64_t{1249});
+  Start();
+  Tap("DealButton");
+  Object* ok = engine->FindByPath("GameView/BG#1/Popup/Ok");
+  ASSERT_NE(ok, nullptr);
+  EXPECT_FALSE(game->IsShopViewBuilt());
+  const Vec2 at = ok->WorldTransform().Apply({0, 0});
+  engine->Pointers().Queue({PointerInput::Type::Down, 1, at, true});
+  driver->Step();
+  engine->Pointers().Queue({PointerInput::Type::Up, 1, at, true});
+  driver->Step(2);
+  EXPECT_TRUE(game->IsShopViewBuilt());
+  EXPECT_TRUE(game->shopView->ActiveSelf());
+  EXPECT_EQ(engine->FindByPath("GameView/BG#1"), nullptr);
+
+  game->shopView->SetActive(false);
+  Tap("PlusButton");
+  EXPECT_TRUE(game->shopView->ActiveSelf());
+}
+
 TEST_F(RoundFlowTest, TheDebitIsHandsTimesBetTimesDenomination) {
   Settings(10, 3, 25);
   Start();

@@ -1,0 +1,111 @@
+// The free bonus every four hours and the ad reward: the bonus clock, its countdown texts, the
+// two payouts and the dialogs around them.
+#include <string>
+
+#include "controller/game.hpp"
+#include "controller/preference_keys.hpp"
+#include "rewards/bonus_clock.hpp"
+#include "ui/number.hpp"
+
+namespace cw {
+
+namespace {
+constexpr std::string_view kCashFormat = "CASH: ${0:#,##0.00}";
+constexpr int kCashPoint = 2;  // the meters show coins / 100
+}  // namespace
+
+void Game::TickBonusTimer() {
+  if (ShouldUpdateTimer(isBonus, ticks, _platform.clock.UtcNow().Ticks())) UpdateTimer();
+}
+
+void Game::UpdateTimer() {
+  const BonusTimerRefresh refresh =
+      RefreshBonusTimer(isBonus, bonusTime, _platform.clock.UtcNow(), FREE_BONUS);
+  ticks = refresh.ticks;
+  if (!refresh.changesLabels) return;
+  if (Label* main = bonusText_main.Get()) main->SetText(refresh.mainText);
+  if (IsShopViewBuilt()) {
+    if (Label* shop = bonusText_shop.Get()) shop->SetText(refresh.shopText);
+    if (Image* button = bonusButton_shop.Get()) button->SetSprite(refresh.shopSprite);
+  }
+  if (refresh.becomesCollectable) {
+    isBonus = true;
+    isBonusReady = true;
+  }
+}
+
+void Game::GetBonus() {
+  if (!isBonus) return;
+  PlaySound(creditSound, 1, 0.1f);
+  PlaySound(buttonSound, 1, 0);
+  bonusTime = NextBonusTime(_platform.clock.UtcNow());
+  _platform.preferences.SetString(kBonusTime.name, bonusTime.ToText());
+  _cash += FREE_BONUS;
+  _credit = _cash / _denom;
+  if (_game >= 0) {
+    if (Number* table = cashNumber.Get()) table->SetNumber(_cash, kCashFormat, kCashPoint);
+    if (Label* credit = creditText.Get()) credit->SetText("CREDIT: " + std::to_string(_credit));
+  }
+  if (IsShopViewBuilt()) {
+    if (Number* shop = cashNumber_shop.Get())
+      shop->SetNumberWithAnimation(_cash, kCashFormat, kCashPoint);
+  }
+  if (Number* main = cashNumber_main.Get()) main->SetNumber(_cash, kCashFormat, kCashPoint);
+  SaveCash(true);
+  isBonus = false;
+  isBonusReady = false;
+  UpdateTimer();
+  // The notification of id 1, SecondsUntil(bonusTime, now) from now: added with the
+  // notification service.
+}
+
+void Game::GetAdReward() {
+  _cash += AD_REWARD;
+  _credit = _cash / _denom;
+  if (_game >= 0) {
+    if (Number* table = cashNumber.Get()) table->SetNumber(_cash, kCashFormat, kCashPoint);
+    if (Label* credit = creditText.Get()) credit->SetText("CREDIT: " + std::to_string(_credit));
+  }
+  Number* shop = IsShopViewBuilt() ? cashNumber_shop.Get() : nullptr;
+  if (shop != nullptr) {
+    // The counter ticks a credit sound of its own at every step.
+    shop->SetNumberWithAnimation(_cash, kCashFormat, kCashPoint);
+  } else {
+    PlaySound(creditSound, 1, 0.1f);
+  }
+  if (Number* main = cashNumber_main.Get()) main->SetNumber(_cash, kCashFormat, kCashPoint);
+  SaveCash(true);
+}
+
+void Game::OnAdRewarded(bool completed) {
+  if (completed) {
+    ShowAlert(shopView.Get(), kAdRewardTitle, AdRewardBody(AD_REWARD), "OK",
+              [this] { GetAdReward(); });
+  }
+  isWatchAd = true;
+}
+
+Routine Game::ShowBonus(ObjectHandle view) {
+  co_await Wait(kBonusPromptDelaySeconds);
+  Object* target = view.Get();
+  if (target == nullptr || target->IsBeingDestroyed()) co_return;
+  if (!ShouldShowBonusPrompt(view == gameView, isPlaying)) co_return;
+  // Collected meanwhile, or already asked by a prompt started for another view.
+  if (!isBonus || !isBonusReady) co_return;
+  isBonusReady = false;
+  ShowConfirm(target, kBonusPromptTitle, kBonusPromptBody, kBonusPromptConfirm, kBonusPromptCancel,
+              [this](bool collect) {
+                if (collect) OnShop();
+              });
+}
+
+void Game::StartBonusPrompt(ObjectHandle view) {
+  if (!ShouldStartBonusPrompt(isBonus, isBonusReady)) return;
+  _engine.StartRoutine(ShowBonus(view));
+}
+
+void Game::ResultConfirmView(std::string_view strResult) {
+  if (strResult == kAdRewardMessage) GetAdReward();
+}
+
+}  // namespace cw

@@ -1,0 +1,252 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "ads/display_ads_script.hpp"
+#include "ads/video_ads_script.hpp"
+#include "controller/game.hpp"
+#include "support/started_game.hpp"
+
+namespace cw {
+namespace {
+
+using test::StartedGame;
+
+class DisplayAdsTest : public ::testing::Test {
+ protected:
+  FakeAdClient& Ads() { return s.platform.AdClient(); }
+  FakeConsent& Consent() { return s.platform.Consent(); }
+  FakeVideoAds& Video() { return s.platform.VideoAds(); }
+
+  StartedGame s;
+  int followUps = 0;
+  std::function<void()> FollowUp() {
+    return [this] { ++followUps; };
+  }
+};
+
+TEST_F(DisplayAdsTest, StartUpAsksForConsentAndStartsTheClientSideBySide) {
+  s.Start();
+  ASSERT_TRUE(Consent().LastParameters());
+  const ConsentRequestParameters& parameters = *Consent().LastParameters();
+  EXPECT_FALSE(parameters.tagForUnderAgeOfConsent);
+  EXPECT_EQ(parameters.debugSettings.geography, DebugGeography::Eea);
+  EXPECT_EQ(parameters.debugSettings.testDeviceHashedIds,
+            s.platform.AdIds().consentTestDeviceHashedIds);
+  EXPECT_EQ(Ads().RaiseEventsOnMainThread(), true);
+  EXPECT_EQ(Ads().LastRequestConfiguration().sameAppKeyEnabled, false);
+  EXPECT_EQ(Ads().LastRequestConfiguration().testDeviceIds, s.platform.AdIds().testDeviceIds);
+  EXPECT_EQ(Ads().PendingInitializations(), 1u);
+  EXPECT_EQ(Ads().BannerCount(), 0u);
+
+  // Initialised, without waiting for the consent answer: a banner at the bottom at the full
+  // width, and an interstitial.
+  Ads().CompleteInitialization();
+  ASSERT_EQ(Ads().BannerCount(), 1u);
+  EXPECT_EQ(Ads().Banner(0)->Position(), AdPosition::Bottom);
+  EXPECT_EQ(Ads().Banner(0)->Size(), AnchoredAdaptiveBannerSize(s.platform.Screen()));
+  EXPECT_EQ(Ads().Banner(0)->AdUnitId(), s.platform.AdIds().bannerAdUnitId);
+  EXPECT_EQ(Ads().Banner(0)->LoadCount(), 1);
+  EXPECT_EQ(Ads().PendingInterstitialLoads(), 1u);
+  EXPECT_EQ(Consent().PendingUpdates(), 1u);
+}
+
+TEST_F(DisplayAdsTest, TheFirstBannerLoadSetsTheBannerHeightOnce) {
+  Game& g = s.Start();
+  const float estimate = g.BANNER_HEIGHT;
+  Ads().CompleteInitialization();
+  Ads().Banner(0)->FinishLoad(150);
+  const float measured = g.WIN_SIZE.y * 150 / static_cast<float>(s.platform.Screen().height);
+  EXPECT_FLOAT_EQ(g.BANNER_HEIGHT, measured);
+  EXPECT_NE(g.BANNER_HEIGHT, estimate);
+  // Its refreshes report nothing.
+  Ads().Banner(0)->FinishLoad(300);
+  EXPECT_FLOAT_EQ(g.BANNER_HEIGHT, measured);
+}
+
+TEST_F(DisplayAdsTest, AFailedBannerKeepsTheEstimate) {
+  Game& g = s.Start();
+  const float estimate = g.BANNER_HEIGHT;
+  Ads().CompleteInitialization();
+  Ads().Banner(0)->FailLoad();
+  EXPECT_FLOAT_EQ(g.BANNER_HEIGHT, estimate);
+}
+
+TEST_F(DisplayAdsTest, AUserWhoMustConsentSeesTheFormAndTheAdsStartAgain) {
+  Consent().SetRequired(true);
+  s.Start();
+  Ads().CompleteInitialization();
+  Consent().FinishInfoUpdate();
+  ASSERT_EQ(Consent().PendingFormLoads(), 1u);
+  Consent().FinishFormLoad();
+  ASSERT_TRUE(Consent().FormShowing());
+  EXPECT_EQ(Ads().PendingInitializations(), 0u);
+  ASSERT_TRUE(Consent().AnswerForm(ConsentChoice::Consented));
+  ASSERT_EQ(Ads().PendingInitializations(), 1u);
+  Ads().CompleteInitialization();
+  // A second banner replaces the first; a second interstitial is asked for.
+  EXPECT_EQ(Ads().BannerCount(), 2u);
+  EXPECT_EQ(Ads().Banner(0), nullptr);
+  ASSERT_NE(Ads().Banner(1), nullptr);
+  EXPECT_EQ(Ads().Banner(1)->LoadCount(), 1);
+  EXPECT_EQ(Ads().CallCount("LoadInterstitial"), 2u);
+}
+
+TEST_F(DisplayAdsTest, AUserWithoutTheNeedSeesNoForm) {
+  s.Start();
+  Consent().FinishInfoUpdate();
+  EXPECT_EQ(Consent().PendingFormLoads(), 0u);
+  EXPECT_FALSE(Consent().FormShowing());
+}
+
+TEST_F(DisplayAdsTest, AFormLoadedWhileConsentIsNotRequiredIsNotShown) {
+  Consent().SetRequired(true);
+  s.Start();
+  Consent().FinishInfoUpdate();
+  Consent().SetStatus(ConsentStatus::Obtained);
+  Consent().FinishFormLoad();
+  EXPECT_FALSE(Consent().FormShowing());
+}
+
+enum class FailingStep { Update, Load, Show };
+
+class ConsentErrors : public DisplayAdsTest, public ::testing::WithParamInterface<FailingStep> {};
+
+TEST_P(ConsentErrors, GoToTheErrorLogAndEndTheConsentSteps) {
+  Consent().SetRequired(true);
+  s.Start();
+  Ads().CompleteInitialization();
+  const ConsentError error{kAdErrorInternal, "broken"};
+  if (GetParam() == FailingStep::Update) {
+    Consent().FinishInfoUpdate(error);
+  } else {
+    Consent().FinishInfoUpdate();
+    if (GetParam() == FailingStep::Load) {
+      Consent().FinishFormLoad(error);
+    } else {
+      Consent().FinishFormLoad();
+      ASSERT_TRUE(Consent().FailFormShow(error));
+    }
+  }
+  std::size_t errors = 0;
+  for (const auto& entry : s.platform.Log().Entries())
+    errors += entry.level == LogLevel::Error && entry.message.find("broken") != std::string::npos;
+  EXPECT_EQ(errors, 1u);
+  EXPECT_EQ(Ads().PendingInitializations(), 0u);
+  EXPECT_EQ(Consent().PendingFormLoads(), 0u);
+  // The ads of the first initialisation go on.
+  EXPECT_EQ(Ads().BannerCount(), 1u);
+  EXPECT_EQ(Ads().CallCount("LoadInterstitial"), 1u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Steps, ConsentErrors,
+                         ::testing::Values(FailingStep::Update, FailingStep::Load,
+                                           FailingStep::Show));
+
+TEST_F(DisplayAdsTest, AnInterstitialRunsTheFollowUpWhenClosedAndTheNextOneLoads) {
+  Game& g = s.Start();
+  Ads().CompleteInitialization();
+  FakeInterstitial* ad = Ads().FinishInterstitialLoad();
+  ASSERT_NE(ad, nullptr);
+  ASSERT_TRUE(g.displayAdsScript->IsInterstitialLoaded());
+  g.ShowInterstitial(FollowUp());
+  EXPECT_EQ(ad->showCount, 1);
+  EXPECT_EQ(followUps, 0);
+  EXPECT_FALSE(g.displayAdsScript->IsInterstitialLoaded());
+  ad->Close();
+  EXPECT_EQ(followUps, 1);
+  EXPECT_EQ(Ads().Interstitial(0), nullptr);  // dropped for the next one
+  EXPECT_EQ(Ads().PendingInterstitialLoads(), 1u);
+}
+
+TEST_F(DisplayAdsTest, AnInterstitialThatFailsToShowStillRunsTheFollowUpOnce) {
+  Game& g = s.Start();
+  Ads().CompleteInitialization();
+  FakeInterstitial* ad = Ads().FinishInterstitialLoad();
+  g.ShowInterstitial(FollowUp());
+  ad->FailToShow();
+  EXPECT_EQ(followUps, 1);
+  EXPECT_EQ(Ads().PendingInterstitialLoads(), 1u);
+  FakeInterstitial* next = Ads().FinishInterstitialLoad();
+  ASSERT_NE(next, nullptr);
+  g.ShowInterstitial({});
+  next->Close();
+  EXPECT_EQ(followUps, 1);
+}
+
+TEST_F(DisplayAdsTest, AFailedInterstitialLoadIsNotRetried) {
+  Game& g = s.Start();
+  Ads().CompleteInitialization();
+  Ads().FailInterstitialLoad();
+  EXPECT_EQ(Ads().PendingInterstitialLoads(), 0u);
+  EXPECT_FALSE(g.displayAdsScript->IsInterstitialLoaded());
+  g.ShowInterstitial(FollowUp());
+  EXPECT_EQ(followUps, 1);
+}
+
+TEST_F(DisplayAdsTest, TheScriptShownWithNothingHeldRunsTheFollowUpAndAsksAgain) {
+  Game& g = s.Start();
+  Ads().CompleteInitialization();
+  Ads().FailInterstitialLoad();
+  g.displayAdsScript->ShowInterstitial(FollowUp());
+  EXPECT_EQ(followUps, 1);
+  EXPECT_EQ(Ads().PendingInterstitialLoads(), 1u);
+}
+
+TEST_F(DisplayAdsTest, WithoutAnInterstitialTheSecondNetworksVideoStandsIn) {
+  Game& g = s.Start();
+  Ads().CompleteInitialization();
+  Ads().FailInterstitialLoad();
+  Video().FinishInitialization();
+  ASSERT_TRUE(Video().FinishLoad("Android_Interstitial"));
+  ASSERT_TRUE(g.videoAdsScript->IsLoaded());
+  g.ShowInterstitial(FollowUp());
+  EXPECT_EQ(Video().ShowingPlacement(), "Android_Interstitial");
+  EXPECT_EQ(followUps, 0);
+  Video().CompleteShow(ShowCompletionState::Completed);
+  EXPECT_EQ(followUps, 1);
+}
+
+TEST_F(DisplayAdsTest, TheFirstNetworksInterstitialIsPreferredOverTheVideo) {
+  Game& g = s.Start();
+  Ads().CompleteInitialization();
+  FakeInterstitial* ad = Ads().FinishInterstitialLoad();
+  Video().FinishInitialization();
+  Video().FinishLoad("Android_Interstitial");
+  g.ShowInterstitial(FollowUp());
+  EXPECT_EQ(ad->showCount, 1);
+  EXPECT_FALSE(Video().Showing());
+}
+
+TEST_F(DisplayAdsTest, AVideoThatFailsToShowStillRunsTheFollowUp) {
+  Game& g = s.Start();
+  Video().FinishInitialization();
+  Video().FinishLoad("Android_Interstitial");
+  g.ShowInterstitial(FollowUp());
+  ASSERT_TRUE(Video().FailShow());
+  EXPECT_EQ(followUps, 1);
+  EXPECT_FALSE(g.videoAdsScript->IsLoaded());
+  EXPECT_EQ(Video().PendingLoads("Android_Interstitial"), 1u);
+}
+
+TEST_F(DisplayAdsTest, NothingReadyAnywhereRunsTheFollowUpAtOnce) {
+  Game& g = s.Start();
+  g.ShowInterstitial(FollowUp());
+  EXPECT_EQ(followUps, 1);
+  g.ShowInterstitial({});  // no follow-up at all is fine
+  EXPECT_EQ(followUps, 1);
+  EXPECT_EQ(Video().CallCount("Show"), 0u);
+}
+
+TEST_F(DisplayAdsTest, TheVideoBeforeItsInitialisationIsNeverShown) {
+  Game& g = s.Start();
+  EXPECT_EQ(Video().CallCount("Initialize"), 1u);
+  EXPECT_FALSE(g.videoAdsScript->IsLoaded());
+  g.ShowInterstitial(FollowUp());
+  EXPECT_EQ(followUps, 1);
+  EXPECT_EQ(Video().CallCount("Show"), 0u);
+  EXPECT_EQ(Video().CallCount("Load"), 0u);
+}
+
+}  // namespace
+}  // namespace cw

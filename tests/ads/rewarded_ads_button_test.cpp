@@ -1,0 +1,161 @@
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "ads/rewarded_ads_button.hpp"
+#include "platform/engine.hpp"
+#include "platform/headless/fake_ads.hpp"
+
+namespace cw {
+namespace {
+
+// The component on a button of its own, both networks on fakes; the second network is
+// initialised, as it is by the time the coin screen opens.
+class RewardedAdsButtonTest : public ::testing::Test {
+ protected:
+  RewardedAdsButtonTest() {
+    video.FinishInitialization();
+    AdIdentifiers ids = BuiltInAdIdentifiers();
+    ids.rewardedAdUnitId = "test-rewarded";
+    button = engine.CreateObject("FreeCoin")->AddComponent<RewardedAdsButton>(ads, video, ids);
+    button->LoadAd();
+  }
+  RewardedAdsButton::Callback Record(int id) {
+    return [this, id](bool completed) { answers.push_back({id, completed}); };
+  }
+  FakeRewarded* FirstNetworkReady() { return ads.FinishRewardedLoad(); }
+  void SecondNetworkReady() { ASSERT_TRUE(video.FinishLoad("Android_Rewarded")); }
+
+  struct Answer {
+    int id;
+    bool completed;
+    friend bool operator==(const Answer&, const Answer&) = default;
+  };
+
+  Engine engine;
+  FakeAdClient ads;
+  FakeVideoAds video;
+  RewardedAdsButton* button = nullptr;
+  std::vector<Answer> answers;
+};
+
+TEST_F(RewardedAdsButtonTest, LoadsFromBothNetworks) {
+  EXPECT_EQ(button->AdUnitId(), "Android_Rewarded");
+  EXPECT_EQ(video.PendingLoads("Android_Rewarded"), 1u);
+  EXPECT_EQ(ads.PendingRewardedLoads(), 1u);
+  EXPECT_FALSE(button->IsLoaded());
+}
+
+TEST_F(RewardedAdsButtonTest, NothingReadyAnswersFalseAtOnce) {
+  button->ShowAd(Record(1));
+  EXPECT_EQ(answers, (std::vector<Answer>{{1, false}}));
+  EXPECT_EQ(video.CallCount("Show"), 0u);
+}
+
+TEST_F(RewardedAdsButtonTest, TheFirstNetworkIsPreferred) {
+  FakeRewarded* ad = FirstNetworkReady();
+  SecondNetworkReady();
+  button->ShowAd(Record(1));
+  EXPECT_EQ(ad->showCount, 1);
+  EXPECT_FALSE(video.Showing());
+  EXPECT_TRUE(answers.empty());
+  ad->EarnReward();
+  EXPECT_EQ(answers, (std::vector<Answer>{{1, true}}));
+  ad->Close();
+  EXPECT_EQ(answers.size(), 1u);
+  EXPECT_EQ(ads.PendingRewardedLoads(), 1u);  // the next one
+}
+
+TEST_F(RewardedAdsButtonTest, AFirstNetworkAdClosedEarlyAnswersNothing) {
+  FakeRewarded* ad = FirstNetworkReady();
+  button->ShowAd(Record(1));
+  ad->Close();
+  EXPECT_TRUE(answers.empty());
+}
+
+TEST_F(RewardedAdsButtonTest, AFirstNetworkAdThatFailsToShowAnswersFalseAndLoadsAnother) {
+  FakeRewarded* ad = FirstNetworkReady();
+  button->ShowAd(Record(1));
+  ad->FailToShow();
+  EXPECT_EQ(answers, (std::vector<Answer>{{1, false}}));
+  EXPECT_EQ(ads.PendingRewardedLoads(), 1u);
+}
+
+struct VideoEnd {
+  const char* name;
+  ShowCompletionState state;
+  bool fails;
+  bool completed;
+  bool loadsAgain;
+};
+
+class SecondNetworkShow : public RewardedAdsButtonTest,
+                          public ::testing::WithParamInterface<VideoEnd> {};
+
+TEST_P(SecondNetworkShow, AnswersOnceAndLoadsAgainAfterACompletedViewOrAFailure) {
+  ads.FailRewardedLoad();
+  SecondNetworkReady();
+  ASSERT_TRUE(button->IsLoaded());
+  button->ShowAd(Record(1));
+  ASSERT_EQ(video.ShowingPlacement(), "Android_Rewarded");
+  if (GetParam().fails) {
+    video.FailShow();
+  } else {
+    video.CompleteShow(GetParam().state);
+  }
+  EXPECT_EQ(answers, (std::vector<Answer>{{1, GetParam().completed}}));
+  EXPECT_EQ(video.PendingLoads("Android_Rewarded"), GetParam().loadsAgain ? 1u : 0u);
+  // Still counted as loaded: only a failed load clears it.
+  EXPECT_TRUE(button->IsLoaded());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Ends, SecondNetworkShow,
+    ::testing::Values(VideoEnd{"completed", ShowCompletionState::Completed, false, true, true},
+                      VideoEnd{"skipped", ShowCompletionState::Skipped, false, false, false},
+                      VideoEnd{"unknown", ShowCompletionState::Unknown, false, false, false},
+                      VideoEnd{"failed", ShowCompletionState::Unknown, true, false, true}),
+    [](const auto& param) { return std::string(param.param.name); });
+
+TEST_F(RewardedAdsButtonTest, AFailedVideoLoadLeavesOnlyTheFirstNetwork) {
+  ASSERT_TRUE(video.FailLoad("Android_Rewarded"));
+  EXPECT_FALSE(button->IsLoaded());
+  EXPECT_EQ(video.PendingLoads("Android_Rewarded"), 0u);
+}
+
+TEST_F(RewardedAdsButtonTest, TwoShowsInARowAnswerOnlyTheSecondOnce) {
+  ads.FailRewardedLoad();
+  SecondNetworkReady();
+  button->ShowAd(Record(1));
+  button->ShowAd(Record(2));
+  video.CompleteShow(ShowCompletionState::Completed);
+  EXPECT_EQ(answers, (std::vector<Answer>{{2, true}}));
+}
+
+// The first show went to the first network and the second to the video: the late reward of the
+// first ad belongs to a dropped request and must not answer the second.
+TEST_F(RewardedAdsButtonTest, ALateRewardOfADroppedShowAnswersNothing) {
+  FakeRewarded* ad = FirstNetworkReady();
+  SecondNetworkReady();
+  button->ShowAd(Record(1));
+  button->ShowAd(Record(2));  // the first ad is on screen already, so the video serves this one
+  ASSERT_TRUE(video.Showing());
+  ad->EarnReward();
+  ad->Close();
+  EXPECT_TRUE(answers.empty());
+  video.CompleteShow(ShowCompletionState::Skipped);
+  EXPECT_EQ(answers, (std::vector<Answer>{{2, false}}));
+}
+
+TEST_F(RewardedAdsButtonTest, AnAnswerAfterTheButtonIsGoneDoesNothing) {
+  ads.FailRewardedLoad();
+  SecondNetworkReady();
+  button->ShowAd(Record(1));
+  button->GetObject().Destroy();
+  engine.FlushDestroyed();
+  video.CompleteShow(ShowCompletionState::Completed);
+  EXPECT_TRUE(answers.empty());
+}
+
+}  // namespace
+}  // namespace cw

@@ -1,0 +1,333 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "ads/rewarded_ads_button.hpp"
+#include "controller/cash_file.hpp"
+#include "controller/game.hpp"
+#include "platform/image.hpp"
+#include "platform/label.hpp"
+#include "rewards/bonus_clock.hpp"
+#include "support/started_game.hpp"
+#include "ui/number.hpp"
+
+namespace cw {
+namespace {
+
+using test::StartedGame;
+using test::StartTime;
+
+// The lobby's bonus label and cash counter, as the lobby will make them.
+struct LobbyStandIn {
+  explicit LobbyStandIn(StartedGame& s) {
+    Object* mainView = s.Find("MainView");
+    Object* bonus = s.engine->CreateObject("Bonus", mainView);
+    bonus->AddComponent<Label>()->SetText("BONUS");
+    s.game->bonusText_main = bonus->GetComponent<Label>();
+    Object* cash = s.engine->CreateObject("Cash", mainView);
+    cash->AddComponent<Label>();
+    s.game->cashNumber_main = cash->AddComponent<Number>();
+  }
+};
+
+class BonusTest : public ::testing::Test {
+ protected:
+  // Starts with "BonusTime" at StartTime() + `ahead`, so the countdown shows `ahead`.
+  Game& StartWithBonusIn(std::int64_t aheadTicks) {
+    s.platform.Preferences().SetString("BonusTime", StartTime().AddTicks(aheadTicks).ToText());
+    Game& g = s.Start();
+    lobby = std::make_unique<LobbyStandIn>(s);
+    return g;
+  }
+  std::string MainText() const { return s.game->bonusText_main->Text(); }
+
+  StartedGame s;
+  std::unique_ptr<LobbyStandIn> lobby;
+};
+
+TEST_F(BonusTest, FirstRunMakesTheBonusCollectableWithinASecondAndOwesThePrompt) {
+  Game& g = s.Start();
+  lobby = std::make_unique<LobbyStandIn>(s);
+  EXPECT_FALSE(g.isBonus);
+  EXPECT_EQ(MainText(), "BONUS");
+  // The stored time is "now": still counting down at 0:00:00 until the clock enters a new second.
+  s.AdvanceClock(0.5);
+  EXPECT_FALSE(g.isBonus);
+  s.AdvanceClock(0.5);
+  EXPECT_TRUE(g.isBonus);
+  EXPECT_TRUE(g.isBonusReady);
+  EXPECT_EQ(MainText(), "BONUS");
+
+  // The return to the lobby starts the prompt; it shows 1.5 s later and is then no longer owed.
+  g.StartBonusPrompt(g.mainView);
+  s.StepSeconds(1.4);
+  EXPECT_TRUE(s.Dialogs("MainView").empty());
+  s.StepSeconds(0.2);
+  ASSERT_EQ(s.Dialogs("MainView").size(), 1u);
+  Object* prompt = s.Dialogs("MainView")[0];
+  EXPECT_EQ(StartedGame::TitleOf(prompt), "BONUS COINS READY");
+  EXPECT_EQ(prompt->FindByPath("Popup/Body")->GetComponent<Label>()->Text(),
+            "Your free FREE BONUS COINS are now available! Collect them now!");
+  EXPECT_EQ(s.TextAt("MainView/BG/Popup/Ok/Ok"), "COLLECT");
+  EXPECT_EQ(s.TextAt("MainView/BG/Popup/Cancel/Cancel"), "CANCEL");
+  EXPECT_FALSE(g.isBonusReady);
+  EXPECT_TRUE(g.isBonus);
+  // A prompt already shown is not started again.
+  g.StartBonusPrompt(g.mainView);
+  s.StepSeconds(2);
+  EXPECT_EQ(s.Dialogs("MainView").size(), 1u);
+
+  // COLLECT opens the coin screen; the bonus itself is collected there.
+  s.Tap("MainView/BG/Popup/Ok");
+  EXPECT_TRUE(g.shopView->ActiveSelf());
+  EXPECT_TRUE(g.IsShopViewBuilt());
+  EXPECT_TRUE(g.isBonus);
+  EXPECT_EQ(g._cash, Game::CASH);
+}
+
+TEST_F(BonusTest, CancelOnlyClosesThePrompt) {
+  Game& g = s.Start();
+  s.AdvanceClock(1);
+  g.StartBonusPrompt(g.mainView);
+  s.StepSeconds(1.6);
+  s.Tap("MainView/BG/Popup/Cancel");
+  s.Step();
+  EXPECT_TRUE(s.Dialogs("MainView").empty());
+  EXPECT_FALSE(g.IsShopViewBuilt());
+  EXPECT_TRUE(g.isBonus);
+  EXPECT_FALSE(g.isBonusReady);
+}
+
+struct CountdownCase {
+  const char* name;
+  std::int64_t aheadTicks;
+  const char* text;
+};
+
+class Countdown : public BonusTest, public ::testing::WithParamInterface<CountdownCase> {};
+
+TEST_P(Countdown, ShowsTheHoursComponentAndTwoDigitMinutesAndSeconds) {
+  Game& g = StartWithBonusIn(GetParam().aheadTicks);
+  g.UpdateTimer();
+  EXPECT_EQ(MainText(), GetParam().text);
+  EXPECT_FALSE(g.isBonus);
+  EXPECT_EQ(g.ticks, StartTime().Ticks());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Remaining, Countdown,
+    ::testing::Values(CountdownCase{"equal_to_the_tick", 0, "NEXT BONUS 0:00:00"},
+                      CountdownCase{"three_hours_seven_minutes",
+                                    3 * kTicksPerHour + 7 * kTicksPerMinute + 5 * kTicksPerSecond,
+                                    "NEXT BONUS 3:07:05"},
+                      CountdownCase{"one_day_two_hours", 26 * kTicksPerHour, "NEXT BONUS 2:00:00"},
+                      CountdownCase{"fraction_dropped", 59 * kTicksPerSecond + kTicksPerSecond - 1,
+                                    "NEXT BONUS 0:00:59"}),
+    [](const auto& param) { return std::string(param.param.name); });
+
+TEST_F(BonusTest, EqualToTheTickBecomesCollectableAtTheNextRefresh) {
+  Game& g = StartWithBonusIn(0);
+  g.UpdateTimer();
+  EXPECT_FALSE(g.isBonus);
+  s.platform.Clock().AdvanceTicks(1);
+  g.UpdateTimer();
+  EXPECT_TRUE(g.isBonus);
+  EXPECT_TRUE(g.isBonusReady);
+  EXPECT_EQ(MainText(), "BONUS");
+}
+
+TEST_F(BonusTest, RefreshesOncePerWallClockSecondAndNotWhileCollectable) {
+  Game& g = StartWithBonusIn(2 * kTicksPerSecond);
+  s.Step(120);  // two seconds of frames, the wall clock standing still: no refresh
+  EXPECT_EQ(MainText(), "BONUS");
+  s.AdvanceClock(0.5);
+  EXPECT_EQ(MainText(), "BONUS");
+  s.AdvanceClock(0.5);
+  EXPECT_EQ(MainText(), "NEXT BONUS 0:00:01");
+  s.AdvanceClock(1);
+  EXPECT_EQ(MainText(), "NEXT BONUS 0:00:00");
+  s.AdvanceClock(1);
+  EXPECT_TRUE(g.isBonus);
+  const std::int64_t ticks = g.ticks;
+  s.AdvanceClock(5);
+  EXPECT_EQ(g.ticks, ticks);
+}
+
+TEST_F(BonusTest, ClockMovedForwardPastTheBonusTimeMakesItCollectable) {
+  Game& g = StartWithBonusIn(3 * kTicksPerHour);
+  s.AdvanceClock(1);
+  EXPECT_FALSE(g.isBonus);
+  s.AdvanceClock(3 * 3600);
+  EXPECT_TRUE(g.isBonus);
+}
+
+// A clock that moves on by a millisecond every time it is read, as a real one does between the
+// reads of one collection.
+class CreepingClock final : public IClock {
+ public:
+  explicit CreepingClock(IClock& inner) : inner_(inner) {}
+  DateTime UtcNow() override {
+    const DateTime now = inner_.UtcNow().AddTicks(reads_ * kTicksPerSecond / 1000);
+    ++reads_;
+    return now;
+  }
+  DateTime LocalNow() override { return inner_.LocalNow(); }
+
+ private:
+  IClock& inner_;
+  std::int64_t reads_ = 0;
+};
+
+TEST_F(BonusTest, CollectingPaysFiveHundredCoinsAndStartsFourHours) {
+  s.platform.Preferences().SetLong("Denom", 25);
+  s.platform.Preferences().SetLong("Cash", 30010);
+  CreepingClock clock(s.platform.Clock());
+  Platform services = s.platform.Services();
+  Platform creeping{services.preferences,  services.files, clock,
+                    services.audio,        services.log,   services.screen,
+                    services.gameServices, services.ads,   services.consent,
+                    services.videoAds};
+  Game& g = s.Start(&creeping);
+  lobby = std::make_unique<LobbyStandIn>(s);
+  s.AdvanceClock(1);
+  ASSERT_TRUE(g.isBonus);
+  g.OnShop();
+  s.Step();
+  const DateTime before = clock.UtcNow();
+  s.platform.Audio().ClearRecords();
+
+  s.Tap("ShopView/Popup/BonusCoin");
+  EXPECT_EQ(g._cash, 30510);
+  EXPECT_EQ(g._credit, 30510 / 25);
+  EXPECT_FALSE(g.isBonus);
+  EXPECT_FALSE(g.isBonusReady);
+  EXPECT_EQ(MainText(), "NEXT BONUS 3:59:59");
+  EXPECT_EQ(s.TextAt("ShopView/Popup/BonusCoin/BonusCoin"), "NEXT BONUS\n3:59:59");
+  EXPECT_EQ(g.bonusButton_shop->SpritePath(), "Images/bt_gray");
+  EXPECT_EQ(g.cashNumber_main->Counter().Number(), 30510);
+  // Stored at once, in the store and in the cash file.
+  EXPECT_EQ(s.platform.Preferences().GetLong("Cash", 0), 30510);
+  const auto file = s.platform.Files().ReadAll(Folder::Data, kCashFileName);
+  ASSERT_TRUE(file);
+  EXPECT_EQ(DecodeCashFile(*file).cash, 30510);
+  const auto stored = ParseDateTime(s.platform.Preferences().GetString("BonusTime", ""));
+  ASSERT_TRUE(stored);
+  const std::int64_t ahead = stored->Ticks() - before.Ticks();
+  EXPECT_GE(ahead, 4 * kTicksPerHour - kTicksPerSecond);
+  EXPECT_LE(ahead, 4 * kTicksPerHour);
+  EXPECT_EQ(*stored, g.bonusTime.AddTicks(-(g.bonusTime.Ticks() % kTicksPerSecond)));
+
+  // The coin screen's counter counts up to it in steps, ticking each step.
+  EXPECT_TRUE(g.cashNumber_shop->Counter().IsCounting());
+  EXPECT_LT(g.cashNumber_shop->Counter().Current(), 30510);
+  s.StepSeconds(3);
+  EXPECT_EQ(g.cashNumber_shop->Counter().Current(), 30510);
+  EXPECT_EQ(s.TextAt("ShopView/Popup/Cash"), "CASH: $305.10");
+  std::size_t ticksPlayed = 0;
+  for (const AudioRecord& r : s.platform.Audio().Records())
+    ticksPlayed += r.call == AudioCall::PlayOneShot && r.clip == "Sounds/credit";
+  EXPECT_GE(ticksPlayed, 5u);
+}
+
+TEST_F(BonusTest, ATapWhileCountingDownChangesNothing) {
+  Game& g = StartWithBonusIn(kTicksPerHour);
+  g.OnShop();
+  s.Step();
+  s.platform.Audio().ClearRecords();
+  const std::string stored = s.platform.Preferences().GetString("BonusTime", "");
+  g.GetBonus();
+  EXPECT_EQ(g._cash, Game::CASH);
+  EXPECT_EQ(s.platform.Preferences().GetString("BonusTime", ""), stored);
+  EXPECT_TRUE(s.platform.Audio().Records().empty());
+}
+
+TEST_F(BonusTest, CollectingAtATableUpdatesItsMetersToo) {
+  Game& g = s.Start();
+  s.AdvanceClock(1);
+  Object* table = s.engine->CreateObject("Table", s.Find("GameView"));
+  Object* cash = s.engine->CreateObject("Cash", table);
+  cash->AddComponent<Label>();
+  g.cashNumber = cash->AddComponent<Number>();
+  Object* credit = s.engine->CreateObject("Credit", table);
+  g.creditText = credit->AddComponent<Label>();
+  g._game = 0;
+  g.GetBonus();
+  EXPECT_EQ(g.cashNumber->Counter().Number(), Game::CASH + 500);
+  EXPECT_EQ(g.creditText->Text(), "CREDIT: " + std::to_string((Game::CASH + 500) / Game::DENOM));
+  g.GetAdReward();
+  EXPECT_EQ(g.cashNumber->Counter().Number(), Game::CASH + 550);
+  EXPECT_EQ(g.creditText->Text(), "CREDIT: " + std::to_string((Game::CASH + 550) / Game::DENOM));
+}
+
+TEST_F(BonusTest, APromptForATableLeftWithinItsWaitShowsOnlyOnTheLobby) {
+  Game& g = s.Start();
+  s.AdvanceClock(1);
+  g.isPlaying = true;  // a table opened
+  g.StartBonusPrompt(g.gameView);
+  s.StepSeconds(1.0);
+  g.isPlaying = false;  // and left again
+  g.StartBonusPrompt(g.mainView);
+  s.StepSeconds(0.6);
+  EXPECT_TRUE(s.Dialogs("GameView").empty());
+  EXPECT_TRUE(s.Dialogs("MainView").empty());
+  EXPECT_TRUE(g.isBonusReady);
+  s.StepSeconds(1.0);
+  EXPECT_TRUE(s.Dialogs("GameView").empty());
+  ASSERT_EQ(s.Dialogs("MainView").size(), 1u);
+  EXPECT_FALSE(g.isBonusReady);
+}
+
+TEST_F(BonusTest, APromptAtTheTableShowsThere) {
+  Game& g = s.Start();
+  s.AdvanceClock(1);
+  g.isPlaying = true;
+  g.StartBonusPrompt(g.gameView);
+  s.StepSeconds(1.6);
+  ASSERT_EQ(s.Dialogs("GameView").size(), 1u);
+  EXPECT_EQ(StartedGame::TitleOf(s.Dialogs("GameView")[0]), "BONUS COINS READY");
+}
+
+TEST_F(BonusTest, TwoPromptsPendingShowOneDialog) {
+  Game& g = s.Start();
+  s.AdvanceClock(1);
+  g.StartBonusPrompt(g.mainView);
+  s.StepSeconds(0.5);
+  g.isPlaying = true;
+  g.StartBonusPrompt(g.gameView);
+  s.StepSeconds(2);
+  EXPECT_EQ(s.Dialogs("MainView").size() + s.Dialogs("GameView").size(), 1u);
+}
+
+TEST_F(BonusTest, APromptAfterTheBonusWasCollectedMeanwhileShowsNothing) {
+  Game& g = s.Start();
+  s.AdvanceClock(1);
+  g.StartBonusPrompt(g.mainView);
+  s.StepSeconds(0.5);
+  g.GetBonus();
+  s.StepSeconds(1.5);
+  EXPECT_TRUE(s.Dialogs("MainView").empty());
+}
+
+struct ResultCase {
+  const char* word;
+  std::int64_t paid;
+};
+
+class ResultConfirm : public BonusTest, public ::testing::WithParamInterface<ResultCase> {};
+
+TEST_P(ResultConfirm, PaysTheAdRewardOnlyForItsWord) {
+  Game& g = s.Start();
+  g.ResultConfirmView(GetParam().word);
+  EXPECT_EQ(g._cash, Game::CASH + GetParam().paid);
+  EXPECT_EQ(s.platform.Preferences().GetLong("Cash", 0), Game::CASH + GetParam().paid);
+}
+
+INSTANTIATE_TEST_SUITE_P(Words, ResultConfirm,
+                         ::testing::Values(ResultCase{"GetAdReward", 50}, ResultCase{"", 0},
+                                           ResultCase{"getadreward", 0},
+                                           ResultCase{"GetAdReward ", 0},
+                                           ResultCase{"GetBonus", 0}));
+
+}  // namespace
+}  // namespace cw
