@@ -46,7 +46,7 @@ void PrintUsage() {
   std::fputs(
       "usage: cardwright [--device NAME] [--headless [--script FILE|-] [--demo]]\n"
       "                  [--assets DIR] [--data-dir DIR] [--cache-dir DIR]\n"
-      "       cardwright rules|analyze|prefs ...\n"
+      "       cardwright rules|analyze|prefs|notifications ...\n"
       "devices: reference, phone-tall, tablet, phone-notch\n",
       stderr);
 }
@@ -144,6 +144,8 @@ class Session {
       return;
     }
     _platform = std::make_unique<DesktopPlatform>(MakeDesktopOptions(options, profile));
+    // The client's root goes after the game's four, so its prompts and screens draw on top.
+    _platform->GameServices().Attach(engine, winSize);
     _game = std::make_unique<Game>(engine, _platform->Services());
     engine.SetListener(_game.get());
   }

@@ -27,6 +27,7 @@ void Game::OnCreate() {
   // 6. The effects source and the ambient source.
   CreateAudioSources();
   // 7. The notification channel.
+  RegisterNotificationChannel();
 }
 
 void Game::OnStart() {
@@ -43,7 +44,10 @@ void Game::OnStart() {
   CountOpen();     // 11
   StartAmbient();  // 12
   // 13. The silent game-services sign-in.
-  // 14. The notification permission request and the notification schedule.
+  StartGameServices();
+  // 14. The notification permission request and, without waiting for its answer, the schedule.
+  _engine.StartRoutine(RequestNotificationPermission());
+  SendNotifications();
   // 15. The second ad network, loading its first ad once ready.
 }
 

@@ -6,7 +6,11 @@
 #include "platform/consent.hpp"
 #include "platform/files.hpp"
 #include "platform/game_services.hpp"
+#include "platform/http.hpp"
+#include "platform/image_codec.hpp"
+#include "platform/link_opener.hpp"
 #include "platform/log.hpp"
+#include "platform/notifications.hpp"
 #include "platform/preferences.hpp"
 #include "platform/screen_metrics.hpp"
 #include "platform/video_ads.hpp"
@@ -26,6 +30,10 @@ struct Platform {
   IAdClient& ads;            // first ad network: banner, interstitial, rewarded
   IConsentService& consent;  // its user-consent service
   IVideoAdClient& videoAds;  // second ad network: video placements
+  INotifications& notifications;
+  IHttp& http;  // polled once per frame by the game
+  const IImageCodec& imageCodec;
+  ILinkOpener& linkOpener;
 };
 
 }  // namespace cw

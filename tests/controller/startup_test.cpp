@@ -476,9 +476,10 @@ class VoiceAudio final : public TimedAudio {
 class SoundTimingTest : public ::testing::Test {
  protected:
   SoundTimingTest()
-      : services{fakes.Preferences(), fakes.Files(),   fakes.Clock(),        audio,
-                 fakes.Log(),         fakes.Screen(),  fakes.GameServices(), fakes.AdClient(),
-                 fakes.Consent(),     fakes.VideoAds()} {}
+      : services{fakes.Preferences(), fakes.Files(),     fakes.Clock(),         audio,
+                 fakes.Log(),         fakes.Screen(),    fakes.GameServices(),  fakes.AdClient(),
+                 fakes.Consent(),     fakes.VideoAds(),  fakes.Notifications(), fakes.Http(),
+                 fakes.ImageCodec(),  fakes.LinkOpener()} {}
   ~SoundTimingTest() override { engine.SetListener(nullptr); }
 
   Game& Start() {
