@@ -25,11 +25,11 @@ class EngagementFixture {
   // `http` and `files`, when given, stand in for the fakes' and must outlive the game.
   Game& Start(IHttp* http = nullptr, IFiles* files = nullptr) {
     Stop();
-    services = std::make_unique<Platform>(Platform{
-        fakes.Preferences(), files != nullptr ? *files : fakes.Files(), fakes.Clock(),
-        fakes.Audio(), fakes.Log(), fakes.Screen(), fakes.GameServices(), fakes.AdClient(),
-        fakes.Consent(), fakes.VideoAds(), fakes.Notifications(),
-        http != nullptr ? *http : fakes.Http(), fakes.ImageCodec(), fakes.LinkOpener()});
+    services = std::make_unique<Platform>(
+        Platform{fakes.Preferences(), files != nullptr ? *files : fakes.Files(), fakes.Clock(),
+                 fakes.Audio(), fakes.Log(), fakes.Screen(), fakes.GameServices(), fakes.AdClient(),
+                 fakes.Consent(), fakes.VideoAds(), fakes.Notifications(),
+                 http != nullptr ? *http : fakes.Http(), fakes.ImageCodec(), fakes.LinkOpener()});
     engine = std::make_unique<Engine>();
     auto scripted = std::make_unique<ScriptedRandom>(draws);
     random = scripted.get();

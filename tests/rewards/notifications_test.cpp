@@ -73,8 +73,7 @@ TEST_F(NotificationsTest, StartUpRegistersTheChannelThenSchedulesWithoutWaitingF
 
   // The permission is still being asked for, and the schedule is already there.
   EXPECT_EQ(Service().Permission(), NotificationPermission::RequestPending);
-  const std::vector<int> expected{24,  3,   4,   5,   6,   7,   8,  101,
-                                  102, 103, 104, 105, 106, 107, 10};
+  const std::vector<int> expected{24, 3, 4, 5, 6, 7, 8, 101, 102, 103, 104, 105, 106, 107, 10};
   EXPECT_EQ(Service().SentIds(), expected);
   const std::optional<Notification> reminder = Held(24);
   ASSERT_TRUE(reminder);
