@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -22,12 +23,13 @@ class EngagementFixture {
   EngagementFixture() : fakes(kReferenceScreen, "/nonexistent-assets") {}
   ~EngagementFixture() { Stop(); }
 
-  // `http` and `files`, when given, stand in for the fakes' and must outlive the game.
-  Game& Start(IHttp* http = nullptr, IFiles* files = nullptr) {
+  // `http`, `files` and `client`, when given, stand in for the fakes' and must outlive the game.
+  Game& Start(IHttp* http = nullptr, IFiles* files = nullptr, IGameServices* client = nullptr) {
     Stop();
     services = std::make_unique<Platform>(
         Platform{fakes.Preferences(), files != nullptr ? *files : fakes.Files(), fakes.Clock(),
-                 fakes.Audio(), fakes.Log(), fakes.Screen(), fakes.GameServices(), fakes.AdClient(),
+                 fakes.Audio(), fakes.Log(), fakes.Screen(),
+                 client != nullptr ? *client : fakes.GameServices(), fakes.AdClient(),
                  fakes.Consent(), fakes.VideoAds(), fakes.Notifications(),
                  http != nullptr ? *http : fakes.Http(), fakes.ImageCodec(), fakes.LinkOpener()});
     engine = std::make_unique<Engine>();
@@ -37,6 +39,7 @@ class EngagementFixture {
     for (const char* name : {"GameView", "MainView", "ShopView", "BannerView"}) {
       engine->CreateObject(name)->SetSize({640, 1136});
     }
+    if (beforeGame) beforeGame(*engine);
     game = std::make_unique<Game>(*engine, *services);
     game->crossPromotionHost.clear();
     engine->SetListener(game.get());
@@ -70,6 +73,8 @@ class EngagementFixture {
 
   HeadlessPlatform fakes;
   std::vector<int> draws;  // the random draws of the next Start, in order
+  // Runs once the roots exist, before the game is made (the app attaches its services there).
+  std::function<void(Engine&)> beforeGame;
   ScriptedRandom* random = nullptr;
   std::unique_ptr<Platform> services;
   std::unique_ptr<Engine> engine;
