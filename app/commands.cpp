@@ -7,6 +7,7 @@ namespace cw::app {
 int RunRulesCommand(std::span<char*> args);
 int RunAnalyzeCommand(std::span<char*> args);
 int RunPrefsCommand(std::span<char*> args);
+int RunNotificationsCommand(std::span<char*> args);
 
 // Each command lives in its own file; list it here.
 std::span<const Command> Commands() {
@@ -14,6 +15,7 @@ std::span<const Command> Commands() {
       Command{"rules", RunRulesCommand},
       Command{"analyze", RunAnalyzeCommand},
       Command{"prefs", RunPrefsCommand},
+      Command{"notifications", RunNotificationsCommand},
   };
   return kCommands;
 }

@@ -51,7 +51,7 @@ void PrintUsage() {
   std::fputs(
       "usage: cardwright [--device NAME] [--variant NAME] [--headless [--script FILE|-] [--demo]]\n"
       "                  [--assets DIR] [--data-dir DIR] [--cache-dir DIR]\n"
-      "       cardwright rules|analyze|prefs ...\n"
+      "       cardwright rules|analyze|prefs|notifications ...\n"
       "devices: reference, phone-tall, tablet, phone-notch\n",
       stderr);
 }
@@ -165,6 +165,8 @@ class Session {
     _platform = std::make_unique<DesktopPlatform>(MakeDesktopOptions(options, profile));
     // The house ads draw in this engine from the first frame on.
     _platform->AttachEngine(engine, winSize);
+    // The client's root goes after the game's four, so its prompts and screens draw on top.
+    _platform->GameServices().Attach(engine, winSize);
     _game = std::make_unique<Game>(engine, _platform->Services(), _platform->AdIds());
     if (options.variant) _game->OpenTableAtStart(*options.variant);
     engine.SetListener(_game.get());

@@ -17,15 +17,24 @@ Game::~Game() {
 
 void Game::OnFrame() {
   AdvanceAudio();
+  // Answers that arrived since the last frame run now, so the routines waiting for them go on
+  // in this same frame.
+  _platform.http.Poll();
+  _platform.notifications.Poll();
   StepIdle();
   TickBonusTimer();
 }
 
 void Game::OnFixedStep() {}
 
-void Game::OnPause(bool /*paused*/) {
+void Game::OnPause(bool paused) {
   // Paused: the notifications are rescheduled; resumed: the cross-promotion check runs.
   // Nothing of the money or settings is saved here: SaveCash has already run where it matters.
+  if (paused) {
+    SendNotifications();
+  } else {
+    CheckBannerOnResume();
+  }
 }
 
 }  // namespace cw

@@ -15,11 +15,14 @@
 #include "platform/geometry.hpp"
 #include "platform/handle.hpp"
 #include "platform/image.hpp"
+#include "platform/image_codec.hpp"
 #include "platform/label.hpp"
 #include "platform/platform.hpp"
 #include "platform/routine.hpp"
 #include "platform/sprite.hpp"
 #include "platform/text_layout.hpp"
+#include "rewards/game_service_ids.hpp"
+#include "rewards/promotion_host.hpp"
 #include "rules/auto_hold.hpp"
 #include "rules/card.hpp"
 #include "rules/hand_types.hpp"
@@ -339,6 +342,67 @@ class Game final : public EngineListener {
 
   // ---- Payout (controller/payout.cpp) ----
   void UpdateResult(const std::vector<int>& count);
+  // ---- Notifications (rewards/notifications.cpp) ----
+  // Early start-up, step 7: the one channel every notification goes on.
+  void RegisterNotificationChannel();
+  // Rebuilds the whole schedule: the bonus (only while it is still counting down), the
+  // reminders, the yearly and dated greetings, and the coming Friday. At the main start-up and
+  // on every pause.
+  void SendNotifications();
+  // One notification `delaySecond` seconds from now, in place of whatever the id held.
+  void SendNotification(int id, std::int64_t delaySecond, std::string_view text);
+  // One notification on a date "yyyy-MM-dd" ("xxxx" for every year) at a random hour from 12 to
+  // 20; a fixed date already past schedules nothing and leaves the id as it was.
+  void SendNotification(int id, std::string_view fireDate, std::string_view text);
+  // Notification 1 alone, for the bonus time as it is now; nothing when the bonus is collectable.
+  void SendBonusNotification();
+  // Asks for the right to post and waits, a frame at a time, until the answer is in. The answer
+  // is not used.
+  Routine RequestNotificationPermission();
+
+  // ---- Game services and rating (rewards/game_services.cpp, rewards/rating.cpp) ----
+  // By achievement class, and for 5, 10, 15 and 20 rounds played.
+  std::array<std::string, kHandAchievements> achievementID = HandAchievementIds();
+  std::array<std::string, kGameCountAchievements> achievementID_games = GameCountAchievementIds();
+  // Main start-up, step 13: the leaderboard and achievements registered with the client, then
+  // the silent sign-in; a success stores "Authenticated".
+  void StartGameServices();
+  // The options' LEADERBOARD and ACHIEVEMENTS: the client's screen, signing in first (with a
+  // prompt) when needed; after such a sign-in the score is reported before the screen shows.
+  void OnLeaderBoard();
+  void OnAchievement();
+  // The store page of the game.
+  void OnReview();
+  // The rating prompt over `view` when `show`: RATE NOW does OnRateNow, LATER nothing.
+  void ShowReviewAlert(bool show, Object* view);
+  // RATE NOW, of the prompt and of the options: never asked again in this version, then the
+  // store page.
+  void OnRateNow();
+  // For OnLobby's continuation: one draw of 0..99; true when it is 4 or less, the player has not
+  // chosen to rate and more than 30 rounds were played in this version.
+  bool RollReviewAlert();
+
+  // ---- Cross-promotion (rewards/cross_promotion_view.cpp) ----
+  bool isBanner = false;  // a promotion banner is on screen
+  // Scheme and host of the promotion service; empty: none, every request fails at once.
+  std::string crossPromotionHost = ConfiguredPromotionHost();
+  // The lobby's MORE GAMES tile.
+  void OnCompany();
+  // Asks the service which banner to show and shows it, from the cache or downloaded. Runs over
+  // frames on the banner layer; ends with the layer.
+  Routine WWWBannerInfo();
+  Routine WWWBannerImage(std::string imageUrl, std::string bannerLink);
+  // The popup: the picture, DOWNLOAD and close; stores the time under "banner".
+  void ShowBanner(std::shared_ptr<const RgbaImage> texture, std::string bannerLink);
+  // The request's language code from the system's language.
+  std::string Language() const;
+  // Starts WWWBannerInfo on the banner layer.
+  void StartBannerFetch();
+  // For OnLobby: after more than 10 starts, one draw of 0..99 that is 9 or less.
+  bool RollBannerOnLobby();
+  // On resume: a banner once four hours have passed since the last one; the first resume only
+  // starts the clock.
+  void CheckBannerOnResume();
 
  private:
   // ---- Start-up steps and sound (controller/startup.cpp, persistence.cpp, sound.cpp) ----

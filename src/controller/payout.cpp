@@ -8,23 +8,12 @@
 
 #include "controller/game.hpp"
 #include "controller/preference_keys.hpp"
+#include "rewards/game_service_ids.hpp"
 #include "ui/number_format.hpp"
 
 namespace cw {
 
 namespace {
-
-// Achievement ids by achievement class (royal flush to three of a kind), then the rounds-played
-// achievements at 5, 10, 15 and 20 rounds, and the leaderboard of total winnings.
-constexpr std::array<std::string_view, 11> achievementID{
-    "achievement_royal_flush",    "achievement_four_deuces",    "achievement_five_aces",
-    "achievement_five_of_a_kind", "achievement_straight_flush", "achievement_four_aces",
-    "achievement_four_of_a_kind", "achievement_full_house",     "achievement_flush",
-    "achievement_straight",       "achievement_three_of_a_kind"};
-constexpr std::array<std::string_view, 4> achievementID_games{
-    "achievement_played_5_rounds", "achievement_played_10_rounds", "achievement_played_15_rounds",
-    "achievement_played_20_rounds"};
-constexpr std::string_view kLeaderboardTotalWinnings = "leaderboard_total_winnings";
 
 constexpr Color kNoWin{0, 0, 0, 0.5f};
 constexpr float kWinAlpha = 0.7f;
@@ -147,11 +136,7 @@ void Game::UpdateResult(const std::vector<int>& count) {
       }
     }
     if (services.IsSignedIn()) {
-      // The leaderboard takes the total times 10,000; a total too large for that reports the
-      // largest score instead of wrapping around.
-      constexpr std::int64_t kScale = 10000;
-      const std::int64_t score = winTotal > INT64_MAX / kScale ? INT64_MAX : winTotal * kScale;
-      services.ReportScore(score, kLeaderboardTotalWinnings, {});
+      services.ReportScore(LeaderboardScore(winTotal), GameServiceIds::leaderboard_total_wins, {});
       for (std::size_t r = 0; r < count.size() && r < reward_type.size(); ++r) {
         if (count[r] <= 0) continue;
         const auto type = static_cast<std::size_t>(reward_type[r]);

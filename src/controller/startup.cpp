@@ -29,6 +29,7 @@ void Game::OnCreate() {
   // 6. The effects source and the ambient source.
   CreateAudioSources();
   // 7. The notification channel.
+  RegisterNotificationChannel();
 }
 
 void Game::OnStart() {
@@ -45,7 +46,10 @@ void Game::OnStart() {
   CountOpen();     // 11
   StartAmbient();  // 12
   // 13. The silent game-services sign-in.
-  // 14. The notification permission request and the notification schedule.
+  StartGameServices();
+  // 14. The notification permission request and, without waiting for its answer, the schedule.
+  _engine.StartRoutine(RequestNotificationPermission());
+  SendNotifications();
   InitVideoAds();  // 15
   // A table asked for on the command line opens last, over the lobby.
   if (_tableAtStart >= 0) OpenTable(std::exchange(_tableAtStart, -1));

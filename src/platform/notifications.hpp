@@ -31,7 +31,8 @@ struct Notification {
 // Unavailable: the service itself cannot answer (its store could not be opened).
 enum class NotificationStatus { Unavailable, Unknown, Scheduled, Delivered };
 
-struct ScheduledNotification {
+// A notification the service holds, with its status at the time asked.
+struct HeldNotification {
   Notification notification;
   NotificationStatus status = NotificationStatus::Unknown;
 };
@@ -70,7 +71,7 @@ class INotifications {
 
   virtual NotificationStatus Status(int id, std::int64_t nowTicks) const = 0;
   // Every notification held, scheduled and delivered, by fire time then id.
-  virtual std::vector<ScheduledNotification> List(std::int64_t nowTicks) const = 0;
+  virtual std::vector<HeldNotification> List(std::int64_t nowTicks) const = 0;
 
   // The answer so far; RequestPending from RequestPermission until the answer arrives.
   virtual NotificationPermission Permission() const = 0;

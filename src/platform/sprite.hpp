@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/geometry.hpp"
+#include "platform/image_codec.hpp"
 
 namespace cw {
 
@@ -20,6 +21,8 @@ struct Sprite {
   float pixelsPerUnit = 1;
   // Nine-slice borders in pixels of the PNG: left, bottom, right, top. All zero: not sliced.
   float borderLeft = 0, borderBottom = 0, borderRight = 0, borderTop = 0;
+  // A picture made at run time (a downloaded banner): drawn from these pixels instead of File().
+  std::shared_ptr<const RgbaImage> pixels;
 
   // The sprite's own size in layout units.
   Vec2 Size() const {

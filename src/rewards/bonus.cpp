@@ -55,8 +55,8 @@ void Game::GetBonus() {
   isBonus = false;
   isBonusReady = false;
   UpdateTimer();
-  // The notification of id 1, SecondsUntil(bonusTime, now) from now: added with the
-  // notification service.
+  // "Bonus ready" on the device when the next one comes due.
+  SendBonusNotification();
 }
 
 void Game::GetAdReward() {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "cw_config.hpp"
+
 #include <string>
 #include <vector>
 
@@ -188,7 +190,7 @@ TEST_F(PayoutTest, SignedInRoundsReportScoreAchievementsAndRoundsPlayed) {
   EXPECT_EQ(ReadPreference(Prefs(), kWinTotal), winTotal);
   const auto scores = platform.GameServices().CallsOf(Kind::Score);
   ASSERT_EQ(scores.size(), 1u);
-  EXPECT_EQ(scores[0].id, "leaderboard_total_winnings");
+  EXPECT_EQ(scores[0].id, config::kLeaderboardTotalWins);
   EXPECT_EQ(scores[0].score, winTotal * 10000);
   std::vector<std::string> progress;
   for (const auto& call : platform.GameServices().CallsOf(Kind::Progress)) {
@@ -197,7 +199,7 @@ TEST_F(PayoutTest, SignedInRoundsReportScoreAchievementsAndRoundsPlayed) {
   }
   // Two pair is trivial: never reported.
   EXPECT_EQ(progress,
-            (std::vector<std::string>{"achievement_flush", "achievement_played_5_rounds"}));
+            (std::vector<std::string>{config::kAchievementFlush, config::kAchievement5Games}));
 
   // A round without a win still reports the rounds played, and nothing else.
   platform.GameServices().ClearCalls();
@@ -205,7 +207,7 @@ TEST_F(PayoutTest, SignedInRoundsReportScoreAchievementsAndRoundsPlayed) {
   EXPECT_TRUE(platform.GameServices().CallsOf(Kind::Score).empty());
   const auto again = platform.GameServices().CallsOf(Kind::Progress);
   ASSERT_EQ(again.size(), 1u);
-  EXPECT_EQ(again[0].id, "achievement_played_5_rounds");
+  EXPECT_EQ(again[0].id, config::kAchievement5Games);
 
   platform.GameServices().SetSignedIn(false);
   platform.GameServices().ClearCalls();

@@ -475,10 +475,7 @@ class VoiceAudio final : public TimedAudio {
 
 class SoundTimingTest : public ::testing::Test {
  protected:
-  SoundTimingTest()
-      : services{fakes.Preferences(), fakes.Files(),   fakes.Clock(),        audio,
-                 fakes.Log(),         fakes.Screen(),  fakes.GameServices(), fakes.AdClient(),
-                 fakes.Consent(),     fakes.VideoAds()} {}
+  SoundTimingTest() : services(fakes.Services().WithAudio(audio)) {}
   ~SoundTimingTest() override { engine.SetListener(nullptr); }
 
   Game& Start() {

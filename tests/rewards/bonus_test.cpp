@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <memory>
 #include <string>
 
@@ -183,11 +185,7 @@ TEST_F(BonusTest, CollectingPaysFiveHundredCoinsAndStartsFourHours) {
   s.platform.Preferences().SetLong("Denom", 25);
   s.platform.Preferences().SetLong("Cash", 30010);
   CreepingClock clock(s.platform.Clock());
-  Platform services = s.platform.Services();
-  Platform creeping{services.preferences,  services.files, clock,
-                    services.audio,        services.log,   services.screen,
-                    services.gameServices, services.ads,   services.consent,
-                    services.videoAds};
+  Platform creeping = s.platform.Services().WithClock(clock);
   Game& g = s.Start(&creeping);
   lobby = std::make_unique<LobbyStandIn>(s);
   s.AdvanceClock(1);
@@ -217,6 +215,14 @@ TEST_F(BonusTest, CollectingPaysFiveHundredCoinsAndStartsFourHours) {
   EXPECT_GE(ahead, 4 * kTicksPerHour - kTicksPerSecond);
   EXPECT_LE(ahead, 4 * kTicksPerHour);
   EXPECT_EQ(*stored, g.bonusTime.AddTicks(-(g.bonusTime.Ticks() % kTicksPerSecond)));
+  // The device is told when the next bonus comes due: notification 1, four hours on.
+  const std::vector<HeldNotification> held = s.platform.Notifications().List(before.Ticks());
+  const auto one = std::find_if(held.begin(), held.end(),
+                                [](const HeldNotification& n) { return n.notification.id == 1; });
+  ASSERT_NE(one, held.end());
+  EXPECT_GE(one->notification.fireTimeTicks - before.Ticks(),
+            4 * kTicksPerHour - 2 * kTicksPerSecond);
+  EXPECT_LE(one->notification.fireTimeTicks - before.Ticks(), 4 * kTicksPerHour);
 
   // The coin screen's counter counts up to it in steps, ticking each step.
   EXPECT_TRUE(g.cashNumber_shop->Counter().IsCounting());

@@ -16,6 +16,10 @@ class ScriptedRandom final : public IRandom {
  public:
   ScriptedRandom() = default;
   ScriptedRandom(std::initializer_list<int> values) : _values(values) {}
+  explicit ScriptedRandom(const std::vector<int>& values) : _values(values.begin(), values.end()) {}
+
+  // One more answer after those already scripted.
+  void Push(int value) { _values.push_back(value); }
 
   int Range(int minInclusive, int maxExclusive) override {
     calls.emplace_back(minInclusive, maxExclusive);

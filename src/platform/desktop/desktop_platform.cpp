@@ -37,7 +37,9 @@ DesktopPlatform::DesktopPlatform(DesktopOptions options)
       gameServices_(files_.FolderPath(Folder::Data), log_),
       ads_(log_, screen_, AdsConfig(options, log_)),
       adIds_(AdIdsFor(options, log_)),
-      platform_{preferences_, files_,        clock_,        *audio_,        log_,
-                screen_,      gameServices_, ads_.Client(), ads_.Consent(), ads_.Video()} {}
+      notifications_(files_.FolderPath(Folder::Data)),
+      platform_{preferences_,   files_,        clock_,        *audio_,        log_,
+                screen_,        gameServices_, ads_.Client(), ads_.Consent(), ads_.Video(),
+                notifications_, http_,         imageCodec_,   linkOpener_} {}
 
 }  // namespace cw

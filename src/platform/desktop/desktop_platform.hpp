@@ -4,12 +4,16 @@
 #include <string>
 
 #include "platform/ad_config.hpp"
+#include "platform/desktop/curl_http.hpp"
 #include "platform/desktop/desktop_files.hpp"
 #include "platform/desktop/local_game_services.hpp"
 #include "platform/desktop/simulated_ads.hpp"
+#include "platform/desktop/sqlite_notifications.hpp"
 #include "platform/desktop/sqlite_preferences.hpp"
 #include "platform/desktop/system_clock.hpp"
+#include "platform/desktop/xdg_link_opener.hpp"
 #include "platform/platform.hpp"
+#include "platform/sdl/sdl_image_codec.hpp"
 
 namespace cw {
 
@@ -42,6 +46,8 @@ class DesktopPlatform {
   SimulatedAds& Ads() { return ads_; }
   // The identifiers the game sends to the ad networks.
   const AdIdentifiers& AdIds() const { return adIds_; }
+  SqliteNotifications& Notifications() { return notifications_; }
+  CurlHttp& Http() { return http_; }
 
  private:
   StderrLog log_;
@@ -53,6 +59,10 @@ class DesktopPlatform {
   LocalGameServices gameServices_;
   SimulatedAds ads_;
   AdIdentifiers adIds_;
+  SqliteNotifications notifications_;
+  CurlHttp http_;
+  SdlImageCodec imageCodec_;
+  XdgLinkOpener linkOpener_;
   Platform platform_;
 };
 

@@ -164,14 +164,14 @@ NotificationStatus SqliteNotifications::Status(int id, std::int64_t nowTicks) co
   return NotificationStatus::Unavailable;
 }
 
-std::vector<ScheduledNotification> SqliteNotifications::List(std::int64_t nowTicks) const {
-  std::vector<ScheduledNotification> all;
+std::vector<HeldNotification> SqliteNotifications::List(std::int64_t nowTicks) const {
+  std::vector<HeldNotification> all;
   if (_db == nullptr) return all;
   SqliteStatement read(_db,
                        "SELECT id, title, body, small_icon, large_icon, channel, fire_ticks"
                        " FROM notifications ORDER BY fire_ticks, id");
   while (read.Step() == SQLITE_ROW) {
-    ScheduledNotification entry;
+    HeldNotification entry;
     Notification& n = entry.notification;
     n.id = static_cast<int>(read.Int(0));
     n.title = read.Text(1);

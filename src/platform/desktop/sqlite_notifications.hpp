@@ -32,7 +32,7 @@ class SqliteNotifications final : public INotifications {
   bool Cancel(int id) override;
   bool CancelAll() override;
   NotificationStatus Status(int id, std::int64_t nowTicks) const override;
-  std::vector<ScheduledNotification> List(std::int64_t nowTicks) const override;
+  std::vector<HeldNotification> List(std::int64_t nowTicks) const override;
   NotificationPermission Permission() const override { return _permission; }
   using INotifications::RequestPermission;
   void RequestPermission(NotificationPermissionCallback onAnswer) override;

@@ -3,12 +3,16 @@
 #include "platform/ad_config.hpp"
 #include "platform/headless/fake_ads.hpp"
 #include "platform/headless/fake_game_services.hpp"
+#include "platform/headless/fake_http.hpp"
 #include "platform/headless/manual_clock.hpp"
 #include "platform/headless/memory_files.hpp"
 #include "platform/headless/memory_preferences.hpp"
 #include "platform/headless/recording_audio.hpp"
+#include "platform/headless/recording_link_opener.hpp"
 #include "platform/headless/recording_log.hpp"
+#include "platform/headless/recording_notifications.hpp"
 #include "platform/platform.hpp"
+#include "platform/sdl/sdl_image_codec.hpp"
 
 namespace cw {
 
@@ -35,6 +39,10 @@ class HeadlessPlatform {
   FakeVideoAds& VideoAds() { return videoAds_; }
   // The built-in identifiers (no environment overrides), changeable by a test.
   AdIdentifiers& AdIds() { return adIds_; }
+  RecordingNotifications& Notifications() { return notifications_; }
+  FakeHttp& Http() { return http_; }
+  const SdlImageCodec& ImageCodec() const { return imageCodec_; }
+  RecordingLinkOpener& LinkOpener() { return linkOpener_; }
 
  private:
   RecordingLog log_;
@@ -48,6 +56,10 @@ class HeadlessPlatform {
   FakeConsent consent_;
   FakeVideoAds videoAds_;
   AdIdentifiers adIds_;
+  RecordingNotifications notifications_;
+  FakeHttp http_;
+  SdlImageCodec imageCodec_;
+  RecordingLinkOpener linkOpener_;
   Platform platform_;
 };
 

@@ -45,8 +45,8 @@ NotificationStatus RecordingNotifications::Status(int id, std::int64_t nowTicks)
                                                  : NotificationStatus::Scheduled;
 }
 
-std::vector<ScheduledNotification> RecordingNotifications::List(std::int64_t nowTicks) const {
-  std::vector<ScheduledNotification> all;
+std::vector<HeldNotification> RecordingNotifications::List(std::int64_t nowTicks) const {
+  std::vector<HeldNotification> all;
   if (!_available) return all;
   for (const auto& [id, notification] : _notifications) {
     all.push_back({notification, Status(id, nowTicks)});

@@ -79,6 +79,9 @@ SceneRenderer::~SceneRenderer() {
   for (auto& [file, loaded] : _textures) {
     if (loaded.texture != nullptr) SDL_DestroyTexture(loaded.texture);
   }
+  for (auto& [key, entry] : _pixelTextures) {
+    if (entry.loaded.texture != nullptr) SDL_DestroyTexture(entry.loaded.texture);
+  }
   for (auto& [id, picture] : _text) {
     if (picture.fill != nullptr) SDL_DestroyTexture(picture.fill);
     if (picture.shape != nullptr) SDL_DestroyTexture(picture.shape);
@@ -98,6 +101,14 @@ void SceneRenderer::Draw(const Engine& engine, const Camera& camera) {
   for (std::size_t i = 0; i < engine.RootCount(); ++i)
     DrawObject(*engine.Root(i), toPixels, viewport);
   SDL_RenderSetClipRect(_renderer, nullptr);
+  for (auto it = _pixelTextures.begin(); it != _pixelTextures.end();) {
+    if (it->second.pixels.expired()) {
+      if (it->second.loaded.texture != nullptr) SDL_DestroyTexture(it->second.loaded.texture);
+      it = _pixelTextures.erase(it);
+    } else {
+      ++it;
+    }
+  }
   // Pictures of labels that were not drawn this frame belong to labels gone or hidden.
   for (auto it = _text.begin(); it != _text.end();) {
     if (it->second.usedInFrame != _frame) {
@@ -148,6 +159,37 @@ SDL_Texture* SceneRenderer::SpriteTexture(const std::string& file, int& w, int& 
   return it->second.texture;
 }
 
+SDL_Texture* SceneRenderer::PixelsTexture(const std::shared_ptr<const RgbaImage>& pixels, int& w,
+                                          int& h) {
+  auto it = _pixelTextures.find(pixels.get());
+  if (it != _pixelTextures.end() && it->second.pixels.lock() != pixels) {
+    if (it->second.loaded.texture != nullptr) SDL_DestroyTexture(it->second.loaded.texture);
+    _pixelTextures.erase(it);
+    it = _pixelTextures.end();
+  }
+  if (it == _pixelTextures.end()) {
+    PixelsTextureEntry entry;
+    entry.pixels = pixels;
+    if (pixels->IsValid()) {
+      SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(
+          const_cast<std::uint8_t*>(pixels->pixels.data()), pixels->width, pixels->height, 32,
+          pixels->width * 4, SDL_PIXELFORMAT_RGBA32);
+      if (surface != nullptr) {
+        entry.loaded.texture = SDL_CreateTextureFromSurface(_renderer, surface);
+        entry.loaded.w = pixels->width;
+        entry.loaded.h = pixels->height;
+        SDL_FreeSurface(surface);
+        if (entry.loaded.texture != nullptr)
+          SDL_SetTextureBlendMode(entry.loaded.texture, SDL_BLENDMODE_BLEND);
+      }
+    }
+    it = _pixelTextures.emplace(pixels.get(), std::move(entry)).first;
+  }
+  w = it->second.loaded.w;
+  h = it->second.loaded.h;
+  return it->second.loaded.texture;
+}
+
 void SceneRenderer::DrawQuad(SDL_Texture* texture, Rect source, int textureW, int textureH,
                              Rect dest, const Affine2& toPixels, Color color) {
   if (color.a <= 0) return;
@@ -177,7 +219,12 @@ void SceneRenderer::DrawImage(const Image& image, const Affine2& toPixels) {
   const std::shared_ptr<const Sprite>& sprite = image.ActiveSprite();
   int tw = 0;
   int th = 0;
-  SDL_Texture* texture = sprite ? SpriteTexture(sprite->file, tw, th) : nullptr;
+  SDL_Texture* texture = nullptr;
+  if (sprite && sprite->pixels) {
+    texture = PixelsTexture(sprite->pixels, tw, th);
+  } else if (sprite) {
+    texture = SpriteTexture(sprite->file, tw, th);
+  }
   const auto drawAt = [&](Vec2 offset, Color tint) {
     if (texture == nullptr) {
       // No sprite (or one that failed to load): a plain rectangle in the colour.

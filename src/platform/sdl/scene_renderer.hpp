@@ -59,6 +59,7 @@ class SceneRenderer {
   void DrawQuad(SDL_Texture* texture, Rect source, int textureW, int textureH, Rect dest,
                 const Affine2& toPixels, Color color);
   SDL_Texture* SpriteTexture(const std::string& file, int& w, int& h);
+  SDL_Texture* PixelsTexture(const std::shared_ptr<const RgbaImage>& pixels, int& w, int& h);
   TextPicture* LabelPicture(const Label& label, float pixelScale, int w, int h);
 
   SDL_Renderer* _renderer;
@@ -69,6 +70,13 @@ class SceneRenderer {
     int h = 0;
   };
   std::map<std::string, LoadedTexture> _textures;
+  // Run-time pictures by address; the weak pointer tells a picture gone (and its address
+  // perhaps reused) from the one the texture was made of.
+  struct PixelsTextureEntry {
+    std::weak_ptr<const RgbaImage> pixels;
+    LoadedTexture loaded;
+  };
+  std::map<const RgbaImage*, PixelsTextureEntry> _pixelTextures;
   std::map<std::uint64_t, TextPicture> _text;
   std::uint64_t _frame = 0;
   std::uint64_t _textRenders = 0;

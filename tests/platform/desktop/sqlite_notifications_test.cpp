@@ -76,7 +76,7 @@ TEST_F(SqliteNotificationsTest, ScheduleSurvivesReopening) {
   EXPECT_EQ(service.Status(3, kNow), NotificationStatus::Scheduled);
   EXPECT_EQ(service.Status(8, kNow), NotificationStatus::Unknown);
 
-  const std::vector<ScheduledNotification> all = service.List(kNow);
+  const std::vector<HeldNotification> all = service.List(kNow);
   ASSERT_EQ(all.size(), 2u);
   EXPECT_EQ(all[0].notification.id, 24);  // earliest first
   EXPECT_EQ(all[0].notification.text, "second");

@@ -25,7 +25,7 @@ TEST(RecordingNotificationsTest, FollowsTheServiceRules) {
   EXPECT_EQ(service.Status(1, 100), NotificationStatus::Delivered);
   EXPECT_EQ(service.Status(2, 200), NotificationStatus::Scheduled);
   EXPECT_EQ(service.Status(3, 200), NotificationStatus::Unknown);
-  const std::vector<ScheduledNotification> all = service.List(200);
+  const std::vector<HeldNotification> all = service.List(200);
   ASSERT_EQ(all.size(), 2u);
   EXPECT_EQ(all[0].notification.id, 1);
   EXPECT_EQ(all[1].notification.fireTimeTicks, 300);

@@ -1,0 +1,366 @@
+// The cross-promotion banner end to end: a promotion service on loopback, the real HTTP client,
+// the picture cache in a real folder, the banner popup and its taps.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "controller/preference_keys.hpp"
+#include "engagement_fixture.hpp"
+#include "platform/desktop/curl_http.hpp"
+#include "platform/desktop/desktop_files.hpp"
+#include "platform/headless/headless_host.hpp"
+#include "platform/label.hpp"
+#include "platform/sdl/sdl_image_codec.hpp"
+#include "platform/temp_folder.hpp"
+#include "rewards/cross_promotion.hpp"
+#include "support/loopback_server.hpp"
+
+namespace cw {
+namespace {
+
+std::string PictureBytes(int width, int height, bool png) {
+  RgbaImage image;
+  image.width = width;
+  image.height = height;
+  image.pixels.resize(static_cast<std::size_t>(width) * height * 4);
+  for (int y = 0; y < height; ++y) {
+    for (int x = 0; x < width; ++x) {
+      std::uint8_t* p = &image.pixels[(static_cast<std::size_t>(y) * width + x) * 4];
+      // A sky to sea gradient with a gold band: easy to tell apart in a screenshot.
+      const bool band = y > height * 2 / 5 && y < height * 3 / 5;
+      p[0] = static_cast<std::uint8_t>(band ? 240 : 20 + 60 * y / height);
+      p[1] = static_cast<std::uint8_t>(band ? 180 : 60 + 100 * x / width);
+      p[2] = static_cast<std::uint8_t>(band ? 20 : 200 - 80 * y / height);
+      p[3] = 255;
+    }
+  }
+  const SdlImageCodec codec;
+  const ImageEncodeResult encoded = png ? codec.EncodePng(image) : codec.EncodeJpeg(image);
+  EXPECT_TRUE(encoded.ok) << encoded.error;
+  return {encoded.bytes.begin(), encoded.bytes.end()};
+}
+
+class CrossPromotionBanner : public ::testing::Test, public test::EngagementFixture {
+ protected:
+  void SetUp() override {
+    server.Routes().Get("/cross/", [this](const httplib::Request& request, httplib::Response& out) {
+      ++infoHits;
+      lastQuery = request.target;
+      out.set_content(answer, "text/plain");
+    });
+    server.Routes().Get(R"(/img/(.*))", [this](const httplib::Request&, httplib::Response& out) {
+      ++imageHits;
+      out.set_content(picture, "application/octet-stream");
+    });
+    ASSERT_TRUE(server.Start());
+    files = std::make_unique<DesktopFiles>(fakes.Log(), FolderPaths{root / "data", root / "cache"});
+    fakes.Clock().SetUtcNow(*DateTime::FromCalendar(2026, 3, 14, 10));
+    Start(&http, files.get());
+    atStart = AllFiles();  // the cash file of the start-up
+    game->crossPromotionHost = server.Url("");
+    while (!game->crossPromotionHost.empty() && game->crossPromotionHost.back() == '/')
+      game->crossPromotionHost.pop_back();
+  }
+  void TearDown() override { Stop(); }
+
+  std::string ImageUrl(const std::string& name) { return server.Url("/img/" + name); }
+  void Answer(const std::string& imageName, const std::string& link = "https://example.com/app") {
+    answer = ImageUrl(imageName) + "|" + link + "|extra";
+  }
+  // Steps frames until the routines are done with the network (a few seconds at most).
+  void Settle() {
+    for (int i = 0; i < 400; ++i) {
+      driver->Step();
+      if (http.PendingCount() == 0 && engine->RoutineCount() == 0) break;
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    driver->Step();
+  }
+  Object* Banner() { return engine->FindByPath("BannerView/BG/Banner"); }
+  // Every file written anywhere under the test's folder since the start-up, relative to it.
+  std::vector<std::string> FilesWritten() {
+    std::vector<std::string> found = AllFiles();
+    std::erase_if(found, [this](const std::string& file) {
+      return std::find(atStart.begin(), atStart.end(), file) != atStart.end();
+    });
+    return found;
+  }
+  std::vector<std::string> AllFiles() {
+    std::vector<std::string> found;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(root.Path())) {
+      if (entry.is_regular_file())
+        found.push_back(std::filesystem::relative(entry.path(), root.Path()).string());
+    }
+    std::sort(found.begin(), found.end());
+    return found;
+  }
+
+  test::LoopbackServer server;
+  test::TempFolder root;
+  CurlHttp http;
+  std::unique_ptr<DesktopFiles> files;
+  std::string answer;
+  std::string picture;
+  std::atomic<int> infoHits{0};
+  std::atomic<int> imageHits{0};
+  std::string lastQuery;
+  std::vector<std::string> atStart;
+};
+
+TEST_F(CrossPromotionBanner, WidePictureIsShrunkThenComesFromTheCache) {
+  picture = PictureBytes(700, 300, true);
+  Answer("promo.png");
+  game->OnCompany();
+  Settle();
+  EXPECT_EQ(lastQuery, "/cross/?title=cardwright&platform=android&lang=" + game->Language());
+  ASSERT_NE(Banner(), nullptr);
+  EXPECT_TRUE(game->isBanner);
+  EXPECT_NEAR(Banner()->LocalScale().x, 640.0f / 770.0f, 1e-4f);
+  EXPECT_NEAR(Banner()->LocalScale().x, 0.83f, 0.01f);
+  EXPECT_EQ(Banner()->Size(), (Vec2{700, 300}));
+  Object* close = engine->FindByPath("BannerView/BG/Banner/Close");
+  Object* download = engine->FindByPath("BannerView/BG/Banner/Download");
+  ASSERT_NE(close, nullptr);
+  ASSERT_NE(download, nullptr);
+  EXPECT_EQ(close->LocalPosition().x, 343);
+  EXPECT_EQ(close->LocalPosition().y, 143);
+  EXPECT_EQ(download->LocalPosition().y, -70);
+  EXPECT_EQ(engine->FindByPath("BannerView/BG/Banner/Download/BannerDownloadText")
+                ->GetComponent<Label>()
+                ->Text(),
+            "DOWNLOAD");
+  EXPECT_EQ(fakes.Preferences().GetString(kBanner.name, ""), fakes.Clock().UtcNow().ToText());
+  EXPECT_EQ(FilesWritten(), std::vector<std::string>{"cache/promo.png"});
+
+  // DOWNLOAD: the link, then the popup goes.
+  ASSERT_TRUE(Tap("BannerView/BG/Banner/Download"));
+  driver->Step();
+  EXPECT_EQ(fakes.LinkOpener().Opened(), std::vector<std::string>{"https://example.com/app"});
+  EXPECT_EQ(engine->FindByPath("BannerView/BG"), nullptr);
+  EXPECT_FALSE(game->isBanner);
+
+  // Again: the picture is read from the cache, not fetched.
+  game->OnCompany();
+  Settle();
+  EXPECT_EQ(infoHits, 2);
+  EXPECT_EQ(imageHits, 1);
+  ASSERT_NE(Banner(), nullptr);
+  ASSERT_TRUE(Tap("BannerView/BG/Banner/Close"));
+  driver->Step();
+  EXPECT_EQ(engine->FindByPath("BannerView/BG"), nullptr);
+  EXPECT_EQ(fakes.LinkOpener().Opened().size(), 1u);
+}
+
+TEST_F(CrossPromotionBanner, FittingPictureKeepsItsSize) {
+  picture = PictureBytes(500, 400, true);
+  Answer("fits.png");
+  game->OnCompany();
+  Settle();
+  ASSERT_NE(Banner(), nullptr);
+  EXPECT_EQ(Banner()->LocalScale().x, 1.0f);
+}
+
+TEST_F(CrossPromotionBanner, CachedFormatFollowsTheNamesLastThreeCharacters) {
+  struct Case {
+    const char* name;
+    bool png;
+  };
+  for (const Case& c : {Case{"promo.PNG", true}, Case{"promo.jpeg", false}}) {
+    SCOPED_TRACE(c.name);
+    // Served as the other format: what is cached is encoded after the name.
+    picture = PictureBytes(200, 100, !c.png);
+    Answer(c.name);
+    game->OnCompany();
+    Settle();
+    const auto bytes = files->ReadAll(Folder::Cache, c.name);
+    ASSERT_TRUE(bytes);
+    const std::optional<ImageInfo> info = ReadImageInfo(*bytes);
+    ASSERT_TRUE(info);
+    EXPECT_EQ(info->format, c.png ? ImageFormat::Png : ImageFormat::Jpeg);
+    ASSERT_TRUE(Tap("BannerView/BG/Banner/Close"));
+    driver->Step();
+  }
+}
+
+TEST_F(CrossPromotionBanner, BannerAlreadyShowingOnlyFillsTheCache) {
+  picture = PictureBytes(300, 200, true);
+  Answer("first.png");
+  game->OnCompany();
+  Settle();
+  ASSERT_NE(Banner(), nullptr);
+  Answer("second.png");
+  game->OnCompany();
+  Settle();
+  EXPECT_EQ(engine->FindByPath("BannerView")->ChildCount(), 1u);
+  EXPECT_EQ(FilesWritten(), (std::vector<std::string>{"cache/first.png", "cache/second.png"}));
+}
+
+TEST_F(CrossPromotionBanner, FirstResumeOnlyStartsTheClock) {
+  picture = PictureBytes(300, 200, true);
+  Answer("promo.png");
+  engine->Pause();
+  engine->Resume();
+  Settle();
+  EXPECT_EQ(infoHits, 0);
+  const std::string started = fakes.Preferences().GetString(kBanner.name, "");
+  EXPECT_EQ(started, fakes.Clock().UtcNow().ToText());
+
+  // Four hours on exactly: not yet. A second later: the banner.
+  fakes.Clock().AdvanceSeconds(4 * 3600);
+  engine->Pause();
+  engine->Resume();
+  Settle();
+  EXPECT_EQ(infoHits, 0);
+  fakes.Clock().AdvanceSeconds(1);
+  engine->Pause();
+  engine->Resume();
+  Settle();
+  EXPECT_EQ(infoHits, 1);
+  EXPECT_NE(Banner(), nullptr);
+}
+
+TEST_F(CrossPromotionBanner, BadAnswersEndCleanlyWritingNothingOutsideTheCache) {
+  struct Case {
+    const char* name;
+    std::string answer;
+    std::string picture;
+    std::vector<std::string> written;
+  };
+  const std::string good = PictureBytes(120, 80, true);
+  const auto hashed = [this](const std::string& name) {
+    return "cache/" + BannerCacheFileFor(ImageUrl(name))->fileName;
+  };
+  const Case cases[] = {
+      {"one field", ImageUrl("a.png"), good, {}},
+      {"empty first field", "|https://example.com/app", good, {}},
+      {"an encoded path for a name",
+       ImageUrl("..%2F..%2Fx.png") + "|https://example.com/app",
+       good,
+       {hashed("..%2F..%2Fx.png")}},
+      {"a backslashed path for a name",
+       ImageUrl("..\\..\\x.png") + "|https://example.com/app",
+       good,
+       {hashed("..\\..\\x.png")}},
+      {"a name too short", server.Url("/img/..") + "|https://example.com/app", good, {}},
+      {"an oversized answer", ImageUrl("a.png") + "|" + std::string(5000, 'x'), good, {}},
+      {"not a picture",
+       ImageUrl("b.png") + "|https://example.com/app",
+       "<html>not found</html>",
+       {}},
+      {"a picture announcing a huge size",
+       ImageUrl("c.png") + "|https://example.com/app",
+       PictureBytes(8, 8, true).replace(16, 8, std::string("\x00\x01\x00\x00\x00\x01\x00\x00", 8)),
+       {}},
+  };
+  bool shown = false;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::filesystem::remove_all(root / "cache");
+    answer = c.answer;
+    picture = c.picture;
+    game->OnCompany();
+    Settle();
+    EXPECT_EQ(FilesWritten(), c.written);
+    if (c.written.empty()) {
+      EXPECT_EQ(Banner(), nullptr);
+      EXPECT_FALSE(game->isBanner);
+    } else {
+      ASSERT_TRUE(Tap("BannerView/BG/Banner/Close"));
+      driver->Step();
+    }
+    // "banner" holds a time only once a banner was shown.
+    shown = shown || !c.written.empty();
+    EXPECT_EQ(fakes.Preferences().HasKey(kBanner.name), shown);
+  }
+  EXPECT_EQ(engine->RoutineCount(), 0u);
+}
+
+TEST_F(CrossPromotionBanner, RefusedConnectionAndNoHostShowNothing) {
+  game->crossPromotionHost = "http://127.0.0.1:" + std::to_string(test::ClosedLoopbackPort());
+  game->OnCompany();
+  Settle();
+  EXPECT_EQ(Banner(), nullptr);
+  game->crossPromotionHost.clear();
+  game->OnCompany();
+  EXPECT_EQ(http.PendingCount(), 0u);
+  Settle();
+  EXPECT_EQ(Banner(), nullptr);
+  EXPECT_TRUE(FilesWritten().empty());
+  EXPECT_FALSE(fakes.Preferences().HasKey(kBanner.name));
+}
+
+TEST_F(CrossPromotionBanner, DamagedCacheFileIsFetchedAgain) {
+  picture = PictureBytes(300, 200, true);
+  Answer("promo.png");
+  ASSERT_TRUE(files->Replace(Folder::Cache, "promo.png", AsBytes("garbage")));
+  game->OnCompany();
+  Settle();
+  EXPECT_EQ(imageHits, 1);
+  ASSERT_NE(Banner(), nullptr);
+  EXPECT_EQ(Banner()->Size(), (Vec2{300, 200}));
+}
+
+TEST_F(CrossPromotionBanner, ScreenshotOfTheBanner) {
+  std::string error;
+  ASSERT_TRUE(InitSdl(false, error)) << error;
+  {
+    HeadlessHost host(*engine, 640, 1136, game->WIN_SIZE);
+    ASSERT_TRUE(host.Ready());
+    engine->Find("MainView")->AddComponent<Image>()->SetColor({0.04f, 0.30f, 0.14f, 1});
+    picture = PictureBytes(700, 300, true);
+    Answer("promo.png");
+    game->OnCompany();
+    Settle();
+    ASSERT_NE(Banner(), nullptr);
+    const std::filesystem::path dir = std::filesystem::path(CW_TEST_BINARY_DIR) / "screenshots";
+    std::filesystem::create_directories(dir);
+    ASSERT_TRUE(host.Screenshot((dir / "cross_promotion_banner.png").string(), error)) << error;
+    // The picture's gold band shows at the banner's centre.
+    const Vec2 at = host.WorldToPixel(Banner()->WorldTransform().Apply({0, 0}));
+    const Color centre = host.Target().Pixel(static_cast<int>(at.x), static_cast<int>(at.y));
+    EXPECT_GT(centre.r, 0.8f);
+    EXPECT_LT(centre.b, 0.2f);
+  }
+  Stop();
+  QuitSdl();
+}
+
+// The request goes with its layer: a banner layer destroyed mid-request cancels it.
+TEST(CrossPromotionLayer, RequestEndsWithTheLayer) {
+  test::EngagementFixture fixture;
+  Game& game = fixture.Start();
+  game.crossPromotionHost = "https://promo.example.com";
+  game.OnCompany();
+  FakeHttp& http = fixture.fakes.Http();
+  ASSERT_EQ(http.PendingCount(), 1u);
+  EXPECT_EQ(
+      http.Requests()[0].url,
+      "https://promo.example.com/cross/?title=cardwright&platform=android&lang=" + game.Language());
+  EXPECT_EQ(http.Requests()[0].maxBodyBytes, kMaxBannerAnswerBytes);
+  fixture.engine->Find("BannerView")->Destroy();
+  fixture.driver->Step();
+  EXPECT_EQ(http.PendingCount(), 0u);
+}
+
+TEST(PromotionHost, FromTheEnvironmentOrTheBuild) {
+  const auto env = [](const char* value) {
+    return [value](const char* name) {
+      return std::string_view(name) == "CARDWRIGHT_PROMO_HOST" ? value : nullptr;
+    };
+  };
+  EXPECT_EQ(ConfiguredPromotionHost(env(nullptr)), "");
+  EXPECT_EQ(ConfiguredPromotionHost(env("http://127.0.0.1:8080/")), "http://127.0.0.1:8080");
+  EXPECT_EQ(ConfiguredPromotionHost(env("https://promo.example.com")), "https://promo.example.com");
+  EXPECT_EQ(ConfiguredPromotionHost(env("ftp://promo.example.com")), "");
+  EXPECT_EQ(ConfiguredPromotionHost(env("https://")), "");
+  EXPECT_EQ(ConfiguredPromotionHost(env("https://a.example/path")), "");
+}
+
+}  // namespace
+}  // namespace cw

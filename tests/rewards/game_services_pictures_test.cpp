@@ -1,0 +1,65 @@
+// The options' LEADERBOARD and ACHIEVEMENTS on the desktop's own client, drawn for review.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "controller/preference_keys.hpp"
+#include "engagement_fixture.hpp"
+#include "platform/desktop/local_game_services.hpp"
+#include "platform/headless/headless_host.hpp"
+#include "platform/image.hpp"
+#include "platform/label.hpp"
+#include "platform/temp_folder.hpp"
+
+namespace cw {
+namespace {
+
+TEST(GameServicesPictures, LeaderboardAndAchievementsAfterSomeReports) {
+  std::string error;
+  ASSERT_TRUE(InitSdl(false, error)) << error;
+  {
+    test::TempFolder folder;
+    test::EngagementFixture fixture;
+    LocalGameServices client(folder.Path(), fixture.fakes.Log());
+    std::unique_ptr<HeadlessHost> host;
+    fixture.beforeGame = [&](Engine& engine) {
+      host = std::make_unique<HeadlessHost>(engine, 640, 1136, Vec2{640, 1136});
+      engine.Find("MainView")->AddComponent<Image>()->SetColor({0.04f, 0.30f, 0.14f, 1});
+      client.Attach(engine, {640, 1136});
+    };
+    fixture.fakes.Preferences().SetLong(kWinTotal.name, 1'234'567);
+    Game& game = fixture.Start(nullptr, nullptr, &client);
+    ASSERT_TRUE(host->Ready());
+    const std::filesystem::path dir = std::filesystem::path(CW_TEST_BINARY_DIR) / "screenshots";
+    std::filesystem::create_directories(dir);
+
+    // Signed out: the button asks first; SIGN IN reports the total, then the leaderboard shows.
+    game.OnLeaderBoard();
+    fixture.driver->Step();
+    ASSERT_TRUE(fixture.Tap("GameServicesView/SignInDialog/Panel/SignInButton"));
+    fixture.driver->Step();
+    fixture.driver->Step();
+    ASSERT_TRUE(client.IsSignedIn());
+    ASSERT_NE(fixture.engine->FindByPath("GameServicesView/LeaderboardScreen"), nullptr);
+    ASSERT_TRUE(host->Screenshot((dir / "rewards_leaderboard.png").string(), error)) << error;
+    ASSERT_TRUE(fixture.Tap("GameServicesView/LeaderboardScreen/Panel/CloseButton"));
+
+    // A few rounds' reports, as the table makes them, then the achievements: signed in now, so
+    // the screen opens at once.
+    for (const std::size_t cls : {8u, 9u, 10u})
+      client.ReportProgress(game.achievementID[cls], 100, {});
+    client.ReportProgress(game.achievementID_games[0], 100, {});
+    fixture.driver->Step();
+    game.OnAchievement();
+    fixture.driver->Step();
+    ASSERT_NE(fixture.engine->FindByPath("GameServicesView/AchievementsScreen"), nullptr);
+    ASSERT_TRUE(host->Screenshot((dir / "rewards_achievements.png").string(), error)) << error;
+    fixture.Stop();
+    host.reset();
+  }
+  QuitSdl();
+}
+
+}  // namespace
+}  // namespace cw

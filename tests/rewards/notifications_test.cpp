@@ -1,0 +1,264 @@
+// The controller's notification schedule as the device's service receives it: at start-up, on
+// pauses, after a bonus, with the local fire times the rules give.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engagement_fixture.hpp"
+#include "rewards/bonus_clock.hpp"
+#include "rewards/notification_schedule.hpp"
+
+namespace cw {
+namespace {
+
+constexpr std::int64_t kOneHourEast = 3600;
+
+DateTime At(int year, int month, int day, int hour = 0, int minute = 0) {
+  return *DateTime::FromCalendar(year, month, day, hour, minute);
+}
+
+class NotificationsTest : public ::testing::Test, public test::EngagementFixture {
+ protected:
+  // The clock at `local`, one hour east of Greenwich, so every fire time also checks the
+  // conversion to the service's UTC.
+  void SetLocalNow(DateTime local) {
+    fakes.Clock().SetUtcOffsetSeconds(kOneHourEast);
+    fakes.Clock().SetUtcNow(local.AddHours(-1));
+  }
+  RecordingNotifications& Service() { return fakes.Notifications(); }
+  std::optional<Notification> Held(int id) {
+    for (const HeldNotification& held : Service().List(fakes.Clock().UtcNow().Ticks())) {
+      if (held.notification.id == id) return held.notification;
+    }
+    return std::nullopt;
+  }
+  // The local fire time of a held id.
+  std::optional<DateTime> FireLocal(int id) {
+    const std::optional<Notification> held = Held(id);
+    if (!held) return std::nullopt;
+    return DateTime::FromTicks(held->fireTimeTicks).AddHours(1);
+  }
+  bool Sent(int id) {
+    const std::vector<int> ids = Service().SentIds();
+    return std::find(ids.begin(), ids.end(), id) != ids.end();
+  }
+  // Draws of one schedule: the variant of reminder 3, then the hours of the seven yearly, the
+  // six dated greetings and the Friday.
+  static std::vector<int> ScheduleDraws(int variant, std::vector<int> yearly,
+                                        std::vector<int> dated, int friday) {
+    std::vector<int> draws{variant};
+    draws.insert(draws.end(), yearly.begin(), yearly.end());
+    draws.insert(draws.end(), dated.begin(), dated.end());
+    draws.push_back(friday);
+    return draws;
+  }
+};
+
+TEST_F(NotificationsTest, StartUpRegistersTheChannelThenSchedulesWithoutWaitingForPermission) {
+  SetLocalNow(At(2026, 3, 14, 10));
+  Service().HoldPermissionAnswer(true);
+  Start();
+
+  ASSERT_FALSE(Service().Calls().empty());
+  EXPECT_EQ(Service().Calls().front().operation, "channel");
+  const std::vector<NotificationChannel> channels = Service().Channels();
+  ASSERT_EQ(channels.size(), 1u);
+  EXPECT_EQ(channels[0].id, "default_channel");
+  EXPECT_EQ(channels[0].name, "Default Channel");
+  EXPECT_EQ(channels[0].description, "Generic notifications");
+  EXPECT_EQ(channels[0].importance, NotificationImportance::Default);
+
+  // The permission is still being asked for, and the schedule is already there.
+  EXPECT_EQ(Service().Permission(), NotificationPermission::RequestPending);
+  const std::vector<int> expected{24, 3, 4, 5, 6, 7, 8, 101, 102, 103, 104, 105, 106, 107, 10};
+  EXPECT_EQ(Service().SentIds(), expected);
+  const std::optional<Notification> reminder = Held(24);
+  ASSERT_TRUE(reminder);
+  EXPECT_EQ(reminder->title, "Cardwright");
+  EXPECT_EQ(reminder->smallIcon, "icon_0");
+  EXPECT_EQ(reminder->largeIcon, "icon_1");
+  EXPECT_EQ(reminder->channel, "default_channel");
+  EXPECT_EQ(FireLocal(24), At(2026, 3, 17, 10));
+  EXPECT_EQ(FireLocal(5), At(2026, 3, 14, 10).AddSeconds(1'350'000));
+
+  Service().HoldPermissionAnswer(false);
+  driver->Step();
+  driver->Step();
+  EXPECT_EQ(Service().Permission(), NotificationPermission::Allowed);
+}
+
+TEST_F(NotificationsTest, BonusNotificationOnlyWhileTheBonusIsAhead) {
+  SetLocalNow(At(2026, 3, 14, 10));
+  Start();
+  const DateTime utcNow = fakes.Clock().UtcNow();
+  // An id 1 from an earlier schedule, due at a time of its own.
+  Notification earlier;
+  earlier.id = kBonusNotificationId;
+  earlier.channel = "default_channel";
+  earlier.text = "earlier";
+  earlier.fireTimeTicks = utcNow.AddMinutes(5).Ticks();
+  ASSERT_TRUE(Service().Send(earlier));
+
+  struct Case {
+    const char* name;
+    std::int64_t bonusInSeconds;
+    bool scheduled;
+  };
+  for (const Case& c : {Case{"collectable since a minute", -60, false},
+                        Case{"collectable this very moment", 0, false}}) {
+    SCOPED_TRACE(c.name);
+    Service().ClearCalls();
+    game->bonusTime = utcNow.AddSeconds(c.bonusInSeconds);
+    engine->Pause();
+    engine->Resume();
+    EXPECT_FALSE(Sent(kBonusNotificationId));
+    ASSERT_TRUE(Held(kBonusNotificationId));
+    EXPECT_EQ(Held(kBonusNotificationId)->text, "earlier");
+    EXPECT_EQ(Held(kBonusNotificationId)->fireTimeTicks, earlier.fireTimeTicks);
+  }
+
+  // Counting down: first in the schedule, at the bonus time to the whole second.
+  Service().ClearCalls();
+  game->bonusTime = utcNow.AddSeconds(3600).AddTicks(kTicksPerSecond / 2);
+  engine->Pause();
+  engine->Resume();
+  ASSERT_FALSE(Service().SentIds().empty());
+  EXPECT_EQ(Service().SentIds().front(), kBonusNotificationId);
+  EXPECT_EQ(Held(kBonusNotificationId)->text, kBonusNotificationText);
+  EXPECT_EQ(FireLocal(kBonusNotificationId), At(2026, 3, 14, 11));
+}
+
+TEST_F(NotificationsTest, BonusCollectedSendsIdOneAlone) {
+  SetLocalNow(At(2026, 3, 14, 10));
+  Start();
+  Service().ClearCalls();
+  game->bonusTime = NextBonusTime(fakes.Clock().UtcNow());
+  game->SendBonusNotification();
+  EXPECT_EQ(Service().SentIds(), std::vector<int>{kBonusNotificationId});
+  EXPECT_EQ(FireLocal(kBonusNotificationId), At(2026, 3, 14, 14));
+}
+
+TEST_F(NotificationsTest, OnChristmasEveItsGreetingIsTodayAndHalloweenNextYear) {
+  SetLocalNow(At(2026, 12, 24, 23, 30));  // a Thursday, after every drawable hour
+  draws = ScheduleDraws(5, {12, 13, 14, 15, 16, 17, 18}, {12, 12, 12, 12, 12, 12}, 20);
+  Start();
+  EXPECT_EQ(FireLocal(106), At(2026, 12, 24, 17));  // today, although 17:00 has passed
+  EXPECT_EQ(FireLocal(107), At(2026, 12, 25, 18));
+  EXPECT_EQ(FireLocal(105), At(2027, 10, 31, 16));
+  EXPECT_EQ(FireLocal(101), At(2027, 1, 1, 12));
+  EXPECT_EQ(FireLocal(10), At(2026, 12, 25, 20));  // the coming Friday
+  // The service holds UTC: an hour earlier than the local fire time.
+  EXPECT_EQ(Held(106)->fireTimeTicks, At(2026, 12, 24, 16).Ticks());
+}
+
+TEST_F(NotificationsTest, FridayGreeting) {
+  struct Case {
+    const char* name;
+    DateTime localNow;
+    int hour;
+    std::optional<DateTime> fires;
+  };
+  const Case cases[] = {
+      {"a Friday morning: today", At(2026, 3, 13, 10), 15, At(2026, 3, 13, 15)},
+      {"a Friday night, the hour gone: skipped", At(2026, 3, 13, 21), 20, std::nullopt},
+      {"a Saturday: six days later", At(2026, 3, 14, 10), 12, At(2026, 3, 20, 12)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Service().CancelAll();
+    Service().ClearCalls();
+    SetLocalNow(c.localNow);
+    draws = ScheduleDraws(1, {12, 12, 12, 12, 12, 12, 12}, {12, 12, 12, 12, 12, 12}, c.hour);
+    Start();
+    EXPECT_EQ(Sent(kFridayGreetingId), c.fires.has_value());
+    EXPECT_EQ(FireLocal(kFridayGreetingId), c.fires);
+    if (c.fires) {
+      EXPECT_EQ(Held(kFridayGreetingId)->text, kFridayGreetingText);
+    }
+  }
+}
+
+TEST_F(NotificationsTest, DatedGreetingsArePassedOverOnceGoneAndTheirDeliveredOnesCleared) {
+  // 2024-05-12 10:00: Easter (2402) has been and gone, Mother's Day (2403) is today.
+  SetLocalNow(At(2024, 5, 12, 10));
+  draws = ScheduleDraws(1, {12, 12, 12, 12, 12, 12, 12}, {20, 20, 20, 13, 20, 20}, 12);
+  Start();
+  EXPECT_FALSE(Sent(325));
+  EXPECT_FALSE(Sent(2401));
+  EXPECT_FALSE(Sent(2402));
+  EXPECT_EQ(FireLocal(2403), At(2024, 5, 12, 13));
+  EXPECT_EQ(FireLocal(2404), At(2024, 6, 16, 20));
+  EXPECT_EQ(FireLocal(2405), At(2024, 11, 28, 20));
+
+  // Years later every dated greeting is over; Easter's, shown back then, is taken away.
+  Notification easter;
+  easter.id = 2402;
+  easter.channel = "default_channel";
+  easter.fireTimeTicks = At(2024, 3, 31, 19).Ticks();
+  ASSERT_TRUE(Service().Send(easter));
+  SetLocalNow(At(2026, 3, 14, 10));
+  Service().ClearCalls();
+  engine->Pause();
+  for (const int id : {325, 2401, 2402, 2403, 2404, 2405}) EXPECT_FALSE(Sent(id)) << id;
+  EXPECT_EQ(Service().Status(2402, fakes.Clock().UtcNow().Ticks()), NotificationStatus::Unknown);
+  // The later greetings of 2024, scheduled back then, are delivered by now and also cleared.
+  EXPECT_FALSE(Held(2403));
+}
+
+TEST_F(NotificationsTest, DeliveredReminderIsClearedAndScheduledAgain) {
+  SetLocalNow(At(2026, 3, 14, 10));
+  Start();
+  // Three days on without a start: reminder 24 has been shown.
+  SetLocalNow(At(2026, 3, 17, 11));
+  ASSERT_EQ(Service().Status(24, fakes.Clock().UtcNow().Ticks()), NotificationStatus::Delivered);
+  Service().ClearCalls();
+  engine->Pause();
+  const auto& calls = Service().Calls();
+  const auto cancel = std::find_if(calls.begin(), calls.end(), [](const auto& call) {
+    return call.operation == "cancel" && call.id == 24;
+  });
+  const auto send = std::find_if(calls.begin(), calls.end(), [](const auto& call) {
+    return call.operation == "send" && call.id == 24;
+  });
+  ASSERT_NE(cancel, calls.end());
+  ASSERT_NE(send, calls.end());
+  EXPECT_LT(cancel, send);
+  EXPECT_EQ(FireLocal(24), At(2026, 3, 20, 11));
+  // Reminders 24 and 3 (both three days) were shown; every reminder still scheduled is
+  // replaced in place, never cancelled first.
+  std::vector<int> cancelled;
+  for (const auto& call : calls) {
+    if (call.operation == "cancel") cancelled.push_back(call.id);
+  }
+  EXPECT_EQ(cancelled, (std::vector<int>{24, 3}));
+}
+
+TEST_F(NotificationsTest, ReminderThreeNamesAVariantButTheFirst) {
+  SetLocalNow(At(2026, 3, 14, 10));
+  Start();  // every draw at its low end
+  ASSERT_FALSE(random->calls.empty());
+  EXPECT_EQ(random->calls.front(), (std::pair<int, int>{1, 22}));
+  EXPECT_EQ(Held(3)->text, "💵Come & Win 'TENS OR BETTER' now!!!");
+}
+
+TEST_F(NotificationsTest, SendByDateKeepsAnIdWhoseFixedDateIsPast) {
+  SetLocalNow(At(2026, 3, 14, 10));
+  Start();
+  Notification kept;
+  kept.id = 77;
+  kept.channel = "default_channel";
+  kept.text = "kept";
+  kept.fireTimeTicks = At(2026, 4, 1).Ticks();
+  ASSERT_TRUE(Service().Send(kept));
+  game->SendNotification(77, std::string_view("2025-01-01"), "gone");
+  EXPECT_EQ(Held(77)->text, "kept");
+  game->SendNotification(77, std::string_view("xxxx-01-01"), "every year");
+  EXPECT_EQ(Held(77)->text, "every year");
+  EXPECT_EQ(FireLocal(77)->Year(), 2027);
+}
+
+}  // namespace
+}  // namespace cw
