@@ -1,12 +1,17 @@
-// `cardwright prefs [--data-dir DIR]`: what the game keeps for this player, as JSON: every key of
-// the preference store with its value (null when missing) and the cash of each cash file (or why
-// it cannot be used). It only reads: a folder or store that does not exist is reported as such,
-// never created.
+// `cardwright prefs [--data-dir DIR] [--set KEY=VALUE]...`: what the game keeps for this player,
+// as JSON: every key of the preference store with its value (null when missing) and the cash of
+// each cash file (or why it cannot be used). Without --set it only reads: a folder or store that
+// does not exist is reported as such, never created. --set stores a key of the table first (a
+// player's settings for a scripted run), typed as the table says.
+#include <charconv>
+#include <climits>
+#include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <string>
 #include <string_view>
 #include <system_error>
+#include <vector>
 
 #include "controller/cash_file.hpp"
 #include "controller/cash_store.hpp"
@@ -21,9 +26,10 @@ constexpr int kUsageError = 2;
 
 int Usage() {
   std::fputs(
-      "usage: cardwright prefs [--data-dir DIR]\n"
-      "  prints every preference key with its stored value (null when missing)\n"
-      "  and the cash held by each cash file of the data folder, as JSON\n",
+      "usage: cardwright prefs [--data-dir DIR] [--set KEY=VALUE]...\n"
+      "  stores each KEY=VALUE (a key of the preference table), then prints every\n"
+      "  preference key with its stored value (null when missing) and the cash held\n"
+      "  by each cash file of the data folder, as JSON\n",
       stderr);
   return kUsageError;
 }
@@ -96,14 +102,51 @@ std::string CashFileJson(IFiles* files, std::string_view name) {
   return "null";
 }
 
+// Stores one KEY=VALUE of the table; false (after saying why) for an unknown key or a value that
+// does not fit its type.
+bool SetPreference(IPreferences& preferences, std::string_view assignment) {
+  const std::size_t equals = assignment.find('=');
+  const std::string_view name = assignment.substr(0, equals);
+  const std::string_view value =
+      equals == std::string_view::npos ? std::string_view{} : assignment.substr(equals + 1);
+  for (const PreferenceInfo& key : PreferenceTable()) {
+    if (key.name != name || equals == std::string_view::npos) continue;
+    std::int64_t number = 0;
+    const auto [end, error] = std::from_chars(value.data(), value.data() + value.size(), number);
+    const bool isNumber = error == std::errc{} && end == value.data() + value.size();
+    switch (key.type) {
+      case PreferenceType::kInt32:
+        if (!isNumber || number < INT32_MIN || number > INT32_MAX) break;
+        return preferences.SetInt(name, static_cast<std::int32_t>(number));
+      case PreferenceType::kInt64:
+        if (!isNumber) break;
+        return preferences.SetLong(name, number);
+      case PreferenceType::kBoolText:
+      case PreferenceType::kDateTimeText:
+      case PreferenceType::kText:
+        return preferences.SetString(name, value);
+    }
+    std::fprintf(stderr, "cardwright prefs: %.*s needs a %s value\n", static_cast<int>(name.size()),
+                 name.data(), std::string(PreferenceTypeName(key.type)).c_str());
+    return false;
+  }
+  std::fprintf(stderr,
+               "cardwright prefs: --set needs KEY=VALUE with a key of the table, not %.*s\n",
+               static_cast<int>(assignment.size()), assignment.data());
+  return false;
+}
+
 }  // namespace
 
 int RunPrefsCommand(std::span<char*> args) {
   FolderOverrides overrides;
+  std::vector<std::string_view> assignments;
   for (std::size_t i = 0; i < args.size(); ++i) {
     const std::string_view arg = args[i];
     if (arg == "--data-dir" && i + 1 < args.size()) {
       overrides.dataDir = args[++i];
+    } else if (arg == "--set" && i + 1 < args.size()) {
+      assignments.emplace_back(args[++i]);
     } else {
       return Usage();
     }
@@ -116,6 +159,13 @@ int RunPrefsCommand(std::span<char*> args) {
 
   StderrLog log;
   std::error_code error;
+  if (!assignments.empty()) {
+    std::filesystem::create_directories(paths.data, error);
+    SqlitePreferences store(paths.data, log, SqlitePreferencesOptions{});
+    for (const std::string_view assignment : assignments) {
+      if (!SetPreference(store, assignment)) return kUsageError;
+    }
+  }
   const bool folderExists = std::filesystem::is_directory(paths.data, error);
   const SqlitePreferencesOptions storeOptions;
   const bool storeExists =

@@ -6,6 +6,7 @@
 #include <array>
 #include <cmath>
 #include <cstdio>
+#include <utility>
 
 #include "platform/effects.hpp"
 #include "platform/image.hpp"
@@ -73,11 +74,19 @@ Vec2 Camera::PixelsToWorld(Vec2 pixel) const {
 }
 
 SceneRenderer::SceneRenderer(SDL_Renderer* renderer, TtfFonts& fonts)
-    : _renderer(renderer), _fonts(fonts) {}
+    : _renderer(renderer), _fonts(fonts) {
+  SDL_RendererInfo info{};
+  _software =
+      SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+}
 
 SceneRenderer::~SceneRenderer() {
   for (auto& [file, loaded] : _textures) {
     if (loaded.texture != nullptr) SDL_DestroyTexture(loaded.texture);
+    if (loaded.pixels != nullptr) SDL_FreeSurface(loaded.pixels);
+  }
+  for (auto& [key, scaled] : _scaled) {
+    if (scaled.texture != nullptr) SDL_DestroyTexture(scaled.texture);
   }
   for (auto& [key, entry] : _pixelTextures) {
     if (entry.loaded.texture != nullptr) SDL_DestroyTexture(entry.loaded.texture);
@@ -85,6 +94,7 @@ SceneRenderer::~SceneRenderer() {
   for (auto& [id, picture] : _text) {
     if (picture.fill != nullptr) SDL_DestroyTexture(picture.fill);
     if (picture.shape != nullptr) SDL_DestroyTexture(picture.shape);
+    if (picture.baked != nullptr) SDL_DestroyTexture(picture.baked);
   }
 }
 
@@ -109,11 +119,21 @@ void SceneRenderer::Draw(const Engine& engine, const Camera& camera) {
       ++it;
     }
   }
+  // Stretched copies not drawn this frame.
+  for (auto it = _scaled.begin(); it != _scaled.end();) {
+    if (it->second.usedInFrame != _frame) {
+      if (it->second.texture != nullptr) SDL_DestroyTexture(it->second.texture);
+      it = _scaled.erase(it);
+    } else {
+      ++it;
+    }
+  }
   // Pictures of labels that were not drawn this frame belong to labels gone or hidden.
   for (auto it = _text.begin(); it != _text.end();) {
     if (it->second.usedInFrame != _frame) {
       if (it->second.fill != nullptr) SDL_DestroyTexture(it->second.fill);
       if (it->second.shape != nullptr) SDL_DestroyTexture(it->second.shape);
+      if (it->second.baked != nullptr) SDL_DestroyTexture(it->second.baked);
       it = _text.erase(it);
     } else {
       ++it;
@@ -149,6 +169,10 @@ SDL_Texture* SceneRenderer::SpriteTexture(const std::string& file, int& w, int& 
       loaded.texture = SDL_CreateTextureFromSurface(_renderer, surface);
       loaded.w = surface->w;
       loaded.h = surface->h;
+      if (_software && loaded.texture != nullptr) {
+        loaded.pixels = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_RGBA32, 0);
+        if (loaded.pixels != nullptr) _pixels[loaded.texture] = loaded.pixels;
+      }
       SDL_FreeSurface(surface);
       if (loaded.texture != nullptr) SDL_SetTextureBlendMode(loaded.texture, SDL_BLENDMODE_BLEND);
     }
@@ -190,6 +214,25 @@ SDL_Texture* SceneRenderer::PixelsTexture(const std::shared_ptr<const RgbaImage>
   return it->second.loaded.texture;
 }
 
+SDL_Texture* SceneRenderer::ScaledTexture(SDL_Texture* texture, const SDL_Rect& from, int w,
+                                          int h) {
+  const auto source = _pixels.find(texture);
+  if (source == _pixels.end()) return nullptr;
+  ScaledPicture& scaled = _scaled[{texture, from.x, from.y, from.w, from.h, w, h}];
+  scaled.usedInFrame = _frame;
+  if (scaled.texture != nullptr) return scaled.texture;
+  SDL_Surface* stretched = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
+  if (stretched == nullptr) return nullptr;
+  SDL_SetSurfaceBlendMode(source->second, SDL_BLENDMODE_NONE);
+  SDL_Rect part = from;
+  if (SDL_BlitScaled(source->second, &part, stretched, nullptr) == 0) {
+    scaled.texture = SDL_CreateTextureFromSurface(_renderer, stretched);
+    if (scaled.texture != nullptr) SDL_SetTextureBlendMode(scaled.texture, SDL_BLENDMODE_BLEND);
+  }
+  SDL_FreeSurface(stretched);
+  return scaled.texture;
+}
+
 void SceneRenderer::DrawQuad(SDL_Texture* texture, Rect source, int textureW, int textureH,
                              Rect dest, const Affine2& toPixels, Color color) {
   if (color.a <= 0) return;
@@ -203,6 +246,43 @@ void SceneRenderer::DrawQuad(SDL_Texture* texture, Rect source, int textureW, in
   const Vec2 tr = toPixels.Apply({dest.x + dest.w, dest.y + dest.h});
   const Vec2 bl = toPixels.Apply({dest.x, dest.y});
   const Vec2 br = toPixels.Apply({dest.x + dest.w, dest.y});
+  // Unrotated and unmirrored, which is nearly everything: a copy to whole pixels, which software
+  // renderers do many times faster than two textured triangles.
+  if (std::fabs(toPixels.b) < 1e-6f && std::fabs(toPixels.c) < 1e-6f && tr.x >= tl.x &&
+      bl.y >= tl.y) {
+    const int x0 = static_cast<int>(std::lround(tl.x));
+    const int y0 = static_cast<int>(std::lround(tl.y));
+    SDL_Rect to{x0, y0, static_cast<int>(std::lround(tr.x)) - x0,
+                static_cast<int>(std::lround(bl.y)) - y0};
+    if (to.w <= 0 || to.h <= 0) return;
+    if (texture == nullptr) {
+      // An opaque fill needs no blending, which makes it a plain fill.
+      SDL_SetRenderDrawBlendMode(_renderer, c.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+      SDL_SetRenderDrawColor(_renderer, c.r, c.g, c.b, c.a);
+      SDL_RenderFillRect(_renderer, &to);
+      SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_BLEND);
+      return;
+    }
+    SDL_Rect from{static_cast<int>(std::lround(source.x)), static_cast<int>(std::lround(source.y)),
+                  static_cast<int>(std::lround(source.w)), static_cast<int>(std::lround(source.h))};
+    if (from.w <= 0 || from.h <= 0) return;
+    // A picture made at its own pixel size (a label's) is copied as it is.
+    if (std::abs(to.w - from.w) <= 1 && std::abs(to.h - from.h) <= 1) {
+      to.w = from.w;
+      to.h = from.h;
+    } else if (_software) {
+      if (SDL_Texture* scaled = ScaledTexture(texture, from, to.w, to.h)) {
+        texture = scaled;
+        from = {0, 0, to.w, to.h};
+      }
+    }
+    SDL_SetTextureColorMod(texture, c.r, c.g, c.b);
+    SDL_SetTextureAlphaMod(texture, c.a);
+    SDL_RenderCopy(_renderer, texture, &from, &to);
+    SDL_SetTextureColorMod(texture, 255, 255, 255);
+    SDL_SetTextureAlphaMod(texture, 255);
+    return;
+  }
   const std::array<SDL_Vertex, 4> vertices{{{{tl.x, tl.y}, c, {u0, v0}},
                                             {{tr.x, tr.y}, c, {u1, v0}},
                                             {{br.x, br.y}, c, {u1, v1}},
@@ -251,7 +331,7 @@ void SceneRenderer::DrawImage(const Image& image, const Affine2& toPixels) {
 }
 
 SceneRenderer::TextPicture* SceneRenderer::LabelPicture(const Label& label, float pixelScale, int w,
-                                                        int h) {
+                                                        int h, const Outline* bake) {
   char scale[32];
   std::snprintf(scale, sizeof scale, "%.3f|%dx%d", static_cast<double>(pixelScale), w, h);
   const Color c = label.GetColor();
@@ -259,11 +339,20 @@ SceneRenderer::TextPicture* SceneRenderer::LabelPicture(const Label& label, floa
   std::snprintf(color, sizeof color, "|%.4f,%.4f,%.4f,%.4f|", static_cast<double>(c.r),
                 static_cast<double>(c.g), static_cast<double>(c.b), static_cast<double>(c.a));
   const TextStyle style = label.Style();
-  const std::string key = label.Text() + "\x1f" + style.font + "\x1f" + scale + color +
-                          std::to_string(style.fontSize) + "," +
-                          std::to_string(static_cast<int>(style.anchor)) + "," +
-                          std::to_string(style.lineSpacing) + "," + std::to_string(style.bestFit) +
-                          "," + std::to_string(style.minSize) + "," + std::to_string(style.maxSize);
+  std::string key = label.Text() + "\x1f" + style.font + "\x1f" + scale + color +
+                    std::to_string(style.fontSize) + "," +
+                    std::to_string(static_cast<int>(style.anchor)) + "," +
+                    std::to_string(style.lineSpacing) + "," + std::to_string(style.bestFit) + "," +
+                    std::to_string(style.minSize) + "," + std::to_string(style.maxSize);
+  if (bake != nullptr) {
+    char outline[96];
+    std::snprintf(
+        outline, sizeof outline, "|o%.4f,%.4f,%.4f,%.4f,%.3f,%.3f",
+        static_cast<double>(bake->effectColor.r), static_cast<double>(bake->effectColor.g),
+        static_cast<double>(bake->effectColor.b), static_cast<double>(bake->effectColor.a),
+        static_cast<double>(bake->effectDistance.x), static_cast<double>(bake->effectDistance.y));
+    key += outline;
+  }
   const std::uint64_t id =
       (static_cast<std::uint64_t>(label.HandleSlot()) << 32) | label.HandleGeneration();
   TextPicture& picture = _text[id];
@@ -272,6 +361,7 @@ SceneRenderer::TextPicture* SceneRenderer::LabelPicture(const Label& label, floa
 
   if (picture.fill != nullptr) SDL_DestroyTexture(picture.fill);
   if (picture.shape != nullptr) SDL_DestroyTexture(picture.shape);
+  if (picture.baked != nullptr) SDL_DestroyTexture(picture.baked);
   picture = TextPicture{key, nullptr, nullptr, _frame};
   ++_textRenders;
   const TextLayout layout =
@@ -293,6 +383,35 @@ SceneRenderer::TextPicture* SceneRenderer::LabelPicture(const Label& label, floa
         _fonts.Draw(shape, style.font, run.size, run.text, white, x, top);
       }
     }
+    if (bake != nullptr) {
+      const Vec2 d = bake->effectDistance;
+      const int mx = static_cast<int>(std::ceil(std::fabs(d.x) * pixelScale));
+      const int my = static_cast<int>(std::ceil(std::fabs(d.y) * pixelScale));
+      SDL_Surface* both =
+          SDL_CreateRGBSurfaceWithFormat(0, w + 2 * mx, h + 2 * my, 32, SDL_PIXELFORMAT_RGBA32);
+      if (both != nullptr) {
+        const SDL_Color shade = ToSdl(bake->effectColor);
+        SDL_FillRect(both, nullptr, SDL_MapRGBA(both->format, shade.r, shade.g, shade.b, 0));
+        SDL_SetSurfaceBlendMode(shape, SDL_BLENDMODE_BLEND);
+        SDL_SetSurfaceColorMod(shape, shade.r, shade.g, shade.b);
+        SDL_SetSurfaceAlphaMod(shape, shade.a);
+        const int px = static_cast<int>(std::lround(d.x * pixelScale));
+        const int py = static_cast<int>(std::lround(-d.y * pixelScale));
+        for (const auto& [ox, oy] :
+             {std::pair{px, py}, std::pair{px, -py}, std::pair{-px, py}, std::pair{-px, -py}}) {
+          SDL_Rect at{mx + ox, my + oy, w, h};
+          SDL_BlitSurface(shape, nullptr, both, &at);
+        }
+        SDL_SetSurfaceBlendMode(fill, SDL_BLENDMODE_BLEND);
+        SDL_Rect at{mx, my, w, h};
+        SDL_BlitSurface(fill, nullptr, both, &at);
+        picture.baked = SDL_CreateTextureFromSurface(_renderer, both);
+        if (picture.baked != nullptr) SDL_SetTextureBlendMode(picture.baked, SDL_BLENDMODE_BLEND);
+        picture.marginX = mx;
+        picture.marginY = my;
+        SDL_FreeSurface(both);
+      }
+    }
     picture.fill = SDL_CreateTextureFromSurface(_renderer, fill);
     picture.shape = SDL_CreateTextureFromSurface(_renderer, shape);
     if (picture.fill != nullptr) SDL_SetTextureBlendMode(picture.fill, SDL_BLENDMODE_BLEND);
@@ -312,11 +431,21 @@ void SceneRenderer::DrawLabel(const Label& label, const Affine2& toPixels) {
   const int w = static_cast<int>(std::ceil(rect.w * pixelScale));
   const int h = static_cast<int>(std::ceil(rect.h * pixelScale));
   if (w <= 0 || h <= 0 || w > 8192 || h > 8192) return;
-  TextPicture* picture = LabelPicture(label, pixelScale, w, h);
+  const Outline* outline = object.GetComponent<Outline>();
+  const bool bake = _software && outline != nullptr && outline->Enabled();
+  TextPicture* picture = LabelPicture(label, pixelScale, w, h, bake ? outline : nullptr);
   if (picture == nullptr || picture->fill == nullptr) return;
   Color tint = label.StateTint();
   tint.a *= label.FadeAlpha();
-  const Outline* outline = object.GetComponent<Outline>();
+  if (picture->baked != nullptr) {
+    const float mx = static_cast<float>(picture->marginX) / pixelScale;
+    const float my = static_cast<float>(picture->marginY) / pixelScale;
+    const int bw = w + 2 * picture->marginX;
+    const int bh = h + 2 * picture->marginY;
+    DrawQuad(picture->baked, {0, 0, static_cast<float>(bw), static_cast<float>(bh)}, bw, bh,
+             {rect.x - mx, rect.y - my, rect.w + 2 * mx, rect.h + 2 * my}, toPixels, tint);
+    return;
+  }
   if (outline != nullptr && outline->Enabled() && picture->shape != nullptr) {
     Color shade = outline->effectColor;
     shade.a *= tint.a;

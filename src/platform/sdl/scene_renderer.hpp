@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <map>
 #include <string>
+#include <tuple>
 
 #include "platform/engine.hpp"
 #include "platform/geometry.hpp"
@@ -14,6 +15,7 @@ namespace cw {
 
 class Image;
 class Label;
+class Outline;
 
 // The orthographic camera: `winSize` layout units, centred on the world's origin, fitted into an
 // output of pixels with bars where the aspects differ (letterbox).
@@ -51,6 +53,11 @@ class SceneRenderer {
     SDL_Texture* fill = nullptr;
     SDL_Texture* shape = nullptr;  // white, for the outline
     std::uint64_t usedInFrame = 0;
+    // Software renderers: the outline and the text in one picture, `margin` pixels larger on
+    // each side, so the label is one copy instead of five.
+    SDL_Texture* baked = nullptr;
+    int marginX = 0;
+    int marginY = 0;
   };
 
   void DrawObject(const Object& object, const Affine2& parentToPixels, SDL_Rect clip);
@@ -60,15 +67,25 @@ class SceneRenderer {
                 const Affine2& toPixels, Color color);
   SDL_Texture* SpriteTexture(const std::string& file, int& w, int& h);
   SDL_Texture* PixelsTexture(const std::shared_ptr<const RgbaImage>& pixels, int& w, int& h);
-  TextPicture* LabelPicture(const Label& label, float pixelScale, int w, int h);
+  TextPicture* LabelPicture(const Label& label, float pixelScale, int w, int h,
+                            const Outline* bake);
 
   SDL_Renderer* _renderer;
   TtfFonts& _fonts;
   struct LoadedTexture {
     SDL_Texture* texture = nullptr;
+    SDL_Surface* pixels = nullptr;  // kept on software renderers, for the scaled copies
     int w = 0;
     int h = 0;
   };
+  struct ScaledPicture {
+    SDL_Texture* texture = nullptr;
+    std::uint64_t usedInFrame = 0;
+  };
+  // A part of a sprite stretched to a pixel size once, on software renderers, which blend an
+  // unscaled copy many times faster than a scaled one; dropped when a frame does not use it.
+  SDL_Texture* ScaledTexture(SDL_Texture* texture, const SDL_Rect& from, int w, int h);
+
   std::map<std::string, LoadedTexture> _textures;
   // Run-time pictures by address; the weak pointer tells a picture gone (and its address
   // perhaps reused) from the one the texture was made of.
@@ -77,6 +94,9 @@ class SceneRenderer {
     LoadedTexture loaded;
   };
   std::map<const RgbaImage*, PixelsTextureEntry> _pixelTextures;
+  std::map<SDL_Texture*, SDL_Surface*> _pixels;
+  std::map<std::tuple<SDL_Texture*, int, int, int, int, int, int>, ScaledPicture> _scaled;
+  bool _software = false;
   std::map<std::uint64_t, TextPicture> _text;
   std::uint64_t _frame = 0;
   std::uint64_t _textRenders = 0;
