@@ -404,6 +404,52 @@ class Game final : public EngineListener {
   // starts the clock.
   void CheckBannerOnResume();
 
+  // ---- Double-up (controller/double_up.cpp) ----
+  // The table's DOUBLE?: a pick on the round's win, only between rounds with a win.
+  void OnDouble();
+  // Deals the pick's five cards from a fresh plain deck and turns the dealer's card.
+  void StartDouble();
+  // The player's pick, position 1..4 of the first hand.
+  void OpenCard(int index);
+  // Whether the picked card beats the dealer's (an ace always does).
+  bool CheckDoubleWin() const;
+  // Pays or takes the stake of the current pick, saves it and shows it.
+  void UpdateDoubleResult(bool result);
+  // Credits at stake in pick number `pick` of the chain: _win doubled pick - 1 times.
+  std::int64_t DoubleStake(int pick) const;
+  // Whether one more pick may be offered: its win must still fit the 32-bit credit counters
+  // and the cash, so no chain can wrap the money.
+  bool CanDoubleAgain() const;
+
+  // ---- Lobby navigation (controller/navigation.cpp) ----
+  // From a lobby tile: the variant's table, reused when it is the one already built.
+  void OnGame(int game);
+  // The table's MORE GAMES: back to the lobby, after an interstitial when one is ready.
+  void OnLobby();
+  // Puts the LAST PLAYED and MOST PLAYED flags on their tiles, or hides them.
+  void PlaceFlags();
+
+  // ---- The lobby (ui/main_view.cpp) ----
+  // Builds the lobby under "MainView"; once, at the main start-up.
+  void InitMainView();
+  ObjectHandle gameListPanel;  // the tiles: 22 variants, then MORE GAMES and FREE COINS
+  ObjectHandle lastPlayedFlag;
+  ObjectHandle mostPlayedFlag;
+
+  // ---- Options and pickers (ui/options_view.cpp, ui/pickers.cpp) ----
+  // Coins per credit the denomination picker offers, and the hand counts of the hand picker.
+  static constexpr std::array<std::int64_t, 15> DENOMS{
+      1,      5,      25,      100,     500,     2500,     10000,   50000,
+      100000, 500000, 1000000, 2500000, 5000000, 10000000, 50000000};
+  static constexpr std::array<int, 6> HANDS{3, 5, 7, 10, 25, 50};
+  // The options popup over `view` (the lobby's or the table's root).
+  void ShowOptions(Object* view);
+  // The click, then the options.
+  void OnOptions(Object* view);
+  // The denomination and hand-count pickers over the table.
+  void ShowDenom();
+  void ShowHand();
+
  private:
   // ---- Start-up steps and sound (controller/startup.cpp, persistence.cpp, sound.cpp) ----
   void LoadClips();
@@ -434,6 +480,12 @@ class Game final : public EngineListener {
   void AdvanceAudio();
   // Keeps a damaged cash file under another name, so that the save that follows cannot lose it.
   void KeepDamagedCashFile(std::string_view name);
+
+  // ---- Double-up, pickers (controller/double_up.cpp, ui/pickers.cpp) ----
+  // The end of a pick, once its last card has turned.
+  void EndDouble();
+  void SelectDenom(std::size_t k, ObjectHandle dimmer);
+  void SelectHand(std::size_t k, ObjectHandle dimmer);
 
   // ---- Ads and bonus steps (ads/game_ads.cpp, rewards/bonus.cpp) ----
   // Early start-up, step 5: the ad components, the debug log, and the first network started.

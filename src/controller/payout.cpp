@@ -110,9 +110,13 @@ void Game::UpdateResult(const std::vector<int>& count) {
   // 7.
   const std::int64_t total =
       std::accumulate(gamePlayedCount.begin(), gamePlayedCount.end(), std::int64_t{0});
-  // 8. The coin screen's and the lobby's cash meters join here once they exist.
+  // 8.
   if (Number* number = cashNumber.Get()) number->SetNumber(_cash, "CASH: ${0:#,##0.00}", 2);
   if (Label* label = creditText.Get()) label->SetText(FormatCredit(_credit));
+  if (IsShopViewBuilt()) {
+    if (Number* shop = cashNumber_shop.Get()) shop->SetNumber(_cash, "CASH: ${0:#,##0.00}", 2);
+  }
+  if (Number* main = cashNumber_main.Get()) main->SetNumber(_cash, "CASH: ${0:#,##0.00}", 2);
   IGameServices& services = _platform.gameServices;
   // 9.
   if (_win > 0) {

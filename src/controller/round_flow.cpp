@@ -224,7 +224,7 @@ void Game::OnOpenCardsEnded() {
   _state_card = 1;
   switch (_state) {
     case -5:
-      // The double-up's result connects here.
+      EndDouble();
       break;
     case -2:
       EndDraw();
@@ -289,8 +289,10 @@ Routine Game::AutoHoldCards(rules::HoldList hands) {
 void Game::OnCard(int index) {
   if (_state == 1) {
     HoldHands(index, false);
+  } else if (_state == 2 && index != 0) {
+    // The dealer's card (position 0) is face up already and cannot be picked.
+    OpenCard(index);
   }
-  // In state 2 the double-up's pick connects here.
 }
 
 void Game::HoldHands(int index, bool isAuto) {
@@ -371,11 +373,7 @@ void Game::StepIdle() {
 }
 
 void Game::OpenTable(int game) {
-  _game = game;
-  InitGameView(game);
-  isPlaying = true;
-  _idle = 0;
-  timer_idle = 0;
+  OnGame(game);
 }
 
 // A shortcut taps its control only where a finger could: the control is shown, can be pressed
@@ -423,7 +421,7 @@ void Game::OnKey(Key key) {
       if (Reachable(deal, false)) OnSpeed();
       break;
     case Key::D:
-      // DOUBLE? connects here with the double-up.
+      tap(doubleObject.Get());
       break;
   }
 }

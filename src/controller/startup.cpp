@@ -42,16 +42,16 @@ void Game::OnStart() {
   BuildTypeTables();  // 7
   ReadGamePlayed();   // 8
   FindRootViews();    // 9
-  // 10. The lobby.
-  CountOpen();     // 11
-  StartAmbient();  // 12
+  InitMainView();     // 10
+  CountOpen();        // 11
+  StartAmbient();     // 12
   // 13. The silent game-services sign-in.
   StartGameServices();
   // 14. The notification permission request and, without waiting for its answer, the schedule.
   _engine.StartRoutine(RequestNotificationPermission());
   SendNotifications();
   InitVideoAds();  // 15
-  // A table asked for on the command line opens last, over the lobby.
+  // A table asked for on the command line opens last, in place of the lobby.
   if (_tableAtStart >= 0) OpenTable(std::exchange(_tableAtStart, -1));
 }
 

@@ -127,13 +127,13 @@ void Game::InitGameView(int game) {
     return CreateLabel(engine, name, font, text, size, kBlack, box);
   };
 
-  // Option: the options popup connects here.
-  Object* option = Attach(CreateButton(engine, "Option", "Images/bt_yellow", {120, 50}), safe,
-                          S.x / 2 - 70, S.y / 2 - 40);
+  Object* option = Attach(CreateButton(engine, "Option", "Images/bt_yellow", {120, 50},
+                                       [this] { OnOptions(gameView.Get()); }),
+                          safe, S.x / 2 - 70, S.y / 2 - 40);
   addButton(option, Attach(buttonLabel("OptionLabel", "OPTIONS", 23, {140, 100}), option, 0, 0));
-  // Lobby: the way back to the lobby connects here.
-  Object* lobby = Attach(CreateButton(engine, "Lobby", "Images/bt_yellow", {150, 50}), safe,
-                         85 - S.x / 2, S.y / 2 - 40);
+  Object* lobby =
+      Attach(CreateButton(engine, "Lobby", "Images/bt_yellow", {150, 50}, [this] { OnLobby(); }),
+             safe, 85 - S.x / 2, S.y / 2 - 40);
   addButton(lobby, Attach(buttonLabel("LobbyLabel", "MORE GAMES", 24, {180, 100}, NARROW_FONT),
                           lobby, 0, 0));
   Attach(Outlined(CreateLabel(engine, "GameTitle", COMMON_FONT, title, 25, Color{1, 1, 0, 1},
@@ -241,9 +241,9 @@ void Game::InitGameView(int game) {
              safe, S.x / 2 - 240, b0 + 35);
   plusObject = plus;
   addButton(plus, Attach(buttonLabel("Plus", "+", 45, {80, 100}), plus, 0, 0));
-  // Double: the double-up connects here.
-  Object* dbl = Attach(CreateButton(engine, "DoubleButton", "Images/bt_red", {180, 70}), safe,
-                       S.x / 2 - 290, b0 + 35);
+  Object* dbl = Attach(
+      CreateButton(engine, "DoubleButton", "Images/bt_red", {180, 70}, [this] { OnDouble(); }),
+      safe, S.x / 2 - 290, b0 + 35);
   doubleObject = dbl;
   addButton(dbl, Attach(buttonLabel("DoubleText", "DOUBLE?", 30, {180, 100}), dbl, 0, 0));
   dbl->SetActive(false);
@@ -269,9 +269,12 @@ void Game::InitGameView(int game) {
                back, 0, 0);
     return LabelOf(digits);
   };
-  // Hand: the hand-count picker connects here.
-  Object* handButton = Attach(CreateButton(engine, "HandButton", "Images/bt_pale", {160, 70}), safe,
-                              -225, m + b0 + 165);
+  Object* handButton = Attach(CreateButton(engine, "HandButton", "Images/bt_pale", {160, 70},
+                                           [this] {
+                                             PlaySound(buttonSound, 1, 0);
+                                             ShowHand();
+                                           }),
+                              safe, -225, m + b0 + 165);
   addButton(handButton, Attach(buttonLabel("Hand", "HAND", 30, {140, 100}), handButton, -20, 0));
   handText = plate(handButton, "HandText", 50, _hand);
   Object* betButton =
@@ -304,9 +307,12 @@ void Game::InitGameView(int game) {
   winNumber = win->AddComponent<Number>();
   winNumber->SetNumber(_win, Number::kDefaultFormat);
 
-  // Denom: the denomination picker connects here.
-  Object* denom = Attach(CreateButton(engine, "DenomButton", "Images/bt_orange", {140, 70}), safe,
-                         80 - S.x / 2, b0 + 35);
+  Object* denom = Attach(CreateButton(engine, "DenomButton", "Images/bt_orange", {140, 70},
+                                      [this] {
+                                        PlaySound(buttonSound, 1, 0);
+                                        ShowDenom();
+                                      }),
+                         safe, 80 - S.x / 2, b0 + 35);
   Object* denomLabel = Outlined(CreateLabel(engine, "Denom", COMMON_FONT, FormatDenom(_denom), 0,
                                             Color{1, 0, 0, 1}, Vec2{130, 100}),
                                 kBlack);

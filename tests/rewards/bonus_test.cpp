@@ -20,37 +20,21 @@ namespace {
 using test::StartedGame;
 using test::StartTime;
 
-// The lobby's bonus label and cash counter, as the lobby will make them.
-struct LobbyStandIn {
-  explicit LobbyStandIn(StartedGame& s) {
-    Object* mainView = s.Find("MainView");
-    Object* bonus = s.engine->CreateObject("Bonus", mainView);
-    bonus->AddComponent<Label>()->SetText("BONUS");
-    s.game->bonusText_main = bonus->GetComponent<Label>();
-    Object* cash = s.engine->CreateObject("Cash", mainView);
-    cash->AddComponent<Label>();
-    s.game->cashNumber_main = cash->AddComponent<Number>();
-  }
-};
-
 class BonusTest : public ::testing::Test {
  protected:
   // Starts with "BonusTime" at StartTime() + `ahead`, so the countdown shows `ahead`.
   Game& StartWithBonusIn(std::int64_t aheadTicks) {
     s.platform.Preferences().SetString("BonusTime", StartTime().AddTicks(aheadTicks).ToText());
     Game& g = s.Start();
-    lobby = std::make_unique<LobbyStandIn>(s);
     return g;
   }
   std::string MainText() const { return s.game->bonusText_main->Text(); }
 
   StartedGame s;
-  std::unique_ptr<LobbyStandIn> lobby;
 };
 
 TEST_F(BonusTest, FirstRunMakesTheBonusCollectableWithinASecondAndOwesThePrompt) {
   Game& g = s.Start();
-  lobby = std::make_unique<LobbyStandIn>(s);
   EXPECT_FALSE(g.isBonus);
   EXPECT_EQ(MainText(), "BONUS");
   // The stored time is "now": still counting down at 0:00:00 until the clock enters a new second.
@@ -71,8 +55,8 @@ TEST_F(BonusTest, FirstRunMakesTheBonusCollectableWithinASecondAndOwesThePrompt)
   EXPECT_EQ(StartedGame::TitleOf(prompt), "BONUS COINS READY");
   EXPECT_EQ(prompt->FindByPath("Popup/Body")->GetComponent<Label>()->Text(),
             "Your free FREE BONUS COINS are now available! Collect them now!");
-  EXPECT_EQ(s.TextAt("MainView/BG/Popup/Ok/Ok"), "COLLECT");
-  EXPECT_EQ(s.TextAt("MainView/BG/Popup/Cancel/Cancel"), "CANCEL");
+  EXPECT_EQ(prompt->FindByPath("Popup/Ok/Ok")->GetComponent<Label>()->Text(), "COLLECT");
+  EXPECT_EQ(prompt->FindByPath("Popup/Cancel/Cancel")->GetComponent<Label>()->Text(), "CANCEL");
   EXPECT_FALSE(g.isBonusReady);
   EXPECT_TRUE(g.isBonus);
   // A prompt already shown is not started again.
@@ -81,7 +65,7 @@ TEST_F(BonusTest, FirstRunMakesTheBonusCollectableWithinASecondAndOwesThePrompt)
   EXPECT_EQ(s.Dialogs("MainView").size(), 1u);
 
   // COLLECT opens the coin screen; the bonus itself is collected there.
-  s.Tap("MainView/BG/Popup/Ok");
+  s.Tap(prompt->FindByPath("Popup/Ok"));
   EXPECT_TRUE(g.shopView->ActiveSelf());
   EXPECT_TRUE(g.IsShopViewBuilt());
   EXPECT_TRUE(g.isBonus);
@@ -93,7 +77,8 @@ TEST_F(BonusTest, CancelOnlyClosesThePrompt) {
   s.AdvanceClock(1);
   g.StartBonusPrompt(g.mainView);
   s.StepSeconds(1.6);
-  s.Tap("MainView/BG/Popup/Cancel");
+  ASSERT_EQ(s.Dialogs("MainView").size(), 1u);
+  s.Tap(s.Dialogs("MainView")[0]->FindByPath("Popup/Cancel"));
   s.Step();
   EXPECT_TRUE(s.Dialogs("MainView").empty());
   EXPECT_FALSE(g.IsShopViewBuilt());
@@ -187,7 +172,6 @@ TEST_F(BonusTest, CollectingPaysFiveHundredCoinsAndStartsFourHours) {
   CreepingClock clock(s.platform.Clock());
   Platform creeping = s.platform.Services().WithClock(clock);
   Game& g = s.Start(&creeping);
-  lobby = std::make_unique<LobbyStandIn>(s);
   s.AdvanceClock(1);
   ASSERT_TRUE(g.isBonus);
   g.OnShop();

@@ -1,0 +1,103 @@
+// The moves between the lobby and a table: a tile opens its variant's table, which stays built
+// under the lobby until another variant is opened; MORE GAMES saves and goes back.
+#include <algorithm>
+
+#include "controller/game.hpp"
+#include "controller/preference_keys.hpp"
+
+namespace cw {
+
+namespace {
+
+constexpr Color kCover{0, 0, 0, 0.5f};
+constexpr Color kWhite{1, 1, 1, 1};
+
+// Moves `flag` onto tile `index` of the lobby's list, keeping its place on the tile, and shows
+// it; hides it when there is no such tile.
+void PutFlag(Object* flag, Object* list, int index) {
+  if (flag == nullptr) return;
+  if (list == nullptr || index < 0 || static_cast<std::size_t>(index) >= list->ChildCount()) {
+    flag->SetActive(false);
+    return;
+  }
+  flag->SetParent(list->Child(static_cast<std::size_t>(index)));
+  flag->SetActive(true);
+}
+
+}  // namespace
+
+void Game::OnGame(int game) {
+  // 1.
+  PlaySound(gameSound, 1, 0);
+  // 2. The old table goes whole at the end of the frame; its routines end with it.
+  if (_game >= 0 && game != _game) {
+    if (Object* old = gameViewBg.Get()) old->Destroy();
+  }
+  // 3.
+  if (game != _game) InitGameView(game);
+  // 4.
+  _game = game;
+  if (Object* lobby = mainView.Get()) lobby->SetActive(false);
+  if (TextBoard* board = idleBoard.Get()) board->SetActive(false);
+  timer_idle = 0;
+  _idle = 0;
+  isPlaying = true;
+  // 5.
+  StartBonusPrompt(gameView);
+}
+
+void Game::OnLobby() {
+  // 1.
+  PlaySound(buttonSound, 1, 0);
+  // 2.
+  SaveCash(true);
+  // 3.
+  isPlaying = false;
+  // 4. The cross-promotion banner fetch connects here: when "OpenCount" is above 10 and
+  // Random().Range(0, 100) <= 9, OnCompany's banner fetch starts.
+  // 5. Covers the table until the lobby shows, which may be after an interstitial.
+  Object* view = gameView.Get();
+  ObjectHandle cover;
+  if (view != nullptr) {
+    Object* bg = CreateImage(_engine, "BG", "", WIN_SIZE, kCover);
+    bg->SetParent(view);
+    bg->SetLocalPosition(0, 0);
+    Object* loading =
+        CreateLabel(_engine, "Loading", COMMON_FONT, "Loading...", 45, kWhite, Vec2{200, 100});
+    loading->SetParent(bg);
+    loading->SetLocalPosition(0, 0);
+    cover = bg;
+  }
+  // 6. Runs at once when no ad is ready, else once the ad has closed.
+  ShowInterstitial([this, cover] {
+    // The rating prompt connects here: ShowReviewAlert(true, mainView) when
+    // Random().Range(0, 100) <= 4, isReview is false and "PlayCount1.5.3" is above 30.
+    if (Object* lobby = mainView.Get()) lobby->SetActive(true);
+    if (Object* object = cover.Get()) object->Destroy();
+  });
+  // 7., 8. Without waiting for the ad.
+  PlaceFlags();
+  // 9.
+  StartBonusPrompt(mainView);
+}
+
+void Game::PlaceFlags() {
+  Object* list = gameListPanel.Get();
+  Object* last = lastPlayedFlag.Get();
+  if (last != nullptr) {
+    // Negative before the first deal; a number past the variants (a damaged store) hides it too.
+    const int index = ReadPreference(_platform.preferences, kLastPlayedGame);
+    PutFlag(last, list, index < GAMES ? index : -1);
+  }
+  if (Object* most = mostPlayedFlag.Get()) {
+    const auto top = std::max_element(gamePlayedCount.begin(), gamePlayedCount.end());
+    if (top == gamePlayedCount.end() || *top < 1) {
+      most->SetActive(false);
+    } else {
+      // max_element finds the first of equal counts: the lowest variant wins a tie.
+      PutFlag(most, list, static_cast<int>(top - gamePlayedCount.begin()));
+    }
+  }
+}
+
+}  // namespace cw

@@ -1,0 +1,212 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <climits>
+#include <string>
+#include <vector>
+
+#include "rules/card.hpp"
+#include "support/table_fixture.hpp"
+#include "ui/number.hpp"
+
+namespace cw {
+namespace {
+
+using test::C;
+
+const std::vector<int> kTwoPair{C(1, 5), C(2, 5), C(3, 9), C(4, 9), C(1, 13)};
+
+// A round of 5 hands at bet 2 and 5 coins per credit, every card held: each hand keeps two
+// pair (2 per credit), so the round wins 5 x 4 = 20 credits (100 coins) on 30,000 - 50 coins.
+class DoubleUpTest : public test::TableFixture {
+ protected:
+  void WinTwentyCredits(rules::GAME variant = rules::GAME::jacks_or_better) {
+    WritePreference(Prefs(), kIsAutoHold, false);
+    Settings(5, 2);
+    Start(variant);
+    stacked->Want(kTwoPair);
+    DealAndWait();
+    for (int j = 1; j <= 5; ++j) Tap("Cards0 Panel/Card" + std::to_string(j));
+    DrawAndWait();
+    ASSERT_EQ(game->_win, 20);
+    ASSERT_EQ(game->_cash, 30050);
+    // The round's win has counted up before DOUBLE? is pressed.
+    ASSERT_GE(StepUntil([this] { return !WinMeter().Counter().IsCounting(); }), 0);
+  }
+  // DOUBLE?, then the dealer's card turned: waiting for the pick.
+  void StartPick(std::initializer_list<int> cards) {
+    stacked->Want(cards);
+    Tap("DoubleButton");
+    ASSERT_GE(StepUntil([this] { return game->_state == 2; }), 0);
+  }
+  void Pick(int position) {
+    Tap("Cards0 Panel/Card" + std::to_string(position + 1));
+    ASSERT_GE(StepUntil([this] { return game->_state == 0; }), 0);
+  }
+  Number& WinMeter() { return *game->winNumber.Get(); }
+};
+
+TEST_F(DoubleUpTest, AWonPickPaysTheStakeAndCountsTheWinUpFromItsStake) {
+  WinTwentyCredits();
+  StartPick({C(1, 6), C(2, 10), C(3, 3), C(4, 4), C(2, 8)});
+  // The meters leave the 20 credits at stake out; the money itself waits for the pick.
+  EXPECT_EQ(Text("CashText"), "CASH: $299.50");
+  EXPECT_EQ(Text("CreditText"), "CREDIT: 5990");
+  EXPECT_EQ(game->_cash, 30050);
+  EXPECT_EQ(Text("MessageBoard/MessageText"), "SELECT HIGHER CARD");
+  EXPECT_TRUE(Shown("MessageBoard"));
+  EXPECT_EQ(Text("Win/WinBG/WinText"), "");
+  EXPECT_TRUE(game->cards0[0]->open());
+  EXPECT_TRUE(game->cards0[0]->held());
+  for (int j = 1; j < 5; ++j) EXPECT_FALSE(game->cards0[static_cast<std::size_t>(j)]->open());
+
+  Pick(1);  // a ten against a six
+  EXPECT_EQ(Text("MessageBoard/MessageText"), "YOU WIN");
+  EXPECT_EQ(game->_cash, 30150);
+  EXPECT_EQ(FileCash(), 30150);
+  EXPECT_EQ(Text("CashText"), "CASH: $301.50");
+  EXPECT_EQ(Text("CreditText"), "CREDIT: 6030");
+  EXPECT_EQ(WinMeter().Counter().Current(), 20);
+  EXPECT_EQ(WinMeter().Counter().Number(), 40);
+  driver->StepSeconds(3);
+  EXPECT_EQ(Text("Win/WinBG/WinText"), "40");
+  // Every card turned, none held; the table is ready and DOUBLE? stays for another pick.
+  for (int j = 0; j < 5; ++j) {
+    EXPECT_TRUE(game->cards0[static_cast<std::size_t>(j)]->open());
+    EXPECT_FALSE(game->cards0[static_cast<std::size_t>(j)]->held());
+  }
+  EXPECT_TRUE(Shown("DoubleButton"));
+  EXPECT_TRUE(Found("DealButton")->GetComponent<Button>()->Interactable());
+}
+
+TEST_F(DoubleUpTest, ALostPickTakesTheStakeBackAndEndsTheChain) {
+  WinTwentyCredits();
+  const std::int64_t winTotal = ReadPreference(Prefs(), kWinTotal);
+  StartPick({C(1, 12), C(2, 4), C(3, 3), C(4, 4), C(2, 8)});
+  Pick(2);  // a three against a queen
+  EXPECT_EQ(Text("MessageBoard/MessageText"), "GAME OVER");
+  EXPECT_EQ(game->_cash, 29950);  // back to the money before the round's win
+  EXPECT_EQ(FileCash(), 29950);
+  EXPECT_EQ(ReadPreference(Prefs(), kWinTotal), winTotal - 100);
+  EXPECT_EQ(Text("Win/WinBG/WinText"), "");
+  // Hidden although _win is still above 0; "+" comes back and DOUBLE? does nothing.
+  EXPECT_GT(game->_win, 0);
+  EXPECT_FALSE(Shown("DoubleButton"));
+  EXPECT_TRUE(Shown("PlusButton"));
+  Key(cw::Key::D);
+  EXPECT_EQ(game->_state, 0);
+}
+
+TEST_F(DoubleUpTest, TheSecondPickRisksTwiceTheStake) {
+  WinTwentyCredits();
+  StartPick({C(1, 6), C(2, 10), C(3, 3), C(4, 4), C(2, 8)});
+  Pick(1);
+  ASSERT_EQ(game->_cash, 30150);
+  // The D key taps DOUBLE? like a finger.
+  stacked->Want({C(1, 13), C(2, 2), C(3, 3), C(4, 4), C(2, 8)});
+  Key(cw::Key::D);
+  ASSERT_GE(StepUntil([this] { return game->_state == 2; }), 0);
+  EXPECT_EQ(game->_double, 2);
+  EXPECT_EQ(Text("CashText"), "CASH: $299.50");  // 30150 - 40 credits x 5
+  EXPECT_EQ(Text("CreditText"), "CREDIT: 5990");
+  Pick(4);
+  EXPECT_EQ(Text("MessageBoard/MessageText"), "GAME OVER");
+  // The round ends with nothing won: the debit of 50 coins only.
+  EXPECT_EQ(game->_cash, 29950);
+  EXPECT_EQ(FileCash(), 29950);
+}
+
+struct PickCase {
+  const char* name;
+  int dealer;
+  int pick;
+  bool wins;
+};
+
+class PickRanks : public DoubleUpTest, public ::testing::WithParamInterface<PickCase> {};
+
+TEST_P(PickRanks, AHigherCardOrAnAceWins) {
+  const PickCase& c = GetParam();
+  WinTwentyCredits();
+  StartPick({c.dealer, C(2, 7), c.pick, C(4, 6), C(3, 12)});
+  Pick(2);
+  EXPECT_EQ(Text("MessageBoard/MessageText"), c.wins ? "YOU WIN" : "GAME OVER");
+  EXPECT_EQ(game->_cash, c.wins ? 30150 : 29950);
+}
+
+INSTANTIATE_TEST_SUITE_P(Ranks, PickRanks,
+                         ::testing::Values(PickCase{"nine_nine", C(1, 9), C(3, 9), false},
+                                           PickCase{"ace_ace", C(1, 14), C(3, 14), true},
+                                           PickCase{"king_ace", C(1, 13), C(3, 14), true},
+                                           PickCase{"two_three", C(1, 2), C(3, 3), true},
+                                           PickCase{"jack_ten", C(1, 11), C(3, 10), false}),
+                         [](const testing::TestParamInfo<PickCase>& param) {
+                           return std::string(param.param.name);
+                         });
+
+TEST_F(DoubleUpTest, WildVariantsPickFromTheNaturalDeck) {
+  for (const rules::GAME variant : {rules::GAME::deuces_wild, rules::GAME::double_joker_poker}) {
+    SCOPED_TRACE(std::string(rules::GameName(variant)));
+    WritePreference(Prefs(), kIsAutoHold, false);
+    Settings(5, 2);
+    Start(variant);
+    // Any win will do: set one as the payout would leave it.
+    game->_win = 20;
+    game->OnDouble();
+    ASSERT_GE(StepUntil([this] { return game->_state == 2; }), 0);
+    const std::vector<int> plain = rules::BuildPlainDeck();
+    EXPECT_EQ(game->_deck.size(), plain.size() - 5);
+    for (const int code : game->_cards[0]) {
+      EXPECT_GE(rules::Rank(code), 2);
+      EXPECT_NE(std::find(plain.begin(), plain.end(), code), plain.end());
+    }
+    for (const int code : game->_deck) {
+      EXPECT_FALSE(rules::IsWild(code));
+      EXPECT_NE(code, 0);
+    }
+    // The natural deuces are there: a deck of 52 less the five dealt.
+    int deuces = 0;
+    for (const int code : game->_deck) deuces += rules::Rank(code) == 2 ? 1 : 0;
+    for (const int code : game->_cards[0]) deuces += rules::Rank(code) == 2 ? 1 : 0;
+    EXPECT_EQ(deuces, 4);
+  }
+}
+
+TEST_F(DoubleUpTest, TheDealersCardCannotBePicked) {
+  WinTwentyCredits();
+  StartPick({C(1, 6), C(2, 10), C(3, 3), C(4, 4), C(2, 8)});
+  Tap("Cards0 Panel/Card1");
+  driver->StepSeconds(2);
+  EXPECT_EQ(game->_state, 2);
+  EXPECT_EQ(game->_cash, 30050);
+  for (int j = 1; j < 5; ++j) EXPECT_FALSE(game->cards0[static_cast<std::size_t>(j)]->open());
+  Pick(1);
+  EXPECT_EQ(game->_cash, 30150);
+}
+
+TEST_F(DoubleUpTest, NoPickIsOfferedWhoseWinWouldNotFitTheCounters) {
+  WinTwentyCredits();
+  // A chain far along: the next stake, 20 x 2^26 credits, would win twice that, past 32 bits.
+  game->_double = 26;
+  EXPECT_EQ(game->DoubleStake(27), std::int64_t{20} << 26);
+  EXPECT_FALSE(game->CanDoubleAgain());
+  Tap("DoubleButton");
+  EXPECT_EQ(game->_state, 0);
+  EXPECT_EQ(game->_double, 26);
+
+  // One pick below the limit: it may be taken, is paid exactly, and ends the chain.
+  game->_double = 25;
+  const std::int64_t stake = std::int64_t{20} << 25;
+  ASSERT_TRUE(game->CanDoubleAgain());
+  const std::int64_t cash = game->_cash;
+  StartPick({C(1, 6), C(2, 10), C(3, 3), C(4, 4), C(2, 8)});
+  Pick(1);
+  EXPECT_EQ(game->_cash, cash + stake * 5);
+  EXPECT_EQ(WinMeter().Counter().Number(), 2 * stake);
+  EXPECT_LE(2 * stake, INT32_MAX);
+  EXPECT_FALSE(Shown("DoubleButton"));
+  EXPECT_TRUE(Shown("PlusButton"));
+}
+
+}  // namespace
+}  // namespace cw

@@ -1,0 +1,130 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "support/started_game.hpp"
+
+namespace cw {
+namespace {
+
+using test::StartedGame;
+
+constexpr const char* kList = "MainView/BG/Safe Box/ScrollView/GameListPanel";
+
+// A game started the way the app starts it: the lobby first, no table.
+class NavigationTest : public ::testing::Test {
+ protected:
+  Object* Tile(int g) const { return s.Find(std::string(kList) + "/Game" + std::to_string(g)); }
+  // The tile a flag sits on, or -1 while it is hidden.
+  int FlagTile(const ObjectHandle& flag) const {
+    const Object* object = flag.Get();
+    if (object == nullptr || !object->ActiveSelf()) return -1;
+    const Object* tile = object->Parent();
+    for (int g = 0; g < s.game->GAMES; ++g) {
+      if (Tile(g) == tile) return g;
+    }
+    return -2;
+  }
+  void Restart() {
+    s.engine->StopAllRoutines();
+    s.engine->SetListener(nullptr);
+    s.game.reset();
+    s.Start();
+  }
+
+  StartedGame s;
+};
+
+TEST_F(NavigationTest, TheSameVariantIsReusedAndAnotherReplacesIt) {
+  Game& g = s.Start();
+  EXPECT_TRUE(s.Find("MainView")->ActiveSelf());
+  EXPECT_FALSE(g.isPlaying);
+  EXPECT_EQ(s.Find("GameView")->ChildCount(), 0u);
+
+  g.OnGame(8);
+  s.Step();
+  EXPECT_FALSE(s.Find("MainView")->ActiveSelf());
+  EXPECT_TRUE(g.isPlaying);
+  EXPECT_EQ(s.TextAt("GameView/BG/Safe Box/GameTitle"), "DOUBLE DEUCES WILD");
+  Object* table = g.gameViewBg.Get();
+  // A label changed on the table is still there when the same variant opens again.
+  g.betText->SetText("X");
+  s.Tap("GameView/BG/Safe Box/Lobby");
+  EXPECT_FALSE(g.isPlaying);
+  EXPECT_TRUE(s.Find("MainView")->ActiveSelf());
+  g.OnGame(8);
+  s.Step();
+  EXPECT_EQ(g.gameViewBg.Get(), table);
+  EXPECT_EQ(g.betText->Text(), "X");
+
+  g.OnGame(3);
+  s.Step();  // the old table goes at the end of this frame
+  ASSERT_EQ(s.Find("GameView")->ChildCount(), 1u);
+  EXPECT_NE(g.gameViewBg.Get(), table);
+  EXPECT_EQ(s.TextAt("GameView/BG/Safe Box/GameTitle"), "DEUCES WILD");
+  EXPECT_EQ(g._game, 3);
+  EXPECT_EQ(g._state, 0);
+}
+
+TEST_F(NavigationTest, MoreGamesSavesShowsTheLobbyAndDropsTheCoverOnceNoAdIsReady) {
+  // The fakes answer no ad request by themselves: no ad is ready, so the lobby shows at once.
+  Game& g = s.Start();
+  g.OnGame(0);
+  s.Step();
+  g._cash = 12345;
+  s.Tap("GameView/BG/Safe Box/Lobby");
+  EXPECT_TRUE(s.Find("MainView")->ActiveSelf());
+  s.Step();
+  EXPECT_EQ(s.Find("GameView")->ChildCount(), 1u);  // the cover is gone, the table stays
+  EXPECT_EQ(s.platform.Preferences().GetLong("Cash", 0), 12345);
+}
+
+TEST_F(NavigationTest, TheFlagsFollowTheLastDealAndTheMostRounds) {
+  Game& g = s.Start();
+  // A fresh install: no round yet, no deal yet.
+  EXPECT_EQ(FlagTile(g.lastPlayedFlag), -1);
+  EXPECT_EQ(FlagTile(g.mostPlayedFlag), -1);
+
+  g.OnGame(5);
+  s.Step();
+  // One whole round on variant 5.
+  s.Tap("GameView/BG/Safe Box/DealButton");
+  s.StepSeconds(3);
+  ASSERT_EQ(g._state, 1);
+  s.Tap("GameView/BG/Safe Box/DealButton");
+  s.StepSeconds(3);
+  ASSERT_EQ(g._state, 0);
+  s.Tap("GameView/BG/Safe Box/Lobby");
+  EXPECT_EQ(FlagTile(g.lastPlayedFlag), 5);
+  EXPECT_EQ(FlagTile(g.mostPlayedFlag), 5);
+  // The flag keeps its place on the tile.
+  EXPECT_EQ(g.lastPlayedFlag->LocalPosition().x, 2);
+  EXPECT_EQ(g.lastPlayedFlag->LocalPosition().y, -85);
+
+  // Equal counts on 3 and 7: the lower variant.
+  g.gamePlayedCount[7] = 4;
+  g.gamePlayedCount[3] = 4;
+  g.gamePlayedCount[2] = 1;
+  g.OnGame(5);
+  s.Step();
+  s.Tap("GameView/BG/Safe Box/Lobby");
+  EXPECT_EQ(FlagTile(g.mostPlayedFlag), 3);
+}
+
+TEST_F(NavigationTest, TheLobbyIsBuiltWithTheFlagsOfTheStore) {
+  s.platform.Preferences().SetInt("LastPlayedGame", 5);
+  s.platform.Preferences().SetString("GamePlayed", "0|0|0|2|0|0|0|2");
+  Game& g = s.Start();
+  EXPECT_EQ(FlagTile(g.lastPlayedFlag), 5);
+  EXPECT_EQ(FlagTile(g.mostPlayedFlag), 3);
+  // On the same tile both overlap and MOST PLAYED, attached later, draws over LAST PLAYED.
+  s.platform.Preferences().SetInt("LastPlayedGame", 3);
+  Restart();
+  Game& again = *s.game;
+  ASSERT_EQ(FlagTile(again.lastPlayedFlag), 3);
+  ASSERT_EQ(FlagTile(again.mostPlayedFlag), 3);
+  EXPECT_GT(again.mostPlayedFlag->SiblingIndex(), again.lastPlayedFlag->SiblingIndex());
+}
+
+}  // namespace
+}  // namespace cw

@@ -1,0 +1,111 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "platform/effects.hpp"
+#include "platform/scroll_rect.hpp"
+#include "ui/game_fixture.hpp"
+
+namespace cw {
+namespace {
+
+// The lobby built alone on a controller after its early start-up, with the layout a test sets.
+struct Lobby : test::GameFixture {
+  explicit Lobby(float safeHeight = 1136, float banner = 100) {
+    game.SAFE_SIZE = {640, safeHeight};
+    game.SAFE_POSITION = {0, 0};
+    game.WIN_SIZE = {640, safeHeight};
+    game.BANNER_HEIGHT = banner;
+    game.GAMES = 22;
+    game.gamePlayedCount.assign(22, 0);
+    game.mainView = engine.CreateObject("MainView");
+    game.InitMainView();
+  }
+  Object* At(const std::string& path) const {
+    Object* object = engine.FindByPath("MainView/BG/Safe Box/" + path);
+    EXPECT_NE(object, nullptr) << path;
+    return object;
+  }
+  Vec2 Position(const std::string& path) const {
+    const Vec3 p = At(path)->LocalPosition();
+    return {p.x, p.y};
+  }
+};
+
+void ExpectAt(Vec2 actual, float x, float y, const std::string& what) {
+  EXPECT_FLOAT_EQ(actual.x, x) << what;
+  EXPECT_FLOAT_EQ(actual.y, y) << what;
+}
+
+TEST(MainView, TilesFollowTheGridInTwoColumns) {
+  Lobby lobby;
+  Object* list = lobby.game.gameListPanel.Get();
+  ASSERT_NE(list, nullptr);
+  ASSERT_EQ(list->ChildCount(), 24u);
+  EXPECT_EQ(list->Child(22)->Name(), "MoreGames");
+  EXPECT_EQ(list->Child(23)->Name(), "FreeCoin");
+  const std::string panel = "ScrollView/GameListPanel/";
+  ExpectAt(lobby.Position(panel + "Game0"), -145, 1150, "Game0");
+  ExpectAt(lobby.Position(panel + "Game1"), 145, 1150, "Game1");
+  ExpectAt(lobby.Position(panel + "Game21"), 145, -850, "Game21");
+  ExpectAt(lobby.Position(panel + "MoreGames"), -145, -1050, "MoreGames");
+  ExpectAt(lobby.Position(panel + "FreeCoin"), 145, -1050, "FreeCoin");
+  ExpectAt(lobby.Position("ScrollView/GameListPanel"), 0, -1150, "GameListPanel");
+  EXPECT_EQ(list->Size().y, 2500);
+  EXPECT_EQ(lobby.At(panel + "Game8")->GetComponent<Image>()->SpritePath(),
+            "Images/g_double_deuces_wild");
+  // The view clips its list without drawing itself, and scrolls it.
+  Object* view = lobby.At("ScrollView");
+  ASSERT_NE(view->GetComponent<Mask>(), nullptr);
+  EXPECT_FALSE(view->GetComponent<Mask>()->showMaskGraphic);
+  ASSERT_NE(view->GetComponent<ScrollRect>(), nullptr);
+  EXPECT_EQ(view->GetComponent<ScrollRect>()->Content(), list);
+}
+
+struct BottomCase {
+  const char* name;
+  float safeHeight;
+  float banner;
+  float cashY;
+  float buttonsY;
+};
+
+class MainViewBottom : public ::testing::TestWithParam<BottomCase> {};
+
+TEST_P(MainViewBottom, TheCashLineAndButtonsShareTheExtraHeight) {
+  const BottomCase& c = GetParam();
+  Lobby lobby(c.safeHeight, c.banner);
+  ExpectAt(lobby.Position("Cash"), -110, c.cashY, "Cash");
+  ExpectAt(lobby.Position("Bonus"), 220, c.buttonsY, "Bonus");
+  ExpectAt(lobby.Position("Plus"), 80, c.buttonsY, "Plus");
+  ExpectAt(lobby.Position("FreeCoin"), -220, c.buttonsY, "FreeCoin");
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, MainViewBottom,
+                         ::testing::Values(BottomCase{"reference", 1136, 100, -340, -430},
+                                           BottomCase{"taller", 1256, 100, -360, -470},
+                                           // A banner 60 units taller: e = -60.
+                                           BottomCase{"larger_banner", 1136, 160, -310, -370}),
+                         [](const testing::TestParamInfo<BottomCase>& param) {
+                           return std::string(param.param.name);
+                         });
+
+TEST(MainView, TitleCashAndBonusLabelAreTheOnesTheGameDrives) {
+  Lobby lobby;
+  ExpectAt(lobby.Position("Title"), 0, 474, "Title");
+  ExpectAt(lobby.Position("Option"), 250, 528, "Option");
+  lobby.game._cash = 123456;
+  lobby.game.cashNumber_main->SetNumber(lobby.game._cash, "CASH: ${0:#,##0.00}", 2);
+  EXPECT_EQ(lobby.At("Cash")->GetComponent<Label>()->Text(), "CASH: $1,234.56");
+  EXPECT_EQ(lobby.game.bonusText_main.Get(), lobby.At("Bonus/BonusLabel")->GetComponent<Label>());
+  // Counting up plays the credit sound at each step.
+  lobby.game.creditSound = lobby.platform.Audio().LoadClip("Sounds/credit");
+  lobby.game.cashNumber_main->SetNumberWithAnimation(123456 + 300, "CASH: ${0:#,##0.00}", 2);
+  lobby.driver.StepSeconds(1);
+  int credits = 0;
+  for (const auto& played : lobby.PlayedSounds()) credits += played.clip == "Sounds/credit" ? 1 : 0;
+  EXPECT_GT(credits, 0);
+}
+
+}  // namespace
+}  // namespace cw

@@ -1,0 +1,206 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "platform/headless/recording_audio.hpp"
+#include "platform/selectable.hpp"
+#include "support/table_fixture.hpp"
+
+namespace cw {
+namespace {
+
+constexpr const char* kPicker = "GameView/BG#1/Popup/";  // the popup over the table
+
+// The options and the two pickers, opened from the table as a player opens them.
+class PopupsTest : public test::TableFixture {
+ protected:
+  Object* Popup(const std::string& path) const { return engine->FindByPath(kPicker + path); }
+  Button* ButtonAt(const std::string& path) const {
+    Object* object = Popup(path);
+    EXPECT_NE(object, nullptr) << path;
+    return object == nullptr ? nullptr : object->GetComponent<Button>();
+  }
+  Color LabelColour(const std::string& path) const {
+    return Popup(path + "/" + path.substr(path.rfind('/') + 1))->GetComponent<Label>()->GetColor();
+  }
+  void TapPopup(const std::string& path) {
+    Object* object = engine->FindByPath(path);
+    ASSERT_NE(object, nullptr) << path;
+    const Vec2 at = object->WorldTransform().Apply({0, 0});
+    engine->Pointers().Queue({PointerInput::Type::Down, 1, at, true});
+    driver->Step();
+    engine->Pointers().Queue({PointerInput::Type::Up, 1, at, true});
+    driver->Step();
+  }
+  int Clicks() {
+    int n = 0;
+    for (const AudioRecord& r : platform.Audio().Records()) {
+      if (r.source == "audioSource" && r.clip == "Sounds/button" &&
+          r.call == AudioCall::PlayOneShot)
+        ++n;
+    }
+    return n;
+  }
+  Toggle* Switch(const std::string& row, const std::string& box) {
+    Object* object = engine->FindByPath("GameView/Options/Popup/" + row + "/" + box);
+    EXPECT_NE(object, nullptr) << row;
+    return object == nullptr ? nullptr : object->GetComponent<Toggle>();
+  }
+};
+
+TEST_F(PopupsTest, DenominationsTheCashCannotCoverAreGreyAndOneCreditPerHandIsYellow) {
+  WritePreference(Prefs(), kCash, 3000000);
+  Settings(7, 5);
+  Start();
+  Tap("DenomButton");
+  for (int k = 0; k < 15; ++k) {
+    const std::string name = "Denom" + std::to_string(k);
+    SCOPED_TRACE(name);
+    Button* button = ButtonAt(name);
+    ASSERT_NE(button, nullptr);
+    const bool available = k <= 8;  // up to $1000
+    EXPECT_EQ(button->Interactable(), available);
+    EXPECT_EQ(button->GetTransition(), Transition::None);
+    EXPECT_EQ(Popup(name)->GetComponent<Image>()->SpritePath(),
+              available ? "Images/bt_orange" : "Images/bt_gray");
+    const Color colour = LabelColour(name);
+    const Color expected = k == 8 ? Game::TEXT_YELLOW : Color{1, 1, 1, 1};
+    EXPECT_EQ(colour.r, expected.r);
+    EXPECT_EQ(colour.b, expected.b);
+  }
+  EXPECT_EQ(Popup("Denom8/Denom8")->GetComponent<Label>()->Text(), "$1000");
+  EXPECT_EQ(Popup("Denom0/Denom0")->GetComponent<Label>()->Text(), "1\xC2\xA2");
+  // A grey one cannot be tapped: the picker stays and nothing changes.
+  TapPopup(std::string(kPicker) + "Denom9");
+  EXPECT_NE(Popup("Denom9"), nullptr);
+  EXPECT_EQ(game->_denom, 5);
+}
+
+TEST_F(PopupsTest, WithNoCashOnlyTheSmallestDenominationIsOffered) {
+  WritePreference(Prefs(), kCash, 0);
+  Start();
+  Tap("DenomButton");
+  for (int k = 0; k < 15; ++k)
+    EXPECT_EQ(ButtonAt("Denom" + std::to_string(k))->Interactable(), k == 0) << k;
+}
+
+TEST_F(PopupsTest, AYellowDenominationStepsTheBetDownToOneFirst) {
+  Settings(7, 3);
+  Start();
+  Tap("DenomButton");
+  const int before = Clicks();
+  // $25: 7 x 2,500 coins fit in 30,000, three credits a hand do not.
+  TapPopup(std::string(kPicker) + "Denom5");
+  EXPECT_EQ(Clicks() - before, 4);  // the choice, then the bet 4, 5, 1
+  EXPECT_EQ(game->_bet, 1);
+  EXPECT_EQ(ReadPreference(Prefs(), kBet), 1);
+  EXPECT_EQ(game->betText->Text(), "1");
+  EXPECT_EQ(Text("Total/TotalBG/TotalText"), "7");
+  EXPECT_EQ(game->_denom, 2500);
+  EXPECT_EQ(game->_credit, 12);
+  EXPECT_EQ(ReadPreference(Prefs(), kDenom), 2500);
+  EXPECT_EQ(Text("DenomButton/Denom"), "$25");
+  EXPECT_EQ(Text("CreditText"), "CREDIT: 12");
+  driver->Step();
+  EXPECT_EQ(Popup("Denom5"), nullptr);  // closed at the end of the frame
+}
+
+TEST_F(PopupsTest, FiftyHandsRebuildTheGrid) {
+  Settings(7, 5);
+  Start();
+  Tap("HandButton");
+  EXPECT_EQ(Popup("Title")->GetComponent<Label>()->Text(), "HANDS TO PLAY");
+  TapPopup(std::string(kPicker) + "Hand5");
+  driver->Step();
+  EXPECT_EQ(game->_hand, 50);
+  EXPECT_EQ(game->cards.size(), 50u);
+  EXPECT_EQ(game->winPanel.size(), 50u);
+  EXPECT_EQ(Found("Cards Panel")->ChildCount(), 49u);
+  EXPECT_EQ(game->handText->Text(), "50");
+  EXPECT_EQ(Text("Total/TotalBG/TotalText"), "250");
+  EXPECT_EQ(ReadPreference(Prefs(), kHand), 50);
+  Object* board = &game->messageBoard->GetObject();
+  EXPECT_EQ(board->SiblingIndex(), board->Parent()->ChildCount() - 1);
+  // The next round deals all fifty.
+  DealAndWait();
+  DrawAndWait();
+  EXPECT_EQ(game->_result.size(), 50u);
+}
+
+TEST_F(PopupsTest, SwitchingSoundOffClicksAndOnIsSilent) {
+  Start();
+  Tap("Option");
+  Toggle* sound = Switch("Sound", "SoundButton");
+  ASSERT_NE(sound, nullptr);
+  EXPECT_TRUE(sound->IsOn());
+  int before = Clicks();
+  TapPopup("GameView/Options/Popup/Sound/SoundButton");
+  EXPECT_FALSE(game->isSound);
+  EXPECT_EQ(Clicks() - before, 1);
+  EXPECT_EQ(Prefs().GetString("isSound", ""), "False");
+  before = Clicks();
+  TapPopup("GameView/Options/Popup/Sound/SoundButton");
+  EXPECT_TRUE(game->isSound);
+  EXPECT_EQ(Clicks() - before, 0);
+  EXPECT_EQ(Prefs().GetString("isSound", ""), "True");
+}
+
+TEST_F(PopupsTest, SwitchingAmbientOnRestartsTheLoop) {
+  Start();
+  driver->StepSeconds(1);  // the loop has started
+  Tap("Option");
+  TapPopup("GameView/Options/Popup/Ambient/AmbientButton");
+  EXPECT_FALSE(game->isAmbient);
+  EXPECT_FALSE(game->ambientSource->IsPlaying());
+  TapPopup("GameView/Options/Popup/Ambient/AmbientButton");
+  EXPECT_TRUE(game->isAmbient);
+  EXPECT_TRUE(game->ambientSource->IsPlaying());
+  // Already playing, switched on again through the listener: stopped and started over.
+  platform.Audio().ClearRecords();
+  Switch("Ambient", "AmbientButton")->SetIsOn(false);
+  Switch("Ambient", "AmbientButton")->SetIsOn(true);
+  int stops = 0;
+  int plays = 0;
+  for (const AudioRecord& r : platform.Audio().Records()) {
+    if (r.source != "ambientSource") continue;
+    stops += r.call == AudioCall::Stop ? 1 : 0;
+    plays += r.call == AudioCall::Play ? 1 : 0;
+  }
+  EXPECT_EQ(stops, 2);
+  EXPECT_EQ(plays, 1);
+}
+
+TEST_F(PopupsTest, OpeningTheOptionsChangesNothingAndSettingsSurviveARestart) {
+  Start();
+  Tap("Option");
+  const int afterOpening = Clicks();
+  EXPECT_FALSE(Prefs().HasKey("isAutoHold"));  // the switches were set without their listeners
+  EXPECT_EQ(engine->FindByPath("GameView/Options/Popup/Version")->GetComponent<Label>()->Text(),
+            "v1.5.3");
+  TapPopup("GameView/Options/Popup/AutoHold/AutoHoldButton");
+  EXPECT_EQ(Clicks() - afterOpening, 1);
+  EXPECT_FALSE(game->isAutoHold);
+  TapPopup("GameView/Options/Popup/Close");
+  driver->Step();
+  EXPECT_EQ(engine->FindByPath("GameView/Options"), nullptr);
+
+  // The next launch on the same stores.
+  Start();
+  EXPECT_FALSE(game->isAutoHold);
+  EXPECT_TRUE(game->isSound);
+  Tap("Option");
+  EXPECT_FALSE(Switch("AutoHold", "AutoHoldButton")->IsOn());
+  EXPECT_TRUE(Switch("Sound", "SoundButton")->IsOn());
+}
+
+TEST_F(PopupsTest, RateNowRemembersTheAnswerAndKeepsThePanel) {
+  Start();
+  Tap("Option");
+  TapPopup("GameView/Options/Popup/ReviewButton");
+  EXPECT_TRUE(game->isReview);
+  EXPECT_TRUE(ReadPreference(Prefs(), kIsReview));
+  EXPECT_NE(engine->FindByPath("GameView/Options/Popup"), nullptr);
+}
+
+}  // namespace
+}  // namespace cw
