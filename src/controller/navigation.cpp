@@ -53,8 +53,8 @@ void Game::OnLobby() {
   SaveCash(true);
   // 3.
   isPlaying = false;
-  // 4. The cross-promotion banner fetch connects here: when "OpenCount" is above 10 and
-  // Random().Range(0, 100) <= 9, OnCompany's banner fetch starts.
+  // 4. One return in ten, after the first ten starts.
+  if (RollBannerOnLobby()) StartBannerFetch();
   // 5. Covers the table until the lobby shows, which may be after an interstitial.
   Object* view = gameView.Get();
   ObjectHandle cover;
@@ -70,8 +70,7 @@ void Game::OnLobby() {
   }
   // 6. Runs at once when no ad is ready, else once the ad has closed.
   ShowInterstitial([this, cover] {
-    // The rating prompt connects here: ShowReviewAlert(true, mainView) when
-    // Random().Range(0, 100) <= 4, isReview is false and "PlayCount1.5.3" is above 30.
+    if (RollReviewAlert()) ShowReviewAlert(true, mainView.Get());
     if (Object* lobby = mainView.Get()) lobby->SetActive(true);
     if (Object* object = cover.Get()) object->Destroy();
   });

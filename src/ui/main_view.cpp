@@ -92,9 +92,9 @@ void Game::InitMainView() {
   PlaceFlags();
   // 10., 11.
   const Vec2 more = tileAt(GAMES);
-  // Its action connects to OnCompany() with the cross-promotion.
-  Attach(CreateButton(engine, "MoreGames", "Images/g_more_games", {260, 170}), list, more.x,
-         more.y);
+  Attach(
+      CreateButton(engine, "MoreGames", "Images/g_more_games", {260, 170}, [this] { OnCompany(); }),
+      list, more.x, more.y);
   const Vec2 coins = tileAt(GAMES + 1);
   Attach(CreateButton(engine, "FreeCoin", "Images/g_free_coins", {260, 170}, [this] { OnShop(); }),
          list, coins.x, coins.y);

@@ -97,10 +97,10 @@ void Game::ShowOptions(Object* view) {
            0)
         ->AddComponent<Outline>(kBlack);
   };
-  // Its action connects to OnAchievement() with the game services.
-  serviceButton("Achievement", "Images/bt_sky", "Achievement", "ACHIEVEMENTS", 35, {});
-  // Its action connects to OnLeaderBoard() with the game services.
-  serviceButton("Leaderboard", "Images/bt_sky", "Leaderboard", "LEADERBOARD", -50, {});
+  serviceButton("Achievement", "Images/bt_sky", "Achievement", "ACHIEVEMENTS", 35,
+                [this] { OnAchievement(); });
+  serviceButton("Leaderboard", "Images/bt_sky", "Leaderboard", "LEADERBOARD", -50,
+                [this] { OnLeaderBoard(); });
   Object* review = Attach(
       CreateLabel(engine, "Review", COMMON_FONT, "Are you enjoying\n'CARDWRIGHT'?\nPlease rate!",
                   30, kWhite, Vec2{520, 200}),
@@ -108,11 +108,8 @@ void Game::ShowOptions(Object* view) {
   for (const float x : {100.0f, 50.0f, 0.0f, -50.0f, -100.0f}) {
     Attach(CreateImage(engine, "Star", "Images/star", {0, 0}, kWhite), review, x, -80);
   }
-  serviceButton("ReviewButton", "Images/bt_green", "ReviewLabel", "RATE NOW", -300, [this] {
-    isReview = true;
-    WritePreference(_platform.preferences, kIsReview, true);
-    // OnReview() connects here with the game services.
-  });
+  serviceButton("ReviewButton", "Images/bt_green", "ReviewLabel", "RATE NOW", -300,
+                [this] { OnRateNow(); });
   // 10.
   Attach(CreateLabel(engine, "Version", COMMON_FONT, "v" + std::string(PROJECT_VERSION), 25, kWhite,
                      Vec2{100, 40}, TextAnchor::MiddleRight),

@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "controller/preference_keys.hpp"
+#include "rewards/scripted_random.hpp"
 #include "support/started_game.hpp"
 
 namespace cw {
@@ -124,6 +126,46 @@ TEST_F(NavigationTest, TheLobbyIsBuiltWithTheFlagsOfTheStore) {
   ASSERT_EQ(FlagTile(again.lastPlayedFlag), 3);
   ASSERT_EQ(FlagTile(again.mostPlayedFlag), 3);
   EXPECT_GT(again.mostPlayedFlag->SiblingIndex(), again.lastPlayedFlag->SiblingIndex());
+}
+
+TEST_F(NavigationTest, ReturningToTheLobbyRollsTheBannerAndTheRatingPrompt) {
+  struct Case {
+    const char* name;
+    int openCount;  // before this start
+    int playCount;
+    std::vector<int> draws;
+    std::vector<std::pair<int, int>> ranges;  // what OnLobby drew
+    bool prompt;
+  };
+  const Case cases[] = {
+      {"first starts: no banner draw; a low draw asks", 0, 31, {4}, {{0, 100}}, true},
+      {"too few rounds", 0, 30, {0}, {{0, 100}}, false},
+      {"draw above 4", 0, 31, {5}, {{0, 100}}, false},
+      {"after ten starts the banner is drawn first", 10, 31, {50, 4}, {{0, 100}, {0, 100}}, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    s.platform.Preferences().SetInt(kOpenCount.name, c.openCount);
+    s.platform.Preferences().SetInt(kPlayCount.name, c.playCount);
+    if (s.game) {
+      s.engine->StopAllRoutines();
+      s.engine->SetListener(nullptr);
+      s.game.reset();
+    }
+    Game& g = s.Start();
+    g.OnGame(0);
+    s.Step();
+    auto random = std::make_unique<ScriptedRandom>(c.draws);
+    ScriptedRandom* draws = random.get();
+    s.engine->SetRandom(std::move(random));
+    g.OnLobby();
+    EXPECT_EQ(draws->calls, c.ranges);
+    const Object* title = s.Find("MainView/BG#1/Popup/Title");
+    ASSERT_EQ(title != nullptr, c.prompt);
+    if (title != nullptr) {
+      EXPECT_EQ(title->GetComponent<Label>()->Text(), "Enjoying Video Poker?");
+    }
+  }
 }
 
 }  // namespace

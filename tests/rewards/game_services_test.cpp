@@ -131,28 +131,29 @@ TEST_F(GameServicesTest, RatingPromptConditions) {
 TEST_F(GameServicesTest, RatingPromptRateNowAndLater) {
   Start();
   Object* lobby = engine->Find("MainView");
+  const std::size_t before = lobby->ChildCount();  // the lobby's own screen
   game->ShowReviewAlert(false, lobby);
-  EXPECT_EQ(lobby->ChildCount(), 0u);
+  EXPECT_EQ(lobby->ChildCount(), before);
 
   game->ShowReviewAlert(true, lobby);
-  Object* title = engine->FindByPath("MainView/BG/Popup/Title");
-  Object* body = engine->FindByPath("MainView/BG/Popup/Body");
+  Object* title = engine->FindByPath("MainView/BG#1/Popup/Title");
+  Object* body = engine->FindByPath("MainView/BG#1/Popup/Body");
   ASSERT_NE(title, nullptr);
   ASSERT_NE(body, nullptr);
   EXPECT_EQ(title->GetComponent<Label>()->Text(), "Enjoying Video Poker?");
   EXPECT_EQ(body->GetComponent<Label>()->Text(),
             "Please rate us or leave us a review!!\n<size=50><color=#ff9900>★★★★★</color></size>");
-  EXPECT_EQ(engine->FindByPath("MainView/BG/Popup/Ok/Ok")->GetComponent<Label>()->Text(),
+  EXPECT_EQ(engine->FindByPath("MainView/BG#1/Popup/Ok/Ok")->GetComponent<Label>()->Text(),
             "RATE NOW");
-  EXPECT_EQ(engine->FindByPath("MainView/BG/Popup/Cancel/Cancel")->GetComponent<Label>()->Text(),
+  EXPECT_EQ(engine->FindByPath("MainView/BG#1/Popup/Cancel/Cancel")->GetComponent<Label>()->Text(),
             "LATER");
-  ASSERT_TRUE(Tap("MainView/BG/Popup/Cancel"));
+  ASSERT_TRUE(Tap("MainView/BG#1/Popup/Cancel"));
   driver->Step();
   EXPECT_FALSE(game->isReview);
   EXPECT_TRUE(fakes.LinkOpener().Calls().empty());
 
   game->ShowReviewAlert(true, lobby);
-  ASSERT_TRUE(Tap("MainView/BG/Popup/Ok"));
+  ASSERT_TRUE(Tap("MainView/BG#1/Popup/Ok"));
   EXPECT_TRUE(game->isReview);
   EXPECT_EQ(fakes.Preferences().GetString(kIsReview.name, ""), "True");
   EXPECT_EQ(fakes.LinkOpener().Opened(),
