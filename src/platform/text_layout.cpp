@@ -126,6 +126,7 @@ TextLayout LayOutAtSize(const std::vector<TextSpan>& spans, const TextStyle& sty
   }
 
   float y = 0;
+  float previousSize = 0;
   for (std::size_t i = 0; i < lines.size(); ++i) {
     TextLine line;
     float lineSize = 0;
@@ -133,6 +134,10 @@ TextLayout LayOutAtSize(const std::vector<TextSpan>& spans, const TextStyle& sty
     if (lineSize == 0) lineSize = base;
     const FontMetrics metrics = measurer.Metrics(style.font, lineSize);
     line.height = metrics.lineHeight;
+    // The spacing steps by the line above's height, so a tight spacing would pull a smaller line
+    // up into a bigger one ("AUTO-HOLD\n<size=20>...</size>" at 0.5): it stops at that baseline.
+    if (i > 0 && lineSize < previousSize) y = std::max(y, layout.lines.back().baseline);
+    previousSize = lineSize;
     line.top = y;
     line.baseline = y + metrics.ascent;
     float x = 0;

@@ -93,6 +93,15 @@ TEST_F(TextLayoutTest, WrapsAtSpacesAndBreaksAtNewlines) {
   EXPECT_FLOAT_EQ(layout.height, 60);
 }
 
+TEST_F(TextLayoutTest, ATightSpacingStopsASmallerLineAtTheBaselineAbove) {
+  style.lineSpacing = 0.5f;
+  const TextLayout layout = LayOutText("AAA\n<size=10>bbb</size>", style, {100, 100}, measurer);
+  ASSERT_EQ(layout.lines.size(), 2u);
+  // Half the first line's height would put the small line's top above the first baseline.
+  EXPECT_GT(layout.lines[0].baseline, layout.lines[0].top + layout.lines[0].height * 0.5f);
+  EXPECT_FLOAT_EQ(layout.lines[1].top, layout.lines[0].baseline);
+}
+
 TEST_F(TextLayoutTest, NineAlignments) {
   // "AB" is 20 x 24 in a 100 x 60 box.
   struct Case {
