@@ -136,9 +136,8 @@ LayoutScreen ToLayoutScreen(const ScreenMetrics& m) {
           m.dpi};
 }
 
-// The demo taps through the gallery, so it always shows it.
 bool ShowsGallery(const Options& options) {
-  return options.gallery || options.demo;
+  return options.gallery;
 }
 
 DesktopOptions MakeDesktopOptions(const Options& options, const ScreenMetrics& profile) {
@@ -163,6 +162,11 @@ class Session {
       return;
     }
     _platform = std::make_unique<DesktopPlatform>(MakeDesktopOptions(options, profile));
+    if (options.demo) {
+      // The demo plays a round at once: its bonus is not due yet, so no prompt covers the table.
+      const Platform services = _platform->Services();
+      services.preferences.SetString("BonusTime", services.clock.UtcNow().AddHours(4).ToText());
+    }
     // The house ads draw in this engine from the first frame on.
     _platform->AttachEngine(engine, winSize);
     // The client's root goes after the game's four, so its prompts and screens draw on top.
@@ -229,13 +233,16 @@ int RunHeadless(const Options& options, const ScreenMetrics& profile) {
       const std::filesystem::path dir = CacheDir(options);
       std::filesystem::create_directories(dir, ignored);
       const std::string shot = (dir / "demo.png").string();
+      // A new player's first round: the lobby, JACKS OR BETTER, deal, draw.
       std::istringstream demo(
-          "frames 2\n"
-          "tap MainView/Gallery/DealButton\n"
-          "tap MainView/Gallery/DealButton\n"
-          "tap MainView/Gallery/Sound/SoundBox\n"
-          "drag MainView/Gallery/ScrollView > MainView/Gallery/Title\n"
           "wait 1\n"
+          "tap MainView/BG/Safe Box/ScrollView/GameListPanel/Game0\n"
+          "wait 1\n"
+          "seed 1\n"
+          "key space\n"
+          "wait 3\n"
+          "key space\n"
+          "wait 5\n"
           "screenshot " +
           shot + "\n");
       code = runner.Run(demo, std::cout, std::cerr);
@@ -329,6 +336,13 @@ int RunGame(std::span<char*> args) {
     std::fprintf(stderr, "cardwright: unknown device %s\n", options.device.c_str());
     PrintUsage();
     return 2;
+  }
+  if (options.demo && !options.dataDir) {
+    // The demo plays as a new player in a folder of its own, never on the player's own stores.
+    const std::filesystem::path demoData = CacheDir(options) / "demo-data";
+    std::error_code ignored;
+    std::filesystem::remove_all(demoData, ignored);
+    options.dataDir = demoData.string();
   }
   if (options.headless || options.demo) return RunHeadless(options, *profile);
   return RunWindow(options, *profile);
