@@ -47,6 +47,41 @@ SDL_Rect Bounds(Rect local, const Affine2& toPixels) {
           static_cast<int>(std::lround(y1)) - top};
 }
 
+// Blends an RGBA32 picture tinted by `tint` (colour and alpha multiplied in) onto an RGBA32
+// target at (x, y), clipped to the target, in the integer steps of SDL's own tinted blit so the
+// result is the same. SDL takes a slow general path for that blit; fully transparent pixels,
+// most of a label's box, leave the target as it is and are skipped here.
+void BlendTinted(const SDL_Surface* source, SDL_Color tint, SDL_Surface* target, int x, int y) {
+  const int x0 = std::max(0, x);
+  const int y0 = std::max(0, y);
+  const int x1 = std::min(target->w, x + source->w);
+  const int y1 = std::min(target->h, y + source->h);
+  for (int ty = y0; ty < y1; ++ty) {
+    const auto* from = static_cast<const Uint8*>(source->pixels) +
+                       static_cast<std::ptrdiff_t>(ty - y) * source->pitch;
+    auto* to =
+        static_cast<Uint8*>(target->pixels) + static_cast<std::ptrdiff_t>(ty) * target->pitch;
+    for (int tx = x0; tx < x1; ++tx) {
+      const Uint8* s = from + static_cast<std::ptrdiff_t>(tx - x) * 4;
+      Uint8* d = to + static_cast<std::ptrdiff_t>(tx) * 4;
+      unsigned a = s[3] * unsigned{tint.a} / 255;
+      if (a == 0) continue;
+      unsigned r = s[0] * unsigned{tint.r} / 255;
+      unsigned g = s[1] * unsigned{tint.g} / 255;
+      unsigned b = s[2] * unsigned{tint.b} / 255;
+      if (a < 255) {
+        r = r * a / 255;
+        g = g * a / 255;
+        b = b * a / 255;
+      }
+      d[0] = static_cast<Uint8>(r + (255 - a) * d[0] / 255);
+      d[1] = static_cast<Uint8>(g + (255 - a) * d[1] / 255);
+      d[2] = static_cast<Uint8>(b + (255 - a) * d[2] / 255);
+      d[3] = static_cast<Uint8>(a + (255 - a) * d[3] / 255);
+    }
+  }
+}
+
 }  // namespace
 
 float Camera::Scale() const {
@@ -551,16 +586,12 @@ SceneRenderer::TextPicture* SceneRenderer::LabelPicture(const Label& label, floa
       if (both != nullptr) {
         const SDL_Color shade = ToSdl(bake->effectColor);
         SDL_FillRect(both, nullptr, SDL_MapRGBA(both->format, shade.r, shade.g, shade.b, 0));
-        SDL_SetSurfaceBlendMode(shape, SDL_BLENDMODE_BLEND);
-        SDL_SetSurfaceColorMod(shape, shade.r, shade.g, shade.b);
-        SDL_SetSurfaceAlphaMod(shape, shade.a);
         const int px = static_cast<int>(std::lround(d.x * pixelScale));
         const int py = static_cast<int>(std::lround(-d.y * pixelScale));
+        // Surfaces made here never need locking: their pixels are there to write.
         for (const auto& [ox, oy] :
-             {std::pair{px, py}, std::pair{px, -py}, std::pair{-px, py}, std::pair{-px, -py}}) {
-          SDL_Rect at{mx + ox, my + oy, w, h};
-          SDL_BlitSurface(shape, nullptr, both, &at);
-        }
+             {std::pair{px, py}, std::pair{px, -py}, std::pair{-px, py}, std::pair{-px, -py}})
+          BlendTinted(shape, shade, both, mx + ox, my + oy);
         SDL_SetSurfaceBlendMode(fill, SDL_BLENDMODE_BLEND);
         SDL_Rect at{mx, my, w, h};
         SDL_BlitSurface(fill, nullptr, both, &at);
