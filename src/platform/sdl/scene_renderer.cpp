@@ -135,6 +135,12 @@ SceneRenderer::~SceneRenderer() {
 
 void SceneRenderer::Draw(const Engine& engine, const Camera& camera) {
   ++_frame;
+  const std::vector<std::string>& wanted = engine.Sprites().PrefetchedFiles();
+  for (; _prefetchesDone < wanted.size(); ++_prefetchesDone) {
+    int w = 0;
+    int h = 0;
+    SpriteTexture(wanted[_prefetchesDone], w, h);
+  }
   _commands.clear();
   const SDL_Rect viewport = camera.Viewport();
   const Affine2 toPixels = camera.WorldToPixels();

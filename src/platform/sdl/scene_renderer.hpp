@@ -151,6 +151,7 @@ class SceneRenderer {
   std::int64_t _redrawnPixels = 0;
   std::unordered_map<SDL_Texture*, std::uint64_t> _serials;
   std::uint64_t _nextSerial = 1;
+  std::size_t _prefetchesDone = 0;
 };
 
 }  // namespace cw
