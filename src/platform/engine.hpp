@@ -93,6 +93,7 @@ class Engine {
 
   // The UI kit's services: sprites by resource path, glyph metrics, pointer routing.
   SpriteCatalog& Sprites() { return _sprites; }
+  const SpriteCatalog& Sprites() const { return _sprites; }
   ITextMeasurer& TextMeasurer() { return *_textMeasurer; }
   void SetTextMeasurer(std::unique_ptr<ITextMeasurer> measurer);
   PointerRouter& Pointers() { return _pointers; }

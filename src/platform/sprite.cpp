@@ -1,5 +1,6 @@
 #include "platform/sprite.hpp"
 
+#include <algorithm>
 #include <array>
 #include <fstream>
 #include <sstream>
@@ -80,6 +81,15 @@ std::vector<std::string> SpriteCatalog::ListedPaths(std::string_view prefix) con
     if (path.rfind(prefix, 0) == 0) paths.push_back(path);
   }
   return paths;
+}
+
+void SpriteCatalog::Prefetch(std::string_view prefix) {
+  for (const std::string& path : ListedPaths(prefix)) {
+    const auto sprite = Load(path);
+    if (sprite == nullptr) continue;
+    if (std::find(_prefetched.begin(), _prefetched.end(), sprite->file) == _prefetched.end())
+      _prefetched.push_back(sprite->file);
+  }
 }
 
 }  // namespace cw

@@ -48,6 +48,11 @@ class SpriteCatalog {
   std::shared_ptr<const Sprite> Load(std::string_view path);
   // Every path the manifest lists that starts with the prefix, in manifest order.
   std::vector<std::string> ListedPaths(std::string_view prefix) const;
+  // Asks for the pictures of every listed sprite under the prefix to be made ready before they
+  // are first shown: decoding a PNG in the middle of an animation costs that frame. The
+  // renderer reads the list (files, in the order asked, each once) when it next draws.
+  void Prefetch(std::string_view prefix);
+  const std::vector<std::string>& PrefetchedFiles() const { return _prefetched; }
 
  private:
   void ReadManifest();
@@ -56,6 +61,7 @@ class SpriteCatalog {
   std::map<std::string, Sprite, std::less<>> _manifest;
   std::vector<std::string> _order;
   std::map<std::string, std::shared_ptr<const Sprite>, std::less<>> _loaded;
+  std::vector<std::string> _prefetched;
 };
 
 // Width and height of a PNG file from its header; false when it is not a readable PNG.

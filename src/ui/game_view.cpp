@@ -82,6 +82,8 @@ void Game::InitGameView(int game) {
   const float top = S.y / 2 - 65;
   const float b0 = B - S.y / 2 + 15;
 
+  // The faces are decoded with the table, not on their first reveal.
+  engine.Sprites().Prefetch("Images/Cards/");
   // 1.
   buttons.clear();
   // 2.

@@ -10,7 +10,11 @@ HeadlessHost::HeadlessHost(Engine& engine, int widthPx, int heightPx, Vec2 winSi
   auto fonts = std::make_unique<TtfFonts>();
   _fonts = fonts.get();
   engine.SetTextMeasurer(std::move(fonts));
-  if (_target.Ready()) _renderer = std::make_unique<SceneRenderer>(_target.Renderer(), *_fonts);
+  if (_target.Ready()) {
+    _renderer = std::make_unique<SceneRenderer>(_target.Renderer(), *_fonts);
+    // The surface keeps the last picture, so a frame draws only what changed.
+    _renderer->SetKeepsPicture(true);
+  }
 }
 
 void HeadlessHost::Render() {

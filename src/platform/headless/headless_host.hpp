@@ -20,6 +20,8 @@ class HeadlessHost {
   bool Ready() const { return _target.Ready(); }
   OffscreenTarget& Target() { return _target; }
   const Camera& GetCamera() const { return _camera; }
+  // Only while Ready().
+  SceneRenderer& Renderer() { return *_renderer; }
   // Draws the scene as it is now.
   void Render();
   bool Screenshot(const std::string& file, std::string& error);

@@ -47,6 +47,41 @@ SDL_Rect Bounds(Rect local, const Affine2& toPixels) {
           static_cast<int>(std::lround(y1)) - top};
 }
 
+// Blends an RGBA32 picture tinted by `tint` (colour and alpha multiplied in) onto an RGBA32
+// target at (x, y), clipped to the target, in the integer steps of SDL's own tinted blit so the
+// result is the same. SDL takes a slow general path for that blit; fully transparent pixels,
+// most of a label's box, leave the target as it is and are skipped here.
+void BlendTinted(const SDL_Surface* source, SDL_Color tint, SDL_Surface* target, int x, int y) {
+  const int x0 = std::max(0, x);
+  const int y0 = std::max(0, y);
+  const int x1 = std::min(target->w, x + source->w);
+  const int y1 = std::min(target->h, y + source->h);
+  for (int ty = y0; ty < y1; ++ty) {
+    const auto* from = static_cast<const Uint8*>(source->pixels) +
+                       static_cast<std::ptrdiff_t>(ty - y) * source->pitch;
+    auto* to =
+        static_cast<Uint8*>(target->pixels) + static_cast<std::ptrdiff_t>(ty) * target->pitch;
+    for (int tx = x0; tx < x1; ++tx) {
+      const Uint8* s = from + static_cast<std::ptrdiff_t>(tx - x) * 4;
+      Uint8* d = to + static_cast<std::ptrdiff_t>(tx) * 4;
+      unsigned a = s[3] * unsigned{tint.a} / 255;
+      if (a == 0) continue;
+      unsigned r = s[0] * unsigned{tint.r} / 255;
+      unsigned g = s[1] * unsigned{tint.g} / 255;
+      unsigned b = s[2] * unsigned{tint.b} / 255;
+      if (a < 255) {
+        r = r * a / 255;
+        g = g * a / 255;
+        b = b * a / 255;
+      }
+      d[0] = static_cast<Uint8>(r + (255 - a) * d[0] / 255);
+      d[1] = static_cast<Uint8>(g + (255 - a) * d[1] / 255);
+      d[2] = static_cast<Uint8>(b + (255 - a) * d[2] / 255);
+      d[3] = static_cast<Uint8>(a + (255 - a) * d[3] / 255);
+    }
+  }
+}
+
 }  // namespace
 
 float Camera::Scale() const {
@@ -100,20 +135,33 @@ SceneRenderer::~SceneRenderer() {
 
 void SceneRenderer::Draw(const Engine& engine, const Camera& camera) {
   ++_frame;
-  SDL_RenderSetClipRect(_renderer, nullptr);
-  SDL_SetRenderDrawColor(_renderer, 0, 0, 0, 255);
-  SDL_RenderClear(_renderer);
-  // Untextured geometry blends by the renderer's draw mode, which defaults to none on some
-  // backends: translucent plain images must blend the same on every renderer.
-  SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_BLEND);
+  const std::vector<std::string>& wanted = engine.Sprites().PrefetchedFiles();
+  for (; _prefetchesDone < wanted.size(); ++_prefetchesDone) {
+    int w = 0;
+    int h = 0;
+    SpriteTexture(wanted[_prefetchesDone], w, h);
+  }
+  _commands.clear();
   const SDL_Rect viewport = camera.Viewport();
   const Affine2 toPixels = camera.WorldToPixels();
   for (std::size_t i = 0; i < engine.RootCount(); ++i)
     DrawObject(*engine.Root(i), toPixels, viewport);
+
+  SDL_Rect output{0, 0, 0, 0};
+  SDL_GetRendererOutputSize(_renderer, &output.w, &output.h);
+  SDL_Rect region = output;
+  const bool partial =
+      _keepsPicture && _shownValid && SDL_RectEquals(&output, &_shownOutput) == SDL_TRUE;
+  if (!partial || !ChangedRegion(region)) region = output;
+  _redrawnPixels = static_cast<std::int64_t>(region.w) * region.h;
+  if (region.w > 0 && region.h > 0) Replay(region);
   SDL_RenderSetClipRect(_renderer, nullptr);
+  std::swap(_shown, _commands);
+  _shownValid = true;
+  _shownOutput = output;
   for (auto it = _pixelTextures.begin(); it != _pixelTextures.end();) {
     if (it->second.pixels.expired()) {
-      if (it->second.loaded.texture != nullptr) SDL_DestroyTexture(it->second.loaded.texture);
+      if (it->second.loaded.texture != nullptr) DropTexture(it->second.loaded.texture);
       it = _pixelTextures.erase(it);
     } else {
       ++it;
@@ -122,7 +170,7 @@ void SceneRenderer::Draw(const Engine& engine, const Camera& camera) {
   // Stretched copies not drawn this frame.
   for (auto it = _scaled.begin(); it != _scaled.end();) {
     if (it->second.usedInFrame != _frame) {
-      if (it->second.texture != nullptr) SDL_DestroyTexture(it->second.texture);
+      if (it->second.texture != nullptr) DropTexture(it->second.texture);
       it = _scaled.erase(it);
     } else {
       ++it;
@@ -131,12 +179,156 @@ void SceneRenderer::Draw(const Engine& engine, const Camera& camera) {
   // Pictures of labels that were not drawn this frame belong to labels gone or hidden.
   for (auto it = _text.begin(); it != _text.end();) {
     if (it->second.usedInFrame != _frame) {
-      if (it->second.fill != nullptr) SDL_DestroyTexture(it->second.fill);
-      if (it->second.shape != nullptr) SDL_DestroyTexture(it->second.shape);
-      if (it->second.baked != nullptr) SDL_DestroyTexture(it->second.baked);
+      if (it->second.fill != nullptr) DropTexture(it->second.fill);
+      if (it->second.shape != nullptr) DropTexture(it->second.shape);
+      if (it->second.baked != nullptr) DropTexture(it->second.baked);
       it = _text.erase(it);
     } else {
       ++it;
+    }
+  }
+}
+
+bool SceneRenderer::Command::operator==(const Command& other) const {
+  const auto same = [](const SDL_Rect& a, const SDL_Rect& b) {
+    return a.x == b.x && a.y == b.y && a.w == b.w && a.h == b.h;
+  };
+  if (kind != other.kind || texture != other.texture || serial != other.serial ||
+      !same(clip, other.clip) || !same(from, other.from) || !same(to, other.to) ||
+      color.r != other.color.r || color.g != other.color.g || color.b != other.color.b ||
+      color.a != other.color.a)
+    return false;
+  if (kind != Kind::Geometry) return true;
+  for (std::size_t i = 0; i < vertices.size(); ++i) {
+    const SDL_Vertex& a = vertices[i];
+    const SDL_Vertex& b = other.vertices[i];
+    if (a.position.x != b.position.x || a.position.y != b.position.y ||
+        a.tex_coord.x != b.tex_coord.x || a.tex_coord.y != b.tex_coord.y)
+      return false;
+  }
+  return true;
+}
+
+SDL_Rect SceneRenderer::Command::Covered() const {
+  return Intersect(clip, to);
+}
+
+void SceneRenderer::Record(Command command) {
+  command.clip = _clip;
+  if (command.texture != nullptr) {
+    const auto it = _serials.find(command.texture);
+    command.serial = it != _serials.end() ? it->second : 0;
+  }
+  if (command.Covered().w <= 0) return;
+  _commands.push_back(command);
+}
+
+SDL_Texture* SceneRenderer::MakeTexture(SDL_Surface* surface) {
+  SDL_Texture* texture = SDL_CreateTextureFromSurface(_renderer, surface);
+  if (texture == nullptr) return nullptr;
+  SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+  _serials[texture] = _nextSerial++;
+  return texture;
+}
+
+void SceneRenderer::DropTexture(SDL_Texture* texture) {
+  _serials.erase(texture);
+  SDL_DestroyTexture(texture);
+}
+
+bool SceneRenderer::ChangedRegion(SDL_Rect& region) const {
+  SDL_Rect changed{0, 0, 0, 0};
+  const auto add = [&changed](const SDL_Rect& r) {
+    if (r.w <= 0 || r.h <= 0) return;
+    if (changed.w <= 0) {
+      changed = r;
+    } else {
+      SDL_UnionRect(&changed, &r, &changed);
+    }
+  };
+  const std::vector<Command>& was = _shown;
+  const std::vector<Command>& now = _commands;
+  if (was.size() == now.size()) {
+    for (std::size_t i = 0; i < now.size(); ++i) {
+      if (now[i] == was[i]) continue;
+      add(was[i].Covered());
+      add(now[i].Covered());
+    }
+  } else {
+    // Something came or went: what lies between the common start and the common end changed.
+    std::size_t head = 0;
+    while (head < was.size() && head < now.size() && was[head] == now[head]) ++head;
+    std::size_t tail = 0;
+    while (tail < was.size() - head && tail < now.size() - head &&
+           was[was.size() - 1 - tail] == now[now.size() - 1 - tail])
+      ++tail;
+    for (std::size_t i = head; i < was.size() - tail; ++i) add(was[i].Covered());
+    for (std::size_t i = head; i < now.size() - tail; ++i) add(now[i].Covered());
+  }
+  region = Intersect(changed, region);
+  // A step whose pixels depend on where it is clipped (stretched or turned) is drawn whole.
+  for (const Command& command : now) {
+    if (command.ExactUnderClip()) continue;
+    const SDL_Rect covered = command.Covered();
+    if (SDL_HasIntersection(&covered, &region) == SDL_TRUE) return false;
+  }
+  return true;
+}
+
+void SceneRenderer::Replay(const SDL_Rect& region) {
+  // Everything under the last opaque fill over the whole region is hidden by it.
+  std::size_t first = 0;
+  bool covered = false;
+  for (std::size_t i = _commands.size(); i-- > 0;) {
+    const Command& command = _commands[i];
+    if (command.kind != Command::Kind::Fill || command.color.a != 255) continue;
+    SDL_Rect fill = command.Covered();
+    SDL_Rect both{0, 0, 0, 0};
+    if (SDL_IntersectRect(&fill, &region, &both) == SDL_TRUE && SDL_RectEquals(&both, &region)) {
+      first = i;
+      covered = true;
+      break;
+    }
+  }
+  if (!covered) {
+    Command clear;
+    clear.kind = Command::Kind::Fill;
+    clear.clip = region;
+    clear.to = region;
+    clear.color = {0, 0, 0, 255};
+    Execute(clear, region);
+  }
+  for (std::size_t i = first; i < _commands.size(); ++i) Execute(_commands[i], region);
+}
+
+void SceneRenderer::Execute(const Command& command, const SDL_Rect& region) {
+  const SDL_Rect clip = Intersect(command.clip, region);
+  const SDL_Rect covered = Intersect(clip, command.to);
+  if (covered.w <= 0 || covered.h <= 0) return;
+  SDL_RenderSetClipRect(_renderer, &clip);
+  const SDL_Color c = command.color;
+  switch (command.kind) {
+    case Command::Kind::Fill:
+      // An opaque fill needs no blending, which makes it a plain fill.
+      SDL_SetRenderDrawBlendMode(_renderer, c.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+      SDL_SetRenderDrawColor(_renderer, c.r, c.g, c.b, c.a);
+      SDL_RenderFillRect(_renderer, &command.to);
+      return;
+    case Command::Kind::Copy:
+      SDL_SetTextureColorMod(command.texture, c.r, c.g, c.b);
+      SDL_SetTextureAlphaMod(command.texture, c.a);
+      SDL_RenderCopy(_renderer, command.texture, &command.from, &command.to);
+      SDL_SetTextureColorMod(command.texture, 255, 255, 255);
+      SDL_SetTextureAlphaMod(command.texture, 255);
+      return;
+    case Command::Kind::Geometry: {
+      // Untextured geometry blends by the renderer's draw mode, which defaults to none on some
+      // backends: translucent plain quads must blend the same on every renderer.
+      SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_BLEND);
+      static constexpr std::array<int, 6> kIndices{0, 1, 2, 0, 2, 3};
+      SDL_RenderGeometry(_renderer, command.texture, command.vertices.data(), 4, kIndices.data(),
+                         6);
+      return;
     }
   }
 }
@@ -147,7 +339,7 @@ void SceneRenderer::DrawObject(const Object& object, const Affine2& parentToPixe
   const Mask* mask = object.GetComponent<Mask>();
   const bool masking = mask != nullptr && mask->Enabled();
   if (clip.w <= 0 || clip.h <= 0) return;
-  SDL_RenderSetClipRect(_renderer, &clip);
+  _clip = clip;
   if (!masking || mask->showMaskGraphic) {
     for (std::size_t i = 0; i < object.ComponentCount(); ++i) {
       const Component* component = object.ComponentAt(i);
@@ -166,7 +358,7 @@ SDL_Texture* SceneRenderer::SpriteTexture(const std::string& file, int& w, int& 
   if (it == _textures.end()) {
     LoadedTexture loaded;
     if (SDL_Surface* surface = IMG_Load(file.c_str())) {
-      loaded.texture = SDL_CreateTextureFromSurface(_renderer, surface);
+      loaded.texture = MakeTexture(surface);
       loaded.w = surface->w;
       loaded.h = surface->h;
       if (_software && loaded.texture != nullptr) {
@@ -174,7 +366,6 @@ SDL_Texture* SceneRenderer::SpriteTexture(const std::string& file, int& w, int& 
         if (loaded.pixels != nullptr) _pixels[loaded.texture] = loaded.pixels;
       }
       SDL_FreeSurface(surface);
-      if (loaded.texture != nullptr) SDL_SetTextureBlendMode(loaded.texture, SDL_BLENDMODE_BLEND);
     }
     it = _textures.emplace(file, loaded).first;
   }
@@ -187,7 +378,7 @@ SDL_Texture* SceneRenderer::PixelsTexture(const std::shared_ptr<const RgbaImage>
                                           int& h) {
   auto it = _pixelTextures.find(pixels.get());
   if (it != _pixelTextures.end() && it->second.pixels.lock() != pixels) {
-    if (it->second.loaded.texture != nullptr) SDL_DestroyTexture(it->second.loaded.texture);
+    if (it->second.loaded.texture != nullptr) DropTexture(it->second.loaded.texture);
     _pixelTextures.erase(it);
     it = _pixelTextures.end();
   }
@@ -199,12 +390,10 @@ SDL_Texture* SceneRenderer::PixelsTexture(const std::shared_ptr<const RgbaImage>
           const_cast<std::uint8_t*>(pixels->pixels.data()), pixels->width, pixels->height, 32,
           pixels->width * 4, SDL_PIXELFORMAT_RGBA32);
       if (surface != nullptr) {
-        entry.loaded.texture = SDL_CreateTextureFromSurface(_renderer, surface);
+        entry.loaded.texture = MakeTexture(surface);
         entry.loaded.w = pixels->width;
         entry.loaded.h = pixels->height;
         SDL_FreeSurface(surface);
-        if (entry.loaded.texture != nullptr)
-          SDL_SetTextureBlendMode(entry.loaded.texture, SDL_BLENDMODE_BLEND);
       }
     }
     it = _pixelTextures.emplace(pixels.get(), std::move(entry)).first;
@@ -226,8 +415,7 @@ SDL_Texture* SceneRenderer::ScaledTexture(SDL_Texture* texture, const SDL_Rect& 
   SDL_SetSurfaceBlendMode(source->second, SDL_BLENDMODE_NONE);
   SDL_Rect part = from;
   if (SDL_BlitScaled(source->second, &part, stretched, nullptr) == 0) {
-    scaled.texture = SDL_CreateTextureFromSurface(_renderer, stretched);
-    if (scaled.texture != nullptr) SDL_SetTextureBlendMode(scaled.texture, SDL_BLENDMODE_BLEND);
+    scaled.texture = MakeTexture(stretched);
   }
   SDL_FreeSurface(stretched);
   return scaled.texture;
@@ -256,11 +444,11 @@ void SceneRenderer::DrawQuad(SDL_Texture* texture, Rect source, int textureW, in
                 static_cast<int>(std::lround(bl.y)) - y0};
     if (to.w <= 0 || to.h <= 0) return;
     if (texture == nullptr) {
-      // An opaque fill needs no blending, which makes it a plain fill.
-      SDL_SetRenderDrawBlendMode(_renderer, c.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
-      SDL_SetRenderDrawColor(_renderer, c.r, c.g, c.b, c.a);
-      SDL_RenderFillRect(_renderer, &to);
-      SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_BLEND);
+      Command fill;
+      fill.kind = Command::Kind::Fill;
+      fill.to = to;
+      fill.color = c;
+      Record(fill);
       return;
     }
     SDL_Rect from{static_cast<int>(std::lround(source.x)), static_cast<int>(std::lround(source.y)),
@@ -276,19 +464,33 @@ void SceneRenderer::DrawQuad(SDL_Texture* texture, Rect source, int textureW, in
         from = {0, 0, to.w, to.h};
       }
     }
-    SDL_SetTextureColorMod(texture, c.r, c.g, c.b);
-    SDL_SetTextureAlphaMod(texture, c.a);
-    SDL_RenderCopy(_renderer, texture, &from, &to);
-    SDL_SetTextureColorMod(texture, 255, 255, 255);
-    SDL_SetTextureAlphaMod(texture, 255);
+    Command copy;
+    copy.kind = Command::Kind::Copy;
+    copy.from = from;
+    copy.to = to;
+    copy.color = c;
+    copy.texture = texture;
+    Record(copy);
     return;
   }
   const std::array<SDL_Vertex, 4> vertices{{{{tl.x, tl.y}, c, {u0, v0}},
                                             {{tr.x, tr.y}, c, {u1, v0}},
                                             {{br.x, br.y}, c, {u1, v1}},
                                             {{bl.x, bl.y}, c, {u0, v1}}}};
-  static constexpr std::array<int, 6> kIndices{0, 1, 2, 0, 2, 3};
-  SDL_RenderGeometry(_renderer, texture, vertices.data(), 4, kIndices.data(), 6);
+  Command geometry;
+  geometry.kind = Command::Kind::Geometry;
+  geometry.color = c;
+  geometry.texture = texture;
+  geometry.vertices = vertices;
+  const float x0 = std::min({tl.x, tr.x, bl.x, br.x});
+  const float y0 = std::min({tl.y, tr.y, bl.y, br.y});
+  const float x1 = std::max({tl.x, tr.x, bl.x, br.x});
+  const float y1 = std::max({tl.y, tr.y, bl.y, br.y});
+  // A pixel more on every side than the corners reach, for the rasteriser's rounding.
+  geometry.to = {static_cast<int>(std::floor(x0)) - 1, static_cast<int>(std::floor(y0)) - 1,
+                 static_cast<int>(std::ceil(x1 - x0)) + 3,
+                 static_cast<int>(std::ceil(y1 - y0)) + 3};
+  Record(geometry);
 }
 
 void SceneRenderer::DrawImage(const Image& image, const Affine2& toPixels) {
@@ -322,10 +524,8 @@ void SceneRenderer::DrawImage(const Image& image, const Affine2& toPixels) {
     Color tint = outline->effectColor;
     tint.a *= color.a;
     const Vec2 d = outline->effectDistance;
-    for (const Vec2 offset : {Vec2{d.x, d.y}, Vec2{d.x, -d.y}, Vec2{-d.x, d.y}, Vec2{-d.x, -d.y}}) {
-      if (texture != nullptr) SDL_SetTextureColorMod(texture, 255, 255, 255);
+    for (const Vec2 offset : {Vec2{d.x, d.y}, Vec2{d.x, -d.y}, Vec2{-d.x, d.y}, Vec2{-d.x, -d.y}})
       drawAt(offset, tint);
-    }
   }
   drawAt({}, color);
 }
@@ -359,9 +559,9 @@ SceneRenderer::TextPicture* SceneRenderer::LabelPicture(const Label& label, floa
   picture.usedInFrame = _frame;
   if (picture.key == key) return &picture;
 
-  if (picture.fill != nullptr) SDL_DestroyTexture(picture.fill);
-  if (picture.shape != nullptr) SDL_DestroyTexture(picture.shape);
-  if (picture.baked != nullptr) SDL_DestroyTexture(picture.baked);
+  if (picture.fill != nullptr) DropTexture(picture.fill);
+  if (picture.shape != nullptr) DropTexture(picture.shape);
+  if (picture.baked != nullptr) DropTexture(picture.baked);
   picture = TextPicture{key, nullptr, nullptr, _frame};
   ++_textRenders;
   const TextLayout layout =
@@ -392,30 +592,23 @@ SceneRenderer::TextPicture* SceneRenderer::LabelPicture(const Label& label, floa
       if (both != nullptr) {
         const SDL_Color shade = ToSdl(bake->effectColor);
         SDL_FillRect(both, nullptr, SDL_MapRGBA(both->format, shade.r, shade.g, shade.b, 0));
-        SDL_SetSurfaceBlendMode(shape, SDL_BLENDMODE_BLEND);
-        SDL_SetSurfaceColorMod(shape, shade.r, shade.g, shade.b);
-        SDL_SetSurfaceAlphaMod(shape, shade.a);
         const int px = static_cast<int>(std::lround(d.x * pixelScale));
         const int py = static_cast<int>(std::lround(-d.y * pixelScale));
+        // Surfaces made here never need locking: their pixels are there to write.
         for (const auto& [ox, oy] :
-             {std::pair{px, py}, std::pair{px, -py}, std::pair{-px, py}, std::pair{-px, -py}}) {
-          SDL_Rect at{mx + ox, my + oy, w, h};
-          SDL_BlitSurface(shape, nullptr, both, &at);
-        }
+             {std::pair{px, py}, std::pair{px, -py}, std::pair{-px, py}, std::pair{-px, -py}})
+          BlendTinted(shape, shade, both, mx + ox, my + oy);
         SDL_SetSurfaceBlendMode(fill, SDL_BLENDMODE_BLEND);
         SDL_Rect at{mx, my, w, h};
         SDL_BlitSurface(fill, nullptr, both, &at);
-        picture.baked = SDL_CreateTextureFromSurface(_renderer, both);
-        if (picture.baked != nullptr) SDL_SetTextureBlendMode(picture.baked, SDL_BLENDMODE_BLEND);
+        picture.baked = MakeTexture(both);
         picture.marginX = mx;
         picture.marginY = my;
         SDL_FreeSurface(both);
       }
     }
-    picture.fill = SDL_CreateTextureFromSurface(_renderer, fill);
-    picture.shape = SDL_CreateTextureFromSurface(_renderer, shape);
-    if (picture.fill != nullptr) SDL_SetTextureBlendMode(picture.fill, SDL_BLENDMODE_BLEND);
-    if (picture.shape != nullptr) SDL_SetTextureBlendMode(picture.shape, SDL_BLENDMODE_BLEND);
+    picture.fill = MakeTexture(fill);
+    picture.shape = MakeTexture(shape);
   }
   if (fill != nullptr) SDL_FreeSurface(fill);
   if (shape != nullptr) SDL_FreeSurface(shape);

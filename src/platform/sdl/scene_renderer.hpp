@@ -2,10 +2,13 @@
 
 #include <SDL.h>
 
+#include <array>
 #include <cstdint>
 #include <map>
 #include <string>
 #include <tuple>
+#include <unordered_map>
+#include <vector>
 
 #include "platform/engine.hpp"
 #include "platform/geometry.hpp"
@@ -36,6 +39,11 @@ struct Camera {
 // one for PNG output): images plain or sliced and tinted, labels with their outlines, masks as
 // clip rectangles. Textures of sprites are loaded on first use; the picture of each label is
 // kept and redrawn only when its text, style, colour, box or pixel scale changes.
+//
+// A frame is first walked into a list of drawing commands and then carried out. On a target that
+// keeps its pixels between frames (see SetKeepsPicture) only the part of the picture where the
+// list differs from the last frame's is drawn again; a frame that draws the same list draws
+// nothing.
 class SceneRenderer {
  public:
   SceneRenderer(SDL_Renderer* renderer, TtfFonts& fonts);
@@ -46,6 +54,11 @@ class SceneRenderer {
   void Draw(const Engine& engine, const Camera& camera);
   // How many label pictures were drawn anew since the renderer was made.
   std::uint64_t TextRenders() const { return _textRenders; }
+  // For a target whose pixels stay as drawn until the next Draw and that nothing else draws on
+  // (an off-screen surface; not a window, whose back buffer is undefined after a present).
+  void SetKeepsPicture(bool keeps) { _keepsPicture = keeps; }
+  // How many output pixels the last Draw drew again (0 when nothing changed).
+  std::int64_t RedrawnPixels() const { return _redrawnPixels; }
 
  private:
   struct TextPicture {
@@ -59,6 +72,35 @@ class SceneRenderer {
     int marginX = 0;
     int marginY = 0;
   };
+
+  // One step of drawing, recorded by the walk and carried out after it. `serial` tells apart the
+  // pictures a texture address held over time.
+  struct Command {
+    enum class Kind : std::uint8_t { Fill, Copy, Geometry };
+    Kind kind = Kind::Fill;
+    SDL_Rect clip{};
+    SDL_Rect from{};
+    SDL_Rect to{};  // Geometry: the pixels its triangles may touch
+    SDL_Color color{};
+    SDL_Texture* texture = nullptr;
+    std::uint64_t serial = 0;
+    std::array<SDL_Vertex, 4> vertices{};
+    bool operator==(const Command& other) const;
+    // Whether drawing it through a smaller clip gives the same pixels inside that clip.
+    bool ExactUnderClip() const {
+      return kind == Kind::Fill || (kind == Kind::Copy && from.w == to.w && from.h == to.h);
+    }
+    SDL_Rect Covered() const;
+  };
+
+  void Record(Command command);
+  void Execute(const Command& command, const SDL_Rect& region);
+  // Draws the recorded list over `region`, skipping what a later opaque fill hides.
+  void Replay(const SDL_Rect& region);
+  // The part of the output where the list differs from the last frame's; false for "all".
+  bool ChangedRegion(SDL_Rect& region) const;
+  SDL_Texture* MakeTexture(SDL_Surface* surface);
+  void DropTexture(SDL_Texture* texture);
 
   void DrawObject(const Object& object, const Affine2& parentToPixels, SDL_Rect clip);
   void DrawImage(const Image& image, const Affine2& toPixels);
@@ -100,6 +142,16 @@ class SceneRenderer {
   std::map<std::uint64_t, TextPicture> _text;
   std::uint64_t _frame = 0;
   std::uint64_t _textRenders = 0;
+  SDL_Rect _clip{};  // of the object being walked
+  std::vector<Command> _commands;
+  std::vector<Command> _shown;  // the list the picture on the target was drawn from
+  bool _keepsPicture = false;
+  bool _shownValid = false;
+  SDL_Rect _shownOutput{};
+  std::int64_t _redrawnPixels = 0;
+  std::unordered_map<SDL_Texture*, std::uint64_t> _serials;
+  std::uint64_t _nextSerial = 1;
+  std::size_t _prefetchesDone = 0;
 };
 
 }  // namespace cw

@@ -125,6 +125,79 @@ TEST_F(RendererTest, LabelsDrawTheirTextWithOutlineAndAreCachedUntilChanged) {
   EXPECT_EQ(renderer.TextRenders(), 3u);
 }
 
+// The host keeps its picture and draws again only where the drawing changed; after every change
+// its picture must equal one drawn from scratch.
+TEST_F(RendererTest, FramesDrawAgainOnlyWhereTheSceneChanged) {
+  Rect(nullptr, {200, 200}, {0, 0}, {0.3f, 0.3f, 0.3f, 1});
+  Object* mover = Rect(nullptr, {20, 20}, {-60, -60}, kRed);
+  Rect(nullptr, {80, 30}, {0, -70}, {0, 1, 0, 0.5f});  // translucent, over the mover's path
+  Object* button = engine->CreateObject("Button");
+  button->SetSize({96, 48});
+  button->SetLocalPosition(40, 60);
+  auto* sprite = button->AddComponent<Image>("Images/bt_yellow");
+  ASSERT_NE(sprite->GetSprite(), nullptr);
+  Object* text = engine->CreateObject("Text");
+  text->SetSize({100, 40});
+  text->SetLocalPosition(-40, 20);
+  auto* label = text->AddComponent<Label>();
+  label->SetText("12");
+  label->SetFontSize(30);
+  text->AddComponent<Outline>(Color{0, 0, 0, 1}, Vec2{2, -2});
+  Object* turned = Rect(nullptr, {20, 20}, {70, -20}, kBlue);
+
+  auto& fonts = dynamic_cast<TtfFonts&>(engine->TextMeasurer());
+  const Camera camera{{200, 200}, 200, 200};
+  const auto expectSameAsFreshDrawing = [&](const char* step) {
+    OffscreenTarget fresh(200, 200);
+    ASSERT_TRUE(fresh.Ready());
+    SceneRenderer renderer(fresh.Renderer(), fonts);
+    renderer.Draw(*engine, camera);
+    int differing = 0;
+    for (int y = 0; y < 200; ++y) {
+      for (int x = 0; x < 200; ++x) differing += host->Target().Pixel(x, y) != fresh.Pixel(x, y);
+    }
+    EXPECT_EQ(differing, 0) << step;
+  };
+  SceneRenderer& drawn = host->Renderer();
+
+  host->Render();
+  EXPECT_EQ(drawn.RedrawnPixels(), 200 * 200);
+  host->Render();
+  EXPECT_EQ(drawn.RedrawnPixels(), 0);
+  expectSameAsFreshDrawing("unchanged");
+
+  // From pixels 30..50 to 40..60 across, under the translucent bar: the union of both places.
+  mover->SetLocalPosition(-50, -60);
+  host->Render();
+  EXPECT_EQ(drawn.RedrawnPixels(), 30 * 20);
+  expectSameAsFreshDrawing("moved");
+
+  mover->SetActive(false);
+  host->Render();
+  EXPECT_EQ(drawn.RedrawnPixels(), 20 * 20);
+  expectSameAsFreshDrawing("hidden");
+
+  // Another picture of the same size at the same place.
+  sprite->SetSprite("Images/bt_green");
+  host->Render();
+  EXPECT_GT(drawn.RedrawnPixels(), 0);
+  EXPECT_LE(drawn.RedrawnPixels(), 96 * 48);
+  expectSameAsFreshDrawing("sprite");
+
+  label->SetText("345");
+  host->Render();
+  EXPECT_GT(drawn.RedrawnPixels(), 0);
+  EXPECT_LT(drawn.RedrawnPixels(), 110 * 50);
+  expectSameAsFreshDrawing("text");
+
+  // A quad turned in the screen's plane is drawn in triangles, whose pixels depend on the clip:
+  // the whole picture is drawn again.
+  turned->SetLocalRotation({0, 0, 30});
+  host->Render();
+  EXPECT_EQ(drawn.RedrawnPixels(), 200 * 200);
+  expectSameAsFreshDrawing("turned");
+}
+
 TEST_F(RendererTest, FallbackFontSetsTheSuitsRobotoLacks) {
   auto& fonts = dynamic_cast<TtfFonts&>(engine->TextMeasurer());
   EXPECT_GT(fonts.Width("Fonts/Roboto-Bold", 40, "\xE2\x99\xA0"), 10);  // spade
