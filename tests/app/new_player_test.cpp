@@ -4,6 +4,7 @@
 #include <string>
 
 #include "command_runner.hpp"
+#include "platform/desktop/system_clock.hpp"
 
 namespace cw::app {
 namespace {
@@ -45,8 +46,6 @@ TEST(NewPlayer, ScrollsPlaysDoublesGoesBackAndKeepsASettingAcrossARestart) {
       list +
       "/Game8\n"
       "wait 2\n"
-      // The bonus is due on a first start: its prompt comes up over the table.
-      "tap GameView/BG#1/Popup/Cancel\n"
       "seed 1\n"
       "tap " +
       table +
@@ -81,6 +80,13 @@ TEST(NewPlayer, ScrollsPlaysDoublesGoesBackAndKeepsASettingAcrossARestart) {
       "tap MainView/BG/Safe Box/Option\n"
       "tap MainView/Options/Popup/AutoHold/AutoHoldButton\n"
       "tap MainView/Options/Popup/Close\n";
+  // A first start has its bonus due, and its prompt would cover the table at a moment that
+  // depends on the wall clock: the bonus is set four hours ahead instead.
+  const std::string later = SystemClock().UtcNow().AddHours(4).ToText();
+  ASSERT_EQ(RunCardwright("prefs --data-dir '" + dir.string() + "' --set 'BonusTime=" + later + "'",
+                          "", "bonus")
+                .exitCode,
+            0);
   const CommandResult one = RunScript(dir, first, "first");
   ASSERT_EQ(one.exitCode, 0) << one.err;
   EXPECT_TRUE(Has(one.out, "\"name\":\"MainView\",\"active\":true")) << one.out.substr(0, 200);
