@@ -200,7 +200,7 @@ TEST_F(UiTest, DragFromAButtonGoesToTheRowAndDoesNotClick) {
   engine.Pointers().Queue({PointerInput::Type::Move, 1, {-196, 0}, true});  // under the threshold
   driver.Step();
   EXPECT_TRUE(probe->log.empty());
-  engine.Pointers().Queue({PointerInput::Type::Move, 1, {0, 0}, true});  // onto the other cell
+  engine.Pointers().Queue({PointerInput::Type::Move, 1, {0, 0}, true});     // onto the other cell
   engine.Pointers().Queue({PointerInput::Type::Move, 1, {-200, 0}, true});  // back on the card
   engine.Pointers().Queue({PointerInput::Type::Up, 1, {-200, 0}, true});
   driver.Step();

@@ -50,8 +50,6 @@ void DrawTiles(Fonts& fonts, std::vector<Sprite>& out);
 void DrawCards(Fonts& fonts, std::vector<Sprite>& out);
 
 // The enumeration names of the variants, in order, and the title shown for one.
-const std::vector<std::string>& VariantNames();
-std::string VariantTitle(const std::string& name);
 
 // The twelve sound clips; false when a file cannot be written.
 bool WriteSounds(const std::string& soundDir, std::string& report);

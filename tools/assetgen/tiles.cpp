@@ -6,6 +6,7 @@
 #include <SDL_ttf.h>
 
 #include "assetgen.hpp"
+#include "rules/variants.hpp"
 
 namespace cw::assetgen {
 
@@ -154,14 +155,16 @@ void SuitRow(Canvas& c, float cx, float cy, float size, float gap, float opacity
   }
 }
 
-Sprite VariantTile(Fonts& fonts, const std::string& name, int index) {
+Sprite VariantTile(Fonts& fonts, rules::GAME game) {
+  const int index = static_cast<int>(game);
   // 280 x 190 units in a 290 x 200 cell. The lower 40 units may carry a flag, so the title
   // keeps to the upper part.
   const float w = U(280), h = U(190);
-  Sprite s{"Images/g_" + name, Canvas(static_cast<int>(w), static_cast<int>(h))};
+  Sprite s{"Images/g_" + std::string(rules::GameName(game)),
+           Canvas(static_cast<int>(w), static_cast<int>(h))};
   TileBody(s.image, w, h, Hex(kTileColours[index % 22]));
   SuitRow(s.image, w / 2, U(162), U(18), U(30), 0.35f);
-  TitleText(s.image, fonts, VariantTitle(name), w / 2, U(82), U(236), U(112),
+  TitleText(s.image, fonts, rules::Title(game), w / 2, U(82), U(236), U(112),
             static_cast<int>(U(44)));
   return s;
 }
@@ -248,49 +251,10 @@ Sprite FreeCoins(Fonts& fonts) {
 
 }  // namespace
 
-const std::vector<std::string>& VariantNames() {
-  static const std::vector<std::string> names = {"jacks_or_better",
-                                                 "tens_or_better",
-                                                 "bonus_poker",
-                                                 "deuces_wild",
-                                                 "double_bonus_poker",
-                                                 "aces_n_faces",
-                                                 "joker_poker",
-                                                 "bonus_poker_deluxe",
-                                                 "double_deuces_wild",
-                                                 "bonus_draw_poker",
-                                                 "all_american",
-                                                 "triple_bonus_poker",
-                                                 "double_joker_poker",
-                                                 "white_hot_aces",
-                                                 "ultra_bonus_poker",
-                                                 "two_ways_royal",
-                                                 "deuces_wild_bonus_poker",
-                                                 "double_aces_n_faces",
-                                                 "deuces_n_joker_poker",
-                                                 "double_double_aces_n_faces",
-                                                 "ace_n_deuce_poker",
-                                                 "ace_n_deuce_bonus_poker"};
-  return names;
-}
-
-std::string VariantTitle(const std::string& name) {
-  auto replaceAll = [](std::string s, const std::string& from, const std::string& to) {
-    for (size_t at = s.find(from); at != std::string::npos; at = s.find(from, at + to.size()))
-      s.replace(at, from.size(), to);
-    return s;
-  };
-  std::string t = replaceAll(name, "_", " ");
-  t = replaceAll(t, " n ", " & ");
-  t = replaceAll(t, "double double", "d'ble double");
-  for (char& ch : t) ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
-  return t;
-}
-
 void DrawTiles(Fonts& fonts, std::vector<Sprite>& out) {
-  const auto& names = VariantNames();
-  for (size_t i = 0; i < names.size(); ++i)
-    out.push_back(VariantTile(fonts, names[i], static_cast<int>(i)));
+  // The tiles carry the names and titles the game itself uses.
+  for (int g = 0; g < rules::GAMES; ++g)
+    out.push_back(VariantTile(fonts, static_cast<rules::GAME>(g)));
   out.push_back(MoreGames(fonts));
   out.push_back(FreeCoins(fonts));
 }
