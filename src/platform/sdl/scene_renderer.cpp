@@ -177,12 +177,16 @@ void SceneRenderer::Draw(const Engine& engine, const Camera& camera) {
 
   SDL_Rect output{0, 0, 0, 0};
   SDL_GetRendererOutputSize(_renderer, &output.w, &output.h);
-  SDL_Rect region = output;
   const bool partial =
       _keepsPicture && _shownValid && SDL_RectEquals(&output, &_shownOutput) == SDL_TRUE;
-  if (!partial || !ChangedRegion(region)) region = output;
-  _redrawnPixels = static_cast<std::int64_t>(region.w) * region.h;
-  if (region.w > 0 && region.h > 0) Replay(region);
+  _regions.clear();
+  if (!partial || !ChangedRegions(output, _regions)) _regions.assign(1, output);
+  _redrawnPixels = 0;
+  for (const SDL_Rect& region : _regions) {
+    if (region.w <= 0 || region.h <= 0) continue;
+    _redrawnPixels += static_cast<std::int64_t>(region.w) * region.h;
+    Replay(region);
+  }
   SDL_RenderSetClipRect(_renderer, nullptr);
   std::swap(_shown, _commands);
   _shownValid = true;
@@ -262,41 +266,79 @@ void SceneRenderer::DropTexture(SDL_Texture* texture) {
   SDL_DestroyTexture(texture);
 }
 
-bool SceneRenderer::ChangedRegion(SDL_Rect& region) const {
-  SDL_Rect changed{0, 0, 0, 0};
-  const auto add = [&changed](const SDL_Rect& r) {
-    if (r.w <= 0 || r.h <= 0) return;
-    if (changed.w <= 0) {
-      changed = r;
+namespace {
+
+// Past this many separate places a frame draws again over one rectangle around them all.
+constexpr std::size_t kMaxRegions = 48;
+
+// Adds a changed rectangle to the places to draw again, merged with those it overlaps or lies so
+// close to that one rectangle costs hardly more than two.
+void AddRegion(std::vector<SDL_Rect>& regions, SDL_Rect r) {
+  if (r.w <= 0 || r.h <= 0) return;
+  const auto area = [](const SDL_Rect& a) { return static_cast<std::int64_t>(a.w) * a.h; };
+  for (std::size_t i = 0; i < regions.size();) {
+    SDL_Rect both{};
+    SDL_UnionRect(&regions[i], &r, &both);
+    if (SDL_HasIntersection(&regions[i], &r) == SDL_TRUE ||
+        area(both) <= area(regions[i]) + area(r) + 1024) {
+      // The grown rectangle may now meet one already passed.
+      r = both;
+      regions.erase(regions.begin() + static_cast<std::ptrdiff_t>(i));
+      i = 0;
     } else {
-      SDL_UnionRect(&changed, &r, &changed);
+      ++i;
     }
-  };
+  }
+  regions.push_back(r);
+  if (regions.size() > kMaxRegions) {
+    SDL_Rect all = regions.front();
+    for (const SDL_Rect& each : regions) SDL_UnionRect(&all, &each, &all);
+    regions.assign(1, all);
+  }
+}
+
+}  // namespace
+
+bool SceneRenderer::ChangedRegions(const SDL_Rect& output, std::vector<SDL_Rect>& regions) const {
+  const auto add = [&regions](const SDL_Rect& r) { AddRegion(regions, r); };
   const std::vector<Command>& was = _shown;
   const std::vector<Command>& now = _commands;
-  if (was.size() == now.size()) {
-    for (std::size_t i = 0; i < now.size(); ++i) {
-      if (now[i] == was[i]) continue;
-      add(was[i].Covered());
-      add(now[i].Covered());
+  // The steps both lists share in the same order draw the same pixels; the rest changed. Where
+  // the lists part, they meet again at the nearest step found again on the other side.
+  constexpr std::size_t kLookAhead = 64;
+  std::size_t i = 0;
+  std::size_t j = 0;
+  while (i < was.size() && j < now.size()) {
+    if (was[i] == now[j]) {
+      ++i;
+      ++j;
+      continue;
     }
-  } else {
-    // Something came or went: what lies between the common start and the common end changed.
-    std::size_t head = 0;
-    while (head < was.size() && head < now.size() && was[head] == now[head]) ++head;
-    std::size_t tail = 0;
-    while (tail < was.size() - head && tail < now.size() - head &&
-           was[was.size() - 1 - tail] == now[now.size() - 1 - tail])
-      ++tail;
-    for (std::size_t i = head; i < was.size() - tail; ++i) add(was[i].Covered());
-    for (std::size_t i = head; i < now.size() - tail; ++i) add(now[i].Covered());
+    bool met = false;
+    for (std::size_t k = 1; k <= kLookAhead && !met; ++k) {
+      if (j + k < now.size() && was[i] == now[j + k]) {
+        for (; k > 0; --k) add(now[j++].Covered());
+        met = true;
+      } else if (i + k < was.size() && was[i + k] == now[j]) {
+        for (; k > 0; --k) add(was[i++].Covered());
+        met = true;
+      }
+    }
+    if (!met) {
+      add(was[i++].Covered());
+      add(now[j++].Covered());
+    }
   }
-  region = Intersect(changed, region);
+  for (; i < was.size(); ++i) add(was[i].Covered());
+  for (; j < now.size(); ++j) add(now[j].Covered());
+  for (SDL_Rect& region : regions) region = Intersect(region, output);
   // A step whose pixels depend on where it is clipped (stretched or turned) is drawn whole.
   for (const Command& command : now) {
     if (command.ExactUnderClip()) continue;
     const SDL_Rect covered = command.Covered();
-    if (SDL_HasIntersection(&covered, &region) == SDL_TRUE) return false;
+    for (const SDL_Rect& region : regions) {
+      if (SDL_HasIntersection(&covered, &region) == SDL_TRUE) return false;
+    }
   }
   return true;
 }

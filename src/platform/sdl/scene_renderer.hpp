@@ -42,8 +42,8 @@ struct Camera {
 // kept and redrawn only when its text, style, colour, box or pixel scale changes.
 //
 // A frame is first walked into a list of drawing commands and then carried out. On a target that
-// keeps its pixels between frames (see SetKeepsPicture) only the part of the picture where the
-// list differs from the last frame's is drawn again; a frame that draws the same list draws
+// keeps its pixels between frames (see SetKeepsPicture) only the parts of the picture where the
+// list differs from the last frame's are drawn again; a frame that draws the same list draws
 // nothing.
 class SceneRenderer {
  public:
@@ -122,8 +122,9 @@ class SceneRenderer {
   void Execute(const Command& command, const SDL_Rect& region);
   // Draws the recorded list over `region`, skipping what a later opaque fill hides.
   void Replay(const SDL_Rect& region);
-  // The part of the output where the list differs from the last frame's; false for "all".
-  bool ChangedRegion(SDL_Rect& region) const;
+  // The parts of the output where the list differs from the last frame's, apart from each other;
+  // false for "all".
+  bool ChangedRegions(const SDL_Rect& output, std::vector<SDL_Rect>& regions) const;
   SDL_Texture* MakeTexture(SDL_Surface* surface);
   void DropTexture(SDL_Texture* texture);
 
@@ -177,6 +178,7 @@ class SceneRenderer {
   bool _shownValid = false;
   SDL_Rect _shownOutput{};
   std::int64_t _redrawnPixels = 0;
+  std::vector<SDL_Rect> _regions;  // of the frame being drawn
   std::unordered_map<SDL_Texture*, std::uint64_t> _serials;
   std::uint64_t _nextSerial = 1;
   std::size_t _prefetchesDone = 0;

@@ -213,6 +213,20 @@ TEST_F(RendererTest, FramesDrawAgainOnlyWhereTheSceneChanged) {
   EXPECT_EQ(drawn.RedrawnPixels(), 20 * 20);
   expectSameAsFreshDrawing("hidden");
 
+  // Two changes far apart draw again at their own places, not over the rectangle around both.
+  mover->SetActive(true);
+  host->Render();
+  Object* corner = Rect(nullptr, {10, 10}, {85, 85}, kRed);
+  host->Render();
+  mover->SetLocalPosition(-50, -50);
+  corner->GetComponent<Image>()->SetColor(kBlue);
+  host->Render();
+  EXPECT_EQ(drawn.RedrawnPixels(), 20 * 30 + 10 * 10);
+  expectSameAsFreshDrawing("apart");
+  mover->SetActive(false);
+  corner->SetActive(false);
+  host->Render();
+
   // Another picture of the same size at the same place.
   sprite->SetSprite("Images/bt_green");
   host->Render();
