@@ -44,6 +44,7 @@ struct TextStyle {
   int minSize = 1;
   int maxSize = 40;
   bool richText = true;
+  friend bool operator==(const TextStyle&, const TextStyle&) = default;
 };
 
 struct TextRun {

@@ -47,15 +47,40 @@ SDL_Rect Bounds(Rect local, const Affine2& toPixels) {
           static_cast<int>(std::lround(y1)) - top};
 }
 
-// Blends an RGBA32 picture tinted by `tint` (colour and alpha multiplied in) onto an RGBA32
-// target at (x, y), clipped to the target, in the integer steps of SDL's own tinted blit so the
-// result is the same. SDL takes a slow general path for that blit; fully transparent pixels,
-// most of a label's box, leave the target as it is and are skipped here.
-void BlendTinted(const SDL_Surface* source, SDL_Color tint, SDL_Surface* target, int x, int y) {
-  const int x0 = std::max(0, x);
-  const int y0 = std::max(0, y);
-  const int x1 = std::min(target->w, x + source->w);
-  const int y1 = std::min(target->h, y + source->h);
+// The whole pixels a local rectangle covers when the transform neither turns nor mirrors it;
+// false otherwise.
+bool PixelRect(Rect dest, const Affine2& toPixels, SDL_Rect& to) {
+  // dest is y-up: its top edge is at y + h.
+  const Vec2 tl = toPixels.Apply({dest.x, dest.y + dest.h});
+  const Vec2 tr = toPixels.Apply({dest.x + dest.w, dest.y + dest.h});
+  const Vec2 bl = toPixels.Apply({dest.x, dest.y});
+  if (std::fabs(toPixels.b) >= 1e-6f || std::fabs(toPixels.c) >= 1e-6f || tr.x < tl.x ||
+      bl.y < tl.y)
+    return false;
+  const int x0 = static_cast<int>(std::lround(tl.x));
+  const int y0 = static_cast<int>(std::lround(tl.y));
+  to = {x0, y0, static_cast<int>(std::lround(tr.x)) - x0, static_cast<int>(std::lround(bl.y)) - y0};
+  return true;
+}
+
+// Whether a picture of w by h pixels drawn over dest is copied as it is (see DrawQuad).
+bool CopiesExactly(Rect dest, const Affine2& toPixels, int w, int h) {
+  SDL_Rect to{};
+  return PixelRect(dest, toPixels, to) && to.w > 0 && to.h > 0 && std::abs(to.w - w) <= 1 &&
+         std::abs(to.h - h) <= 1;
+}
+
+// Blends the shape of the `part` of an RGBA32 picture (its alpha, in white) tinted by `tint`
+// onto an RGBA32 target with the picture's top-left corner at (x, y), clipped to the target, in
+// the integer steps of SDL's own tinted blit of a white picture so the result is the same. SDL
+// takes a slow general path for that blit; fully transparent pixels leave the target as it is
+// and are skipped here.
+void BlendShadow(const SDL_Surface* source, const SDL_Rect& part, SDL_Color tint,
+                 SDL_Surface* target, int x, int y) {
+  const int x0 = std::max(0, x + part.x);
+  const int y0 = std::max(0, y + part.y);
+  const int x1 = std::min(target->w, x + part.x + part.w);
+  const int y1 = std::min(target->h, y + part.y + part.h);
   for (int ty = y0; ty < y1; ++ty) {
     const auto* from = static_cast<const Uint8*>(source->pixels) +
                        static_cast<std::ptrdiff_t>(ty - y) * source->pitch;
@@ -64,11 +89,12 @@ void BlendTinted(const SDL_Surface* source, SDL_Color tint, SDL_Surface* target,
     for (int tx = x0; tx < x1; ++tx) {
       const Uint8* s = from + static_cast<std::ptrdiff_t>(tx - x) * 4;
       Uint8* d = to + static_cast<std::ptrdiff_t>(tx) * 4;
-      unsigned a = s[3] * unsigned{tint.a} / 255;
+      const unsigned a = s[3] * unsigned{tint.a} / 255;
       if (a == 0) continue;
-      unsigned r = s[0] * unsigned{tint.r} / 255;
-      unsigned g = s[1] * unsigned{tint.g} / 255;
-      unsigned b = s[2] * unsigned{tint.b} / 255;
+      // White times the tint is the tint.
+      unsigned r = tint.r;
+      unsigned g = tint.g;
+      unsigned b = tint.b;
       if (a < 255) {
         r = r * a / 255;
         g = g * a / 255;
@@ -126,10 +152,12 @@ SceneRenderer::~SceneRenderer() {
   for (auto& [key, entry] : _pixelTextures) {
     if (entry.loaded.texture != nullptr) SDL_DestroyTexture(entry.loaded.texture);
   }
-  for (auto& [id, picture] : _text) {
-    if (picture.fill != nullptr) SDL_DestroyTexture(picture.fill);
-    if (picture.shape != nullptr) SDL_DestroyTexture(picture.shape);
-    if (picture.baked != nullptr) SDL_DestroyTexture(picture.baked);
+  for (auto& [id, pictures] : _text) {
+    for (const TextPicture& picture : pictures.recent) {
+      if (picture.fill != nullptr) SDL_DestroyTexture(picture.fill);
+      if (picture.shape != nullptr) SDL_DestroyTexture(picture.shape);
+      if (picture.baked != nullptr) SDL_DestroyTexture(picture.baked);
+    }
   }
 }
 
@@ -149,12 +177,16 @@ void SceneRenderer::Draw(const Engine& engine, const Camera& camera) {
 
   SDL_Rect output{0, 0, 0, 0};
   SDL_GetRendererOutputSize(_renderer, &output.w, &output.h);
-  SDL_Rect region = output;
   const bool partial =
       _keepsPicture && _shownValid && SDL_RectEquals(&output, &_shownOutput) == SDL_TRUE;
-  if (!partial || !ChangedRegion(region)) region = output;
-  _redrawnPixels = static_cast<std::int64_t>(region.w) * region.h;
-  if (region.w > 0 && region.h > 0) Replay(region);
+  _regions.clear();
+  if (!partial || !ChangedRegions(output, _regions)) _regions.assign(1, output);
+  _redrawnPixels = 0;
+  for (const SDL_Rect& region : _regions) {
+    if (region.w <= 0 || region.h <= 0) continue;
+    _redrawnPixels += static_cast<std::int64_t>(region.w) * region.h;
+    Replay(region);
+  }
   SDL_RenderSetClipRect(_renderer, nullptr);
   std::swap(_shown, _commands);
   _shownValid = true;
@@ -179,9 +211,7 @@ void SceneRenderer::Draw(const Engine& engine, const Camera& camera) {
   // Pictures of labels that were not drawn this frame belong to labels gone or hidden.
   for (auto it = _text.begin(); it != _text.end();) {
     if (it->second.usedInFrame != _frame) {
-      if (it->second.fill != nullptr) DropTexture(it->second.fill);
-      if (it->second.shape != nullptr) DropTexture(it->second.shape);
-      if (it->second.baked != nullptr) DropTexture(it->second.baked);
+      for (TextPicture& picture : it->second.recent) DropPicture(picture);
       it = _text.erase(it);
     } else {
       ++it;
@@ -236,41 +266,79 @@ void SceneRenderer::DropTexture(SDL_Texture* texture) {
   SDL_DestroyTexture(texture);
 }
 
-bool SceneRenderer::ChangedRegion(SDL_Rect& region) const {
-  SDL_Rect changed{0, 0, 0, 0};
-  const auto add = [&changed](const SDL_Rect& r) {
-    if (r.w <= 0 || r.h <= 0) return;
-    if (changed.w <= 0) {
-      changed = r;
+namespace {
+
+// Past this many separate places a frame draws again over one rectangle around them all.
+constexpr std::size_t kMaxRegions = 48;
+
+// Adds a changed rectangle to the places to draw again, merged with those it overlaps or lies so
+// close to that one rectangle costs hardly more than two.
+void AddRegion(std::vector<SDL_Rect>& regions, SDL_Rect r) {
+  if (r.w <= 0 || r.h <= 0) return;
+  const auto area = [](const SDL_Rect& a) { return static_cast<std::int64_t>(a.w) * a.h; };
+  for (std::size_t i = 0; i < regions.size();) {
+    SDL_Rect both{};
+    SDL_UnionRect(&regions[i], &r, &both);
+    if (SDL_HasIntersection(&regions[i], &r) == SDL_TRUE ||
+        area(both) <= area(regions[i]) + area(r) + 1024) {
+      // The grown rectangle may now meet one already passed.
+      r = both;
+      regions.erase(regions.begin() + static_cast<std::ptrdiff_t>(i));
+      i = 0;
     } else {
-      SDL_UnionRect(&changed, &r, &changed);
+      ++i;
     }
-  };
+  }
+  regions.push_back(r);
+  if (regions.size() > kMaxRegions) {
+    SDL_Rect all = regions.front();
+    for (const SDL_Rect& each : regions) SDL_UnionRect(&all, &each, &all);
+    regions.assign(1, all);
+  }
+}
+
+}  // namespace
+
+bool SceneRenderer::ChangedRegions(const SDL_Rect& output, std::vector<SDL_Rect>& regions) const {
+  const auto add = [&regions](const SDL_Rect& r) { AddRegion(regions, r); };
   const std::vector<Command>& was = _shown;
   const std::vector<Command>& now = _commands;
-  if (was.size() == now.size()) {
-    for (std::size_t i = 0; i < now.size(); ++i) {
-      if (now[i] == was[i]) continue;
-      add(was[i].Covered());
-      add(now[i].Covered());
+  // The steps both lists share in the same order draw the same pixels; the rest changed. Where
+  // the lists part, they meet again at the nearest step found again on the other side.
+  constexpr std::size_t kLookAhead = 64;
+  std::size_t i = 0;
+  std::size_t j = 0;
+  while (i < was.size() && j < now.size()) {
+    if (was[i] == now[j]) {
+      ++i;
+      ++j;
+      continue;
     }
-  } else {
-    // Something came or went: what lies between the common start and the common end changed.
-    std::size_t head = 0;
-    while (head < was.size() && head < now.size() && was[head] == now[head]) ++head;
-    std::size_t tail = 0;
-    while (tail < was.size() - head && tail < now.size() - head &&
-           was[was.size() - 1 - tail] == now[now.size() - 1 - tail])
-      ++tail;
-    for (std::size_t i = head; i < was.size() - tail; ++i) add(was[i].Covered());
-    for (std::size_t i = head; i < now.size() - tail; ++i) add(now[i].Covered());
+    bool met = false;
+    for (std::size_t k = 1; k <= kLookAhead && !met; ++k) {
+      if (j + k < now.size() && was[i] == now[j + k]) {
+        for (; k > 0; --k) add(now[j++].Covered());
+        met = true;
+      } else if (i + k < was.size() && was[i + k] == now[j]) {
+        for (; k > 0; --k) add(was[i++].Covered());
+        met = true;
+      }
+    }
+    if (!met) {
+      add(was[i++].Covered());
+      add(now[j++].Covered());
+    }
   }
-  region = Intersect(changed, region);
+  for (; i < was.size(); ++i) add(was[i].Covered());
+  for (; j < now.size(); ++j) add(now[j].Covered());
+  for (SDL_Rect& region : regions) region = Intersect(region, output);
   // A step whose pixels depend on where it is clipped (stretched or turned) is drawn whole.
   for (const Command& command : now) {
     if (command.ExactUnderClip()) continue;
     const SDL_Rect covered = command.Covered();
-    if (SDL_HasIntersection(&covered, &region) == SDL_TRUE) return false;
+    for (const SDL_Rect& region : regions) {
+      if (SDL_HasIntersection(&covered, &region) == SDL_TRUE) return false;
+    }
   }
   return true;
 }
@@ -422,26 +490,14 @@ SDL_Texture* SceneRenderer::ScaledTexture(SDL_Texture* texture, const SDL_Rect& 
 }
 
 void SceneRenderer::DrawQuad(SDL_Texture* texture, Rect source, int textureW, int textureH,
-                             Rect dest, const Affine2& toPixels, Color color) {
+                             Rect dest, const Affine2& toPixels, Color color,
+                             const SDL_Rect* part) {
   if (color.a <= 0) return;
   const SDL_Color c = ToSdl(color);
-  const float u0 = textureW > 0 ? source.x / static_cast<float>(textureW) : 0;
-  const float u1 = textureW > 0 ? (source.x + source.w) / static_cast<float>(textureW) : 1;
-  const float v0 = textureH > 0 ? source.y / static_cast<float>(textureH) : 0;
-  const float v1 = textureH > 0 ? (source.y + source.h) / static_cast<float>(textureH) : 1;
-  // dest is y-up: its top edge (y + h) takes the source's top row (v0).
-  const Vec2 tl = toPixels.Apply({dest.x, dest.y + dest.h});
-  const Vec2 tr = toPixels.Apply({dest.x + dest.w, dest.y + dest.h});
-  const Vec2 bl = toPixels.Apply({dest.x, dest.y});
-  const Vec2 br = toPixels.Apply({dest.x + dest.w, dest.y});
   // Unrotated and unmirrored, which is nearly everything: a copy to whole pixels, which software
   // renderers do many times faster than two textured triangles.
-  if (std::fabs(toPixels.b) < 1e-6f && std::fabs(toPixels.c) < 1e-6f && tr.x >= tl.x &&
-      bl.y >= tl.y) {
-    const int x0 = static_cast<int>(std::lround(tl.x));
-    const int y0 = static_cast<int>(std::lround(tl.y));
-    SDL_Rect to{x0, y0, static_cast<int>(std::lround(tr.x)) - x0,
-                static_cast<int>(std::lround(bl.y)) - y0};
+  SDL_Rect to{};
+  if (PixelRect(dest, toPixels, to)) {
     if (to.w <= 0 || to.h <= 0) return;
     if (texture == nullptr) {
       Command fill;
@@ -458,6 +514,10 @@ void SceneRenderer::DrawQuad(SDL_Texture* texture, Rect source, int textureW, in
     if (std::abs(to.w - from.w) <= 1 && std::abs(to.h - from.h) <= 1) {
       to.w = from.w;
       to.h = from.h;
+      if (part != nullptr) {
+        to = {to.x + part->x, to.y + part->y, part->w, part->h};
+        from = {0, 0, part->w, part->h};
+      }
     } else if (_software) {
       if (SDL_Texture* scaled = ScaledTexture(texture, from, to.w, to.h)) {
         texture = scaled;
@@ -473,6 +533,15 @@ void SceneRenderer::DrawQuad(SDL_Texture* texture, Rect source, int textureW, in
     Record(copy);
     return;
   }
+  const float u0 = textureW > 0 ? source.x / static_cast<float>(textureW) : 0;
+  const float u1 = textureW > 0 ? (source.x + source.w) / static_cast<float>(textureW) : 1;
+  const float v0 = textureH > 0 ? source.y / static_cast<float>(textureH) : 0;
+  const float v1 = textureH > 0 ? (source.y + source.h) / static_cast<float>(textureH) : 1;
+  // dest is y-up: its top edge (y + h) takes the source's top row (v0).
+  const Vec2 tl = toPixels.Apply({dest.x, dest.y + dest.h});
+  const Vec2 tr = toPixels.Apply({dest.x + dest.w, dest.y + dest.h});
+  const Vec2 bl = toPixels.Apply({dest.x, dest.y});
+  const Vec2 br = toPixels.Apply({dest.x + dest.w, dest.y});
   const std::array<SDL_Vertex, 4> vertices{{{{tl.x, tl.y}, c, {u0, v0}},
                                             {{tr.x, tr.y}, c, {u1, v0}},
                                             {{br.x, br.y}, c, {u1, v1}},
@@ -530,89 +599,143 @@ void SceneRenderer::DrawImage(const Image& image, const Affine2& toPixels) {
   drawAt({}, color);
 }
 
-SceneRenderer::TextPicture* SceneRenderer::LabelPicture(const Label& label, float pixelScale, int w,
-                                                        int h, const Outline* bake) {
-  char scale[32];
-  std::snprintf(scale, sizeof scale, "%.3f|%dx%d", static_cast<double>(pixelScale), w, h);
-  const Color c = label.GetColor();
-  char color[64];
-  std::snprintf(color, sizeof color, "|%.4f,%.4f,%.4f,%.4f|", static_cast<double>(c.r),
-                static_cast<double>(c.g), static_cast<double>(c.b), static_cast<double>(c.a));
-  const TextStyle style = label.Style();
-  std::string key = label.Text() + "\x1f" + style.font + "\x1f" + scale + color +
-                    std::to_string(style.fontSize) + "," +
-                    std::to_string(static_cast<int>(style.anchor)) + "," +
-                    std::to_string(style.lineSpacing) + "," + std::to_string(style.bestFit) + "," +
-                    std::to_string(style.minSize) + "," + std::to_string(style.maxSize);
-  if (bake != nullptr) {
-    char outline[96];
-    std::snprintf(
-        outline, sizeof outline, "|o%.4f,%.4f,%.4f,%.4f,%.3f,%.3f",
-        static_cast<double>(bake->effectColor.r), static_cast<double>(bake->effectColor.g),
-        static_cast<double>(bake->effectColor.b), static_cast<double>(bake->effectColor.a),
-        static_cast<double>(bake->effectDistance.x), static_cast<double>(bake->effectDistance.y));
-    key += outline;
-  }
-  const std::uint64_t id =
-      (static_cast<std::uint64_t>(label.HandleSlot()) << 32) | label.HandleGeneration();
-  TextPicture& picture = _text[id];
-  picture.usedInFrame = _frame;
-  if (picture.key == key) return &picture;
-
+void SceneRenderer::DropPicture(TextPicture& picture) {
   if (picture.fill != nullptr) DropTexture(picture.fill);
   if (picture.shape != nullptr) DropTexture(picture.shape);
   if (picture.baked != nullptr) DropTexture(picture.baked);
-  picture = TextPicture{key, nullptr, nullptr, _frame};
+  picture.fill = picture.shape = picture.baked = nullptr;
+}
+
+SceneRenderer::TextPicture* SceneRenderer::LabelPicture(const Label& label, TextKey key) {
+  const std::uint64_t id =
+      (static_cast<std::uint64_t>(label.HandleSlot()) << 32) | label.HandleGeneration();
+  LabelPictures& pictures = _text[id];
+  pictures.usedInFrame = _frame;
+  std::vector<TextPicture>& recent = pictures.recent;
+  for (std::size_t i = 0; i < recent.size(); ++i) {
+    if (recent[i].key == key) {
+      std::rotate(recent.begin(), recent.begin() + static_cast<std::ptrdiff_t>(i),
+                  recent.begin() + static_cast<std::ptrdiff_t>(i) + 1);
+      return &recent.front();
+    }
+  }
+  if (recent.size() >= kRecentPictures) {
+    DropPicture(recent.back());
+    recent.pop_back();
+  }
+  recent.insert(recent.begin(), TextPicture{});
+  TextPicture& picture = recent.front();
+  picture.key = std::move(key);
+  MakeLabelPicture(label, picture);
+  return &picture;
+}
+
+namespace {
+
+// A texture of part of a surface, sharing its pixels for the copy.
+SDL_Surface* PartOf(SDL_Surface* surface, const SDL_Rect& part) {
+  auto* pixels = static_cast<Uint8*>(surface->pixels) +
+                 static_cast<std::ptrdiff_t>(part.y) * surface->pitch +
+                 static_cast<std::ptrdiff_t>(part.x) * 4;
+  return SDL_CreateRGBSurfaceWithFormatFrom(pixels, part.w, part.h, 32, surface->pitch,
+                                            SDL_PIXELFORMAT_RGBA32);
+}
+
+}  // namespace
+
+void SceneRenderer::MakeLabelPicture(const Label& label, TextPicture& picture) {
   ++_textRenders;
+  const TextKey& key = picture.key;
+  const TextStyle& style = key.style;
+  const int w = key.w;
+  const int h = key.h;
+  const float pixelScale = key.pixelScale;
+  // A baked outline is blended from the text's own alpha, which is the white copy's.
+  const bool needsShape = key.outlined;
   const TextLayout layout =
-      LayOutText(label.Text(), style, label.GetObject().Size(), _fonts, pixelScale);
+      LayOutText(key.text, style, label.GetObject().Size(), _fonts, pixelScale);
   SDL_Surface* fill = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
-  SDL_Surface* shape = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
-  if (fill != nullptr && shape != nullptr) {
-    // Transparent in the text's own colour, so blended glyph edges keep their hue.
-    const SDL_Color base = ToSdl(style.color);
-    SDL_FillRect(fill, nullptr, SDL_MapRGBA(fill->format, base.r, base.g, base.b, 0));
-    SDL_FillRect(shape, nullptr, SDL_MapRGBA(shape->format, 255, 255, 255, 0));
-    for (const TextLine& line : layout.lines) {
-      for (const TextRun& run : line.runs) {
-        const int x = static_cast<int>(std::lround(run.x));
-        const int top = static_cast<int>(
-            std::lround(line.baseline - _fonts.Metrics(style.font, run.size).ascent));
-        _fonts.Draw(fill, style.font, run.size, run.text, ToSdl(run.color), x, top);
+  SDL_Surface* shape =
+      needsShape ? SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32) : nullptr;
+  const auto release = [&] {
+    if (fill != nullptr) SDL_FreeSurface(fill);
+    if (shape != nullptr) SDL_FreeSurface(shape);
+  };
+  if (fill == nullptr || (needsShape && shape == nullptr)) {
+    release();
+    return;
+  }
+  // Transparent in the text's own colour, so blended glyph edges keep their hue.
+  const SDL_Color base = ToSdl(style.color);
+  SDL_FillRect(fill, nullptr, SDL_MapRGBA(fill->format, base.r, base.g, base.b, 0));
+  if (shape != nullptr) SDL_FillRect(shape, nullptr, SDL_MapRGBA(shape->format, 255, 255, 255, 0));
+  SDL_Rect ink{0, 0, 0, 0};
+  for (const TextLine& line : layout.lines) {
+    for (const TextRun& run : line.runs) {
+      const int x = static_cast<int>(std::lround(run.x));
+      const int top = static_cast<int>(
+          std::lround(line.baseline - _fonts.Metrics(style.font, run.size).ascent));
+      _fonts.Draw(fill, style.font, run.size, run.text, ToSdl(run.color), x, top, &ink);
+      if (shape != nullptr) {
         SDL_Color white{255, 255, 255, ToSdl(run.color).a};
         _fonts.Draw(shape, style.font, run.size, run.text, white, x, top);
       }
     }
-    if (bake != nullptr) {
-      const Vec2 d = bake->effectDistance;
-      const int mx = static_cast<int>(std::ceil(std::fabs(d.x) * pixelScale));
-      const int my = static_cast<int>(std::ceil(std::fabs(d.y) * pixelScale));
-      SDL_Surface* both =
-          SDL_CreateRGBSurfaceWithFormat(0, w + 2 * mx, h + 2 * my, 32, SDL_PIXELFORMAT_RGBA32);
-      if (both != nullptr) {
-        const SDL_Color shade = ToSdl(bake->effectColor);
-        SDL_FillRect(both, nullptr, SDL_MapRGBA(both->format, shade.r, shade.g, shade.b, 0));
-        const int px = static_cast<int>(std::lround(d.x * pixelScale));
-        const int py = static_cast<int>(std::lround(-d.y * pixelScale));
-        // Surfaces made here never need locking: their pixels are there to write.
-        for (const auto& [ox, oy] :
-             {std::pair{px, py}, std::pair{px, -py}, std::pair{-px, py}, std::pair{-px, -py}})
-          BlendTinted(shape, shade, both, mx + ox, my + oy);
-        SDL_SetSurfaceBlendMode(fill, SDL_BLENDMODE_BLEND);
-        SDL_Rect at{mx, my, w, h};
-        SDL_BlitSurface(fill, nullptr, both, &at);
-        picture.baked = MakeTexture(both);
-        picture.marginX = mx;
-        picture.marginY = my;
-        SDL_FreeSurface(both);
-      }
-    }
-    picture.fill = MakeTexture(fill);
-    picture.shape = MakeTexture(shape);
   }
-  if (fill != nullptr) SDL_FreeSurface(fill);
-  if (shape != nullptr) SDL_FreeSurface(shape);
-  return &picture;
+  if (!key.cropped) ink = {0, 0, w, h};
+  if (ink.w <= 0 || ink.h <= 0) {  // nothing but spaces
+    release();
+    return;
+  }
+  if (key.baked) {
+    const Vec2 d = key.distance;
+    const int mx = static_cast<int>(std::ceil(std::fabs(d.x) * pixelScale));
+    const int my = static_cast<int>(std::ceil(std::fabs(d.y) * pixelScale));
+    SDL_Surface* both =
+        SDL_CreateRGBSurfaceWithFormat(0, w + 2 * mx, h + 2 * my, 32, SDL_PIXELFORMAT_RGBA32);
+    if (both != nullptr) {
+      const SDL_Color shade = ToSdl(key.shade);
+      SDL_FillRect(both, nullptr, SDL_MapRGBA(both->format, shade.r, shade.g, shade.b, 0));
+      const int px = static_cast<int>(std::lround(d.x * pixelScale));
+      const int py = static_cast<int>(std::lround(-d.y * pixelScale));
+      // Surfaces made here never need locking: their pixels are there to write.
+      for (const auto& [ox, oy] :
+           {std::pair{px, py}, std::pair{px, -py}, std::pair{-px, py}, std::pair{-px, -py}})
+        BlendShadow(fill, ink, shade, both, mx + ox, my + oy);
+      SDL_SetSurfaceBlendMode(fill, SDL_BLENDMODE_BLEND);
+      // Only the ink: the rest of the text's picture is transparent and changes nothing.
+      SDL_Rect from = ink;
+      SDL_Rect at{mx + ink.x, my + ink.y, ink.w, ink.h};
+      SDL_BlitSurface(fill, &from, both, &at);
+      // The ink and its four shifted shadows.
+      SDL_Rect part{ink.x + mx - std::abs(px), ink.y + my - std::abs(py), ink.w + 2 * std::abs(px),
+                    ink.h + 2 * std::abs(py)};
+      const SDL_Rect whole{0, 0, both->w, both->h};
+      part = key.cropped ? Intersect(part, whole) : whole;
+      if (SDL_Surface* piece = PartOf(both, part)) {
+        picture.baked = MakeTexture(piece);
+        SDL_FreeSurface(piece);
+      }
+      picture.marginX = mx;
+      picture.marginY = my;
+      picture.part = part;
+      SDL_FreeSurface(both);
+    }
+    release();
+    return;
+  }
+  picture.part = ink;
+  if (SDL_Surface* piece = PartOf(fill, ink)) {
+    picture.fill = MakeTexture(piece);
+    SDL_FreeSurface(piece);
+  }
+  if (shape != nullptr) {
+    if (SDL_Surface* piece = PartOf(shape, ink)) {
+      picture.shape = MakeTexture(piece);
+      SDL_FreeSurface(piece);
+    }
+  }
+  release();
 }
 
 void SceneRenderer::DrawLabel(const Label& label, const Affine2& toPixels) {
@@ -625,31 +748,60 @@ void SceneRenderer::DrawLabel(const Label& label, const Affine2& toPixels) {
   const int h = static_cast<int>(std::ceil(rect.h * pixelScale));
   if (w <= 0 || h <= 0 || w > 8192 || h > 8192) return;
   const Outline* outline = object.GetComponent<Outline>();
-  const bool bake = _software && outline != nullptr && outline->Enabled();
-  TextPicture* picture = LabelPicture(label, pixelScale, w, h, bake ? outline : nullptr);
-  if (picture == nullptr || picture->fill == nullptr) return;
+  const bool outlined = outline != nullptr && outline->Enabled();
+  TextKey key;
+  key.text = label.Text();
+  key.style = label.Style();
+  key.pixelScale = pixelScale;
+  key.w = w;
+  key.h = h;
+  key.baked = _software && outlined;
+  key.outlined = outlined && !key.baked;
+  // The margins of a baked picture, in pixels and in layout units.
+  int marginX = 0;
+  int marginY = 0;
+  if (key.baked) {
+    key.shade = outline->effectColor;
+    key.distance = outline->effectDistance;
+    marginX = static_cast<int>(std::ceil(std::fabs(key.distance.x) * pixelScale));
+    marginY = static_cast<int>(std::ceil(std::fabs(key.distance.y) * pixelScale));
+  }
+  const float mx = static_cast<float>(marginX) / pixelScale;
+  const float my = static_cast<float>(marginY) / pixelScale;
+  const int bw = w + 2 * marginX;
+  const int bh = h + 2 * marginY;
+  const Rect bakedRect{rect.x - mx, rect.y - my, rect.w + 2 * mx, rect.h + 2 * my};
+  key.cropped =
+      key.baked ? CopiesExactly(bakedRect, toPixels, bw, bh) : CopiesExactly(rect, toPixels, w, h);
+  if (key.outlined) {
+    const Vec2 d = outline->effectDistance;
+    for (const Vec2 offset : {Vec2{d.x, d.y}, Vec2{d.x, -d.y}, Vec2{-d.x, d.y}, Vec2{-d.x, -d.y}})
+      key.cropped =
+          key.cropped &&
+          CopiesExactly({rect.x + offset.x, rect.y + offset.y, rect.w, rect.h}, toPixels, w, h);
+  }
+  TextPicture* picture = LabelPicture(label, std::move(key));
+  if (picture == nullptr) return;
+  const SDL_Rect* part = picture->key.cropped ? &picture->part : nullptr;
   Color tint = label.StateTint();
   tint.a *= label.FadeAlpha();
   if (picture->baked != nullptr) {
-    const float mx = static_cast<float>(picture->marginX) / pixelScale;
-    const float my = static_cast<float>(picture->marginY) / pixelScale;
-    const int bw = w + 2 * picture->marginX;
-    const int bh = h + 2 * picture->marginY;
     DrawQuad(picture->baked, {0, 0, static_cast<float>(bw), static_cast<float>(bh)}, bw, bh,
-             {rect.x - mx, rect.y - my, rect.w + 2 * mx, rect.h + 2 * my}, toPixels, tint);
+             bakedRect, toPixels, tint, part);
     return;
   }
-  if (outline != nullptr && outline->Enabled() && picture->shape != nullptr) {
+  if (picture->fill == nullptr) return;
+  if (outlined && picture->shape != nullptr) {
     Color shade = outline->effectColor;
     shade.a *= tint.a;
     const Vec2 d = outline->effectDistance;
     for (const Vec2 offset : {Vec2{d.x, d.y}, Vec2{d.x, -d.y}, Vec2{-d.x, d.y}, Vec2{-d.x, -d.y}}) {
       DrawQuad(picture->shape, {0, 0, static_cast<float>(w), static_cast<float>(h)}, w, h,
-               {rect.x + offset.x, rect.y + offset.y, rect.w, rect.h}, toPixels, shade);
+               {rect.x + offset.x, rect.y + offset.y, rect.w, rect.h}, toPixels, shade, part);
     }
   }
   DrawQuad(picture->fill, {0, 0, static_cast<float>(w), static_cast<float>(h)}, w, h, rect,
-           toPixels, tint);
+           toPixels, tint, part);
 }
 
 }  // namespace cw

@@ -13,6 +13,7 @@
 #include "platform/engine.hpp"
 #include "platform/geometry.hpp"
 #include "platform/sdl/ttf_fonts.hpp"
+#include "platform/text_layout.hpp"
 
 namespace cw {
 
@@ -41,8 +42,8 @@ struct Camera {
 // kept and redrawn only when its text, style, colour, box or pixel scale changes.
 //
 // A frame is first walked into a list of drawing commands and then carried out. On a target that
-// keeps its pixels between frames (see SetKeepsPicture) only the part of the picture where the
-// list differs from the last frame's is drawn again; a frame that draws the same list draws
+// keeps its pixels between frames (see SetKeepsPicture) only the parts of the picture where the
+// list differs from the last frame's are drawn again; a frame that draws the same list draws
 // nothing.
 class SceneRenderer {
  public:
@@ -61,17 +62,41 @@ class SceneRenderer {
   std::int64_t RedrawnPixels() const { return _redrawnPixels; }
 
  private:
+  // What a label's picture is made from; the picture is made again when any of it changes.
+  struct TextKey {
+    std::string text;
+    TextStyle style;
+    float pixelScale = 0;
+    int w = 0;  // the box in pixels
+    int h = 0;
+    // Software renderers: the outline and the text in one picture.
+    bool baked = false;
+    Color shade;
+    Vec2 distance;
+    bool outlined = false;  // an outline drawn apart, from a white copy of the text
+    // Copied pixel for pixel, so the picture may leave out the transparent rest of the box.
+    bool cropped = false;
+    friend bool operator==(const TextKey&, const TextKey&) = default;
+  };
   struct TextPicture {
-    std::string key;
-    SDL_Texture* fill = nullptr;
-    SDL_Texture* shape = nullptr;  // white, for the outline
-    std::uint64_t usedInFrame = 0;
-    // Software renderers: the outline and the text in one picture, `margin` pixels larger on
-    // each side, so the label is one copy instead of five.
+    TextKey key;
+    SDL_Texture* fill = nullptr;   // not made when baked
+    SDL_Texture* shape = nullptr;  // white, for an outline drawn apart
+    // The outline and the text in one picture, `margin` pixels larger on each side than the box,
+    // so the label is one copy instead of five.
     SDL_Texture* baked = nullptr;
     int marginX = 0;
     int marginY = 0;
+    // The part of the whole picture (box, or box and margins when baked) the textures hold.
+    SDL_Rect part{};
   };
+  // A label's latest pictures, newest first: a caption that goes back and forth between a few
+  // looks (a button's enabled and disabled tints) finds them already made.
+  struct LabelPictures {
+    std::vector<TextPicture> recent;
+    std::uint64_t usedInFrame = 0;
+  };
+  static constexpr std::size_t kRecentPictures = 4;
 
   // One step of drawing, recorded by the walk and carried out after it. `serial` tells apart the
   // pictures a texture address held over time.
@@ -97,20 +122,24 @@ class SceneRenderer {
   void Execute(const Command& command, const SDL_Rect& region);
   // Draws the recorded list over `region`, skipping what a later opaque fill hides.
   void Replay(const SDL_Rect& region);
-  // The part of the output where the list differs from the last frame's; false for "all".
-  bool ChangedRegion(SDL_Rect& region) const;
+  // The parts of the output where the list differs from the last frame's, apart from each other;
+  // false for "all".
+  bool ChangedRegions(const SDL_Rect& output, std::vector<SDL_Rect>& regions) const;
   SDL_Texture* MakeTexture(SDL_Surface* surface);
   void DropTexture(SDL_Texture* texture);
 
   void DrawObject(const Object& object, const Affine2& parentToPixels, SDL_Rect clip);
   void DrawImage(const Image& image, const Affine2& toPixels);
   void DrawLabel(const Label& label, const Affine2& toPixels);
+  // `part`: the texture holds only that part of the source picture, the rest being transparent;
+  // only for a picture copied pixel for pixel (see CopiesExactly).
   void DrawQuad(SDL_Texture* texture, Rect source, int textureW, int textureH, Rect dest,
-                const Affine2& toPixels, Color color);
+                const Affine2& toPixels, Color color, const SDL_Rect* part = nullptr);
   SDL_Texture* SpriteTexture(const std::string& file, int& w, int& h);
   SDL_Texture* PixelsTexture(const std::shared_ptr<const RgbaImage>& pixels, int& w, int& h);
-  TextPicture* LabelPicture(const Label& label, float pixelScale, int w, int h,
-                            const Outline* bake);
+  TextPicture* LabelPicture(const Label& label, TextKey key);
+  void MakeLabelPicture(const Label& label, TextPicture& picture);
+  void DropPicture(TextPicture& picture);
 
   SDL_Renderer* _renderer;
   TtfFonts& _fonts;
@@ -139,7 +168,7 @@ class SceneRenderer {
   std::map<SDL_Texture*, SDL_Surface*> _pixels;
   std::map<std::tuple<SDL_Texture*, int, int, int, int, int, int>, ScaledPicture> _scaled;
   bool _software = false;
-  std::map<std::uint64_t, TextPicture> _text;
+  std::map<std::uint64_t, LabelPictures> _text;
   std::uint64_t _frame = 0;
   std::uint64_t _textRenders = 0;
   SDL_Rect _clip{};  // of the object being walked
@@ -149,6 +178,7 @@ class SceneRenderer {
   bool _shownValid = false;
   SDL_Rect _shownOutput{};
   std::int64_t _redrawnPixels = 0;
+  std::vector<SDL_Rect> _regions;  // of the frame being drawn
   std::unordered_map<SDL_Texture*, std::uint64_t> _serials;
   std::uint64_t _nextSerial = 1;
   std::size_t _prefetchesDone = 0;

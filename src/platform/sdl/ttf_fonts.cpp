@@ -106,7 +106,7 @@ FontMetrics TtfFonts::Metrics(std::string_view font, float size) {
 }
 
 void TtfFonts::Draw(SDL_Surface* target, std::string_view font, float size, std::string_view text,
-                    SDL_Color color, int x, int y) {
+                    SDL_Color color, int x, int y, SDL_Rect* drawn) {
   const int ascent = static_cast<int>(Metrics(font, size).ascent);
   Segments(font, size, text, [&](TTF_Font* f, std::string_view piece) {
     const std::string copy(piece);
@@ -118,7 +118,15 @@ void TtfFonts::Draw(SDL_Surface* target, std::string_view font, float size, std:
         // Line the pieces up on one baseline whatever font set them.
         SDL_Rect at{x, y + ascent - TTF_FontAscent(f), glyphs->w, glyphs->h};
         SDL_SetSurfaceBlendMode(glyphs, SDL_BLENDMODE_BLEND);
-        SDL_BlitSurface(glyphs, nullptr, target, &at);
+        // The blit leaves in `at` the part of the target it wrote.
+        if (SDL_BlitSurface(glyphs, nullptr, target, &at) == 0 && drawn != nullptr && at.w > 0 &&
+            at.h > 0) {
+          if (drawn->w <= 0 || drawn->h <= 0) {
+            *drawn = at;
+          } else {
+            SDL_UnionRect(drawn, &at, drawn);
+          }
+        }
         SDL_FreeSurface(glyphs);
       }
     }

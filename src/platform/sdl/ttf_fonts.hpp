@@ -27,9 +27,10 @@ class TtfFonts final : public ITextMeasurer {
 
   float Width(std::string_view font, float size, std::string_view text) override;
   FontMetrics Metrics(std::string_view font, float size) override;
-  // Draws UTF-8 text in one colour onto the surface with its top-left corner at (x, y).
+  // Draws UTF-8 text in one colour onto the surface with its top-left corner at (x, y). With
+  // `drawn`, the pixels written are added to that rectangle (an empty one starts it).
   void Draw(SDL_Surface* target, std::string_view font, float size, std::string_view text,
-            SDL_Color color, int x, int y);
+            SDL_Color color, int x, int y, SDL_Rect* drawn = nullptr);
 
  private:
   TTF_Font* Open(const std::string& file, int size);

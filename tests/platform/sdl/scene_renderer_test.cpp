@@ -125,6 +125,42 @@ TEST_F(RendererTest, LabelsDrawTheirTextWithOutlineAndAreCachedUntilChanged) {
   EXPECT_EQ(renderer.TextRenders(), 3u);
 }
 
+// A caption going back and forth between a few looks (a button's enabled and disabled tints)
+// finds its earlier pictures, and shows them as they were.
+TEST_F(RendererTest, LabelsKeepTheirLatestLooks) {
+  Rect(nullptr, {200, 200}, {0, 0}, {0, 0, 1, 1});
+  Object* text = engine->CreateObject("Text");
+  text->SetSize({180, 100});
+  auto* label = text->AddComponent<Label>();
+  label->SetText("\xE2\x96\x88\xE2\x96\x88");
+  label->SetFontSize(60);
+  label->SetAnchor(TextAnchor::MiddleCenter);
+  text->AddComponent<Outline>(Color{1, 0, 0, 1}, Vec2{2, -2});
+  SceneRenderer renderer(host->Target().Renderer(),
+                         dynamic_cast<TtfFonts&>(engine->TextMeasurer()));
+  const Camera camera{{200, 200}, 200, 200};
+  const Color looks[] = {{1, 1, 0, 1}, {1, 1, 0, 0.5f}, {0, 1, 0, 1}, {1, 1, 1, 1}, {0, 1, 1, 1}};
+  label->SetColor(looks[0]);
+  renderer.Draw(*engine, camera);
+  const Color first = host->Target().Pixel(100, 100);
+  label->SetColor(looks[1]);
+  renderer.Draw(*engine, camera);
+  EXPECT_NE(host->Target().Pixel(100, 100), first);
+  label->SetColor(looks[0]);
+  renderer.Draw(*engine, camera);
+  EXPECT_EQ(renderer.TextRenders(), 2u);
+  EXPECT_EQ(host->Target().Pixel(100, 100), first);
+  // A few more looks push the oldest out.
+  for (const Color& look : {looks[2], looks[3], looks[4]}) {
+    label->SetColor(look);
+    renderer.Draw(*engine, camera);
+  }
+  EXPECT_EQ(renderer.TextRenders(), 5u);
+  label->SetColor(looks[1]);
+  renderer.Draw(*engine, camera);
+  EXPECT_EQ(renderer.TextRenders(), 6u);
+}
+
 // The host keeps its picture and draws again only where the drawing changed; after every change
 // its picture must equal one drawn from scratch.
 TEST_F(RendererTest, FramesDrawAgainOnlyWhereTheSceneChanged) {
@@ -176,6 +212,20 @@ TEST_F(RendererTest, FramesDrawAgainOnlyWhereTheSceneChanged) {
   host->Render();
   EXPECT_EQ(drawn.RedrawnPixels(), 20 * 20);
   expectSameAsFreshDrawing("hidden");
+
+  // Two changes far apart draw again at their own places, not over the rectangle around both.
+  mover->SetActive(true);
+  host->Render();
+  Object* corner = Rect(nullptr, {10, 10}, {85, 85}, kRed);
+  host->Render();
+  mover->SetLocalPosition(-50, -50);
+  corner->GetComponent<Image>()->SetColor(kBlue);
+  host->Render();
+  EXPECT_EQ(drawn.RedrawnPixels(), 20 * 30 + 10 * 10);
+  expectSameAsFreshDrawing("apart");
+  mover->SetActive(false);
+  corner->SetActive(false);
+  host->Render();
 
   // Another picture of the same size at the same place.
   sprite->SetSprite("Images/bt_green");
