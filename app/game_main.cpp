@@ -126,16 +126,6 @@ std::filesystem::path CacheDir(const Options& options) {
   return std::filesystem::temp_directory_path() / "cardwright";
 }
 
-LayoutScreen ToLayoutScreen(const ScreenMetrics& m) {
-  return {static_cast<float>(m.width),
-          static_cast<float>(m.height),
-          static_cast<float>(m.safeX),
-          static_cast<float>(m.safeY),
-          static_cast<float>(m.safeWidth),
-          static_cast<float>(m.safeHeight),
-          m.dpi};
-}
-
 bool ShowsGallery(const Options& options) {
   return options.gallery;
 }

@@ -13,7 +13,6 @@ namespace cw {
 namespace {
 
 constexpr std::string_view kCashFormat = "CASH: ${0:#,##0.00}";
-constexpr int kBigWin = 3;  // credits; above this the win loops its sound while it counts
 constexpr int kAce = 14;
 
 }  // namespace
@@ -162,28 +161,9 @@ void Game::UpdateDoubleResult(bool result) {
   if (Number* number = cashNumber.Get()) number->SetNumber(_cash, kCashFormat, 2);
   if (Label* label = creditText.Get()) label->SetText(FormatCredit(_credit));
   // 6.
-  Number* win = winNumber.Get();
   if (result) {
-    const bool big = stake > kBigWin;
-    const bool loops = big && isSound && audioSource != nullptr;
-    if (win != nullptr) {
-      win->SetNumber(stake, Number::kDefaultFormat);
-      win->SetNumberWithAnimation(2 * stake, Number::kDefaultFormat, 0, [this, loops] {
-        if (!loops || audioSource == nullptr) return;
-        audioSource->SetLoop(false);
-        audioSource->Stop();
-      });
-    }
-    if (isSound) {
-      if (loops) {
-        audioSource->SetClip(win2Sound);
-        audioSource->SetLoop(true);
-        audioSource->Play();
-      } else if (!big) {
-        PlaySound(win1Sound, 1, 0);
-      }
-    }
-  } else if (win != nullptr) {
+    CountUpWin(stake, 2 * stake, stake);
+  } else if (Number* win = winNumber.Get()) {
     win->Invisible();
   }
   // 7.

@@ -342,6 +342,9 @@ class Game final : public EngineListener {
 
   // ---- Payout (controller/payout.cpp) ----
   void UpdateResult(const std::vector<int>& count);
+  // The win meter counts from `from` to `to` credits; a win of `amount` above 3 credits loops the
+  // coin shower until the count ends, a smaller one chimes once. Paid rounds and won picks.
+  void CountUpWin(std::int64_t from, std::int64_t to, std::int64_t amount);
   // ---- Notifications (rewards/notifications.cpp) ----
   // Early start-up, step 7: the one channel every notification goes on.
   void RegisterNotificationChannel();

@@ -21,6 +21,27 @@ constexpr int kBigWin = 3;  // credits; above this the win loops its sound while
 
 }  // namespace
 
+void Game::CountUpWin(std::int64_t from, std::int64_t to, std::int64_t amount) {
+  const bool big = amount > kBigWin;
+  const bool loops = big && isSound && audioSource != nullptr;
+  if (Number* number = winNumber.Get()) {
+    number->SetNumber(from, Number::kDefaultFormat);
+    number->SetNumberWithAnimation(to, Number::kDefaultFormat, 0, [this, loops] {
+      if (!loops || audioSource == nullptr) return;
+      audioSource->SetLoop(false);
+      audioSource->Stop();
+    });
+  }
+  if (!isSound) return;
+  if (loops) {
+    audioSource->SetClip(win2Sound);
+    audioSource->SetLoop(true);
+    audioSource->Play();
+  } else if (!big) {
+    PlaySound(win1Sound, 1, 0);
+  }
+}
+
 void Game::EndDraw() {
   // 1.
   if (TextButton* button = dealButton.Get()) {
@@ -120,25 +141,7 @@ void Game::UpdateResult(const std::vector<int>& count) {
   IGameServices& services = _platform.gameServices;
   // 9.
   if (_win > 0) {
-    const bool big = _win > kBigWin;
-    const bool loops = big && isSound && audioSource != nullptr;
-    if (Number* number = winNumber.Get()) {
-      number->SetNumber(0, Number::kDefaultFormat);
-      number->SetNumberWithAnimation(_win, Number::kDefaultFormat, 0, [this, loops] {
-        if (!loops || audioSource == nullptr) return;
-        audioSource->SetLoop(false);
-        audioSource->Stop();
-      });
-    }
-    if (isSound) {
-      if (loops) {
-        audioSource->SetClip(win2Sound);
-        audioSource->SetLoop(true);
-        audioSource->Play();
-      } else if (!big) {
-        PlaySound(win1Sound, 1, 0);
-      }
-    }
+    CountUpWin(0, _win, _win);
     if (services.IsSignedIn()) {
       services.ReportScore(LeaderboardScore(winTotal), GameServiceIds::leaderboard_total_wins, {});
       for (std::size_t r = 0; r < count.size() && r < reward_type.size(); ++r) {

@@ -7,6 +7,7 @@
 #include "platform/effects.hpp"
 #include "platform/label.hpp"
 #include "platform/selectable.hpp"
+#include "ui/attach.hpp"
 #include "ui/number_format.hpp"
 
 namespace cw {
@@ -18,12 +19,6 @@ constexpr Color kBlack{0, 0, 0, 1};
 constexpr Color kClear{1, 1, 1, 0};
 constexpr Color kMeterBlue{0.25f, 0.25f, 1, 1};
 constexpr std::string_view kCashFormat = "CASH: ${0:#,##0.00}";
-
-Object* Attach(Object* child, Object* parent, float x, float y) {
-  child->SetParent(parent);
-  child->SetLocalPosition(x, y);
-  return child;
-}
 
 Object* Outlined(Object* object, Color color) {
   object->AddComponent<Outline>(color);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/geometry.hpp"
+#include "platform/screen_metrics.hpp"
 
 namespace cw {
 
@@ -15,6 +16,16 @@ struct LayoutScreen {
   float safeHeight = 0.0f;
   float dpi = 0.0f;
 };
+
+inline LayoutScreen ToLayoutScreen(const ScreenMetrics& m) {
+  return {static_cast<float>(m.width),
+          static_cast<float>(m.height),
+          static_cast<float>(m.safeX),
+          static_cast<float>(m.safeY),
+          static_cast<float>(m.safeWidth),
+          static_cast<float>(m.safeHeight),
+          m.dpi};
+}
 
 // Every screen is laid out on a 640 x 1136 reference screen scaled to the device.
 inline constexpr float kReferenceWidth = 640.0f;

@@ -5,20 +5,6 @@
 
 namespace cw {
 
-namespace {
-
-LayoutScreen ToLayoutScreen(const ScreenMetrics& m) {
-  return {static_cast<float>(m.width),
-          static_cast<float>(m.height),
-          static_cast<float>(m.safeX),
-          static_cast<float>(m.safeY),
-          static_cast<float>(m.safeWidth),
-          static_cast<float>(m.safeHeight),
-          m.dpi};
-}
-
-}  // namespace
-
 void Game::ComputeLayoutUnits() {
   _layout = ComputeLayout(ToLayoutScreen(_platform.screen));
   SAFE_SIZE = _layout.SAFE_SIZE;

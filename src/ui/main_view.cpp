@@ -7,6 +7,7 @@
 #include "controller/game.hpp"
 #include "platform/effects.hpp"
 #include "platform/scroll_rect.hpp"
+#include "ui/attach.hpp"
 #include "ui/number.hpp"
 #include "ui/number_format.hpp"
 
@@ -18,12 +19,6 @@ constexpr Color kWhite{1, 1, 1, 1};
 constexpr Color kBlack{0, 0, 0, 1};
 constexpr Color kFlagOutline{0, 0, 1, 1};
 constexpr std::string_view kCashFormat = "CASH: ${0:#,##0.00}";
-
-Object* Attach(Object* child, Object* parent, float x, float y) {
-  child->SetParent(parent);
-  child->SetLocalPosition(x, y);
-  return child;
-}
 
 }  // namespace
 

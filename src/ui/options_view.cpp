@@ -7,6 +7,7 @@
 #include "controller/preference_keys.hpp"
 #include "platform/effects.hpp"
 #include "platform/selectable.hpp"
+#include "ui/attach.hpp"
 
 namespace cw {
 
@@ -15,12 +16,6 @@ namespace {
 constexpr Color kWhite{1, 1, 1, 1};
 constexpr Color kBlack{0, 0, 0, 1};
 constexpr Color kDimmer{0, 0, 0, 0.5f};
-
-Object* Attach(Object* child, Object* parent, float x, float y) {
-  child->SetParent(parent);
-  child->SetLocalPosition(x, y);
-  return child;
-}
 
 }  // namespace
 

@@ -6,6 +6,7 @@
 #include "controller/preference_keys.hpp"
 #include "platform/effects.hpp"
 #include "platform/selectable.hpp"
+#include "ui/attach.hpp"
 #include "ui/number_format.hpp"
 
 namespace cw {
@@ -15,12 +16,6 @@ namespace {
 constexpr Color kWhite{1, 1, 1, 1};
 constexpr Color kBlack{0, 0, 0, 1};
 constexpr Color kDimmer{0, 0, 0, 0.5f};
-
-Object* Attach(Object* child, Object* parent, float x, float y) {
-  child->SetParent(parent);
-  child->SetLocalPosition(x, y);
-  return child;
-}
 
 // The dimmer over the table, the panel with its close button and title; returns the panel.
 Object* BuildPicker(Game& game, std::string_view title, ObjectHandle& dimmerHandle) {
