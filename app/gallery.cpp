@@ -1,4 +1,5 @@
 #include "gallery.hpp"
+#include "platform/child_widgets.hpp"
 
 #include <cctype>
 #include <cstdio>
@@ -18,43 +19,12 @@ namespace {
 constexpr Color kYellow{1, 0.92156863f, 0.015686275f, 1};
 constexpr Color kGrey{0.19607843f, 0.19607843f, 0.19607843f, 1};
 
-Object* MakeImage(Object* parent, std::string name, std::string_view sprite, Vec2 size, Color color,
-                  Vec2 at) {
-  Object* object = parent->CreateChild(std::move(name));
-  auto* image = object->AddComponent<Image>(sprite);
-  image->SetColor(color);
-  if (size.x > 0) {
-    object->SetSize(size);
-    image->SetType(ImageType::Sliced);
-  } else {
-    image->SetNativeSize();
-  }
-  object->SetLocalPosition(at.x, at.y);
-  return object;
-}
-
-Label* MakeLabel(Object* parent, std::string name, std::string text, int size, Color color,
-                 Vec2 box, Vec2 at, TextAnchor anchor = TextAnchor::MiddleCenter) {
-  Object* object = parent->CreateChild(std::move(name));
-  object->SetSize(box);
-  object->SetLocalPosition(at.x, at.y);
-  auto* label = object->AddComponent<Label>();
-  label->SetFont("Fonts/Roboto-Bold");
-  label->SetText(std::move(text));
-  label->SetFontSize(size);
-  label->SetBestFit(true);
-  label->SetBestFitRange(1, size);
-  label->SetColor(color);
-  label->SetAnchor(anchor);
-  return label;
-}
-
 Button* MakeButton(Object* parent, std::string name, std::string_view sprite, Vec2 size, Vec2 at,
                    std::string text) {
-  Object* object = MakeImage(parent, std::move(name), sprite, size, {1, 1, 1, 1}, at);
+  Object* object = AddImageChild(parent, std::move(name), sprite, size, {1, 1, 1, 1}, at);
   auto* button = object->AddComponent<Button>();
-  Label* label =
-      MakeLabel(object, "Text", std::move(text), 30, {1, 1, 1, 1}, {size.x - 10, size.y}, {0, 0});
+  Label* label = AddLabelChild(object, "Text", std::move(text), 30, {1, 1, 1, 1},
+                               {size.x - 10, size.y}, {0, 0});
   label->GetObject().AddComponent<Outline>(Color{0, 0, 0, 1});
   return button;
 }
@@ -88,11 +58,11 @@ void CreateRootViews(Engine& engine, Vec2 winSize) {
 void BuildGallery(Engine& engine, Vec2 winSize) {
   Object* root = engine.Find("MainView");
   if (root == nullptr) return;
-  Object* bg = MakeImage(root, "Gallery", "", winSize, {0.04f, 0.30f, 0.14f, 1}, {0, 0});
+  Object* bg = AddImageChild(root, "Gallery", "", winSize, {0.04f, 0.30f, 0.14f, 1}, {0, 0});
   const float top = winSize.y / 2;
 
-  Label* title = MakeLabel(bg, "Title", "UI <color=#FFEB04>GALLERY</color>", 56, {1, 1, 1, 1},
-                           {600, 80}, {0, top - 60});
+  Label* title = AddLabelChild(bg, "Title", "UI <color=#FFEB04>GALLERY</color>", 56, {1, 1, 1, 1},
+                               {600, 80}, {0, top - 60});
   title->GetObject().AddComponent<Outline>(kGrey, Vec2{2, -2});
 
   // Buttons of every colour; the yellow one counts taps.
@@ -106,8 +76,8 @@ void BuildGallery(Engine& engine, Vec2 winSize) {
     for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
     MakeButton(bg, name, "Images/bt_" + colour, {140, 70}, {x, y}, i == 0 ? "DEAL" : upper);
   }
-  Label* counter = MakeLabel(bg, "Counter", "TAPS: 0", 34, kYellow, {300, 50}, {-150, top - 320},
-                             TextAnchor::MiddleLeft);
+  Label* counter = AddLabelChild(bg, "Counter", "TAPS: 0", 34, kYellow, {300, 50},
+                                 {-150, top - 320}, TextAnchor::MiddleLeft);
   counter->GetObject().AddComponent<Outline>(kGrey);
   auto taps = std::make_shared<int>(0);
   Handle<Label> counterHandle = counter;
@@ -125,11 +95,12 @@ void BuildGallery(Engine& engine, Vec2 winSize) {
   disabled->SetInteractable(false);
 
   // A toggle: a box with a check mark shown while on.
-  Label* sound = MakeLabel(bg, "Sound", "SOUND", 35, {1, 1, 1, 1}, {360, 80}, {-100, top - 390},
-                           TextAnchor::MiddleLeft);
-  Object* box = MakeImage(&sound->GetObject(), "SoundBox", "Images/bt_gray", {50, 50}, {1, 1, 1, 1},
-                          {170, 0});
-  Object* check = MakeImage(box, "Check", "Images/bt_check", {50, 50}, {0.2f, 1, 0.2f, 1}, {0, 0});
+  Label* sound = AddLabelChild(bg, "Sound", "SOUND", 35, {1, 1, 1, 1}, {360, 80}, {-100, top - 390},
+                               TextAnchor::MiddleLeft);
+  Object* box = AddImageChild(&sound->GetObject(), "SoundBox", "Images/bt_gray", {50, 50},
+                              {1, 1, 1, 1}, {170, 0});
+  Object* check =
+      AddImageChild(box, "Check", "Images/bt_check", {50, 50}, {0.2f, 1, 0.2f, 1}, {0, 0});
   auto* toggle = box->AddComponent<Toggle>();
   toggle->SetCheckGraphic(check->GetComponent<Image>());
   Handle<Label> soundHandle = sound;
@@ -137,22 +108,24 @@ void BuildGallery(Engine& engine, Vec2 winSize) {
     if (Label* label = soundHandle.Get()) label->SetText(on ? "SOUND" : "SOUND OFF");
   });
 
-  MakeLabel(bg, "RichText",
-            "Rich <size=22>small</size> <color=#FF5050>red</color> <color=#40C0FFC0>blue</color> "
-            "\xE2\x99\xA0\xE2\x99\xA5\xE2\x99\xA6\xE2\x99\xA3 \xE2\x98\x85 50\xC2\xA2\n"
-            "second line, best fit shrinks it to the box",
-            30, {1, 1, 1, 1}, {600, 90}, {0, top - 470})
+  AddLabelChild(
+      bg, "RichText",
+      "Rich <size=22>small</size> <color=#FF5050>red</color> <color=#40C0FFC0>blue</color> "
+      "\xE2\x99\xA0\xE2\x99\xA5\xE2\x99\xA6\xE2\x99\xA3 \xE2\x98\x85 50\xC2\xA2\n"
+      "second line, best fit shrinks it to the box",
+      30, {1, 1, 1, 1}, {600, 90}, {0, top - 470})
       ->GetObject()
       .AddComponent<Outline>(Color{0, 0, 0, 1});
 
   // A masked vertical scroll view.
-  Object* view = MakeImage(bg, "ScrollView", "", {600, 180}, {1, 1, 1, 1}, {0, top - 620});
+  Object* view = AddImageChild(bg, "ScrollView", "", {600, 180}, {1, 1, 1, 1}, {0, top - 620});
   view->AddComponent<Mask>(false);
-  Object* list = MakeImage(view, "List", "", {560, 600}, {1, 1, 1, 0.2f}, {0, -210});
+  Object* list = AddImageChild(view, "List", "", {560, 600}, {1, 1, 1, 0.2f}, {0, -210});
   for (int row = 0; row < 10; ++row) {
-    Object* tile = MakeImage(list, "Row", row % 2 == 0 ? "Images/bt_sky" : "Images/bt_orange",
-                             {520, 52}, {1, 1, 1, 1}, {0, 270 - static_cast<float>(row) * 60});
-    MakeLabel(tile, "Text", "ROW " + std::to_string(row + 1), 28, {1, 1, 1, 1}, {500, 50}, {0, 0})
+    Object* tile = AddImageChild(list, "Row", row % 2 == 0 ? "Images/bt_sky" : "Images/bt_orange",
+                                 {520, 52}, {1, 1, 1, 1}, {0, 270 - static_cast<float>(row) * 60});
+    AddLabelChild(tile, "Text", "ROW " + std::to_string(row + 1), 28, {1, 1, 1, 1}, {500, 50},
+                  {0, 0})
         ->GetObject()
         .AddComponent<Outline>(Color{0, 0, 0, 1});
   }
@@ -168,14 +141,14 @@ void BuildGallery(Engine& engine, Vec2 winSize) {
   for (std::size_t i = 0; i < faces.size(); ++i) {
     const float x = (static_cast<float>(i % kColumns) - (kColumns - 1) / 2.0f) * (kW + 2);
     const float y = -static_cast<float>(i / kColumns) * (kH + 4);
-    Object* card = MakeImage(cards, "Card", faces[i], {kW, kH}, {1, 1, 1, 1}, {x, y});
+    Object* card = AddImageChild(cards, "Card", faces[i], {kW, kH}, {1, 1, 1, 1}, {x, y});
     auto* image = card->GetComponent<Image>();
     image->SetType(ImageType::Simple);
     if (!image->GetSprite()) {
       // No art: a plain card with its name, so the grid still reads.
       image->SetColor({0.95f, 0.95f, 0.9f, 1});
       const std::string code = faces[i].substr(faces[i].rfind('/') + 1);
-      MakeLabel(card, "Code", code, 14, {0.1f, 0.1f, 0.1f, 1}, {kW - 4, kH - 4}, {0, 0});
+      AddLabelChild(card, "Code", code, 14, {0.1f, 0.1f, 0.1f, 1}, {kW - 4, kH - 4}, {0, 0});
     }
   }
 }

@@ -1,4 +1,5 @@
 #include "platform/desktop/simulated_ads.hpp"
+#include "platform/child_widgets.hpp"
 
 #include <algorithm>
 #include <cstdio>
@@ -19,7 +20,6 @@ namespace cw {
 
 namespace {
 
-constexpr const char* kFont = "Fonts/Roboto-Bold";
 constexpr Color kWhite{1, 1, 1, 1};
 constexpr Color kBlack{0, 0, 0, 1};
 constexpr Color kYellow{1, 0.92f, 0.02f, 1};
@@ -29,45 +29,14 @@ AdValue HouseAdValue() {
   return {"USD", 0};
 }
 
-Object* MakeImage(Object* parent, std::string name, std::string_view sprite, Vec2 size, Color color,
-                  Vec2 at) {
-  Object* object = parent->CreateChild(std::move(name));
-  auto* image = object->AddComponent<Image>(sprite);
-  image->SetColor(color);
-  if (size.x > 0) {
-    object->SetSize(size);
-    image->SetType(ImageType::Sliced);
-  } else {
-    image->SetNativeSize();
-  }
-  object->SetLocalPosition(at.x, at.y);
-  return object;
-}
-
-Label* MakeLabel(Object* parent, std::string name, std::string text, int size, Color color,
-                 Vec2 box, Vec2 at) {
-  Object* object = parent->CreateChild(std::move(name));
-  object->SetSize(box);
-  object->SetLocalPosition(at.x, at.y);
-  auto* label = object->AddComponent<Label>();
-  label->SetFont(kFont);
-  label->SetText(std::move(text));
-  label->SetFontSize(size);
-  label->SetBestFit(true);
-  label->SetBestFitRange(1, size);
-  label->SetColor(color);
-  label->SetAnchor(TextAnchor::MiddleCenter);
-  return label;
-}
-
 Button* MakeButton(Object* parent, std::string name, std::string_view sprite, Vec2 size, Vec2 at,
                    std::string text, std::function<void()> onClick) {
-  Object* object = MakeImage(parent, std::move(name), sprite, size, kWhite, at);
+  Object* object = AddImageChild(parent, std::move(name), sprite, size, kWhite, at);
   auto* button = object->AddComponent<Button>();
   if (!text.empty()) {
     const Vec2 box = object->Size();
     Label* label =
-        MakeLabel(object, "Text", std::move(text), 30, kWhite, {box.x - 20, box.y}, {0, 0});
+        AddLabelChild(object, "Text", std::move(text), 30, kWhite, {box.x - 20, box.y}, {0, 0});
     label->GetObject().AddComponent<Outline>(kBlack);
   }
   button->AddListener(std::move(onClick));
@@ -405,21 +374,23 @@ void SimBanner::LoadAd(const AdRequest&) {
           c->PixelsToUnits(static_cast<float>(DpToPixels(c->screen, banner.size.widthDp))));
       const float y = banner.position == AdPosition::Bottom ? -c->winSize.y / 2 + h / 2
                                                             : c->winSize.y / 2 - h / 2;
-      Object* strip = MakeImage(overlay, "Banner", "", {w, h}, {0.06f, 0.09f, 0.22f, 1}, {0, y});
+      Object* strip =
+          AddImageChild(overlay, "Banner", "", {w, h}, {0.06f, 0.09f, 0.22f, 1}, {0, y});
       // Behind the full-screen ads, over the game.
       strip->SetAsFirstSibling();
-      MakeImage(strip, "Edge", "", {w, 2}, kYellow, {0, h / 2 - 1});
-      Object* icon = MakeImage(strip, "Icon", "Images/g_free_coins", {}, kWhite, {0, 0});
+      AddImageChild(strip, "Edge", "", {w, 2}, kYellow, {0, h / 2 - 1});
+      Object* icon = AddImageChild(strip, "Icon", "Images/g_free_coins", {}, kWhite, {0, 0});
       const float iconScale = (h * 0.8f) / std::max(1.0f, icon->Size().y);
       icon->SetLocalScale(iconScale);
       icon->SetLocalPosition(-w / 2 + 10 + icon->Size().x * iconScale / 2, 0);
       const float textLeft = -w / 2 + 20 + icon->Size().x * iconScale;
       const float textWidth = w / 2 - 90 - textLeft;
-      MakeLabel(strip, "Text", "CARDWRIGHT\n<size=18>22 video poker tables. Play free!</size>", 26,
-                kWhite, {textWidth, h * 0.9f}, {textLeft + textWidth / 2, 0})
+      AddLabelChild(strip, "Text", "CARDWRIGHT\n<size=18>22 video poker tables. Play free!</size>",
+                    26, kWhite, {textWidth, h * 0.9f}, {textLeft + textWidth / 2, 0})
           ->SetRichText(true);
-      Object* badge = MakeImage(strip, "Badge", "", {44, 24}, kYellow, {w / 2 - 40, h / 2 - 18});
-      MakeLabel(badge, "Text", "AD", 18, kBlack, {40, 22}, {0, 0});
+      Object* badge =
+          AddImageChild(strip, "Badge", "", {44, 24}, kYellow, {w / 2 - 40, h / 2 - 18});
+      AddLabelChild(badge, "Text", "AD", 18, kBlack, {40, 22}, {0, 0});
       banner.strip = strip;
     }
     if (Object* strip = banner.strip.Get()) strip->SetActive(!banner.hidden);
@@ -644,7 +615,7 @@ Object* SimulatedAds::Core::NewScreen(const char* name) {
   Object* screenObject = o->CreateChild(name);
   screenObject->SetSize(winSize);
   // A full-screen image under everything: the ad is modal.
-  MakeImage(screenObject, "Dimmer", "", winSize, kDimmer, {0, 0});
+  AddImageChild(screenObject, "Dimmer", "", winSize, kDimmer, {0, 0});
   return screenObject;
 }
 
@@ -663,33 +634,35 @@ void SimulatedAds::Core::OpenFullScreen(ScreenKind kind, std::uint64_t id, std::
                                                       : "Video";
   if (Object* root = NewScreen(name)) {
     const Vec2 cardSize = isVideo ? Vec2{540, 700} : Vec2{540, 820};
-    Object* card = MakeImage(root, "Card", "Images/popup", cardSize, kWhite, {0, 0});
+    Object* card = AddImageChild(root, "Card", "Images/popup", cardSize, kWhite, {0, 0});
     const float top = cardSize.y / 2;
     Object* badge =
-        MakeImage(card, "Badge", "", {56, 30}, kYellow, {-cardSize.x / 2 + 50, top - 40});
-    MakeLabel(badge, "Text", "AD", 22, kBlack, {52, 28}, {0, 0});
-    MakeImage(card, "Title", "Images/title", {}, kWhite, {0, top - 120})->SetLocalScale(0.9f);
-    Object* art = MakeImage(card, "Art", "Images/g_free_coins", {}, kWhite,
-                            {0, isVideo ? top - 300 : top - 340});
+        AddImageChild(card, "Badge", "", {56, 30}, kYellow, {-cardSize.x / 2 + 50, top - 40});
+    AddLabelChild(badge, "Text", "AD", 22, kBlack, {52, 28}, {0, 0});
+    AddImageChild(card, "Title", "Images/title", {}, kWhite, {0, top - 120})->SetLocalScale(0.9f);
+    Object* art = AddImageChild(card, "Art", "Images/g_free_coins", {}, kWhite,
+                                {0, isVideo ? top - 300 : top - 340});
     art->SetLocalScale(isVideo ? 1.0f : 1.3f);
     if (isVideo) {
       const bool rewarded = kind == ScreenKind::Rewarded || IsRewardedPlacement(s.placement);
-      MakeLabel(card, "Headline", rewarded ? "WATCH TO THE END FOR YOUR REWARD" : "SPONSORED VIDEO",
-                28, kWhite, {460, 40}, {0, -top + 250});
+      AddLabelChild(card, "Headline",
+                    rewarded ? "WATCH TO THE END FOR YOUR REWARD" : "SPONSORED VIDEO", 28, kWhite,
+                    {460, 40}, {0, -top + 250});
       Object* track =
-          MakeImage(card, "Progress", "", {440, 26}, {0.1f, 0.1f, 0.1f, 1}, {0, -top + 190});
-      Object* fill = MakeImage(track, "Fill", "", {0, 26}, {0.25f, 0.85f, 0.3f, 1}, {-220, 0});
+          AddImageChild(card, "Progress", "", {440, 26}, {0.1f, 0.1f, 0.1f, 1}, {0, -top + 190});
+      Object* fill = AddImageChild(track, "Fill", "", {0, 26}, {0.25f, 0.85f, 0.3f, 1}, {-220, 0});
       s.fill = fill;
-      s.remaining =
-          &MakeLabel(card, "Remaining", "", 26, kYellow, {440, 40}, {0, -top + 140})->GetObject();
+      s.remaining = &AddLabelChild(card, "Remaining", "", 26, kYellow, {440, 40}, {0, -top + 140})
+                         ->GetObject();
       MakeButton(card, "Install", "Images/bt_green", {300, 80}, {0, -top + 70}, "PLAY NOW",
                  [this] { ClickInstall(); });
     } else {
-      MakeLabel(card, "Headline", "22 VIDEO POKER TABLES", 36, kYellow, {480, 50}, {0, -top + 290})
+      AddLabelChild(card, "Headline", "22 VIDEO POKER TABLES", 36, kYellow, {480, 50},
+                    {0, -top + 290})
           ->GetObject()
           .AddComponent<Outline>(kBlack);
-      MakeLabel(card, "Body", "Free coins every four hours.\nDeal, hold, draw and double up!", 26,
-                kWhite, {460, 80}, {0, -top + 210});
+      AddLabelChild(card, "Body", "Free coins every four hours.\nDeal, hold, draw and double up!",
+                    26, kWhite, {460, 80}, {0, -top + 210});
       MakeButton(card, "Install", "Images/bt_green", {320, 96}, {0, -top + 100}, "PLAY NOW",
                  [this] { ClickInstall(); });
     }
@@ -697,9 +670,9 @@ void SimulatedAds::Core::OpenFullScreen(ScreenKind kind, std::uint64_t id, std::
                                 {cardSize.x / 2 - 20, top - 20}, {}, [this] { CloseScreen(); })
                          ->GetObject();
     s.close = close;
-    Object* countdown = MakeImage(card, "Countdown", "", {44, 44}, {0, 0, 0, 0.6f},
-                                  {cardSize.x / 2 - 20, top - 20});
-    MakeLabel(countdown, "Text", "", 26, kWhite, {40, 40}, {0, 0});
+    Object* countdown = AddImageChild(card, "Countdown", "", {44, 44}, {0, 0, 0, 0.6f},
+                                      {cardSize.x / 2 - 20, top - 20});
+    AddLabelChild(countdown, "Text", "", 26, kWhite, {40, 40}, {0, 0});
     s.countdown = countdown;
     s.screen = root;
   }
@@ -793,14 +766,14 @@ void SimulatedAds::Core::OpenConsentForm(ConsentCallback onDismissed) {
   s.closable = true;
   s.onDismissed = std::move(onDismissed);
   if (Object* root = NewScreen("ConsentForm")) {
-    Object* card = MakeImage(root, "Card", "Images/popup", {540, 600}, kWhite, {0, 0});
-    MakeLabel(card, "Title", "YOUR PRIVACY", 40, kYellow, {460, 60}, {0, 220})
+    Object* card = AddImageChild(root, "Card", "Images/popup", {540, 600}, kWhite, {0, 0});
+    AddLabelChild(card, "Title", "YOUR PRIVACY", 40, kYellow, {460, 60}, {0, 220})
         ->GetObject()
         .AddComponent<Outline>(kBlack);
-    MakeLabel(card, "Body",
-              "Cardwright shows ads to keep the game free. May our ad partners use data from "
-              "this device to choose the ads you see?\n\nYou can play either way.",
-              26, kWhite, {470, 200}, {0, 70});
+    AddLabelChild(card, "Body",
+                  "Cardwright shows ads to keep the game free. May our ad partners use data from "
+                  "this device to choose the ads you see?\n\nYou can play either way.",
+                  26, kWhite, {470, 200}, {0, 70});
     MakeButton(card, "Consent", "Images/bt_green", {400, 90}, {0, -110}, "CONSENT",
                [this] { Answer(ConsentChoice::Consented); });
     MakeButton(card, "DoNotConsent", "Images/bt_gray", {400, 90}, {0, -215}, "DO NOT CONSENT",
