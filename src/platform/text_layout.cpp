@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cmath>
 
 namespace cw {
 namespace {
@@ -232,11 +233,37 @@ TextLayout LayOutText(std::string_view text, const TextStyle& style, Vec2 box,
   if (!style.bestFit) return LayOutAtSize(spans, style, style.fontSize, box, measurer, scale);
   const int top = std::max(style.maxSize, 1);
   const int bottom = std::clamp(style.minSize, 1, top);
-  for (int size = top; size > bottom; --size) {
+  if (top == bottom) return LayOutAtSize(spans, style, bottom, box, measurer, scale);
+  TextLayout largest = LayOutAtSize(spans, style, top, box, measurer, scale);
+  if (largest.fits) return largest;
+  // The largest size that fits, found by bisection: every size tried costs a text measure, and a
+  // font opened at that size the first time. The first guess scales the top size to the box (by
+  // the square root when the text wraps, whose height grows with the square of the size), the
+  // second tries its neighbour; a good guess settles it in those two.
+  const float widthShare = largest.width > 0 ? box.x * scale / largest.width : 1;
+  const float heightShare = largest.height > 0 ? box.y * scale / largest.height : 1;
+  float share = std::min(widthShare, heightShare);
+  if (largest.lines.size() > 1 && share > 0) share = std::sqrt(share);
+  int guess = static_cast<int>(std::floor(static_cast<float>(top) * share));
+  int fitting = bottom;  // the size known to fit, or the smallest allowed
+  int failing = top;     // the smallest size known not to fit
+  TextLayout best;
+  bool haveBest = false;
+  for (int tries = 0; failing - fitting > 1; ++tries) {
+    int size = fitting + (failing - fitting) / 2;
+    if (tries < 2 && guess > fitting && guess < failing) size = guess;
     TextLayout layout = LayOutAtSize(spans, style, size, box, measurer, scale);
-    if (layout.fits) return layout;
+    if (layout.fits) {
+      fitting = size;
+      best = std::move(layout);
+      haveBest = true;
+      guess = size + 1;
+    } else {
+      failing = size;
+      guess = size - 1;
+    }
   }
-  return LayOutAtSize(spans, style, bottom, box, measurer, scale);
+  return haveBest ? best : LayOutAtSize(spans, style, bottom, box, measurer, scale);
 }
 
 }  // namespace cw

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
+
 namespace cw {
 namespace {
 
@@ -62,6 +64,67 @@ TEST_F(TextLayoutTest, BestFitPicksTheLargestSizeThatFits) {
   layout = LayOutText("ABCDEFGHIJ", style, {50, 10}, measurer);
   EXPECT_EQ(layout.fontSize, 20);
   EXPECT_FALSE(layout.fits);
+}
+
+// Counts the sizes a layout asks about: each new one is a font opened at that size.
+class SizeCountingMeasurer final : public ITextMeasurer {
+ public:
+  float Width(std::string_view font, float size, std::string_view text) override {
+    sizes.insert(size);
+    return inner.Width(font, size, text);
+  }
+  FontMetrics Metrics(std::string_view font, float size) override {
+    sizes.insert(size);
+    return inner.Metrics(font, size);
+  }
+  ApproximateTextMeasurer inner;
+  std::set<float> sizes;
+};
+
+// The search lands where walking down from the largest size would, and asks about few sizes.
+TEST_F(TextLayoutTest, BestFitFindsTheSizeTheFullWalkFindsWithFewSizesTried) {
+  style.bestFit = true;
+  struct Case {
+    const char* text;
+    Vec2 box;
+    int minSize;
+    int maxSize;
+  };
+  const Case cases[] = {
+      {"JACKS OR BETTER", {600, 50}, 10, 60},
+      {"NOT A WINNING HAND", {625, 80}, 1, 80},
+      {"2x", {32, 30}, 1, 40},
+      {"A", {1000, 1000}, 1, 40},
+      {"AAA BBB CCC DDD EEE", {90, 200}, 1, 60},
+      {"BET\n<size=20>PER HAND</size>", {140, 100}, 1, 60},
+      {"ABCDEFGHIJ", {10, 10}, 5, 40},
+      {"ABCDEFGHIJ", {100, 100}, 20, 20},
+  };
+  for (const Case& c : cases) {
+    style.minSize = c.minSize;
+    style.maxSize = c.maxSize;
+    for (const float scale : {1.0f, 1.83f}) {
+      int walked = c.minSize;
+      for (int size = c.maxSize; size > c.minSize; --size) {
+        TextStyle fixed = style;  // best fit over one size: tagged sizes scale the same way
+        fixed.minSize = fixed.maxSize = size;
+        if (LayOutText(c.text, fixed, c.box, measurer, scale).fits) {
+          walked = size;
+          break;
+        }
+      }
+      SizeCountingMeasurer counting;
+      const TextLayout layout = LayOutText(c.text, style, c.box, counting, scale);
+      EXPECT_EQ(layout.fontSize, walked) << c.text << " at " << scale;
+      EXPECT_LE(counting.sizes.size(), 16u) << c.text;
+    }
+  }
+  // A one-line text is settled by the top size, the guess and its neighbour.
+  SizeCountingMeasurer counting;
+  style.minSize = 1;
+  style.maxSize = 60;
+  EXPECT_EQ(LayOutText("JACKS OR BETTER", style, {600, 50}, counting).fontSize, 41);
+  EXPECT_LE(counting.sizes.size(), 3u);
 }
 
 TEST_F(TextLayoutTest, BestFitScalesTaggedSizesAlong) {

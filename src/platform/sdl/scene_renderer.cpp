@@ -208,9 +208,12 @@ void SceneRenderer::Draw(const Engine& engine, const Camera& camera) {
       ++it;
     }
   }
-  // Pictures of labels that were not drawn this frame belong to labels gone or hidden.
+  // A hidden or emptied label keeps its pictures for when it shows again (a result panel, a
+  // count that comes and goes each round); those of labels gone are dropped.
   for (auto it = _text.begin(); it != _text.end();) {
-    if (it->second.usedInFrame != _frame) {
+    const auto slot = static_cast<std::uint32_t>(it->first >> 32);
+    const auto generation = static_cast<std::uint32_t>(it->first);
+    if (it->second.usedInFrame != _frame && detail::LookUpTracked(slot, generation) == nullptr) {
       for (TextPicture& picture : it->second.recent) DropPicture(picture);
       it = _text.erase(it);
     } else {

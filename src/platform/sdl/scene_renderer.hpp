@@ -55,6 +55,8 @@ class SceneRenderer {
   void Draw(const Engine& engine, const Camera& camera);
   // How many label pictures were drawn anew since the renderer was made.
   std::uint64_t TextRenders() const { return _textRenders; }
+  // How many labels have pictures kept.
+  std::size_t LabelsWithPictures() const { return _text.size(); }
   // For a target whose pixels stay as drawn until the next Draw and that nothing else draws on
   // (an off-screen surface; not a window, whose back buffer is undefined after a present).
   void SetKeepsPicture(bool keeps) { _keepsPicture = keeps; }

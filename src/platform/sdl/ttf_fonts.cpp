@@ -50,7 +50,26 @@ TTF_Font* TtfFonts::Open(const std::string& file, int size) {
   if (!_ready) return nullptr;
   auto key = std::make_pair(file, size);
   if (auto it = _open.find(key); it != _open.end()) return it->second;
-  TTF_Font* font = TTF_OpenFont(file.c_str(), size);
+  // Each size is a font of its own; read from a copy in memory it opens in half the time, since
+  // the font library reads a file in many small seeks and reads.
+  auto data = _files.find(file);
+  if (data == _files.end()) {
+    std::vector<unsigned char> bytes;
+    if (SDL_RWops* in = SDL_RWFromFile(file.c_str(), "rb")) {
+      const Sint64 length = SDL_RWsize(in);
+      if (length > 0 && length <= kMaxFontBytes) {
+        bytes.resize(static_cast<std::size_t>(length));
+        if (SDL_RWread(in, bytes.data(), 1, bytes.size()) != bytes.size()) bytes.clear();
+      }
+      SDL_RWclose(in);
+    }
+    data = _files.emplace(file, std::move(bytes)).first;
+  }
+  TTF_Font* font = nullptr;
+  if (!data->second.empty()) {
+    font = TTF_OpenFontRW(
+        SDL_RWFromConstMem(data->second.data(), static_cast<int>(data->second.size())), 1, size);
+  }
   _open.emplace(std::move(key), font);
   return font;
 }
@@ -65,8 +84,13 @@ TTF_Font* TtfFonts::Fallback(float size) {
 template <class Visit>
 void TtfFonts::Segments(std::string_view font, float size, std::string_view text, Visit visit) {
   TTF_Font* primary = Primary(font, size);
-  TTF_Font* fallback = Fallback(size);
-  if (primary == nullptr) primary = fallback;
+  // The stand-in is opened only for text that may need it: most text is plain ASCII.
+  TTF_Font* fallback = nullptr;
+  const auto needsFallback = [&] {
+    if (fallback == nullptr) fallback = Fallback(size);
+    return fallback;
+  };
+  if (primary == nullptr) primary = needsFallback();
   if (primary == nullptr) return;
   std::size_t start = 0;
   TTF_Font* current = nullptr;
@@ -75,7 +99,7 @@ void TtfFonts::Segments(std::string_view font, float size, std::string_view text
     const std::size_t here = at;
     const std::uint32_t cp = NextCodePoint(text, at);
     TTF_Font* pick = primary;
-    if (cp > 0x7F && TTF_GlyphIsProvided32(primary, cp) == 0 && fallback != nullptr &&
+    if (cp > 0x7F && TTF_GlyphIsProvided32(primary, cp) == 0 && needsFallback() != nullptr &&
         TTF_GlyphIsProvided32(fallback, cp) != 0) {
       pick = fallback;
     }

@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 #include "platform/text_measurer.hpp"
 
@@ -40,7 +41,11 @@ class TtfFonts final : public ITextMeasurer {
   template <class Visit>
   void Segments(std::string_view font, float size, std::string_view text, Visit visit);
 
+  // Larger than any font file installed; a bigger file is not read.
+  static constexpr Sint64 kMaxFontBytes = Sint64{64} << 20;
+
   bool _ready = false;
+  std::map<std::string, std::vector<unsigned char>> _files;  // outlives the fonts opened on it
   std::map<std::pair<std::string, int>, TTF_Font*> _open;
 };
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/effects.hpp"
+#include "platform/frame_driver.hpp"
 #include "platform/headless/headless_host.hpp"
 #include "platform/image.hpp"
 #include "platform/label.hpp"
@@ -159,6 +160,33 @@ TEST_F(RendererTest, LabelsKeepTheirLatestLooks) {
   label->SetColor(looks[1]);
   renderer.Draw(*engine, camera);
   EXPECT_EQ(renderer.TextRenders(), 6u);
+}
+
+// A label hidden or emptied for a while shows again without being set anew; a label gone takes
+// its pictures with it.
+TEST_F(RendererTest, HiddenLabelsKeepTheirPicturesUntilDestroyed) {
+  Object* text = engine->CreateObject("Text");
+  text->SetSize({180, 100});
+  auto* label = text->AddComponent<Label>();
+  label->SetText("2x");
+  label->SetFontSize(40);
+  SceneRenderer renderer(host->Target().Renderer(),
+                         dynamic_cast<TtfFonts&>(engine->TextMeasurer()));
+  const Camera camera{{200, 200}, 200, 200};
+  renderer.Draw(*engine, camera);
+  text->SetActive(false);
+  renderer.Draw(*engine, camera);
+  text->SetActive(true);
+  label->SetText("");
+  renderer.Draw(*engine, camera);
+  label->SetText("2x");
+  renderer.Draw(*engine, camera);
+  EXPECT_EQ(renderer.TextRenders(), 1u);
+  EXPECT_EQ(renderer.LabelsWithPictures(), 1u);
+  text->Destroy();
+  FrameDriver(*engine).Step();
+  renderer.Draw(*engine, camera);
+  EXPECT_EQ(renderer.LabelsWithPictures(), 0u);
 }
 
 // The host keeps its picture and draws again only where the drawing changed; after every change
