@@ -154,9 +154,14 @@ void Game::UpdateDoubleResult(bool result) {
   _cash += _denom * change;
   _credit += change;
   // 4.
-  SaveCash(true);
   IPreferences& preferences = _platform.preferences;
-  WritePreference(preferences, kWinTotal, ReadPreference(preferences, kWinTotal) + _denom * change);
+  {
+    PreferencesBatch batch(preferences);
+    SaveCash(true);
+    WritePreference(preferences, kWinTotal,
+                    ReadPreference(preferences, kWinTotal) + _denom * change);
+    if (!batch.End()) _platform.log.Error("cash: the double-up's values were not stored");
+  }
   // 5.
   if (Number* number = cashNumber.Get()) number->SetNumber(_cash, kCashFormat, 2);
   if (Label* label = creditText.Get()) label->SetText(FormatCredit(_credit));

@@ -112,9 +112,10 @@ void Game::UpdateResult(const std::vector<int>& count) {
   _win = win;
   _cash += _denom * win;
   _credit += win;
-  // 3.
-  SaveCash(true);
+  // 3. The round's values are stored in one durable step, together or not at all.
   IPreferences& preferences = _platform.preferences;
+  PreferencesBatch batch(preferences);
+  SaveCash(true);
   // 4.
   const std::int32_t played = ReadPreference(preferences, kPlayCount);
   WritePreference(preferences, kPlayCount, played < INT32_MAX ? played + 1 : played);
@@ -128,6 +129,7 @@ void Game::UpdateResult(const std::vector<int>& count) {
     if (rounds < INT32_MAX) ++rounds;
   }
   WritePreference(preferences, kGamePlayed, EncodeGamePlayed(gamePlayedCount));
+  if (!batch.End()) _platform.log.Error("cash: the round's values were not stored");
   // 7.
   const std::int64_t total =
       std::accumulate(gamePlayedCount.begin(), gamePlayedCount.end(), std::int64_t{0});

@@ -10,6 +10,12 @@ namespace cw {
 // The persistent key-value store of settings and statistics. A get returns the given default when
 // the key is missing, holds another type, or cannot be read; a set returns true once the value is
 // stored durably (false: it was not stored, and the old value, if any, is kept).
+//
+// Sets between BeginBatch and EndBatch are stored together: each returns true once it is part of
+// the batch (gets already see it), and EndBatch returns true once all of them are durable. A
+// crash before that keeps none of them. One durable step costs about what one set costs, so a
+// frame that stores several values does it in a batch. Batches do not nest: a BeginBatch inside
+// one joins it.
 class IPreferences {
  public:
   virtual ~IPreferences() = default;
@@ -22,6 +28,31 @@ class IPreferences {
   virtual bool SetLong(std::string_view key, std::int64_t value) = 0;
   // True when the key holds a readable value of any type.
   virtual bool HasKey(std::string_view key) = 0;
+  virtual void BeginBatch() = 0;
+  // False when any set of the batch was not stored.
+  virtual bool EndBatch() = 0;
+};
+
+// A batch for the length of a scope; End() ends it early and tells whether it was stored.
+class PreferencesBatch {
+ public:
+  explicit PreferencesBatch(IPreferences& preferences) : _preferences(preferences) {
+    _preferences.BeginBatch();
+  }
+  ~PreferencesBatch() {
+    if (!_ended) _preferences.EndBatch();
+  }
+  PreferencesBatch(const PreferencesBatch&) = delete;
+  PreferencesBatch& operator=(const PreferencesBatch&) = delete;
+  bool End() {
+    if (_ended) return true;
+    _ended = true;
+    return _preferences.EndBatch();
+  }
+
+ private:
+  IPreferences& _preferences;
+  bool _ended = false;
 };
 
 // Booleans are kept as the texts "True" and "False".

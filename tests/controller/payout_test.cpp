@@ -125,6 +125,20 @@ TEST_F(PayoutTest, ARoundWithoutAWinStillCounts) {
   EXPECT_EQ(FileCash(), 30000 - 125);
 }
 
+// A store that refuses the round's values does not stop the payout: the cash file still takes it
+// and the loss is logged.
+TEST_F(PayoutTest, ARoundWhoseValuesAreNotStoredStillPaysAndSaysSo) {
+  Settings(3, 5);
+  Start();
+  Prefs().SetFailWrites(true);
+  std::vector<Hand> hands = Hands(3);
+  hands[0] = kTwoPair;
+  PlayRound(hands);
+  EXPECT_EQ(game->_win, 10);
+  EXPECT_EQ(FileCash(), 30000 - 75 + 50);
+  EXPECT_EQ(platform.Log().Count("round's values were not stored"), 1u);
+}
+
 TEST_F(PayoutTest, SmallWinsChimeOnceBigWinsLoopUntilCounted) {
   // Bet 1: three of a kind pays 3, a straight 4.
   Settings(3, 1);

@@ -394,6 +394,79 @@ TEST_F(SqlitePreferencesTest, LockedDatabaseGivesDefaultsUntilReleased) {
   EXPECT_EQ(Open().GetInt("Speed", 4), 3);
 }
 
+// A batch reads back inside itself and after a reopen; one that cannot take the lock reports
+// that it was not stored.
+TEST_F(SqlitePreferencesTest, BatchIsStoredWhenItEnds) {
+  SqlitePreferences& prefs = Open();
+  {
+    PreferencesBatch batch(prefs);
+    ASSERT_TRUE(prefs.SetLong("Cash", 12345));
+    ASSERT_TRUE(prefs.SetInt("PlayCount1.5.3", 7));
+    prefs.BeginBatch();  // joins
+    ASSERT_TRUE(prefs.SetString("GamePlayed", "1|2"));
+    EXPECT_TRUE(prefs.EndBatch());
+    EXPECT_EQ(prefs.GetLong("Cash", 0), 12345);
+    EXPECT_TRUE(batch.End());
+  }
+  Close();
+  SqlitePreferences& again = Open();
+  EXPECT_EQ(again.GetLong("Cash", 0), 12345);
+  EXPECT_EQ(again.GetInt("PlayCount1.5.3", 0), 7);
+  EXPECT_EQ(again.GetString("GamePlayed", ""), "1|2");
+
+  RawDatabase other(DatabasePath());
+  ASSERT_EQ(other.Exec("BEGIN EXCLUSIVE"), SQLITE_OK);
+  PreferencesBatch locked(again);
+  EXPECT_FALSE(again.SetLong("Cash", 1));
+  EXPECT_FALSE(locked.End());
+  ASSERT_EQ(other.Exec("COMMIT"), SQLITE_OK);
+  EXPECT_EQ(again.GetLong("Cash", 0), 12345);
+}
+
+TEST(MemoryPreferencesBatch, ReportsAFailedSet) {
+  MemoryPreferences prefs;
+  PreferencesBatch good(prefs);
+  EXPECT_TRUE(prefs.SetInt("Bet", 5));
+  EXPECT_TRUE(good.End());
+  prefs.SetFailWrites(true);
+  PreferencesBatch bad(prefs);
+  EXPECT_FALSE(prefs.SetInt("Bet", 1));
+  EXPECT_FALSE(bad.End());
+}
+
+// A writer killed inside a batch leaves none of the batch and all that was stored before it.
+TEST(SqlitePreferencesCrash, KilledBatchKeepsNoneOfIt) {
+  TempFolder dir;
+  int ready[2];
+  ASSERT_EQ(::pipe(ready), 0);
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    ::close(ready[0]);
+    RecordingLog log;
+    SqlitePreferences prefs(dir.Path(), log);
+    if (!prefs.SetLong("Cash", 100)) ::_exit(2);
+    prefs.BeginBatch();
+    if (!prefs.SetLong("Cash", 200) || !prefs.SetInt("PlayCount1.5.3", 1)) ::_exit(3);
+    const char done = 1;
+    if (::write(ready[1], &done, 1) != 1) ::_exit(4);
+    for (;;) ::pause();
+  }
+  ::close(ready[1]);
+  char done = 0;
+  ASSERT_EQ(::read(ready[0], &done, 1), 1);
+  ::close(ready[0]);
+  ::kill(child, SIGKILL);
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFSIGNALED(status));
+
+  RecordingLog log;
+  SqlitePreferences prefs(dir.Path(), log);
+  EXPECT_EQ(prefs.GetLong("Cash", 0), 100);
+  EXPECT_FALSE(prefs.HasKey("PlayCount1.5.3"));
+}
+
 TEST(SqlitePreferencesFolder, UnusableFolderGivesDefaultsAndFailedSets) {
   TempFolder dir;
   test::WriteBytes(dir / "file", {1});

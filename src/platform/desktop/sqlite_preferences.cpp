@@ -341,9 +341,43 @@ bool SqlitePreferences::Store(std::string_view key, Kind kind, const std::uint8_
   if (rc == SQLITE_OK) rc = sqlite3_step(upsert_);
   if (rc != SQLITE_DONE) {
     StatementFailed(rc, "writing " + Quoted(key));
+    if (batchDepth_ > 0) batchFailed_ = true;
     return false;
   }
   return true;
+}
+
+void SqlitePreferences::BeginBatch() {
+  if (batchDepth_++ > 0) return;
+  batchFailed_ = false;
+  inTransaction_ = false;
+  if (!EnsureOpen()) return;
+  // Takes the write lock now, so no set of the batch waits for it halfway. Without the
+  // transaction each set is simply durable on its own.
+  const int rc = sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+  if (rc == SQLITE_OK) {
+    inTransaction_ = true;
+  } else {
+    StatementFailed(rc, "beginning a batch");
+  }
+}
+
+bool SqlitePreferences::EndBatch() {
+  if (batchDepth_ == 0) return true;
+  if (--batchDepth_ > 0) return true;
+  if (!inTransaction_) return !batchFailed_;
+  inTransaction_ = false;
+  // A failed statement may have rolled the transaction back, or a damaged database been moved
+  // aside: what was set before it is then gone.
+  if (db_ == nullptr || sqlite3_get_autocommit(db_) != 0) return false;
+  const int rc = sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr);
+  if (rc != SQLITE_OK) {
+    StatementFailed(rc, "storing a batch");
+    if (db_ != nullptr && sqlite3_get_autocommit(db_) == 0)
+      sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+    return false;
+  }
+  return !batchFailed_;
 }
 
 std::string SqlitePreferences::GetString(std::string_view key, std::string_view defaultValue) {

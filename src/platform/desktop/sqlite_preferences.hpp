@@ -23,9 +23,9 @@ struct SqlitePreferencesOptions {
 };
 
 // The preference store on disk: one SQLite database (rollback journal, synchronous=FULL, so every
-// set is on disk when it returns) in the data folder. Each value is sealed with
-// XChaCha20-Poly1305 under a per-install key kept beside the database (mode 0600), with a fresh
-// nonce per write and the key name as additional data. Key names are stored in the clear.
+// set is on disk when it returns, and a batch is one transaction) in the data folder. Each value is
+// sealed with XChaCha20-Poly1305 under a per-install key kept beside the database (mode 0600), with
+// a fresh nonce per write and the key name as additional data. Key names are stored in the clear.
 //
 // Failures never stop the game: a value that cannot be read gives the default, a set that cannot
 // be stored returns false, and each failure is logged the first time it happens. A damaged
@@ -46,6 +46,8 @@ class SqlitePreferences final : public IPreferences {
   std::int64_t GetLong(std::string_view key, std::int64_t defaultValue) override;
   bool SetLong(std::string_view key, std::int64_t value) override;
   bool HasKey(std::string_view key) override;
+  void BeginBatch() override;
+  bool EndBatch() override;
 
   const std::string& DatabasePath() const { return databasePath_; }
   const std::string& KeyPath() const { return keyPath_; }
@@ -84,6 +86,9 @@ class SqlitePreferences final : public IPreferences {
   sqlite3_stmt* select_ = nullptr;
   sqlite3_stmt* upsert_ = nullptr;
   std::set<std::string> reported_;
+  int batchDepth_ = 0;
+  bool batchFailed_ = false;
+  bool inTransaction_ = false;  // the batch's transaction began
 };
 
 }  // namespace cw

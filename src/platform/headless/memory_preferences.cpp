@@ -4,7 +4,10 @@ namespace cw {
 
 template <typename T>
 bool MemoryPreferences::Set(std::string_view key, T value) {
-  if (failWrites_) return false;
+  if (failWrites_) {
+    if (batchDepth_ > 0) batchFailed_ = true;
+    return false;
+  }
   values_.insert_or_assign(std::string(key), Value(std::move(value)));
   return true;
 }
@@ -44,6 +47,15 @@ bool MemoryPreferences::SetLong(std::string_view key, std::int64_t value) {
 
 bool MemoryPreferences::HasKey(std::string_view key) {
   return values_.find(key) != values_.end();
+}
+
+void MemoryPreferences::BeginBatch() {
+  if (batchDepth_++ == 0) batchFailed_ = false;
+}
+
+bool MemoryPreferences::EndBatch() {
+  if (batchDepth_ == 0) return true;
+  return --batchDepth_ > 0 || !batchFailed_;
 }
 
 }  // namespace cw

@@ -20,6 +20,8 @@ class MemoryPreferences final : public IPreferences {
   std::int64_t GetLong(std::string_view key, std::int64_t defaultValue) override;
   bool SetLong(std::string_view key, std::int64_t value) override;
   bool HasKey(std::string_view key) override;
+  void BeginBatch() override;
+  bool EndBatch() override;
 
   void SetFailWrites(bool fail) { failWrites_ = fail; }
   void Clear() { values_.clear(); }
@@ -34,6 +36,8 @@ class MemoryPreferences final : public IPreferences {
 
   std::map<std::string, Value, std::less<>> values_;
   bool failWrites_ = false;
+  int batchDepth_ = 0;
+  bool batchFailed_ = false;
 };
 
 }  // namespace cw
