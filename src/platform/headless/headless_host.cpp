@@ -14,6 +14,7 @@ HeadlessHost::HeadlessHost(Engine& engine, int widthPx, int heightPx, Vec2 winSi
     _renderer = std::make_unique<SceneRenderer>(_target.Renderer(), *_fonts);
     // The surface keeps the last picture, so a frame draws only what changed.
     _renderer->SetKeepsPicture(true);
+    _renderer->DrawOnto(_target.Surface());
   }
 }
 

@@ -18,6 +18,7 @@ class OffscreenTarget {
 
   bool Ready() const { return _renderer != nullptr; }
   SDL_Renderer* Renderer() const { return _renderer; }
+  SDL_Surface* Surface() const { return _surface; }
   int Width() const { return _width; }
   int Height() const { return _height; }
   // Writes the picture; false (and the reason in error) when the file cannot be written.

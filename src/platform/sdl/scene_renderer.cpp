@@ -11,6 +11,7 @@
 #include "platform/effects.hpp"
 #include "platform/image.hpp"
 #include "platform/label.hpp"
+#include "platform/sdl/pixel_blend.hpp"
 
 namespace cw {
 namespace {
@@ -144,7 +145,6 @@ SceneRenderer::SceneRenderer(SDL_Renderer* renderer, TtfFonts& fonts)
 SceneRenderer::~SceneRenderer() {
   for (auto& [file, loaded] : _textures) {
     if (loaded.texture != nullptr) SDL_DestroyTexture(loaded.texture);
-    if (loaded.pixels != nullptr) SDL_FreeSurface(loaded.pixels);
   }
   for (auto& [key, scaled] : _scaled) {
     if (scaled.texture != nullptr) SDL_DestroyTexture(scaled.texture);
@@ -159,6 +159,13 @@ SceneRenderer::~SceneRenderer() {
       if (picture.baked != nullptr) SDL_DestroyTexture(picture.baked);
     }
   }
+  for (auto& [texture, pixels] : _pixels) SDL_FreeSurface(pixels);
+}
+
+void SceneRenderer::DrawOnto(SDL_Surface* target) {
+  _surface = _software && target != nullptr && target->format->format == SDL_PIXELFORMAT_RGBA32
+                 ? target
+                 : nullptr;
 }
 
 void SceneRenderer::Draw(const Engine& engine, const Camera& camera) {
@@ -261,11 +268,19 @@ SDL_Texture* SceneRenderer::MakeTexture(SDL_Surface* surface) {
   if (texture == nullptr) return nullptr;
   SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
   _serials[texture] = _nextSerial++;
+  if (_software) {
+    if (SDL_Surface* pixels = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_RGBA32, 0))
+      _pixels[texture] = pixels;
+  }
   return texture;
 }
 
 void SceneRenderer::DropTexture(SDL_Texture* texture) {
   _serials.erase(texture);
+  if (const auto it = _pixels.find(texture); it != _pixels.end()) {
+    SDL_FreeSurface(it->second);
+    _pixels.erase(it);
+  }
   SDL_DestroyTexture(texture);
 }
 
@@ -376,8 +391,9 @@ void SceneRenderer::Execute(const Command& command, const SDL_Rect& region) {
   const SDL_Rect clip = Intersect(command.clip, region);
   const SDL_Rect covered = Intersect(clip, command.to);
   if (covered.w <= 0 || covered.h <= 0) return;
-  SDL_RenderSetClipRect(_renderer, &clip);
   const SDL_Color c = command.color;
+  if (_surface != nullptr && DrawDirectly(command, covered)) return;
+  SDL_RenderSetClipRect(_renderer, &clip);
   switch (command.kind) {
     case Command::Kind::Fill:
       // An opaque fill needs no blending, which makes it a plain fill.
@@ -402,6 +418,26 @@ void SceneRenderer::Execute(const Command& command, const SDL_Rect& region) {
       return;
     }
   }
+}
+
+bool SceneRenderer::DrawDirectly(const Command& command, SDL_Rect covered) {
+  covered = Intersect(covered, {0, 0, _surface->w, _surface->h});
+  if (covered.w <= 0 || covered.h <= 0) return true;
+  if (command.kind == Command::Kind::Fill) {
+    FillPixels(_surface, covered, command.color);
+    return true;
+  }
+  if (command.kind != Command::Kind::Copy || command.from.w != command.to.w ||
+      command.from.h != command.to.h)
+    return false;
+  const auto it = _pixels.find(command.texture);
+  if (it == _pixels.end()) return false;
+  const SDL_Surface* source = it->second;
+  const int x = command.from.x + covered.x - command.to.x;
+  const int y = command.from.y + covered.y - command.to.y;
+  if (x < 0 || y < 0 || x + covered.w > source->w || y + covered.h > source->h) return false;
+  BlendPixels(source, x, y, _surface, covered, command.color);
+  return true;
 }
 
 void SceneRenderer::DrawObject(const Object& object, const Affine2& parentToPixels, SDL_Rect clip) {
@@ -432,10 +468,6 @@ SDL_Texture* SceneRenderer::SpriteTexture(const std::string& file, int& w, int& 
       loaded.texture = MakeTexture(surface);
       loaded.w = surface->w;
       loaded.h = surface->h;
-      if (_software && loaded.texture != nullptr) {
-        loaded.pixels = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_RGBA32, 0);
-        if (loaded.pixels != nullptr) _pixels[loaded.texture] = loaded.pixels;
-      }
       SDL_FreeSurface(surface);
     }
     it = _textures.emplace(file, loaded).first;

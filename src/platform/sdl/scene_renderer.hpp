@@ -60,6 +60,9 @@ class SceneRenderer {
   // For a target whose pixels stay as drawn until the next Draw and that nothing else draws on
   // (an off-screen surface; not a window, whose back buffer is undefined after a present).
   void SetKeepsPicture(bool keeps) { _keepsPicture = keeps; }
+  // The software renderer's own target surface (RGBA32), onto which plain fills and unstretched
+  // copies are then drawn directly, faster than through the renderer (see pixel_blend.hpp).
+  void DrawOnto(SDL_Surface* target);
   // How many output pixels the last Draw drew again (0 when nothing changed).
   std::int64_t RedrawnPixels() const { return _redrawnPixels; }
 
@@ -122,6 +125,8 @@ class SceneRenderer {
 
   void Record(Command command);
   void Execute(const Command& command, const SDL_Rect& region);
+  // Draws a fill or an unstretched copy straight onto the target; false when it cannot.
+  bool DrawDirectly(const Command& command, SDL_Rect covered);
   // Draws the recorded list over `region`, skipping what a later opaque fill hides.
   void Replay(const SDL_Rect& region);
   // The parts of the output where the list differs from the last frame's, apart from each other;
@@ -147,7 +152,6 @@ class SceneRenderer {
   TtfFonts& _fonts;
   struct LoadedTexture {
     SDL_Texture* texture = nullptr;
-    SDL_Surface* pixels = nullptr;  // kept on software renderers, for the scaled copies
     int w = 0;
     int h = 0;
   };
@@ -167,7 +171,10 @@ class SceneRenderer {
     LoadedTexture loaded;
   };
   std::map<const RgbaImage*, PixelsTextureEntry> _pixelTextures;
-  std::map<SDL_Texture*, SDL_Surface*> _pixels;
+  // On software renderers, an RGBA32 copy of every texture's pixels: the source of scaled copies
+  // and of drawing straight onto the target.
+  std::unordered_map<SDL_Texture*, SDL_Surface*> _pixels;
+  SDL_Surface* _surface = nullptr;  // see DrawOnto
   std::map<std::tuple<SDL_Texture*, int, int, int, int, int, int>, ScaledPicture> _scaled;
   bool _software = false;
   std::map<std::uint64_t, LabelPictures> _text;

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+
 #include "platform/effects.hpp"
 #include "platform/frame_driver.hpp"
 #include "platform/headless/headless_host.hpp"
@@ -162,6 +165,59 @@ TEST_F(RendererTest, LabelsKeepTheirLatestLooks) {
   EXPECT_EQ(renderer.TextRenders(), 6u);
 }
 
+// Drawn straight onto the surface, a scene of opaque and translucent fills, plain, tinted and
+// faded pictures, sliced buttons and outlined text comes out as the renderer draws it, to within
+// the rounding of a blend.
+TEST_F(RendererTest, DrawingOntoTheSurfaceMatchesTheRenderer) {
+  Rect(nullptr, {200, 200}, {0, 0}, {0.2f, 0.4f, 0.6f, 1});
+  Rect(nullptr, {120, 40}, {0, 70}, {1, 1, 1, 0.35f});
+  Rect(nullptr, {60, 60}, {-60, -40}, {0, 0, 0, 0.5f});  // over the third button
+  const Color tints[] = {
+      {1, 1, 1, 1}, {0.5f, 0.5f, 0.5f, 1}, {1, 1, 1, 0.4f}, {1, 0.2f, 0.7f, 0.8f}};
+  for (int i = 0; i < 4; ++i) {
+    Object* button = engine->CreateObject("Button");
+    button->SetSize({90, 40});
+    button->SetLocalPosition(i % 2 == 0 ? -50.0f : 50.0f, i < 2 ? 20.0f : -30.0f);
+    auto* image = button->AddComponent<Image>("Images/bt_yellow");
+    ASSERT_NE(image->GetSprite(), nullptr);
+    image->SetType(ImageType::Sliced);
+    image->SetColor(tints[i]);
+  }
+  Object* text = engine->CreateObject("Text");
+  text->SetSize({180, 40});
+  text->SetLocalPosition(0, -75);
+  auto* label = text->AddComponent<Label>();
+  label->SetText("CREDIT: 5,805");
+  label->SetFontSize(26);
+  label->SetColor({1, 0.9f, 0, 0.9f});
+  text->AddComponent<Outline>(Color{0, 0, 0, 1}, Vec2{2, -2});
+
+  auto& fonts = dynamic_cast<TtfFonts&>(engine->TextMeasurer());
+  const Camera camera{{200, 200}, 200, 200};
+  OffscreenTarget direct(200, 200);
+  OffscreenTarget through(200, 200);
+  ASSERT_TRUE(direct.Ready() && through.Ready());
+  SceneRenderer onto(direct.Renderer(), fonts);
+  onto.DrawOnto(direct.Surface());
+  onto.Draw(*engine, camera);
+  SceneRenderer renderer(through.Renderer(), fonts);
+  renderer.Draw(*engine, camera);
+  float worst = 0;
+  for (int y = 0; y < 200; ++y) {
+    for (int x = 0; x < 200; ++x) {
+      const Color a = direct.Pixel(x, y);
+      const Color b = through.Pixel(x, y);
+      worst = std::max({worst, std::fabs(a.r - b.r), std::fabs(a.g - b.g), std::fabs(a.b - b.b),
+                        std::fabs(a.a - b.a)});
+    }
+  }
+  EXPECT_LE(worst * 255, 2.01f);
+  // The scene is really there: the grey-tinted button's middle is half as bright as the plain
+  // one's.
+  EXPECT_NEAR(direct.Pixel(150, 80).r, direct.Pixel(50, 80).r / 2, 0.02f);
+  EXPECT_GT(direct.Pixel(50, 80).r, 0.5f);
+}
+
 // A label hidden or emptied for a while shows again without being set anew; a label gone takes
 // its pictures with it.
 TEST_F(RendererTest, HiddenLabelsKeepTheirPicturesUntilDestroyed) {
@@ -215,6 +271,7 @@ TEST_F(RendererTest, FramesDrawAgainOnlyWhereTheSceneChanged) {
     OffscreenTarget fresh(200, 200);
     ASSERT_TRUE(fresh.Ready());
     SceneRenderer renderer(fresh.Renderer(), fonts);
+    renderer.DrawOnto(fresh.Surface());
     renderer.Draw(*engine, camera);
     int differing = 0;
     for (int y = 0; y < 200; ++y) {
