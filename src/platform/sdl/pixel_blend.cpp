@@ -14,6 +14,14 @@ constexpr std::uint32_t Mul255(std::uint32_t a, std::uint32_t b) {
   return a * b / 255;
 }
 
+// x / 255 in each of the two 16-bit lanes of a word, each lane at most 255 x 255: exact, and
+// without a division, so the loops vectorise.
+constexpr std::uint32_t Lanes255(std::uint32_t x) {
+  return (x + 0x00010001u + ((x >> 8) & 0x00ff00ffu)) >> 8 & 0x00ff00ffu;
+}
+static_assert(Lanes255(65025u << 16 | 65025u) == (255u << 16 | 255u));
+static_assert(Lanes255(254u << 16 | 254u) == 0 && Lanes255(255u << 16 | 510u) == (1u << 16 | 2u));
+
 std::uint32_t* Row(SDL_Surface* surface, int y) {
   return reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(surface->pixels) +
                                           static_cast<std::ptrdiff_t>(y) * surface->pitch);
@@ -34,6 +42,19 @@ inline std::uint32_t BlendOver(std::uint32_t s, std::uint32_t d) {
   return rb | g | (a << 24);
 }
 
+// One row of a translucent fill: the rest of each channel plus the premultiplied colour.
+__attribute__((target_clones("avx2", "default"))) void FillRow(std::uint32_t* row, int width,
+                                                                 std::uint32_t rest,
+                                                                 std::uint32_t rb,
+                                                                 std::uint32_t ga) {
+  for (int x = 0; x < width; ++x) {
+    const std::uint32_t d = row[x];
+    const std::uint32_t newRb = Lanes255((d & 0x00ff00ffu) * rest) + rb;
+    const std::uint32_t newGa = Lanes255((d >> 8 & 0x00ff00ffu) * rest) + ga;
+    row[x] = newRb | newGa << 8;
+  }
+}
+
 }  // namespace
 
 void FillPixels(SDL_Surface* target, SDL_Rect area, SDL_Color color) {
@@ -48,41 +69,55 @@ void FillPixels(SDL_Surface* target, SDL_Rect area, SDL_Color color) {
     }
     return;
   }
-  // As SDL blends a fill: the colour premultiplied, then added to the rest of each channel.
+  // As SDL blends a fill: the colour premultiplied, then added to the rest of each channel
+  // (red and blue in one word's lanes, green and alpha in another's).
   const std::uint32_t a = color.a;
   const std::uint32_t rest = 255 - a;
-  const std::uint32_t r = Mul255(color.r, a);
-  const std::uint32_t g = Mul255(color.g, a);
-  const std::uint32_t b = Mul255(color.b, a);
-  for (int y = area.y; y < area.y + area.h; ++y) {
-    auto* bytes = reinterpret_cast<std::uint8_t*>(Row(target, y) + area.x);
-    for (int x = 0; x < area.w; ++x, bytes += 4) {
-      bytes[0] = static_cast<std::uint8_t>(Mul255(rest, bytes[0]) + r);
-      bytes[1] = static_cast<std::uint8_t>(Mul255(rest, bytes[1]) + g);
-      bytes[2] = static_cast<std::uint8_t>(Mul255(rest, bytes[2]) + b);
-      bytes[3] = static_cast<std::uint8_t>(Mul255(rest, bytes[3]) + a);
+  const std::uint32_t rb = Mul255(color.r, a) | Mul255(color.b, a) << 16;
+  const std::uint32_t ga = Mul255(color.g, a) | a << 16;
+  for (int y = area.y; y < area.y + area.h; ++y)
+    FillRow(Row(target, y) + area.x, area.w, rest, rb, ga);
+}
+
+namespace {
+
+// One row of a copy; without control flow in the loop, so it vectorises (best with the 32-bit
+// multiplies of AVX2, chosen at run time where the processor has them).
+template <bool kTinted>
+__attribute__((target_clones("avx2", "default"))) void BlendRow(const std::uint32_t* from, std::uint32_t* into, int width, SDL_Color tint) {
+  const std::uint32_t tr = tint.r;
+  const std::uint32_t tg = tint.g;
+  const std::uint32_t tb = tint.b;
+  const std::uint32_t ta = tint.a;
+  for (int x = 0; x < width; ++x) {
+    std::uint32_t s = from[x];
+    if constexpr (kTinted) {
+      const std::uint32_t rb = Lanes255((s & 0xffu) * tr | (s >> 16 & 0xffu) * tb << 16);
+      const std::uint32_t ga = Lanes255((s >> 8 & 0xffu) * tg | (s >> 24) * ta << 16);
+      s = rb | ga << 8;
     }
+    const std::uint32_t d = into[x];
+    const std::uint32_t alpha = s >> 24;
+    // SDL's blit keeps an opaque pixel as it is and leaves the target under a clear one.
+    const std::uint32_t blended = BlendOver(s, d);
+    into[x] = alpha == 255 ? s : alpha == 0 ? d : blended;
   }
 }
+
+}  // namespace
 
 void BlendPixels(const SDL_Surface* source, int fromX, int fromY, SDL_Surface* target,
                  const SDL_Rect& to, SDL_Color tint) {
   const bool plain = tint.r == 255 && tint.g == 255 && tint.b == 255 && tint.a == 255;
-  for (int y = 0; y < to.h; ++y) {
+  const int width = to.w;
+  const int height = to.h;
+  for (int y = 0; y < height; ++y) {
     const std::uint32_t* from = Row(source, fromY + y) + fromX;
     std::uint32_t* into = Row(target, to.y + y) + to.x;
-    for (int x = 0; x < to.w; ++x) {
-      std::uint32_t s = from[x];
-      if (!plain) {
-        s = Mul255(s & 0xffu, tint.r) | Mul255(s >> 8 & 0xffu, tint.g) << 8 |
-            Mul255(s >> 16 & 0xffu, tint.b) << 16 | Mul255(s >> 24, tint.a) << 24;
-      }
-      const std::uint32_t alpha = s >> 24;
-      if (alpha == 255) {
-        into[x] = s;
-      } else if (alpha != 0) {
-        into[x] = BlendOver(s, into[x]);
-      }
+    if (plain) {
+      BlendRow<false>(from, into, width, tint);
+    } else {
+      BlendRow<true>(from, into, width, tint);
     }
   }
 }
