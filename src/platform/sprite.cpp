@@ -70,6 +70,9 @@ std::shared_ptr<const Sprite> SpriteCatalog::Load(std::string_view path) {
     sprite.widthPx = width;
     sprite.heightPx = height;
     result = std::make_shared<const Sprite>(sprite);
+    // A sprite is loaded when a widget is made with it, which is often well before it shows (a
+    // button built hidden): its picture is made ready at the next drawing, not when first seen.
+    _prefetched.push_back(result->file);
   }
   _loaded.emplace(std::string(path), result);
   return result;
@@ -84,12 +87,7 @@ std::vector<std::string> SpriteCatalog::ListedPaths(std::string_view prefix) con
 }
 
 void SpriteCatalog::Prefetch(std::string_view prefix) {
-  for (const std::string& path : ListedPaths(prefix)) {
-    const auto sprite = Load(path);
-    if (sprite == nullptr) continue;
-    if (std::find(_prefetched.begin(), _prefetched.end(), sprite->file) == _prefetched.end())
-      _prefetched.push_back(sprite->file);
-  }
+  for (const std::string& path : ListedPaths(prefix)) Load(path);
 }
 
 }  // namespace cw

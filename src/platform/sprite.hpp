@@ -44,13 +44,15 @@ class SpriteCatalog {
   const std::string& AssetDir() const { return _assetDir; }
   void SetAssetDir(std::string assetDir);
 
-  // The same sprite object for the same path; null when there is no such picture.
+  // The same sprite object for the same path; null when there is no such picture. The first load
+  // of a sprite asks for its picture (see PrefetchedFiles).
   std::shared_ptr<const Sprite> Load(std::string_view path);
   // Every path the manifest lists that starts with the prefix, in manifest order.
   std::vector<std::string> ListedPaths(std::string_view prefix) const;
   // Asks for the pictures of every listed sprite under the prefix to be made ready before they
   // are first shown: decoding a PNG in the middle of an animation costs that frame. The
-  // renderer reads the list (files, in the order asked, each once) when it next draws.
+  // renderer reads the list (files, in the order first loaded or asked, each once) when it next
+  // draws.
   void Prefetch(std::string_view prefix);
   const std::vector<std::string>& PrefetchedFiles() const { return _prefetched; }
 

@@ -18,6 +18,14 @@ TEST(SpriteCatalog, PrefetchListsEachListedFileUnderThePrefixOnce) {
   EXPECT_EQ(files.front(), catalog.Load(faces.front())->file);
   catalog.Prefetch("Images/no_such_folder/");
   EXPECT_EQ(catalog.PrefetchedFiles().size(), faces.size());
+  // A sprite loaded by a widget is asked for too, once.
+  const auto button = catalog.Load("Images/bt_yellow");
+  ASSERT_NE(button, nullptr);
+  catalog.Load("Images/bt_yellow");
+  ASSERT_EQ(catalog.PrefetchedFiles().size(), faces.size() + 1);
+  EXPECT_EQ(catalog.PrefetchedFiles().back(), button->file);
+  EXPECT_EQ(catalog.Load("Images/no_such_picture"), nullptr);
+  EXPECT_EQ(catalog.PrefetchedFiles().size(), faces.size() + 1);
 }
 
 }  // namespace

@@ -24,6 +24,7 @@ constexpr Color kWhite{1, 1, 1, 1};
 constexpr Color kBlack{0, 0, 0, 1};
 constexpr Color kYellow{1, 0.92f, 0.02f, 1};
 constexpr Color kDimmer{0.01f, 0.04f, 0.03f, 0.9f};
+constexpr std::string_view kBannerIcon = "Images/g_free_coins";
 // House ads earn nothing.
 AdValue HouseAdValue() {
   return {"USD", 0};
@@ -379,7 +380,7 @@ void SimBanner::LoadAd(const AdRequest&) {
       // Behind the full-screen ads, over the game.
       strip->SetAsFirstSibling();
       AddImageChild(strip, "Edge", "", {w, 2}, kYellow, {0, h / 2 - 1});
-      Object* icon = AddImageChild(strip, "Icon", "Images/g_free_coins", {}, kWhite, {0, 0});
+      Object* icon = AddImageChild(strip, "Icon", kBannerIcon, {}, kWhite, {0, 0});
       const float iconScale = (h * 0.8f) / std::max(1.0f, icon->Size().y);
       icon->SetLocalScale(iconScale);
       icon->SetLocalPosition(-w / 2 + 10 + icon->Size().x * iconScale / 2, 0);
@@ -813,6 +814,8 @@ void SimulatedAds::Attach(Engine& engine, Vec2 winSize) {
   if (_core->engine != nullptr) return;
   _core->engine = &engine;
   _core->winSize = winSize;
+  // The banner's picture is decoded with the rest at start-up, not in the frame it first shows.
+  engine.Sprites().Prefetch(kBannerIcon);
   Object* overlay = engine.CreateObject("AdOverlay");
   overlay->SetSize(winSize);
   auto* driver = overlay->AddComponent<OverlayDriver>();
