@@ -379,15 +379,19 @@ TEST_F(SqlitePreferencesTest, DamagedKeyFileIsReplaced) {
   EXPECT_EQ(Open().GetLong("Cash", 0), 1);
 }
 
-TEST_F(SqlitePreferencesTest, LockedDatabaseGivesDefaultsUntilReleased) {
+// Another process writing holds the store's write lock: reads go on (from the log), sets fail
+// until it lets go.
+TEST_F(SqlitePreferencesTest, LockedDatabaseRefusesSetsUntilReleased) {
   ASSERT_TRUE(Open().SetInt("Speed", 2));
   RawDatabase other(DatabasePath());
   ASSERT_EQ(other.Exec("BEGIN EXCLUSIVE"), SQLITE_OK);
-  EXPECT_EQ(prefs_->GetInt("Speed", 4), 4);
+  ASSERT_EQ(other.Exec("DELETE FROM prefs"), SQLITE_OK);  // not committed: never seen
+  EXPECT_EQ(prefs_->GetInt("Speed", 4), 2);
   EXPECT_FALSE(prefs_->SetInt("Speed", 3));
-  EXPECT_EQ(prefs_->GetInt("Speed", 4), 4);
+  EXPECT_FALSE(prefs_->SetInt("Speed", 3));
+  EXPECT_EQ(prefs_->GetInt("Speed", 4), 2);
   EXPECT_EQ(log_.Count("locked"), 1u);
-  ASSERT_EQ(other.Exec("COMMIT"), SQLITE_OK);
+  ASSERT_EQ(other.Exec("ROLLBACK"), SQLITE_OK);
   EXPECT_EQ(prefs_->GetInt("Speed", 4), 2);
   EXPECT_TRUE(prefs_->SetInt("Speed", 3));
   Close();

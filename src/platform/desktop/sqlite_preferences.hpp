@@ -22,7 +22,7 @@ struct SqlitePreferencesOptions {
   int busyTimeoutMs = 200;
 };
 
-// The preference store on disk: one SQLite database (rollback journal, synchronous=FULL, so every
+// The preference store on disk: one SQLite database (write-ahead log, synchronous=FULL, so every
 // set is on disk when it returns, and a batch is one transaction) in the data folder. Each value is
 // sealed with XChaCha20-Poly1305 under a per-install key kept beside the database (mode 0600), with
 // a fresh nonce per write and the key name as additional data. Key names are stored in the clear.
