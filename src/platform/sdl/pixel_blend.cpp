@@ -44,14 +44,30 @@ inline std::uint32_t BlendOver(std::uint32_t s, std::uint32_t d) {
 
 // One row of a translucent fill: the rest of each channel plus the premultiplied colour.
 __attribute__((target_clones("avx2", "default"))) void FillRow(std::uint32_t* row, int width,
-                                                                 std::uint32_t rest,
-                                                                 std::uint32_t rb,
-                                                                 std::uint32_t ga) {
+                                                               std::uint32_t rest, std::uint32_t rb,
+                                                               std::uint32_t ga) {
   for (int x = 0; x < width; ++x) {
     const std::uint32_t d = row[x];
     const std::uint32_t newRb = Lanes255((d & 0x00ff00ffu) * rest) + rb;
     const std::uint32_t newGa = Lanes255((d >> 8 & 0x00ff00ffu) * rest) + ga;
     row[x] = newRb | newGa << 8;
+  }
+}
+
+// One row of a shadow: the shade by the source's alpha, the rest of the target by the remainder.
+__attribute__((target_clones("avx2", "default"))) void ShadeRow(const std::uint32_t* from,
+                                                                std::uint32_t* into, int width,
+                                                                SDL_Color shade) {
+  const std::uint32_t rb = std::uint32_t{shade.r} | std::uint32_t{shade.b} << 16;
+  const std::uint32_t g1 = std::uint32_t{shade.g} | 255u << 16;  // the alpha lane takes a itself
+  const std::uint32_t strength = shade.a;
+  for (int x = 0; x < width; ++x) {
+    const std::uint32_t a = Lanes255((from[x] >> 24) * strength);
+    const std::uint32_t rest = 255 - a;
+    const std::uint32_t d = into[x];
+    const std::uint32_t newRb = Lanes255(rb * a) + Lanes255((d & 0x00ff00ffu) * rest);
+    const std::uint32_t newGa = Lanes255(g1 * a) + Lanes255((d >> 8 & 0x00ff00ffu) * rest);
+    into[x] = newRb | newGa << 8;
   }
 }
 
@@ -84,7 +100,9 @@ namespace {
 // One row of a copy; without control flow in the loop, so it vectorises (best with the 32-bit
 // multiplies of AVX2, chosen at run time where the processor has them).
 template <bool kTinted>
-__attribute__((target_clones("avx2", "default"))) void BlendRow(const std::uint32_t* from, std::uint32_t* into, int width, SDL_Color tint) {
+__attribute__((target_clones("avx2", "default"))) void BlendRow(const std::uint32_t* from,
+                                                                std::uint32_t* into, int width,
+                                                                SDL_Color tint) {
   const std::uint32_t tr = tint.r;
   const std::uint32_t tg = tint.g;
   const std::uint32_t tb = tint.b;
@@ -105,6 +123,17 @@ __attribute__((target_clones("avx2", "default"))) void BlendRow(const std::uint3
 }
 
 }  // namespace
+
+void ShadePixels(const SDL_Surface* source, const SDL_Rect& part, SDL_Color shade,
+                 SDL_Surface* target, int x, int y) {
+  const int x0 = std::max(0, x + part.x);
+  const int y0 = std::max(0, y + part.y);
+  const int x1 = std::min(target->w, x + part.x + part.w);
+  const int y1 = std::min(target->h, y + part.y + part.h);
+  if (x1 <= x0) return;
+  for (int ty = y0; ty < y1; ++ty)
+    ShadeRow(Row(source, ty - y) + (x0 - x), Row(target, ty) + x0, x1 - x0, shade);
+}
 
 void BlendPixels(const SDL_Surface* source, int fromX, int fromY, SDL_Surface* target,
                  const SDL_Rect& to, SDL_Color tint) {

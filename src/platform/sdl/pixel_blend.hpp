@@ -18,4 +18,10 @@ void FillPixels(SDL_Surface* target, SDL_Rect area, SDL_Color color);
 void BlendPixels(const SDL_Surface* source, int fromX, int fromY, SDL_Surface* target,
                  const SDL_Rect& to, SDL_Color tint);
 
+// Blends `shade` over the target through the alpha of the `part` of the source (the shape of a
+// text, say), with the source's top-left corner at (x, y) of the target, clipped to the target:
+// in the integer steps of SDL's own tinted blit of a white picture, so the pixels are the same.
+void ShadePixels(const SDL_Surface* source, const SDL_Rect& part, SDL_Color shade,
+                 SDL_Surface* target, int x, int y);
+
 }  // namespace cw

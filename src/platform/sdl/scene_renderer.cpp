@@ -71,44 +71,6 @@ bool CopiesExactly(Rect dest, const Affine2& toPixels, int w, int h) {
          std::abs(to.h - h) <= 1;
 }
 
-// Blends the shape of the `part` of an RGBA32 picture (its alpha, in white) tinted by `tint`
-// onto an RGBA32 target with the picture's top-left corner at (x, y), clipped to the target, in
-// the integer steps of SDL's own tinted blit of a white picture so the result is the same. SDL
-// takes a slow general path for that blit; fully transparent pixels leave the target as it is
-// and are skipped here.
-void BlendShadow(const SDL_Surface* source, const SDL_Rect& part, SDL_Color tint,
-                 SDL_Surface* target, int x, int y) {
-  const int x0 = std::max(0, x + part.x);
-  const int y0 = std::max(0, y + part.y);
-  const int x1 = std::min(target->w, x + part.x + part.w);
-  const int y1 = std::min(target->h, y + part.y + part.h);
-  for (int ty = y0; ty < y1; ++ty) {
-    const auto* from = static_cast<const Uint8*>(source->pixels) +
-                       static_cast<std::ptrdiff_t>(ty - y) * source->pitch;
-    auto* to =
-        static_cast<Uint8*>(target->pixels) + static_cast<std::ptrdiff_t>(ty) * target->pitch;
-    for (int tx = x0; tx < x1; ++tx) {
-      const Uint8* s = from + static_cast<std::ptrdiff_t>(tx - x) * 4;
-      Uint8* d = to + static_cast<std::ptrdiff_t>(tx) * 4;
-      const unsigned a = s[3] * unsigned{tint.a} / 255;
-      if (a == 0) continue;
-      // White times the tint is the tint.
-      unsigned r = tint.r;
-      unsigned g = tint.g;
-      unsigned b = tint.b;
-      if (a < 255) {
-        r = r * a / 255;
-        g = g * a / 255;
-        b = b * a / 255;
-      }
-      d[0] = static_cast<Uint8>(r + (255 - a) * d[0] / 255);
-      d[1] = static_cast<Uint8>(g + (255 - a) * d[1] / 255);
-      d[2] = static_cast<Uint8>(b + (255 - a) * d[2] / 255);
-      d[3] = static_cast<Uint8>(a + (255 - a) * d[3] / 255);
-    }
-  }
-}
-
 }  // namespace
 
 float Camera::Scale() const {
@@ -736,7 +698,7 @@ void SceneRenderer::MakeLabelPicture(const Label& label, TextPicture& picture) {
       // Surfaces made here never need locking: their pixels are there to write.
       for (const auto& [ox, oy] :
            {std::pair{px, py}, std::pair{px, -py}, std::pair{-px, py}, std::pair{-px, -py}})
-        BlendShadow(fill, ink, shade, both, mx + ox, my + oy);
+        ShadePixels(fill, ink, shade, both, mx + ox, my + oy);
       SDL_SetSurfaceBlendMode(fill, SDL_BLENDMODE_BLEND);
       // Only the ink: the rest of the text's picture is transparent and changes nothing.
       SDL_Rect from = ink;
