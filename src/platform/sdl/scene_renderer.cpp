@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <climits>
 #include <cmath>
 #include <cstdio>
 #include <utility>
@@ -168,15 +169,7 @@ void SceneRenderer::Draw(const Engine& engine, const Camera& camera) {
       ++it;
     }
   }
-  // Stretched copies not drawn this frame.
-  for (auto it = _scaled.begin(); it != _scaled.end();) {
-    if (it->second.usedInFrame != _frame) {
-      if (it->second.texture != nullptr) DropTexture(it->second.texture);
-      it = _scaled.erase(it);
-    } else {
-      ++it;
-    }
-  }
+  DropUnusedScaled();
   // A hidden or emptied label keeps its pictures for when it shows again (a result panel, a
   // count that comes and goes each round); those of labels gone are dropped.
   for (auto it = _text.begin(); it != _text.end();) {
@@ -238,6 +231,11 @@ SDL_Texture* SceneRenderer::MakeTexture(SDL_Surface* surface) {
 }
 
 void SceneRenderer::DropTexture(SDL_Texture* texture) {
+  // Its stretched copies go with it: another texture may later have its address.
+  for (auto it = _scaled.lower_bound(
+           ScaledKey{texture, INT_MIN, INT_MIN, INT_MIN, INT_MIN, INT_MIN, INT_MIN});
+       it != _scaled.end() && std::get<0>(it->first) == texture;)
+    DropScaled(it++);
   _serials.erase(texture);
   if (const auto it = _pixels.find(texture); it != _pixels.end()) {
     SDL_FreeSurface(it->second);
@@ -468,6 +466,33 @@ SDL_Texture* SceneRenderer::PixelsTexture(const std::shared_ptr<const RgbaImage>
   return it->second.loaded.texture;
 }
 
+void SceneRenderer::DropScaled(std::map<ScaledKey, ScaledPicture>::iterator it) {
+  if (it->second.texture != nullptr) DropTexture(it->second.texture);
+  _scaledBytes -= it->second.bytes;
+  _scaled.erase(it);
+}
+
+void SceneRenderer::DropUnusedScaled() {
+  // Stretched copies stay a while after their last use: the small hands' faces go to backs and
+  // come back every round. Past the budget the ones unused longest go first.
+  std::vector<std::pair<std::uint64_t, ScaledKey>> unused;
+  for (auto it = _scaled.begin(); it != _scaled.end();) {
+    const std::uint64_t idle = _frame - it->second.usedInFrame;
+    if (idle > kScaledKeepFrames) {
+      DropScaled(it++);
+      continue;
+    }
+    if (idle > 0) unused.emplace_back(it->second.usedInFrame, it->first);
+    ++it;
+  }
+  if (_scaledBytes <= kScaledBudgetBytes) return;
+  std::sort(unused.begin(), unused.end());
+  for (const auto& [frame, key] : unused) {
+    if (_scaledBytes <= kScaledBudgetBytes) break;
+    DropScaled(_scaled.find(key));
+  }
+}
+
 SDL_Texture* SceneRenderer::ScaledTexture(SDL_Texture* texture, const SDL_Rect& from, int w,
                                           int h) {
   const auto source = _pixels.find(texture);
@@ -481,6 +506,9 @@ SDL_Texture* SceneRenderer::ScaledTexture(SDL_Texture* texture, const SDL_Rect& 
   SDL_Rect part = from;
   if (SDL_BlitScaled(source->second, &part, stretched, nullptr) == 0) {
     scaled.texture = MakeTexture(stretched);
+    // The texture and its copy of the pixels.
+    scaled.bytes = static_cast<std::int64_t>(w) * h * 8;
+    _scaledBytes += scaled.bytes;
   }
   SDL_FreeSurface(stretched);
   return scaled.texture;

@@ -55,6 +55,8 @@ class SceneRenderer {
   void Draw(const Engine& engine, const Camera& camera);
   // How many label pictures were drawn anew since the renderer was made.
   std::uint64_t TextRenders() const { return _textRenders; }
+  // How many stretched copies of pictures are kept (software renderers).
+  std::size_t StretchedCopies() const { return _scaled.size(); }
   // How many labels have pictures kept.
   std::size_t LabelsWithPictures() const { return _text.size(); }
   // For a target whose pixels stay as drawn until the next Draw and that nothing else draws on
@@ -158,7 +160,14 @@ class SceneRenderer {
   struct ScaledPicture {
     SDL_Texture* texture = nullptr;
     std::uint64_t usedInFrame = 0;
+    std::int64_t bytes = 0;
   };
+  // The source texture, the part of it, and the pixel size stretched to.
+  using ScaledKey = std::tuple<SDL_Texture*, int, int, int, int, int, int>;
+  static constexpr std::uint64_t kScaledKeepFrames = 1800;  // half a minute at 60 fps
+  static constexpr std::int64_t kScaledBudgetBytes = std::int64_t{16} << 20;
+  void DropScaled(std::map<ScaledKey, ScaledPicture>::iterator it);
+  void DropUnusedScaled();
   // A part of a sprite stretched to a pixel size once, on software renderers, which blend an
   // unscaled copy many times faster than a scaled one; dropped when a frame does not use it.
   SDL_Texture* ScaledTexture(SDL_Texture* texture, const SDL_Rect& from, int w, int h);
@@ -175,7 +184,8 @@ class SceneRenderer {
   // and of drawing straight onto the target.
   std::unordered_map<SDL_Texture*, SDL_Surface*> _pixels;
   SDL_Surface* _surface = nullptr;  // see DrawOnto
-  std::map<std::tuple<SDL_Texture*, int, int, int, int, int, int>, ScaledPicture> _scaled;
+  std::map<ScaledKey, ScaledPicture> _scaled;
+  std::int64_t _scaledBytes = 0;
   bool _software = false;
   std::map<std::uint64_t, LabelPictures> _text;
   std::uint64_t _frame = 0;

@@ -218,6 +218,43 @@ TEST_F(RendererTest, DrawingOntoTheSurfaceMatchesTheRenderer) {
   EXPECT_GT(direct.Pixel(50, 80).r, 0.5f);
 }
 
+// A stretched picture keeps its stretched copy while hidden, and a picture that replaces it is
+// stretched afresh, never taken for the old one.
+TEST_F(RendererTest, StretchedPicturesAreKeptWhileHiddenAndNeverMixedUp) {
+  const auto solid = [](std::uint8_t r, std::uint8_t g, std::uint8_t b) {
+    auto image = std::make_shared<RgbaImage>();
+    image->width = 4;
+    image->height = 4;
+    for (int i = 0; i < 16; ++i) image->pixels.insert(image->pixels.end(), {r, g, b, 255});
+    auto sprite = std::make_shared<Sprite>();
+    sprite->widthPx = sprite->heightPx = 4;
+    sprite->pixels = image;
+    return sprite;
+  };
+  Object* object = engine->CreateObject("Picture");
+  object->SetSize({100, 100});
+  auto* image = object->AddComponent<Image>();
+  image->SetSprite(solid(255, 0, 0));
+  host->Render();
+  EXPECT_EQ(At(0, 0), kRed);
+  object->SetActive(false);
+  host->Render();
+  EXPECT_EQ(host->Renderer().StretchedCopies(), 1u);
+  object->SetActive(true);
+  host->Render();
+  EXPECT_EQ(At(0, 0), kRed);
+  for (int round = 0; round < 5; ++round) {
+    image->SetSprite(solid(0, 0, 255));
+    host->Render();
+    EXPECT_EQ(At(0, 0), kBlue) << round;
+    image->SetSprite(solid(255, 0, 0));
+    host->Render();
+    EXPECT_EQ(At(0, 0), kRed) << round;
+  }
+  // The copies of pictures gone went with them.
+  EXPECT_EQ(host->Renderer().StretchedCopies(), 1u);
+}
+
 // A label hidden or emptied for a while shows again without being set anew; a label gone takes
 // its pictures with it.
 TEST_F(RendererTest, HiddenLabelsKeepTheirPicturesUntilDestroyed) {
