@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "cw_config.hpp"
+#include "platform/label.hpp"
 
 namespace cw {
 
@@ -20,6 +21,10 @@ Engine::Engine()
     : _random(StdRandom::FromOs()),
       _sprites(config::kAssetDir),
       _textMeasurer(std::make_unique<ApproximateTextMeasurer>()) {}
+
+void Engine::PrepareTexts(Label& label, std::vector<std::string> texts) {
+  _textsToPrepare.push_back({Handle<Label>(&label), std::move(texts)});
+}
 
 void Engine::SetTextMeasurer(std::unique_ptr<ITextMeasurer> measurer) {
   if (measurer) _textMeasurer = std::move(measurer);

@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "platform/frame_timing.hpp"
@@ -18,6 +19,8 @@
 #include "platform/text_measurer.hpp"
 
 namespace cw {
+
+class Label;
 
 // What the engine tells the game's controller, and when.
 class EngineListener {
@@ -98,6 +101,15 @@ class Engine {
   void SetTextMeasurer(std::unique_ptr<ITextMeasurer> measurer);
   PointerRouter& Pointers() { return _pointers; }
   KeyQueue& Keys() { return _keys; }
+  // Texts a label will show later (the names a result panel may take): at its next drawing the
+  // renderer sets each in the label's font and box, shown or not, so every font size they take is
+  // ready before the frame that first shows one of them. Nothing is drawn.
+  struct TextsToPrepare {
+    Handle<Label> label;
+    std::vector<std::string> texts;
+  };
+  void PrepareTexts(Label& label, std::vector<std::string> texts);
+  std::vector<TextsToPrepare> TakeTextsToPrepare() { return std::exchange(_textsToPrepare, {}); }
 
   // Hooks of the platform layer: the input phase at the start of a frame, the drawing at its end.
   void SetInputHook(std::function<void(Engine&)> hook) { _inputHook = std::move(hook); }
@@ -148,6 +160,7 @@ class Engine {
   std::vector<ObjectHandle> _destroyedObjects;
   std::vector<Handle<Component>> _destroyedComponents;
   SpriteCatalog _sprites;
+  std::vector<TextsToPrepare> _textsToPrepare;
   std::unique_ptr<ITextMeasurer> _textMeasurer;
   PointerRouter _pointers;
   KeyQueue _keys;

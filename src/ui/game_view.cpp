@@ -29,6 +29,15 @@ Label* LabelOf(Object* object) {
   return object->GetComponent<Label>();
 }
 
+// What a result panel may say: the variant's paying hands and the miss.
+std::vector<std::string> ResultNames(const std::vector<int>& rewardType) {
+  std::vector<std::string> names;
+  for (const int type : rewardType)
+    names.emplace_back(rules::TYPES[static_cast<std::size_t>(type)]);
+  names.emplace_back("NOT A WINNING HAND");
+  return names;
+}
+
 // "WITH" is shortened so the longest names fit their row.
 std::string PayTableName(std::string_view name) {
   std::string text(name);
@@ -174,6 +183,9 @@ void Game::InitGameView(int game) {
     Object* count = Attach(CreateLabel(engine, "Result", NARROW_FONT, "", 22, kWhite, Vec2{32, 30}),
                            result, 0, 0);
     countText.emplace_back(LabelOf(count));
+    // A font size sets its first text at several times the cost of the next: the captions the
+    // end of a round shows for the first time are made ready with the table.
+    if (l == 0) engine.PrepareTexts(*LabelOf(count), {"8x", "48x"});
   }
 
   // The first hand, with the stroke recogniser over its five cards.
@@ -199,6 +211,7 @@ void Game::InitGameView(int game) {
       CreateLabel(engine, "WinPanel", NARROW_FONT, "", 40, kWhite, Vec2{625, 80}), OUTLINE_GREY);
   Attach(panel0Text, panel0, 0, 0);
   winPanel0 = panel0->AddComponent<TextBoard>()->SetLabel(panel0Text);
+  engine.PrepareTexts(*LabelOf(panel0Text), ResultNames(reward_type));
   panel0->SetActive(false);
 
   Object* idle =
@@ -226,6 +239,10 @@ void Game::InitGameView(int game) {
                OUTLINE_GREY),
       message, 0, 0);
   messageBoard = message->AddComponent<TextBoard>()->SetLabel(messageText);
+  std::vector<std::string> messages = ResultNames(reward_type);
+  messages.insert(messages.end(),
+                  {"TAP OR SWIPE CARDS TO HOLD", "SELECT HIGHER CARD", "YOU WIN", "GAME OVER"});
+  engine.PrepareTexts(*LabelOf(messageText), std::move(messages));
   message->SetActive(false);
 
   // The bottom row.
@@ -363,6 +380,8 @@ void Game::ChangeHand(int hand) {
                               OUTLINE_GREY);
       Attach(text, board, 0, 0);
       textBoard->SetLabel(text);
+      // The further hands' panels share one font size (see InitGameView).
+      if (d == 1) engine.PrepareTexts(*LabelOf(text), ResultNames(reward_type));
     }
     winPanel.emplace_back(textBoard);
   }

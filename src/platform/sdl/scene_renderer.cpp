@@ -123,6 +123,7 @@ SceneRenderer::~SceneRenderer() {
     }
   }
   for (auto& [texture, pixels] : _pixels) SDL_FreeSurface(pixels);
+  if (_scratch != nullptr) SDL_FreeSurface(_scratch);
 }
 
 void SceneRenderer::DrawOnto(SDL_Surface* target) {
@@ -131,13 +132,36 @@ void SceneRenderer::DrawOnto(SDL_Surface* target) {
                  : nullptr;
 }
 
-void SceneRenderer::Draw(const Engine& engine, const Camera& camera) {
+void SceneRenderer::PrepareText(const Label& label, const std::string& text, const Camera& camera) {
+  const Object& object = label.GetObject();
+  const float pixelScale = (camera.WorldToPixels() * object.WorldTransform()).ScaleY();
+  if (pixelScale <= 0) return;
+  const TextStyle style = label.Style();
+  // Laying it out opens the font at every size the fit tries; setting its runs once keeps their
+  // glyphs in the font's cache.
+  const TextLayout layout = LayOutText(text, style, object.Size(), _fonts, pixelScale);
+  if (_scratch == nullptr) {
+    _scratch = SDL_CreateRGBSurfaceWithFormat(0, 1, 1, 32, SDL_PIXELFORMAT_RGBA32);
+    if (_scratch == nullptr) return;
+  }
+  for (const TextLine& line : layout.lines) {
+    for (const TextRun& run : line.runs)
+      _fonts.Draw(_scratch, style.font, run.size, run.text, ToSdl(run.color), 0, 0);
+  }
+}
+
+void SceneRenderer::Draw(Engine& engine, const Camera& camera) {
   ++_frame;
   const std::vector<std::string>& wanted = engine.Sprites().PrefetchedFiles();
   for (; _prefetchesDone < wanted.size(); ++_prefetchesDone) {
     int w = 0;
     int h = 0;
     SpriteTexture(wanted[_prefetchesDone], w, h);
+  }
+  for (const Engine::TextsToPrepare& asked : engine.TakeTextsToPrepare()) {
+    if (const Label* label = asked.label.Get()) {
+      for (const std::string& text : asked.texts) PrepareText(*label, text, camera);
+    }
   }
   _commands.clear();
   const SDL_Rect viewport = camera.Viewport();

@@ -52,7 +52,8 @@ class SceneRenderer {
   SceneRenderer(const SceneRenderer&) = delete;
   SceneRenderer& operator=(const SceneRenderer&) = delete;
 
-  void Draw(const Engine& engine, const Camera& camera);
+  // Also prepares the texts the engine was asked to (see Engine::PrepareTexts).
+  void Draw(Engine& engine, const Camera& camera);
   // How many label pictures were drawn anew since the renderer was made.
   std::uint64_t TextRenders() const { return _textRenders; }
   // How many stretched copies of pictures are kept (software renderers).
@@ -149,6 +150,7 @@ class SceneRenderer {
   TextPicture* LabelPicture(const Label& label, TextKey key);
   void MakeLabelPicture(const Label& label, TextPicture& picture);
   void DropPicture(TextPicture& picture);
+  void PrepareText(const Label& label, const std::string& text, const Camera& camera);
 
   SDL_Renderer* _renderer;
   TtfFonts& _fonts;
@@ -184,6 +186,7 @@ class SceneRenderer {
   // and of drawing straight onto the target.
   std::unordered_map<SDL_Texture*, SDL_Surface*> _pixels;
   SDL_Surface* _surface = nullptr;  // see DrawOnto
+  SDL_Surface* _scratch = nullptr;  // what prepared texts are set on
   std::map<ScaledKey, ScaledPicture> _scaled;
   std::int64_t _scaledBytes = 0;
   bool _software = false;

@@ -23,6 +23,8 @@ class TtfFonts final : public ITextMeasurer {
   TtfFonts& operator=(const TtfFonts&) = delete;
 
   bool Ready() const { return _ready; }
+  // How many fonts (a file at a size) have been opened so far.
+  std::size_t OpenFonts() const { return _open.size(); }
   // The installed file a resource path stands for.
   static std::string FileFor(std::string_view font);
 

@@ -255,6 +255,43 @@ TEST_F(RendererTest, StretchedPicturesAreKeptWhileHiddenAndNeverMixedUp) {
   EXPECT_EQ(host->Renderer().StretchedCopies(), 1u);
 }
 
+// Texts prepared for a hidden label open every font size they take at the next drawing, so
+// showing them later opens none.
+TEST_F(RendererTest, PreparedTextsOpenTheirFontSizesAhead) {
+  auto& fonts = dynamic_cast<TtfFonts&>(engine->TextMeasurer());
+  const auto makeLabel = [&](const char* name) {
+    Object* text = engine->CreateObject(name);
+    text->SetSize({150, 40});
+    auto* label = text->AddComponent<Label>();
+    label->SetFont("Fonts/Roboto-BoldCondensed");
+    label->SetFontSize(37);
+    label->SetBestFit(true);
+    label->SetBestFitRange(1, 37);
+    text->SetActive(false);
+    return label;
+  };
+  const std::vector<std::string> names = {"ROYAL FLUSH", "FOUR OF A KIND", "NOT A WINNING HAND"};
+  Label* prepared = makeLabel("Prepared");
+  engine->PrepareTexts(*prepared, names);
+  host->Render();
+  const std::size_t opened = fonts.OpenFonts();
+  EXPECT_GT(opened, 0u);
+  prepared->GetObject().SetActive(true);
+  for (const std::string& name : names) {
+    prepared->SetText(name);
+    host->Render();
+  }
+  EXPECT_EQ(fonts.OpenFonts(), opened);
+  // Unprepared, the same texts in another box take sizes not opened yet.
+  prepared->GetObject().SetActive(false);
+  Label* other = makeLabel("Other");
+  other->GetObject().SetSize({131, 33});
+  other->GetObject().SetActive(true);
+  other->SetText(names.back());
+  host->Render();
+  EXPECT_GT(fonts.OpenFonts(), opened);
+}
+
 // A label hidden or emptied for a while shows again without being set anew; a label gone takes
 // its pictures with it.
 TEST_F(RendererTest, HiddenLabelsKeepTheirPicturesUntilDestroyed) {
