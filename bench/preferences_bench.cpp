@@ -3,6 +3,8 @@
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
 
+#include <algorithm>
+#include <ctime>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -11,6 +13,12 @@
 #include "platform/log.hpp"
 
 namespace {
+
+double ThreadCpuMicros() {
+  timespec now{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+  return static_cast<double>(now.tv_sec) * 1e6 + static_cast<double>(now.tv_nsec) / 1e3;
+}
 
 std::string MakeFolder() {
   std::string pattern =
@@ -31,6 +39,32 @@ void BM_SetLong(benchmark::State& state) {
   std::filesystem::remove_all(folder);
 }
 BENCHMARK(BM_SetLong);
+
+// The end of a round: four values in one batch. The write-ahead log is copied back into the
+// database every few dozen commits, inside one of them: "max_cpu_us" is that commit's cost.
+void BM_RoundBatch(benchmark::State& state) {
+  const std::string folder = MakeFolder();
+  cw::StderrLog log;
+  double worst = 0;
+  {
+    cw::SqlitePreferences prefs(folder, log);
+    std::int64_t cash = 30000;
+    std::int32_t played = 0;
+    for (auto _ : state) {
+      const double start = ThreadCpuMicros();
+      cw::PreferencesBatch batch(prefs);
+      prefs.SetLong("Cash", ++cash);
+      prefs.SetInt("PlayCount1.5.3", ++played);
+      prefs.SetLong("WinTotal", cash * 3);
+      prefs.SetString("GamePlayed", "0|" + std::to_string(played) + "|0|0");
+      benchmark::DoNotOptimize(batch.End());
+      worst = std::max(worst, ThreadCpuMicros() - start);
+    }
+  }
+  state.counters["max_cpu_us"] = worst;
+  std::filesystem::remove_all(folder);
+}
+BENCHMARK(BM_RoundBatch);
 
 void BM_GetLong(benchmark::State& state) {
   const std::string folder = MakeFolder();
