@@ -681,6 +681,14 @@ SceneRenderer::TextPicture* SceneRenderer::LabelPicture(const Label& label, Text
 
 namespace {
 
+// A surface on pixels kept from one label picture to the next: a picture's surfaces are large
+// enough that fresh ones would be mapped, and faulted in page by page, every time.
+SDL_Surface* ScratchSurface(std::vector<std::uint32_t>& pixels, int w, int h) {
+  const auto count = static_cast<std::size_t>(w) * static_cast<std::size_t>(h);
+  if (pixels.size() < count) pixels.resize(count);
+  return SDL_CreateRGBSurfaceWithFormatFrom(pixels.data(), w, h, 32, w * 4, SDL_PIXELFORMAT_RGBA32);
+}
+
 // A texture of part of a surface, sharing its pixels for the copy.
 SDL_Surface* PartOf(SDL_Surface* surface, const SDL_Rect& part) {
   auto* pixels = static_cast<Uint8*>(surface->pixels) +
@@ -703,7 +711,7 @@ void SceneRenderer::MakeLabelPicture(const Label& label, TextPicture& picture) {
   const bool needsShape = key.outlined;
   const TextLayout layout =
       LayOutText(key.text, style, label.GetObject().Size(), _fonts, pixelScale);
-  SDL_Surface* fill = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
+  SDL_Surface* fill = ScratchSurface(_textPixels, w, h);
   SDL_Surface* shape =
       needsShape ? SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32) : nullptr;
   const auto release = [&] {
@@ -740,8 +748,7 @@ void SceneRenderer::MakeLabelPicture(const Label& label, TextPicture& picture) {
     const Vec2 d = key.distance;
     const int mx = static_cast<int>(std::ceil(std::fabs(d.x) * pixelScale));
     const int my = static_cast<int>(std::ceil(std::fabs(d.y) * pixelScale));
-    SDL_Surface* both =
-        SDL_CreateRGBSurfaceWithFormat(0, w + 2 * mx, h + 2 * my, 32, SDL_PIXELFORMAT_RGBA32);
+    SDL_Surface* both = ScratchSurface(_bakedPixels, w + 2 * mx, h + 2 * my);
     if (both != nullptr) {
       const SDL_Color shade = ToSdl(key.shade);
       SDL_FillRect(both, nullptr, SDL_MapRGBA(both->format, shade.r, shade.g, shade.b, 0));
@@ -751,11 +758,9 @@ void SceneRenderer::MakeLabelPicture(const Label& label, TextPicture& picture) {
       for (const auto& [ox, oy] :
            {std::pair{px, py}, std::pair{px, -py}, std::pair{-px, py}, std::pair{-px, -py}})
         ShadePixels(fill, ink, shade, both, mx + ox, my + oy);
-      SDL_SetSurfaceBlendMode(fill, SDL_BLENDMODE_BLEND);
       // Only the ink: the rest of the text's picture is transparent and changes nothing.
-      SDL_Rect from = ink;
-      SDL_Rect at{mx + ink.x, my + ink.y, ink.w, ink.h};
-      SDL_BlitSurface(fill, &from, both, &at);
+      BlendPixels(fill, ink.x, ink.y, both, {mx + ink.x, my + ink.y, ink.w, ink.h},
+                  {255, 255, 255, 255});
       // The ink and its four shifted shadows.
       SDL_Rect part{ink.x + mx - std::abs(px), ink.y + my - std::abs(py), ink.w + 2 * std::abs(px),
                     ink.h + 2 * std::abs(py)};

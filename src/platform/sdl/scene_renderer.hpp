@@ -187,6 +187,9 @@ class SceneRenderer {
   std::unordered_map<SDL_Texture*, SDL_Surface*> _pixels;
   SDL_Surface* _surface = nullptr;  // see DrawOnto
   SDL_Surface* _scratch = nullptr;  // what prepared texts are set on
+  // What a label's picture is made on: the text, and the text with its outline baked in.
+  std::vector<std::uint32_t> _textPixels;
+  std::vector<std::uint32_t> _bakedPixels;
   std::map<ScaledKey, ScaledPicture> _scaled;
   std::int64_t _scaledBytes = 0;
   bool _software = false;
