@@ -73,12 +73,28 @@ __attribute__((target_clones("avx2", "default"))) void ShadeRow(const std::uint3
 
 }  // namespace
 
+namespace {
+
+constexpr std::uint32_t Word(SDL_Color c) {
+  return std::uint32_t{c.r} | std::uint32_t{c.g} << 8 | std::uint32_t{c.b} << 16 |
+         std::uint32_t{c.a} << 24;
+}
+
+}  // namespace
+
+void SetPixels(SDL_Surface* target, SDL_Color color) {
+  const std::uint32_t word = Word(color);
+  for (int y = 0; y < target->h; ++y) {
+    std::uint32_t* row = Row(target, y);
+    std::fill(row, row + target->w, word);
+  }
+}
+
 void FillPixels(SDL_Surface* target, SDL_Rect area, SDL_Color color) {
   const SDL_Rect whole{0, 0, target->w, target->h};
   if (SDL_IntersectRect(&area, &whole, &area) == SDL_FALSE) return;
   if (color.a == 255) {
-    const std::uint32_t word = std::uint32_t{color.r} | std::uint32_t{color.g} << 8 |
-                               std::uint32_t{color.b} << 16 | 0xff000000u;
+    const std::uint32_t word = Word(color);
     for (int y = area.y; y < area.y + area.h; ++y) {
       std::uint32_t* row = Row(target, y) + area.x;
       std::fill(row, row + area.w, word);

@@ -11,6 +11,9 @@ namespace cw {
 
 // Fills `area` (clipped to the target) with the colour: replaced when opaque, else blended over.
 void FillPixels(SDL_Surface* target, SDL_Rect area, SDL_Color color);
+// Sets every pixel of the target to the colour as it is, alpha included. Unlike SDL's fill, which
+// streams past the cache, the pixels stay cached for the drawing that follows.
+void SetPixels(SDL_Surface* target, SDL_Color color);
 
 // Blends the source's pixels from (fromX, fromY) onward over `to` of the target, pixel for pixel
 // (no stretching), each multiplied by `tint` first. `to` must lie inside the target and the

@@ -724,8 +724,8 @@ void SceneRenderer::MakeLabelPicture(const Label& label, TextPicture& picture) {
   }
   // Transparent in the text's own colour, so blended glyph edges keep their hue.
   const SDL_Color base = ToSdl(style.color);
-  SDL_FillRect(fill, nullptr, SDL_MapRGBA(fill->format, base.r, base.g, base.b, 0));
-  if (shape != nullptr) SDL_FillRect(shape, nullptr, SDL_MapRGBA(shape->format, 255, 255, 255, 0));
+  SetPixels(fill, {base.r, base.g, base.b, 0});
+  if (shape != nullptr) SetPixels(shape, {255, 255, 255, 0});
   SDL_Rect ink{0, 0, 0, 0};
   for (const TextLine& line : layout.lines) {
     for (const TextRun& run : line.runs) {
@@ -751,7 +751,7 @@ void SceneRenderer::MakeLabelPicture(const Label& label, TextPicture& picture) {
     SDL_Surface* both = ScratchSurface(_bakedPixels, w + 2 * mx, h + 2 * my);
     if (both != nullptr) {
       const SDL_Color shade = ToSdl(key.shade);
-      SDL_FillRect(both, nullptr, SDL_MapRGBA(both->format, shade.r, shade.g, shade.b, 0));
+      SetPixels(both, {shade.r, shade.g, shade.b, 0});
       const int px = static_cast<int>(std::lround(d.x * pixelScale));
       const int py = static_cast<int>(std::lround(-d.y * pixelScale));
       // Surfaces made here never need locking: their pixels are there to write.
