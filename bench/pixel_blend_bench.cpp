@@ -63,7 +63,8 @@ void CopyCards(benchmark::State& state) {
   const bool tinted = state.range(1) != 0;
   const SDL_Color tint = tinted ? SDL_Color{128, 128, 128, 255} : SDL_Color{255, 255, 255, 255};
   SDL_Renderer* renderer = direct ? nullptr : SDL_CreateSoftwareRenderer(target);
-  SDL_Texture* texture = renderer != nullptr ? SDL_CreateTextureFromSurface(renderer, card) : nullptr;
+  SDL_Texture* texture =
+      renderer != nullptr ? SDL_CreateTextureFromSurface(renderer, card) : nullptr;
   if (texture != nullptr) {
     SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
     SDL_SetTextureColorMod(texture, tint.r, tint.g, tint.b);
