@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <climits>
 
+#include "controller/captions.hpp"
 #include "controller/game.hpp"
 #include "controller/preference_keys.hpp"
 #include "rules/card.hpp"
@@ -12,7 +13,6 @@ namespace cw {
 
 namespace {
 
-constexpr std::string_view kCashFormat = "CASH: ${0:#,##0.00}";
 constexpr int kAce = 14;
 
 }  // namespace
@@ -52,7 +52,7 @@ void Game::StartDouble() {
   // 4.
   if (Number* number = winNumber.Get()) number->Invisible();
   if (TextBoard* board = messageBoard.Get()) {
-    if (Label* label = board->Label()) label->SetText("SELECT HIGHER CARD");
+    if (Label* label = board->Label()) label->SetText(std::string(kPickCaption));
     board->SetActive(true);
   }
   // 5.
@@ -120,7 +120,8 @@ void Game::EndDouble() {
   const bool won = CheckDoubleWin();
   // 2.
   if (TextBoard* board = messageBoard.Get()) {
-    if (Label* label = board->Label()) label->SetText(won ? "YOU WIN" : "GAME OVER");
+    if (Label* label = board->Label())
+      label->SetText(std::string(won ? kPickWonCaption : kPickLostCaption));
     board->SetActive(true);
   }
   if (!won) {

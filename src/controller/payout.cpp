@@ -6,6 +6,7 @@
 #include <numeric>
 #include <string_view>
 
+#include "controller/captions.hpp"
 #include "controller/game.hpp"
 #include "controller/preference_keys.hpp"
 #include "rewards/game_service_ids.hpp"
@@ -75,9 +76,9 @@ void Game::EndDraw() {
     const int row = _result[h];
     if (h == 0 || _hand <= 10) {
       if (Label* label = board->Label()) {
-        label->SetText(
+        label->SetText(std::string(
             row >= 0 ? TYPES[static_cast<std::size_t>(reward_type[static_cast<std::size_t>(row)])]
-                     : "NOT A WINNING HAND");
+                     : kNoWinCaption));
       }
     }
     if (Image* image = board->Board()) {
@@ -134,12 +135,12 @@ void Game::UpdateResult(const std::vector<int>& count) {
   const std::int64_t total =
       std::accumulate(gamePlayedCount.begin(), gamePlayedCount.end(), std::int64_t{0});
   // 8.
-  if (Number* number = cashNumber.Get()) number->SetNumber(_cash, "CASH: ${0:#,##0.00}", 2);
+  if (Number* number = cashNumber.Get()) number->SetNumber(_cash, kCashFormat, 2);
   if (Label* label = creditText.Get()) label->SetText(FormatCredit(_credit));
   if (IsShopViewBuilt()) {
-    if (Number* shop = cashNumber_shop.Get()) shop->SetNumber(_cash, "CASH: ${0:#,##0.00}", 2);
+    if (Number* shop = cashNumber_shop.Get()) shop->SetNumber(_cash, kCashFormat, 2);
   }
-  if (Number* main = cashNumber_main.Get()) main->SetNumber(_cash, "CASH: ${0:#,##0.00}", 2);
+  if (Number* main = cashNumber_main.Get()) main->SetNumber(_cash, kCashFormat, 2);
   IGameServices& services = _platform.gameServices;
   // 9.
   if (_win > 0) {

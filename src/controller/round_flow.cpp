@@ -2,6 +2,7 @@
 // holds by tap, stroke or by the game itself, the draw of every hand, and the idle messages.
 #include <string>
 
+#include "controller/captions.hpp"
 #include "controller/game.hpp"
 #include "controller/preference_keys.hpp"
 #include "platform/image.hpp"
@@ -125,7 +126,7 @@ void Game::StartDeal() {
   timer_idle = 0;
   // 4.
   if (Number* number = winNumber.Get()) number->Invisible();
-  if (Number* number = cashNumber.Get()) number->SetNumber(_cash, "CASH: ${0:#,##0.00}", 2);
+  if (Number* number = cashNumber.Get()) number->SetNumber(_cash, kCashFormat, 2);
   if (Label* label = creditText.Get()) label->SetText(FormatCredit(_credit));
   // 5.
   for (const Handle<TextBoard>& panel : winPanel) {
@@ -264,7 +265,7 @@ void Game::EndDeal() {
   } else if (ReadPreference(_platform.preferences, kPlayCount) <= kHoldHintRounds &&
              board != nullptr) {
     // 4. The hint, for the first rounds after an install.
-    if (Label* label = board->Label()) label->SetText("TAP OR SWIPE CARDS TO HOLD");
+    if (Label* label = board->Label()) label->SetText(std::string(kHoldHintCaption));
     board->SetActive(true);
   }
   // 5.

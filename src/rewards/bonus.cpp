@@ -2,6 +2,7 @@
 // two payouts and the dialogs around them.
 #include <string>
 
+#include "controller/captions.hpp"
 #include "controller/game.hpp"
 #include "controller/preference_keys.hpp"
 #include "rewards/bonus_clock.hpp"
@@ -10,7 +11,6 @@
 namespace cw {
 
 namespace {
-constexpr std::string_view kCashFormat = "CASH: ${0:#,##0.00}";
 constexpr int kCashPoint = 2;  // the meters show coins / 100
 }  // namespace
 

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "ads/rewarded_ads_button.hpp"
+#include "controller/captions.hpp"
 #include "controller/game.hpp"
 #include "platform/effects.hpp"
 #include "platform/selectable.hpp"
@@ -16,7 +17,6 @@ namespace {
 constexpr Color kWhite{1, 1, 1, 1};
 constexpr Color kBlack{0, 0, 0, 1};
 constexpr Color kDimmer{0, 0, 0, 0.5f};
-constexpr std::string_view kCashFormat = "CASH: ${0:#,##0.00}";
 constexpr int kInterstitialChance = 30;  // percent, on closing
 
 Object* Attach(Object* child, Object* parent, Vec2 at) {

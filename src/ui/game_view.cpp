@@ -3,6 +3,7 @@
 #include <cmath>
 #include <string>
 
+#include "controller/captions.hpp"
 #include "controller/game.hpp"
 #include "platform/effects.hpp"
 #include "platform/label.hpp"
@@ -18,7 +19,6 @@ constexpr Color kWhite{1, 1, 1, 1};
 constexpr Color kBlack{0, 0, 0, 1};
 constexpr Color kClear{1, 1, 1, 0};
 constexpr Color kMeterBlue{0.25f, 0.25f, 1, 1};
-constexpr std::string_view kCashFormat = "CASH: ${0:#,##0.00}";
 
 Object* Outlined(Object* object, Color color) {
   object->AddComponent<Outline>(color);
@@ -34,7 +34,7 @@ std::vector<std::string> ResultNames(const std::vector<int>& rewardType) {
   std::vector<std::string> names;
   for (const int type : rewardType)
     names.emplace_back(rules::TYPES[static_cast<std::size_t>(type)]);
-  names.emplace_back("NOT A WINNING HAND");
+  names.emplace_back(kNoWinCaption);
   return names;
 }
 
@@ -240,8 +240,8 @@ void Game::InitGameView(int game) {
       message, 0, 0);
   messageBoard = message->AddComponent<TextBoard>()->SetLabel(messageText);
   std::vector<std::string> messages = ResultNames(reward_type);
-  messages.insert(messages.end(),
-                  {"TAP OR SWIPE CARDS TO HOLD", "SELECT HIGHER CARD", "YOU WIN", "GAME OVER"});
+  messages.insert(messages.end(), {std::string(kHoldHintCaption), std::string(kPickCaption),
+                                   std::string(kPickWonCaption), std::string(kPickLostCaption)});
   engine.PrepareTexts(*LabelOf(messageText), std::move(messages));
   message->SetActive(false);
 

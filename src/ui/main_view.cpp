@@ -4,6 +4,7 @@
 #include <cmath>
 #include <string>
 
+#include "controller/captions.hpp"
 #include "controller/game.hpp"
 #include "platform/effects.hpp"
 #include "platform/scroll_rect.hpp"
@@ -18,7 +19,6 @@ namespace {
 constexpr Color kWhite{1, 1, 1, 1};
 constexpr Color kBlack{0, 0, 0, 1};
 constexpr Color kFlagOutline{0, 0, 1, 1};
-constexpr std::string_view kCashFormat = "CASH: ${0:#,##0.00}";
 
 }  // namespace
 
