@@ -1,6 +1,5 @@
 #include "platform/sprite.hpp"
 
-#include <algorithm>
 #include <array>
 #include <fstream>
 #include <sstream>
