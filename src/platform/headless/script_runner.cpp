@@ -143,14 +143,16 @@ ScriptRunner::Result ScriptRunner::RunLine(std::string_view line, std::ostream& 
   if (command == "drag") return Drag(SplitPaths(rest));
   if (command == "wait") {
     double seconds = 0;
-    if (!ParseDouble(rest, seconds)) return {false, false, "wait needs a number of seconds"};
+    if (!ParseDouble(rest, seconds) || seconds > kMaxWaitSeconds) {
+      return {false, false, "wait needs a number of seconds from 0 to 86400"};
+    }
     if (seconds > 0) Step(static_cast<int>(std::ceil(seconds / _driver.FrameSeconds() - 1e-9)));
     return {};
   }
   if (command == "frames") {
     int frames = 0;
-    if (!ParseInteger(rest, frames) || frames < 0)
-      return {false, false, "frames needs a whole number"};
+    if (!ParseInteger(rest, frames) || frames < 0 || frames > kMaxFrames)
+      return {false, false, "frames needs a whole number from 0 to 10000000"};
     Step(frames);
     return {};
   }
@@ -209,7 +211,7 @@ int ScriptRunner::Run(std::istream& in, std::ostream& out, std::ostream& err) {
     const Result result = RunLine(line, out);
     if (!result.ok) {
       err << "script line " << number << ": " << result.error << '\n';
-      return 1;
+      return kErrorStatus;
     }
     if (result.quit) return 0;
   }

@@ -16,8 +16,8 @@ namespace cw {
 //   tap PATH             press and release on the object's centre (one frame each)
 //   drag PATH PATH...    press on the first, move across the others, release on the last
 //                        (" > " may separate the paths)
-//   wait SECONDS         run frames for that much engine time
-//   frames N             run N frames
+//   wait SECONDS         run frames for that much engine time (at most a day of it)
+//   frames N             run N frames (at most ten million)
 //   pause | resume       send the application's pause or resume notice
 //   screenshot FILE.png  draw the scene and save it
 //   dump [PATH]          print the tree (or the subtree at PATH) as JSON
@@ -27,10 +27,15 @@ namespace cw {
 //                        time per frame: median, 99th percentile, maximum
 //   quit                 stop here, successfully
 // Empty lines and lines starting with "#" are skipped. Anything else stops the script with an
-// error naming the line.
+// error naming the line, and exit status 2, the status of a usage error.
 class ScriptRunner {
  public:
   using Screenshot = std::function<bool(const std::string& file, std::string& error)>;
+
+  // A script that asks for more stops with an error instead of running for ever.
+  static constexpr double kMaxWaitSeconds = 24 * 60 * 60;
+  static constexpr int kMaxFrames = 10'000'000;
+  static constexpr int kErrorStatus = 2;
 
   ScriptRunner(Engine& engine, FrameDriver& driver, Screenshot screenshot)
       : _engine(engine), _driver(driver), _screenshot(std::move(screenshot)) {}
@@ -41,7 +46,8 @@ class ScriptRunner {
     std::string error;
   };
   Result RunLine(std::string_view line, std::ostream& out);
-  // Runs every line; returns the exit code (0, or 1 after the first error, reported on err).
+  // Runs every line; returns the exit code (0, or kErrorStatus after the first error, reported on
+  // err with its line number).
   int Run(std::istream& in, std::ostream& out, std::ostream& err);
 
  private:

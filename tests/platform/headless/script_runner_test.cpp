@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -61,12 +63,22 @@ TEST_F(ScriptTest, ErrorsNameTheLine) {
       {"dump Nowhere\n", "script line 1: no object"},
       {"drag GameView/BG/Safe Box/Deal\n", "script line 1: drag needs at least two paths"},
       {"screenshot x.png\n", "script line 1: screenshots are not available"},
+      // Past the bounds: a day of game time, ten million frames. None of them runs a frame.
+      {"wait 1e10\n", "script line 1: wait needs a number of seconds from 0 to 86400"},
+      {"wait 86400.5\n", "script line 1: wait needs"},
+      {"wait nan\n", "script line 1: wait needs"},
+      {"wait inf\n", "script line 1: wait needs"},
+      {"wait -1\n", "script line 1: wait needs"},
+      {"frames 2000000000\n", "script line 1: frames needs a whole number from 0 to 10000000"},
+      {"frames 10000001\n", "script line 1: frames needs"},
+      {"frames 99999999999\n", "script line 1: frames needs"},
   };
   for (const Case& c : cases) {
     err.str({});
-    EXPECT_EQ(Run(c.script), 1) << c.script;
+    EXPECT_EQ(Run(c.script), ScriptRunner::kErrorStatus) << c.script;
     EXPECT_NE(err.str().find(c.message), std::string::npos) << err.str();
   }
+  EXPECT_EQ(engine.FrameCount(), 1);  // only the first script's "frames 1"
 }
 
 TEST_F(ScriptTest, QuitStopsWaitRunsTimeAndSeedIsReproducible) {
@@ -150,7 +162,8 @@ TEST(HeadlessExecutable, BadLineFailsTheRun) {
   int code = 0;
   const std::string output =
       RunExecutable("bad", "frames 1\ntap MainView/Gallery/NoSuchButton\nquit\n", code);
-  EXPECT_NE(code, 0);
+  ASSERT_TRUE(WIFEXITED(code)) << output;
+  EXPECT_EQ(WEXITSTATUS(code), 2) << output;
   EXPECT_NE(output.find("script line 2"), std::string::npos) << output;
 }
 
