@@ -1,6 +1,7 @@
 #include "commands.hpp"
 
 #include <array>
+#include <cstdio>
 
 namespace cw::app {
 
@@ -18,6 +19,25 @@ std::span<const Command> Commands() {
       Command{"notifications", RunNotificationsCommand},
   };
   return kCommands;
+}
+
+std::unique_ptr<DataFolderLock> LockDataFolder(const std::string& folder, std::string_view who) {
+  auto lock = std::make_unique<DataFolderLock>(folder);
+  switch (lock->State()) {
+    case DataFolderLock::Outcome::kHeld:
+      break;
+    case DataFolderLock::Outcome::kInUse:
+      std::fprintf(stderr,
+                   "%.*s: the data folder %s is in use by another Cardwright; close that one "
+                   "first, or use --data-dir\n",
+                   static_cast<int>(who.size()), who.data(), folder.c_str());
+      return nullptr;
+    case DataFolderLock::Outcome::kUnusable:
+      std::fprintf(stderr, "%.*s: cannot lock the data folder (%s); going on without the lock\n",
+                   static_cast<int>(who.size()), who.data(), lock->Error().c_str());
+      break;
+  }
+  return lock;
 }
 
 }  // namespace cw::app

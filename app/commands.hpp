@@ -1,7 +1,11 @@
 #pragma once
 
+#include <memory>
 #include <span>
+#include <string>
 #include <string_view>
+
+#include "platform/desktop/data_folder_lock.hpp"
 
 namespace cw::app {
 
@@ -12,6 +16,16 @@ struct Command {
 };
 
 std::span<const Command> Commands();
+
+// Exit statuses shared by the game and its commands: 1 a failure to start, 2 a usage or script
+// error, 3 the data folder is in use by another game.
+inline constexpr int kUsageStatus = 2;
+inline constexpr int kFolderInUseStatus = 3;
+
+// Holds the data folder for the rest of the process. Null, after saying so on standard error,
+// when another game holds it; a folder that cannot be locked at all is only warned about (the
+// stores report their own failures).
+std::unique_ptr<DataFolderLock> LockDataFolder(const std::string& folder, std::string_view who);
 
 // No sub-command: the game itself (window, or headless with --headless).
 int RunGame(std::span<char*> args);

@@ -320,12 +320,12 @@ int RunWindow(const Options& options, const ScreenMetrics& profile) {
 
 int RunGame(std::span<char*> args) {
   Options options;
-  if (!ParseOptions(args, options)) return 2;
+  if (!ParseOptions(args, options)) return kUsageStatus;
   const std::optional<ScreenMetrics> profile = FindDeviceProfile(options.device);
   if (!profile) {
     std::fprintf(stderr, "cardwright: unknown device %s\n", options.device.c_str());
     PrintUsage();
-    return 2;
+    return kUsageStatus;
   }
   if (options.demo && !options.dataDir) {
     // The demo plays as a new player in a folder of its own, never on the player's own stores.
@@ -333,6 +333,17 @@ int RunGame(std::span<char*> args) {
     std::error_code ignored;
     std::filesystem::remove_all(demoData, ignored);
     options.dataDir = demoData.string();
+  }
+  // The gallery keeps nothing; the game holds its data folder until it ends.
+  std::unique_ptr<DataFolderLock> lock;
+  if (!ShowsGallery(options)) {
+    FolderOverrides folders;
+    if (options.dataDir) folders.dataDir = *options.dataDir;
+    const FolderPaths paths = ResolveFolders(folders);
+    if (!paths.data.empty()) {
+      lock = LockDataFolder(paths.data, "cardwright");
+      if (!lock) return kFolderInUseStatus;
+    }
   }
   if (options.headless || options.demo) return RunHeadless(options, *profile);
   return RunWindow(options, *profile);

@@ -13,6 +13,7 @@
 #include <system_error>
 #include <vector>
 
+#include "commands.hpp"
 #include "controller/cash_file.hpp"
 #include "controller/cash_store.hpp"
 #include "controller/preference_keys.hpp"
@@ -22,7 +23,7 @@
 namespace cw::app {
 namespace {
 
-constexpr int kUsageError = 2;
+constexpr int kUsageError = kUsageStatus;
 
 int Usage() {
   std::fputs(
@@ -102,8 +103,8 @@ std::string CashFileJson(IFiles* files, std::string_view name) {
   return "null";
 }
 
-// Stores one KEY=VALUE of the table; false (after saying why) for an unknown key or a value that
-// does not fit its type.
+// Stores one KEY=VALUE of the table; false (after saying why) for an unknown key or a value the
+// game itself could not have stored there.
 bool SetPreference(IPreferences& preferences, std::string_view assignment) {
   const std::size_t equals = assignment.find('=');
   const std::string_view name = assignment.substr(0, equals);
@@ -111,23 +112,23 @@ bool SetPreference(IPreferences& preferences, std::string_view assignment) {
       equals == std::string_view::npos ? std::string_view{} : assignment.substr(equals + 1);
   for (const PreferenceInfo& key : PreferenceTable()) {
     if (key.name != name || equals == std::string_view::npos) continue;
+    if (const std::string why = CheckPreferenceText(key, value); !why.empty()) {
+      std::fprintf(stderr, "cardwright prefs: %s\n", why.c_str());
+      return false;
+    }
     std::int64_t number = 0;
-    const auto [end, error] = std::from_chars(value.data(), value.data() + value.size(), number);
-    const bool isNumber = error == std::errc{} && end == value.data() + value.size();
+    static_cast<void>(
+        std::from_chars(value.data(), value.data() + value.size(), number));  // checked above
     switch (key.type) {
       case PreferenceType::kInt32:
-        if (!isNumber || number < INT32_MIN || number > INT32_MAX) break;
         return preferences.SetInt(name, static_cast<std::int32_t>(number));
       case PreferenceType::kInt64:
-        if (!isNumber) break;
         return preferences.SetLong(name, number);
       case PreferenceType::kBoolText:
       case PreferenceType::kDateTimeText:
       case PreferenceType::kText:
         return preferences.SetString(name, value);
     }
-    std::fprintf(stderr, "cardwright prefs: %.*s needs a %s value\n", static_cast<int>(name.size()),
-                 name.data(), std::string(PreferenceTypeName(key.type)).c_str());
     return false;
   }
   std::fprintf(stderr,
@@ -159,8 +160,12 @@ int RunPrefsCommand(std::span<char*> args) {
 
   StderrLog log;
   std::error_code error;
+  // Setting writes the store a running game keeps writing too: never while one has the folder.
+  // Only reading needs no lock.
+  std::unique_ptr<DataFolderLock> lock;
   if (!assignments.empty()) {
-    std::filesystem::create_directories(paths.data, error);
+    lock = LockDataFolder(paths.data, "cardwright prefs");
+    if (!lock) return kFolderInUseStatus;
     SqlitePreferences store(paths.data, log, SqlitePreferencesOptions{});
     for (const std::string_view assignment : assignments) {
       if (!SetPreference(store, assignment)) return kUsageError;

@@ -7,7 +7,10 @@ namespace cw {
 // The clips belong to the game from the start, like the rest of what the build supplies; the
 // sources that play them come with the early start-up.
 Game::Game(Engine& engine, const Platform& platform, AdIdentifiers adIds)
-    : _engine(engine), _platform(platform), _adIds(std::move(adIds)) {
+    : _engine(engine),
+      _saveWatch(platform),
+      _platform(_saveWatch.Watched()),
+      _adIds(std::move(adIds)) {
   LoadClips();
 }
 
@@ -23,6 +26,7 @@ void Game::OnFrame() {
   _platform.notifications.Poll();
   StepIdle();
   TickBonusTimer();
+  ShowSaveFailure();
 }
 
 void Game::OnFixedStep() {}

@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "controller/save_watch.hpp"
 #include "platform/ad_config.hpp"
 #include "platform/audio.hpp"
 #include "platform/date_time.hpp"
@@ -281,6 +282,9 @@ class Game final : public EngineListener {
   // As ShowConfirm with one button.
   void ShowAlert(Object* view, std::string_view title, std::string_view body, std::string_view ok,
                  std::function<void()> callback = {});
+  // In the per-frame step: when a save has failed since the last frame, and the player has not
+  // been told yet this session, an alert over the screen in front says so, with the reason.
+  void ShowSaveFailure();
 
   // ---- The table (ui/game_view.cpp) ----
   // Builds the whole table of variant `game` under "GameView", which must hold no earlier
@@ -501,7 +505,10 @@ class Game final : public EngineListener {
   void TickBonusTimer();
 
   Engine& _engine;
+  // Before _platform, which is its watched bundle.
+  SaveWatch _saveWatch;
   Platform _platform;
+  bool _saveAlertShown = false;  // "PROGRESS NOT SAVED" comes once a session
   AdIdentifiers _adIds;
   double _audioTime = 0.0;  // engine time the audio sources have been moved on to
   // The layout as computed at the start-up; the public fields above are its working copy.

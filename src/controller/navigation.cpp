@@ -85,7 +85,7 @@ void Game::PlaceFlags() {
   Object* last = lastPlayedFlag.Get();
   if (last != nullptr) {
     // Negative before the first deal; a number past the variants (a damaged store) hides it too.
-    const int index = ReadPreference(_platform.preferences, kLastPlayedGame);
+    const int index = ReadPreference(_platform.preferences, kLastPlayedGame, &_platform.log);
     PutFlag(last, list, index < GAMES ? index : -1);
   }
   if (Object* most = mostPlayedFlag.Get()) {

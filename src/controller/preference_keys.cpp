@@ -3,6 +3,10 @@
 #include <algorithm>
 #include <array>
 #include <charconv>
+#include <optional>
+#include <type_traits>
+
+#include "platform/date_time.hpp"
 
 namespace cw {
 
@@ -26,7 +30,32 @@ std::string DefaultText(const DateTimePreference& key) {
 
 template <typename Key>
 PreferenceInfo Row(const Key& key, PreferenceType type) {
-  return {key.name, type, DefaultText(key)};
+  PreferenceInfo info{key.name, type, DefaultText(key)};
+  if constexpr (requires { key.allowed; }) info.allowed = key.allowed;
+  if constexpr (std::is_same_v<Key, DateTimePreference>) {
+    info.emptyAllowed = key.defaultValue == DateTimeDefault::kEmpty;
+  }
+  return info;
+}
+
+template <typename T>
+std::optional<T> ParseWhole(std::string_view text) {
+  T value = 0;
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (error != std::errc() || end != text.data() + text.size() || text.empty()) return std::nullopt;
+  return value;
+}
+
+// The default in place of a value the game could not have stored, said once per read.
+template <typename T, typename Key>
+T Checked(T value, const Key& key, ILog* log) {
+  if (IsAllowed(key.allowed, value)) return value;
+  if (log != nullptr) {
+    log->Warning("preferences: \"" + std::string(key.name) + "\" holds " + std::to_string(value) +
+                 ", not " + DescribeAllowed(key.allowed) + "; using the default " +
+                 std::to_string(key.defaultValue));
+  }
+  return key.defaultValue;
 }
 
 }  // namespace
@@ -79,15 +108,80 @@ bool ParseBoolText(std::string_view text, bool fallback) {
   return ParseBoolText(text).value_or(fallback);
 }
 
-bool ReadPreference(IPreferences& preferences, const BoolPreference& key) {
-  return ParseBoolText(preferences.GetString(key.name, BoolText(key.defaultValue)),
-                       key.defaultValue);
+bool IsAllowed(const NumberRange& range, std::int64_t value) {
+  if (value < range.min || value > range.max) return false;
+  return range.choices.empty() ||
+         std::find(range.choices.begin(), range.choices.end(), value) != range.choices.end();
 }
-std::int32_t ReadPreference(IPreferences& preferences, const Int32Preference& key) {
-  return preferences.GetInt(key.name, key.defaultValue);
+
+std::string DescribeAllowed(const NumberRange& range) {
+  if (!range.choices.empty()) {
+    std::string text = "one of ";
+    for (std::size_t i = 0; i < range.choices.size(); ++i) {
+      text += (i > 0 ? ", " : "") + std::to_string(range.choices[i]);
+    }
+    return text;
+  }
+  if (range.max == INT64_MAX || range.max == INT32_MAX) {
+    return std::to_string(range.min) + " or more";
+  }
+  return std::to_string(range.min) + " to " + std::to_string(range.max);
 }
-std::int64_t ReadPreference(IPreferences& preferences, const Int64Preference& key) {
-  return preferences.GetLong(key.name, key.defaultValue);
+
+bool IsGamePlayedText(std::string_view text) {
+  while (true) {
+    const std::size_t end = std::min(text.find('|'), text.size());
+    const std::string_view entry = text.substr(0, end);
+    if (!entry.empty()) {
+      const std::optional<std::int32_t> count = ParseWhole<std::int32_t>(entry);
+      if (!count || *count < 0 || entry.front() == '-') return false;
+    }
+    if (end == text.size()) return true;
+    text.remove_prefix(end + 1);
+  }
+}
+
+std::string CheckPreferenceText(const PreferenceInfo& key, std::string_view value) {
+  const std::string name = "\"" + std::string(key.name) + "\"";
+  switch (key.type) {
+    case PreferenceType::kInt32:
+    case PreferenceType::kInt64: {
+      const std::optional<std::int64_t> number = ParseWhole<std::int64_t>(value);
+      if (number && IsAllowed(key.allowed, *number)) return {};
+      return name + " takes " + DescribeAllowed(key.allowed) + ", not \"" + std::string(value) +
+             "\"";
+    }
+    case PreferenceType::kBoolText:
+      if (ParseBoolText(value)) return {};
+      return name + " takes True or False, not \"" + std::string(value) + "\"";
+    case PreferenceType::kDateTimeText:
+      if (ParseDateTime(value) || (key.emptyAllowed && value.empty())) return {};
+      return name + " takes a date and time such as " +
+             DateTime::FromCalendar(2026, 3, 14, 15, 9, 26)->ToText() +
+             (key.emptyAllowed ? " (or nothing)" : "") + ", not \"" + std::string(value) + "\"";
+    case PreferenceType::kText:
+      if (key.name != kGamePlayed.name || IsGamePlayedText(value)) return {};
+      return name + " takes round counts of 0 or more joined by |, not \"" + std::string(value) +
+             "\"";
+  }
+  return name + " is not a key of the table";
+}
+
+bool ReadPreference(IPreferences& preferences, const BoolPreference& key, ILog* log) {
+  const std::string text = preferences.GetString(key.name, BoolText(key.defaultValue));
+  const std::optional<bool> value = ParseBoolText(text);
+  if (!value && log != nullptr) {
+    log->Warning("preferences: \"" + std::string(key.name) + "\" holds \"" + text +
+                 "\", not True or False; using the default " +
+                 std::string(BoolText(key.defaultValue)));
+  }
+  return value.value_or(key.defaultValue);
+}
+std::int32_t ReadPreference(IPreferences& preferences, const Int32Preference& key, ILog* log) {
+  return Checked(preferences.GetInt(key.name, key.defaultValue), key, log);
+}
+std::int64_t ReadPreference(IPreferences& preferences, const Int64Preference& key, ILog* log) {
+  return Checked(preferences.GetLong(key.name, key.defaultValue), key, log);
 }
 std::string ReadPreference(IPreferences& preferences, const TextPreference& key) {
   return preferences.GetString(key.name, key.defaultValue);
@@ -123,11 +217,9 @@ std::vector<std::int32_t> DecodeGamePlayed(std::string_view text, std::size_t ga
   for (std::size_t i = 0; i < games; ++i) {
     const std::size_t end = std::min(text.find('|', start), text.size());
     const std::string_view entry = text.substr(start, end - start);
-    std::int32_t value = 0;
-    const auto [last, error] = std::from_chars(entry.data(), entry.data() + entry.size(), value);
-    if (error == std::errc() && last == entry.data() + entry.size() && !entry.empty()) {
-      counts[i] = value;
-    }
+    // A count is never negative; a negative entry comes from an edited store.
+    const std::optional<std::int32_t> value = ParseWhole<std::int32_t>(entry);
+    if (value && *value >= 0) counts[i] = *value;
     if (end == text.size()) break;
     start = end + 1;
   }

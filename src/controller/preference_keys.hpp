@@ -1,7 +1,10 @@
 #pragma once
 
+#include "platform/log.hpp"
 #include "platform/preferences.hpp"
 
+#include <array>
+#include <climits>
 #include <cstdint>
 #include <optional>
 #include <span>
@@ -23,6 +26,24 @@ enum class PreferenceType {
   kInt64,
 };
 
+// The values the game itself can store under a number key: from min to max, and one of
+// `choices` when there are any. Anything else comes from a damaged or edited store and reads as
+// the key's default.
+struct NumberRange {
+  std::int64_t min = INT64_MIN;
+  std::int64_t max = INT64_MAX;
+  std::span<const std::int64_t> choices = {};
+};
+inline constexpr NumberRange kAnyInt32{INT32_MIN, INT32_MAX};
+inline constexpr NumberRange kNonNegativeInt32{0, INT32_MAX};
+inline constexpr NumberRange kNonNegativeInt64{0, INT64_MAX};
+
+// What the denomination picker and the hand picker offer.
+inline constexpr std::array<std::int64_t, 15> kDenomChoices{
+    1,      5,      25,      100,     500,     2500,     10000,   50000,
+    100000, 500000, 1000000, 2500000, 5000000, 10000000, 50000000};
+inline constexpr std::array<std::int64_t, 6> kHandChoices{3, 5, 7, 10, 25, 50};
+
 struct BoolPreference {
   std::string_view name;
   bool defaultValue;
@@ -30,10 +51,12 @@ struct BoolPreference {
 struct Int32Preference {
   std::string_view name;
   std::int32_t defaultValue;
+  NumberRange allowed = kAnyInt32;
 };
 struct Int64Preference {
   std::string_view name;
   std::int64_t defaultValue;
+  NumberRange allowed = {};
 };
 struct TextPreference {
   std::string_view name;
@@ -73,17 +96,18 @@ inline constexpr BoolPreference kIsAutoHold{"isAutoHold", true};
 // Ends with the version, so a new version asks for a rating again.
 inline constexpr BoolPreference kIsReview{detail::kIsReviewName.View(), false};
 inline constexpr DateTimePreference kBonusTime{"BonusTime", DateTimeDefault::kNow};
-inline constexpr Int64Preference kCash{"Cash", 30000};
-inline constexpr Int64Preference kDenom{"Denom", 5};
-inline constexpr Int32Preference kSpeed{"Speed", 4};
-inline constexpr Int32Preference kBet{"Bet", 5};
-inline constexpr Int32Preference kHand{"Hand", 7};
+inline constexpr Int64Preference kCash{"Cash", 30000, kNonNegativeInt64};
+inline constexpr Int64Preference kDenom{"Denom", 5, {1, 50000000, kDenomChoices}};
+inline constexpr Int32Preference kSpeed{"Speed", 4, {1, 4}};
+inline constexpr Int32Preference kBet{"Bet", 5, {1, 5}};
+inline constexpr Int32Preference kHand{"Hand", 7, {3, 50, kHandChoices}};
 inline constexpr TextPreference kGamePlayed{"GamePlayed", ""};
-inline constexpr Int32Preference kOpenCount{"OpenCount", 0};
-inline constexpr Int32Preference kLastPlayedGame{"LastPlayedGame", -1};
+inline constexpr Int32Preference kOpenCount{"OpenCount", 0, kNonNegativeInt32};
+// -1 before the first deal, else a variant's number.
+inline constexpr Int32Preference kLastPlayedGame{"LastPlayedGame", -1, {-1, 21}};
 // Rounds finished since this version was installed.
-inline constexpr Int32Preference kPlayCount{detail::kPlayCountName.View(), 0};
-inline constexpr Int64Preference kWinTotal{"WinTotal", 0};
+inline constexpr Int32Preference kPlayCount{detail::kPlayCountName.View(), 0, kNonNegativeInt32};
+inline constexpr Int64Preference kWinTotal{"WinTotal", 0, kNonNegativeInt64};
 inline constexpr DateTimePreference kBanner{"banner", DateTimeDefault::kEmpty};
 // Written once sign-in succeeds; nothing reads it.
 inline constexpr BoolPreference kAuthenticated{"Authenticated", false};
@@ -93,6 +117,8 @@ struct PreferenceInfo {
   std::string_view name;
   PreferenceType type;
   std::optional<std::string> defaultText;  // "now" for the current time; empty when never read
+  NumberRange allowed = {};                // number keys only
+  bool emptyAllowed = false;               // date-time keys that read as empty when missing
 };
 std::span<const PreferenceInfo> PreferenceTable();
 std::string_view PreferenceTypeName(PreferenceType type);
@@ -101,10 +127,23 @@ std::string_view PreferenceTypeName(PreferenceType type);
 // that is neither reads as the fallback.
 bool ParseBoolText(std::string_view text, bool fallback);
 
-// Typed access through the keys above: a missing key reads as its default.
-bool ReadPreference(IPreferences& preferences, const BoolPreference& key);
-std::int32_t ReadPreference(IPreferences& preferences, const Int32Preference& key);
-std::int64_t ReadPreference(IPreferences& preferences, const Int64Preference& key);
+bool IsAllowed(const NumberRange& range, std::int64_t value);
+// "1 to 5", "one of 3, 5, 7, 10, 25, 50", "0 or more": for messages.
+std::string DescribeAllowed(const NumberRange& range);
+// Empty when `value` is what the game itself could store under the key; else why not, naming the
+// values it takes.
+std::string CheckPreferenceText(const PreferenceInfo& key, std::string_view value);
+// Round counts as stored: entries empty or a count from 0 to 2^31 - 1, joined by "|".
+bool IsGamePlayedText(std::string_view text);
+
+// Typed access through the keys above: a missing key reads as its default, and so does a number
+// the game could not have stored (out of its range) or a text that is not a boolean. With a log,
+// such a value is reported there.
+bool ReadPreference(IPreferences& preferences, const BoolPreference& key, ILog* log = nullptr);
+std::int32_t ReadPreference(IPreferences& preferences, const Int32Preference& key,
+                            ILog* log = nullptr);
+std::int64_t ReadPreference(IPreferences& preferences, const Int64Preference& key,
+                            ILog* log = nullptr);
 std::string ReadPreference(IPreferences& preferences, const TextPreference& key);
 bool WritePreference(IPreferences& preferences, const BoolPreference& key, bool value);
 bool WritePreference(IPreferences& preferences, const Int32Preference& key, std::int32_t value);
@@ -115,7 +154,7 @@ bool WritePreference(IPreferences& preferences, const TextPreference& key, std::
 // entry left empty ("0||12|3|" for 0, 0, 12, 3, 0).
 std::string EncodeGamePlayed(std::span<const std::int32_t> counts);
 // Exactly `games` counts: missing entries padded, extra ones cut, anything that is not a 32-bit
-// integer (an empty entry included) read as 0.
+// count of 0 or more (an empty entry included) read as 0.
 std::vector<std::int32_t> DecodeGamePlayed(std::string_view text, std::size_t games);
 
 }  // namespace cw

@@ -1,5 +1,6 @@
 // The two start-up phases, in their fixed order. The steps of screens and services built
 // elsewhere run from here at their place in the order.
+#include <algorithm>
 #include <climits>
 #include <utility>
 
@@ -55,12 +56,19 @@ void Game::OnStart() {
   if (_tableAtStart >= 0) OpenTable(std::exchange(_tableAtStart, -1));
 }
 
+// The pickers offer what the stored values are checked against.
+static_assert(std::equal(Game::DENOMS.begin(), Game::DENOMS.end(), kDenomChoices.begin(),
+                         kDenomChoices.end()));
+static_assert(std::equal(Game::HANDS.begin(), Game::HANDS.end(), kHandChoices.begin(),
+                         kHandChoices.end()));
+
 void Game::ReadSettings() {
   IPreferences& preferences = _platform.preferences;
-  isSound = ReadPreference(preferences, kIsSound);
-  isAmbient = ReadPreference(preferences, kIsAmbient);
-  isAutoHold = ReadPreference(preferences, kIsAutoHold);
-  isReview = ReadPreference(preferences, kIsReview);
+  ILog* log = &_platform.log;
+  isSound = ReadPreference(preferences, kIsSound, log);
+  isAmbient = ReadPreference(preferences, kIsAmbient, log);
+  isAutoHold = ReadPreference(preferences, kIsAutoHold, log);
+  isReview = ReadPreference(preferences, kIsReview, log);
 }
 
 // A missing or unreadable "BonusTime" means "now"; either way the key is written back at once,
@@ -80,17 +88,13 @@ void Game::ReadBonusTime() {
 
 void Game::ReadMoneySettings() {
   IPreferences& preferences = _platform.preferences;
-  _denom = ReadPreference(preferences, kDenom);
-  // Every offered denomination is positive; anything else could only come from a damaged
-  // store, and would divide by zero below.
-  if (_denom <= 0) {
-    _platform.log.Warning("start-up: \"Denom\" holds " + std::to_string(_denom) +
-                          "; using the default " + std::to_string(DENOM));
-    _denom = DENOM;
-  }
-  _speed = ReadPreference(preferences, kSpeed);
-  _bet = ReadPreference(preferences, kBet);
-  _hand = ReadPreference(preferences, kHand);
+  ILog* log = &_platform.log;
+  // Each is one of the values the game offers (the denomination then never divides by zero
+  // below, and a hand count never sizes the table past the largest one).
+  _denom = ReadPreference(preferences, kDenom, log);
+  _speed = ReadPreference(preferences, kSpeed, log);
+  _bet = ReadPreference(preferences, kBet, log);
+  _hand = ReadPreference(preferences, kHand, log);
   _win = 0;
   _double = 0;
   _credit = _cash / _denom;
@@ -103,8 +107,12 @@ void Game::BuildTypeTables() {
 
 void Game::ReadGamePlayed() {
   GAMES = rules::GAMES;
-  gamePlayedCount = DecodeGamePlayed(ReadPreference(_platform.preferences, kGamePlayed),
-                                     static_cast<std::size_t>(GAMES));
+  const std::string text = ReadPreference(_platform.preferences, kGamePlayed);
+  if (!IsGamePlayedText(text)) {
+    _platform.log.Warning("preferences: \"GamePlayed\" holds \"" + text +
+                          "\"; entries that are not counts of 0 or more read as 0");
+  }
+  gamePlayedCount = DecodeGamePlayed(text, static_cast<std::size_t>(GAMES));
 }
 
 void Game::FindRootViews() {
@@ -121,7 +129,7 @@ void Game::FindRootViews() {
 }
 
 void Game::CountOpen() {
-  const std::int32_t count = ReadPreference(_platform.preferences, kOpenCount);
+  const std::int32_t count = ReadPreference(_platform.preferences, kOpenCount, &_platform.log);
   WritePreference(_platform.preferences, kOpenCount, count < INT32_MAX ? count + 1 : count);
 }
 

@@ -33,6 +33,9 @@ class IFiles {
   // Moves a file within the folder, replacing any file of the new name.
   virtual bool Rename(Folder folder, std::string_view from, std::string_view to) = 0;
   virtual bool Remove(Folder folder, std::string_view name) = 0;
+  // Why the last Replace that failed did, in a few words for the player (the system's wording);
+  // empty when it does not know.
+  virtual std::string LastWriteError() { return {}; }
 };
 
 // A name without a folder part: not empty, no '/', no "..", no NUL, at most 255 bytes.

@@ -88,3 +88,24 @@ void Game::ShowAlert(Object* view, std::string_view title, std::string_view body
 }
 
 }  // namespace cw
+
+namespace cw {
+
+void Game::ShowSaveFailure() {
+  const std::string reason = _saveWatch.TakeFailure();
+  if (reason.empty() || _saveAlertShown) return;
+  // Over whatever the player is looking at: the coin screen, the table or the lobby.
+  Object* shop = shopView.Get();
+  Object* view = shop != nullptr && shop->ActiveSelf() && IsShopViewBuilt() ? shop
+                 : isPlaying                                                ? gameView.Get()
+                                                                            : mainView.Get();
+  if (view == nullptr) return;  // told at a later failure, once a screen exists
+  _saveAlertShown = true;
+  _platform.log.Error("saves: progress not saved (" + reason + "); telling the player");
+  ShowAlert(view, "PROGRESS NOT SAVED",
+            "Your coins and settings could not be stored: " + reason +
+                ". The game keeps trying at every save.",
+            "OK");
+}
+
+}  // namespace cw

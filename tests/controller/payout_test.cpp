@@ -133,7 +133,19 @@ TEST_F(PayoutTest, ARoundWhoseValuesAreNotStoredStillPaysAndSaysSo) {
   Prefs().SetFailWrites(true);
   std::vector<Hand> hands = Hands(3);
   hands[0] = kTwoPair;
-  PlayRound(hands);
+  // The deal's own save fails first: the player is told, closes the alert and draws.
+  DealAndWait();
+  Object* ok = engine->FindByPath("GameView/BG#1/Popup/Ok");
+  ASSERT_NE(ok, nullptr);
+  const Vec2 at = ok->WorldTransform().Apply({0, 0});
+  engine->Pointers().Queue({PointerInput::Type::Down, 1, at, true});
+  driver->Step();
+  engine->Pointers().Queue({PointerInput::Type::Up, 1, at, true});
+  driver->Step();
+  Tap("DealButton");
+  ASSERT_EQ(game->_state, -2);
+  game->_cards = hands;
+  ASSERT_GE(StepUntil([this] { return game->_state == 0; }), 0);
   EXPECT_EQ(game->_win, 10);
   EXPECT_EQ(FileCash(), 30000 - 75 + 50);
   EXPECT_EQ(platform.Log().Count("round's values were not stored"), 1u);

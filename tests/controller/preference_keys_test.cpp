@@ -2,7 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <numeric>
+
+#include "platform/date_time.hpp"
+#include "platform/headless/memory_preferences.hpp"
+#include "platform/headless/recording_log.hpp"
 
 namespace cw {
 namespace {
@@ -74,6 +79,154 @@ TEST(PreferenceKeys, BooleanText) {
   }
 }
 
+// A number the game could not have stored (a damaged or edited store) reads as the key's
+// default, and says so when a log is given; what the game stores reads as it is, silently.
+TEST(PreferenceKeys, NumbersOutsideWhatTheGameStoresReadAsTheDefault) {
+  struct Case {
+    const Int32Preference* key32;
+    const Int64Preference* key64;
+    std::int64_t stored;
+    std::int64_t read;
+  };
+  const auto i32 = [](const Int32Preference& key, std::int64_t stored, std::int64_t read) {
+    return Case{&key, nullptr, stored, read};
+  };
+  const auto i64 = [](const Int64Preference& key, std::int64_t stored, std::int64_t read) {
+    return Case{nullptr, &key, stored, read};
+  };
+  const Case cases[] = {
+      i32(kHand, -1, 7),
+      i32(kHand, 0, 7),
+      i32(kHand, 2, 7),
+      i32(kHand, 3, 3),
+      i32(kHand, 4, 7),
+      i32(kHand, 50, 50),
+      i32(kHand, 51, 7),
+      i32(kHand, INT32_MAX, 7),
+      i32(kHand, INT32_MIN, 7),
+      i32(kBet, 0, 5),
+      i32(kBet, 1, 1),
+      i32(kBet, 5, 5),
+      i32(kBet, 6, 5),
+      i32(kBet, -5, 5),
+      i32(kSpeed, 0, 4),
+      i32(kSpeed, 1, 1),
+      i32(kSpeed, 4, 4),
+      i32(kSpeed, 5, 4),
+      i32(kOpenCount, -1, 0),
+      i32(kOpenCount, INT32_MAX, INT32_MAX),
+      i32(kLastPlayedGame, -2, -1),
+      i32(kLastPlayedGame, -1, -1),
+      i32(kLastPlayedGame, 21, 21),
+      i32(kLastPlayedGame, 22, -1),
+      i32(kPlayCount, -1, 0),
+      i32(kPlayCount, 0, 0),
+      i64(kDenom, 3, 5),
+      i64(kDenom, 0, 5),
+      i64(kDenom, -5, 5),
+      i64(kDenom, 1, 1),
+      i64(kDenom, 2500, 2500),
+      i64(kDenom, 50000000, 50000000),
+      i64(kDenom, 50000001, 5),
+      i64(kDenom, INT64_MAX, 5),
+      i64(kWinTotal, -1, 0),
+      i64(kWinTotal, INT64_MIN, 0),
+      i64(kCash, -1, 30000),
+      i64(kCash, 0, 0),
+  };
+  for (const Case& c : cases) {
+    const std::string_view name = c.key32 != nullptr ? c.key32->name : c.key64->name;
+    SCOPED_TRACE(std::string(name) + " = " + std::to_string(c.stored));
+    MemoryPreferences prefs;
+    RecordingLog log;
+    if (c.key32 != nullptr) {
+      ASSERT_TRUE(prefs.SetInt(name, static_cast<std::int32_t>(c.stored)));
+      EXPECT_EQ(ReadPreference(prefs, *c.key32, &log), c.read);
+      EXPECT_EQ(ReadPreference(prefs, *c.key32), c.read);
+    } else {
+      ASSERT_TRUE(prefs.SetLong(name, c.stored));
+      EXPECT_EQ(ReadPreference(prefs, *c.key64, &log), c.read);
+      EXPECT_EQ(ReadPreference(prefs, *c.key64), c.read);
+    }
+    const bool refused = c.stored != c.read;
+    EXPECT_EQ(log.Count("\"" + std::string(name) + "\" holds " + std::to_string(c.stored)),
+              refused ? 1u : 0u);
+    EXPECT_EQ(log.Entries().size(), refused ? 1u : 0u);
+  }
+}
+
+TEST(PreferenceKeys, TheLogNamesTheValuesAKeyTakes) {
+  MemoryPreferences prefs;
+  RecordingLog log;
+  ASSERT_TRUE(prefs.SetInt("Hand", 2147483647));
+  ASSERT_TRUE(prefs.SetInt("Speed", 9));
+  ASSERT_TRUE(prefs.SetString("isSound", "maybe"));
+  EXPECT_EQ(ReadPreference(prefs, kHand, &log), 7);
+  EXPECT_EQ(ReadPreference(prefs, kSpeed, &log), 4);
+  EXPECT_TRUE(ReadPreference(prefs, kIsSound, &log));
+  EXPECT_EQ(log.Count("not one of 3, 5, 7, 10, 25, 50; using the default 7"), 1u);
+  EXPECT_EQ(log.Count("not 1 to 4; using the default 4"), 1u);
+  EXPECT_EQ(log.Count("\"isSound\" holds \"maybe\", not True or False; using the default True"),
+            1u);
+}
+
+const PreferenceInfo& Info(std::string_view name) {
+  for (const PreferenceInfo& info : PreferenceTable()) {
+    if (info.name == name) return info;
+  }
+  ADD_FAILURE() << "no key " << name;
+  return PreferenceTable().front();
+}
+
+// What `prefs --set` may store: the same bounds as the reads, plus texts that parse.
+TEST(PreferenceKeys, CheckPreferenceTextNamesWhatAKeyTakes) {
+  const std::string now = DateTime::FromCalendar(2026, 3, 14, 15, 9, 26)->ToText();
+  struct Case {
+    std::string_view key;
+    std::string value;
+    std::string refusal;  // empty: accepted
+  };
+  const Case cases[] = {
+      {"Hand", "7", ""},
+      {"Hand", "0", "\"Hand\" takes one of 3, 5, 7, 10, 25, 50, not \"0\""},
+      {"Hand", "2147483647", "one of 3, 5"},
+      {"Hand", "seven", "one of 3, 5"},
+      {"Bet", "-5", "\"Bet\" takes 1 to 5"},
+      {"Bet", "6", "1 to 5"},
+      {"Bet", "1", ""},
+      {"Speed", "5", "1 to 4"},
+      {"Speed", "", "1 to 4"},
+      {"Speed", "3 ", "1 to 4"},
+      {"Denom", "3", "one of 1, 5, 25, 100"},
+      {"Denom", "50000000", ""},
+      {"Cash", "-1", "\"Cash\" takes 0 or more"},
+      {"Cash", "99999", ""},
+      {"OpenCount", "2147483648", "0 or more"},
+      {"LastPlayedGame", "22", "-1 to 21"},
+      {"LastPlayedGame", "-1", ""},
+      {"WinTotal", "-3", "0 or more"},
+      {"isSound", "maybe", "\"isSound\" takes True or False, not \"maybe\""},
+      {"isSound", "false", ""},
+      {"BonusTime", "tomorrow", "\"BonusTime\" takes a date and time such as " + now},
+      {"BonusTime", "", "takes a date and time"},
+      {"BonusTime", now, ""},
+      {"banner", "", ""},
+      {"banner", "soon", "(or nothing)"},
+      {"GamePlayed", "0||12|3|", ""},
+      {"GamePlayed", "1|-2", "round counts of 0 or more"},
+      {"GamePlayed", "1|x", "round counts of 0 or more"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.key) + "=" + c.value);
+    const std::string why = CheckPreferenceText(Info(c.key), c.value);
+    if (c.refusal.empty()) {
+      EXPECT_EQ(why, "");
+    } else {
+      EXPECT_NE(why.find(c.refusal), std::string::npos) << why;
+    }
+  }
+}
+
 std::vector<std::int32_t> Counts(std::initializer_list<std::int32_t> head) {
   std::vector<std::int32_t> counts(head);
   counts.resize(kGames, 0);
@@ -89,7 +242,8 @@ TEST(GamePlayed, Decodes) {
       {"", Counts({})},
       {"3||7", Counts({3, 0, 7})},
       {"0||12|3|", Counts({0, 0, 12, 3})},
-      {"x|-4|2147483647|2147483648|+5|1.5| 6|7 |0x10|", Counts({0, -4, 2147483647})},
+      // A count is never negative: -4 comes from an edited store.
+      {"x|-4|2147483647|2147483648|+5|1.5| 6|7 |0x10|", Counts({0, 0, 2147483647})},
       {"|||||||||||||||||||||||||||||||||9", Counts({})},
       {"1|2|3|4|5|6|7|8|9|10|11|12|13|14|15|16|17|18|19|20|21|22|23|24",
        {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21, 22}},

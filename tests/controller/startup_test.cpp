@@ -326,7 +326,7 @@ TEST_F(StartupTest, GamePlayedIsReadIntoTheCounts) {
       {"", {}},
       {"3||7", {3, 0, 7}},
       {"0||12|3|", {0, 0, 12, 3, 0}},
-      {"x|5|2147483648|-4", {0, 5, 0, -4}},
+      {"x|5|2147483648|-4", {0, 5, 0, 0}},  // no count is negative
       {thirty, first22},
   };
   for (const Case& c : cases) {

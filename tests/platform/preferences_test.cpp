@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <filesystem>
 #include <functional>
 #include <limits>
 #include <memory>
@@ -396,6 +397,50 @@ TEST_F(SqlitePreferencesTest, LockedDatabaseRefusesSetsUntilReleased) {
   EXPECT_TRUE(prefs_->SetInt("Speed", 3));
   Close();
   EXPECT_EQ(Open().GetInt("Speed", 4), 3);
+}
+
+// The data folder deleted under a running game: the store starts again at its path, with the key
+// in memory written back, so what is set from then on is there at the next start.
+TEST_F(SqlitePreferencesTest, DeletedStoreIsStartedAgainAtTheNextSet) {
+  struct Case {
+    const char* what;
+    bool wholeFolder;
+    bool batch;
+  };
+  const Case cases[] = {
+      {"database file, single set", false, false},
+      {"database file, batch", false, true},
+      {"whole folder, single set", true, false},
+      {"whole folder, batch", true, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::filesystem::remove_all(dir_.Path());
+    std::filesystem::create_directories(dir_.Path());
+    ASSERT_TRUE(Open().SetLong("Cash", 100));
+    if (c.wholeFolder) {
+      std::filesystem::remove_all(dir_.Path());
+    } else {
+      for (const char* suffix : {"", "-wal", "-shm"})
+        std::filesystem::remove(DatabasePath() + suffix);
+    }
+    if (c.batch) {
+      prefs_->BeginBatch();
+      EXPECT_TRUE(prefs_->SetLong("Cash", 200));
+      EXPECT_TRUE(prefs_->SetInt("Bet", 2));
+      EXPECT_TRUE(prefs_->EndBatch());
+    } else {
+      EXPECT_TRUE(prefs_->SetLong("Cash", 200));
+      EXPECT_TRUE(prefs_->SetInt("Bet", 2));
+    }
+    EXPECT_TRUE(std::filesystem::exists(DatabasePath()));
+    EXPECT_TRUE(std::filesystem::exists(KeyPath()));
+    EXPECT_GE(log_.Count("has gone"), 1u);
+    Close();
+    EXPECT_EQ(Open().GetLong("Cash", 0), 200);
+    EXPECT_EQ(prefs_->GetInt("Bet", 0), 2);
+    Close();
+  }
 }
 
 // A batch reads back inside itself and after a reopen; one that cannot take the lock reports

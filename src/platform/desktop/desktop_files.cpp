@@ -103,12 +103,18 @@ std::optional<std::vector<std::uint8_t>> DesktopFiles::ReadAll(Folder folder,
 
 bool DesktopFiles::Replace(Folder folder, std::string_view name,
                            std::span<const std::uint8_t> bytes) {
-  if (PathOf(folder, name).empty()) return false;
+  if (PathOf(folder, name).empty()) {
+    lastWriteError_ = "the " + std::string(FolderName(folder)) + " folder cannot be made";
+    return false;
+  }
   std::string error;
   AtomicWriteOptions options;
   options.beforeCommit = beforeRename_;
   if (!WriteFileAtomically(FolderPath(folder), name, bytes, options, error)) {
     log_.Error("files: " + error);
+    // The system's own words end the message ("...: No space left on device").
+    const std::size_t colon = error.rfind(": ");
+    lastWriteError_ = colon == std::string::npos ? error : error.substr(colon + 2);
     return false;
   }
   return true;

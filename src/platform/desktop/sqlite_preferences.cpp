@@ -124,8 +124,32 @@ void SqlitePreferences::CloseDatabase() {
   db_ = nullptr;
 }
 
+void SqlitePreferences::ReopenIfGone() {
+  if (db_ == nullptr || PathExists(databasePath_)) return;
+  log_.Error("preferences: " + databasePath_ + " has gone; starting it again");
+  CloseDatabase();
+  // Reported afresh about the new file.
+  reported_.clear();
+  if (!EnsureFolder(folder_)) return;
+  if (haveKey_ && !PathExists(keyPath_)) {
+    // The values sealed from now on are sealed with the key in memory: it goes back on disk.
+    AtomicWriteOptions write;
+    write.mode = 0600;
+    write.replaceExisting = false;
+    std::string error;
+    if (!WriteFileAtomically(folder_, options_.keyFileName, {key_.data(), key_.size()}, write,
+                             error) &&
+        error != "exists") {
+      log_.Error("preferences: cannot write the key file again: " + error);
+    }
+  }
+}
+
 bool SqlitePreferences::EnsureOpen() {
-  if (unusable_) return false;
+  if (unusable_) {
+    lastWriteError_ = "settings cannot be kept in this folder";
+    return false;
+  }
   if (db_ != nullptr) return true;
   int rc = OpenDatabase();
   if (rc != SQLITE_OK && IsSqliteDamage(rc)) {
@@ -134,6 +158,7 @@ bool SqlitePreferences::EnsureOpen() {
     rc = OpenDatabase();
   }
   if (rc != SQLITE_OK) {
+    lastWriteError_ = IsLock(rc) ? "another program holds the settings" : sqlite3_errstr(rc);
     if (IsLock(rc)) {
       ReportOnce("locked", "preferences: " + databasePath_ +
                                " is locked by another process; using defaults for now");
@@ -268,6 +293,7 @@ bool SqlitePreferences::LoadOrCreateKey(int attemptsLeft) {
 }
 
 void SqlitePreferences::StatementFailed(int rc, std::string_view what) {
+  lastWriteError_ = IsLock(rc) ? "another program holds the settings" : sqlite3_errstr(rc);
   if (IsLock(rc)) {
     ReportOnce("locked",
                "preferences: " + databasePath_ + " is locked by another process; using defaults");
@@ -326,7 +352,11 @@ std::optional<std::vector<std::uint8_t>> SqlitePreferences::LoadAs(std::string_v
 
 bool SqlitePreferences::Store(std::string_view key, Kind kind, const std::uint8_t* bytes,
                               std::size_t size) {
-  if (!EnsureOpen()) return false;
+  if (batchDepth_ == 0) ReopenIfGone();
+  if (!EnsureOpen()) {
+    if (batchDepth_ > 0) batchFailed_ = true;
+    return false;
+  }
   std::vector<unsigned char> plain;
   plain.reserve(size + 1);
   plain.push_back(static_cast<unsigned char>(kind));
@@ -357,7 +387,11 @@ void SqlitePreferences::BeginBatch() {
   if (batchDepth_++ > 0) return;
   batchFailed_ = false;
   inTransaction_ = false;
-  if (!EnsureOpen()) return;
+  ReopenIfGone();
+  if (!EnsureOpen()) {
+    batchFailed_ = true;
+    return;
+  }
   // Takes the write lock now, so no set of the batch waits for it halfway. Without the
   // transaction each set is simply durable on its own.
   const int rc = sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);

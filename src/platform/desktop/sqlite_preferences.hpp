@@ -29,7 +29,8 @@ struct SqlitePreferencesOptions {
 //
 // Failures never stop the game: a value that cannot be read gives the default, a set that cannot
 // be stored returns false, and each failure is logged the first time it happens. A damaged
-// database is moved aside (renamed, with the time) and a new one started.
+// database is moved aside (renamed, with the time) and a new one started; one that has been
+// deleted is started again at the next set.
 class SqlitePreferences final : public IPreferences {
  public:
   static constexpr std::size_t kKeyBytes = 32;
@@ -48,6 +49,7 @@ class SqlitePreferences final : public IPreferences {
   bool HasKey(std::string_view key) override;
   void BeginBatch() override;
   bool EndBatch() override;
+  std::string LastWriteError() override { return lastWriteError_; }
 
   const std::string& DatabasePath() const { return databasePath_; }
   const std::string& KeyPath() const { return keyPath_; }
@@ -65,6 +67,9 @@ class SqlitePreferences final : public IPreferences {
   bool Store(std::string_view key, Kind kind, const std::uint8_t* bytes, std::size_t size);
 
   bool EnsureOpen();
+  // A database file deleted under an open store would take every later set with it: the store
+  // starts a new file at the same path instead (the folder and key file made again if need be).
+  void ReopenIfGone();
   // 0 when open, else the SQLite result that stopped it.
   int OpenDatabase();
   void CloseDatabase();
@@ -89,6 +94,7 @@ class SqlitePreferences final : public IPreferences {
   int batchDepth_ = 0;
   bool batchFailed_ = false;
   bool inTransaction_ = false;  // the batch's transaction began
+  std::string lastWriteError_;
 };
 
 }  // namespace cw

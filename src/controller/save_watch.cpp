@@ -1,0 +1,41 @@
+#include "controller/save_watch.hpp"
+
+#include <utility>
+
+namespace cw {
+
+SaveWatch::SaveWatch(const Platform& platform)
+    : _preferences(platform.preferences, *this),
+      _files(platform.files, *this),
+      _watched{_preferences,           _files,
+               platform.clock,         platform.audio,
+               platform.log,           platform.screen,
+               platform.gameServices,  platform.ads,
+               platform.consent,       platform.videoAds,
+               platform.notifications, platform.http,
+               platform.imageCodec,    platform.linkOpener} {}
+
+std::string SaveWatch::TakeFailure() {
+  return std::exchange(_failure, {});
+}
+
+void SaveWatch::Failed(std::string reason) {
+  // The first reason since the last look is the one shown; later ones are usually its echoes.
+  if (!_failure.empty()) return;
+  _failure = reason.empty() ? "the store did not say why" : std::move(reason);
+}
+
+bool SaveWatch::Preferences::Saved(bool ok) {
+  if (!ok) _watch.Failed(_inner.LastWriteError());
+  return ok;
+}
+
+bool SaveWatch::Files::Replace(Folder folder, std::string_view name,
+                               std::span<const std::uint8_t> bytes) {
+  const bool ok = _inner.Replace(folder, name, bytes);
+  // Only the data folder holds progress; the cache may fail quietly.
+  if (!ok && folder == Folder::Data) _watch.Failed(_inner.LastWriteError());
+  return ok;
+}
+
+}  // namespace cw

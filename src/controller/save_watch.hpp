@@ -1,0 +1,92 @@
+#pragma once
+
+#include <string>
+
+#include "platform/platform.hpp"
+
+namespace cw {
+
+// Stands between the game and its two durable stores (the preference store and the data
+// folder's files) and remembers when a save fails, with the store's reason, so the game can tell
+// the player. Every call goes on to the store as it is: a failed save is simply tried again at
+// the next one.
+class SaveWatch {
+ public:
+  explicit SaveWatch(const Platform& platform);
+  SaveWatch(const SaveWatch&) = delete;
+  SaveWatch& operator=(const SaveWatch&) = delete;
+
+  // The bundle with the watched stores in place of the originals; valid as long as this object.
+  const Platform& Watched() const { return _watched; }
+
+  // A save failed since the last Take: its reason (never empty); else empty. Clears it.
+  std::string TakeFailure();
+
+ private:
+  class Preferences final : public IPreferences {
+   public:
+    Preferences(IPreferences& inner, SaveWatch& watch) : _inner(inner), _watch(watch) {}
+    std::string GetString(std::string_view key, std::string_view defaultValue) override {
+      return _inner.GetString(key, defaultValue);
+    }
+    bool SetString(std::string_view key, std::string_view value) override {
+      return Saved(_inner.SetString(key, value));
+    }
+    std::int32_t GetInt(std::string_view key, std::int32_t defaultValue) override {
+      return _inner.GetInt(key, defaultValue);
+    }
+    bool SetInt(std::string_view key, std::int32_t value) override {
+      return Saved(_inner.SetInt(key, value));
+    }
+    std::int64_t GetLong(std::string_view key, std::int64_t defaultValue) override {
+      return _inner.GetLong(key, defaultValue);
+    }
+    bool SetLong(std::string_view key, std::int64_t value) override {
+      return Saved(_inner.SetLong(key, value));
+    }
+    bool HasKey(std::string_view key) override { return _inner.HasKey(key); }
+    void BeginBatch() override { _inner.BeginBatch(); }
+    bool EndBatch() override { return Saved(_inner.EndBatch()); }
+    std::string LastWriteError() override { return _inner.LastWriteError(); }
+
+   private:
+    bool Saved(bool ok);
+    IPreferences& _inner;
+    SaveWatch& _watch;
+  };
+
+  class Files final : public IFiles {
+   public:
+    Files(IFiles& inner, SaveWatch& watch) : _inner(inner), _watch(watch) {}
+    std::string FolderPath(Folder folder) override { return _inner.FolderPath(folder); }
+    bool Exists(Folder folder, std::string_view name) override {
+      return _inner.Exists(folder, name);
+    }
+    std::optional<std::vector<std::uint8_t>> ReadAll(Folder folder,
+                                                     std::string_view name) override {
+      return _inner.ReadAll(folder, name);
+    }
+    bool Replace(Folder folder, std::string_view name,
+                 std::span<const std::uint8_t> bytes) override;
+    bool Rename(Folder folder, std::string_view from, std::string_view to) override {
+      return _inner.Rename(folder, from, to);
+    }
+    bool Remove(Folder folder, std::string_view name) override {
+      return _inner.Remove(folder, name);
+    }
+    std::string LastWriteError() override { return _inner.LastWriteError(); }
+
+   private:
+    IFiles& _inner;
+    SaveWatch& _watch;
+  };
+
+  void Failed(std::string reason);
+
+  Preferences _preferences;
+  Files _files;
+  Platform _watched;
+  std::string _failure;
+};
+
+}  // namespace cw

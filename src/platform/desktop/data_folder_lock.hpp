@@ -1,0 +1,36 @@
+#pragma once
+
+#include <string>
+
+namespace cw {
+
+// One game per data folder: an advisory lock (flock) on a file in the folder, held for as long as
+// this object lives. The kernel lets go of it when the process ends in any way, a kill included,
+// so a lock is never left behind.
+class DataFolderLock {
+ public:
+  static constexpr const char* kFileName = "cardwright.lock";
+
+  enum class Outcome {
+    kHeld,      // this process holds it
+    kInUse,     // another process holds it
+    kUnusable,  // the lock file cannot be made (no folder, read-only): nobody can be kept out
+  };
+
+  // Makes the folder when it is missing, then tries the lock once, without waiting.
+  explicit DataFolderLock(const std::string& folder);
+  ~DataFolderLock();
+  DataFolderLock(const DataFolderLock&) = delete;
+  DataFolderLock& operator=(const DataFolderLock&) = delete;
+
+  Outcome State() const { return outcome_; }
+  // Why the lock file could not be used, for kUnusable.
+  const std::string& Error() const { return error_; }
+
+ private:
+  int fd_ = -1;
+  Outcome outcome_ = Outcome::kUnusable;
+  std::string error_;
+};
+
+}  // namespace cw

@@ -1,0 +1,114 @@
+// Saves that fail (a full disk, a deleted folder): play goes on, the player is told once a
+// session, and every later save tries again.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "support/table_fixture.hpp"
+
+namespace cw {
+namespace {
+
+constexpr const char* kTitle = "PROGRESS NOT SAVED";
+
+class SaveFailureTest : public test::TableFixture {
+ protected:
+  // The labels showing `text` that the player can see, anywhere under the four roots.
+  int Visible(const std::string& text) const {
+    int found = 0;
+    const std::function<void(const Object&)> walk = [&](const Object& object) {
+      if (!object.ActiveInHierarchy()) return;
+      const auto* label = object.GetComponent<Label>();
+      if (label != nullptr && label->Text().find(text) != std::string::npos) ++found;
+      for (std::size_t i = 0; i < object.ChildCount(); ++i) walk(*object.Child(i));
+    };
+    for (const char* root : {"GameView", "MainView", "ShopView", "BannerView"}) {
+      if (const Object* object = engine->FindByPath(root)) walk(*object);
+    }
+    return found;
+  }
+  void FailWrites(bool fail) {
+    Prefs().SetFailWrites(fail);
+    platform.Files().SetFailWrites(fail);
+  }
+  // Taps the alert's button, found by its label.
+  void Dismiss() {
+    Object* ok = nullptr;
+    const std::function<void(Object&)> walk = [&](Object& object) {
+      const auto* label = object.GetComponent<Label>();
+      if (label != nullptr && label->Text() == kTitle && object.Parent() != nullptr) {
+        for (std::size_t i = 0; i < object.Parent()->ChildCount(); ++i) {
+          if (object.Parent()->Child(i)->Name() == "Ok") ok = object.Parent()->Child(i);
+        }
+      }
+      for (std::size_t i = 0; i < object.ChildCount(); ++i) walk(*object.Child(i));
+    };
+    walk(*engine->FindByPath("GameView"));
+    ASSERT_NE(ok, nullptr);
+    const Vec2 at = ok->WorldTransform().Apply({0, 0});
+    engine->Pointers().Queue({PointerInput::Type::Down, 1, at, true});
+    driver->Step();
+    engine->Pointers().Queue({PointerInput::Type::Up, 1, at, true});
+    driver->Step();
+    driver->Step();  // the dimmer goes at the end of the frame
+  }
+};
+
+TEST_F(SaveFailureTest, AFailedRoundSaveIsShownOnceAndRetriedAtTheNextSave) {
+  WritePreference(Prefs(), kIsAutoHold, false);
+  Game& g = Start();
+  EXPECT_EQ(Visible(kTitle), 0);
+
+  FailWrites(true);
+  // The deal stores the table played: the first save that fails.
+  DealAndWait();
+  EXPECT_EQ(Visible(kTitle), 1);
+  EXPECT_EQ(Visible("writes are switched off"), 1);
+  EXPECT_EQ(platform.Log().Count("progress not saved"), 1u);
+  Dismiss();
+  EXPECT_EQ(Visible(kTitle), 0);
+  DrawAndWait();
+  driver->Step();
+  EXPECT_EQ(Visible(kTitle), 0);
+
+  // Still failing: no second alert this session, and play goes on.
+  DealAndWait();
+  DrawAndWait();
+  driver->Step();
+  EXPECT_EQ(Visible(kTitle), 0);
+
+  // The disk has room again: the next round is saved.
+  FailWrites(false);
+  DealAndWait();
+  DrawAndWait();
+  EXPECT_EQ(FileCash(), g._cash);
+  EXPECT_EQ(ReadPreference(Prefs(), kCash), g._cash);
+  EXPECT_EQ(Visible(kTitle), 0);
+}
+
+// A store that refuses every write from the start: the start-up's own saves fail before any
+// screen exists, and the alert comes with the first frame that has one.
+TEST_F(SaveFailureTest, FailingFromTheStartIsShownOverTheFirstScreen) {
+  FailWrites(true);
+  Start();
+  driver->Step();
+  EXPECT_EQ(Visible(kTitle), 1);
+  // A new session tells again.
+  Start();
+  driver->Step();
+  EXPECT_EQ(Visible(kTitle), 1);
+}
+
+TEST_F(SaveFailureTest, SavesThatWorkShowNothing) {
+  WritePreference(Prefs(), kIsAutoHold, false);
+  Start();
+  for (int round = 0; round < 2; ++round) {
+    DealAndWait();
+    DrawAndWait();
+  }
+  driver->Step();
+  EXPECT_EQ(Visible(kTitle), 0);
+}
+
+}  // namespace
+}  // namespace cw
