@@ -1,0 +1,162 @@
+// The executable on a real data folder: one game at a time, what `prefs --set` will store, and
+// saves on a disk that has run out of room.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <thread>
+
+#include "app/command_runner.hpp"
+#include "platform/desktop/data_folder_lock.hpp"
+
+namespace cw::app {
+namespace {
+
+using testing::CommandResult;
+using testing::RunCardwright;
+
+namespace fs = std::filesystem;
+
+fs::path FreshDataDir(const std::string& name) {
+  const fs::path dir = fs::path(CW_TEST_BINARY_DIR) / "data_folder_test" / name;
+  fs::remove_all(dir);
+  fs::create_directories(dir);
+  return dir;
+}
+
+std::string Folders(const fs::path& dir) {
+  return "--data-dir '" + dir.string() + "' --cache-dir '" + (dir / "cache").string() + "'";
+}
+
+bool Has(const std::string& text, const std::string& part) {
+  return text.find(part) != std::string::npos;
+}
+
+// Runs a shell command line, reading what it writes to standard output and error through a pipe
+// (a pipe is not a file, so a file-size limit on the command leaves it alone).
+std::string Shell(const std::string& command, int& exitCode) {
+  std::string output;
+  exitCode = -1;
+  if (FILE* pipe = popen((command + " 2>&1").c_str(), "r")) {
+    char buffer[4096];
+    std::size_t n = 0;
+    while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) output.append(buffer, n);
+    const int status = pclose(pipe);
+    exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  }
+  return output;
+}
+
+TEST(DataFolder, TwoGamesOnOneFolder) {
+  const fs::path dir = FreshDataDir("two_games");
+  // The first game waits on its script, read from a pipe this test holds open.
+  const std::string first =
+      std::string("'") + CW_EXECUTABLE + "' --headless " + Folders(dir) + " --script - > /dev/null";
+  FILE* script = popen(first.c_str(), "w");
+  ASSERT_NE(script, nullptr);
+  bool held = false;
+  for (int i = 0; i < 300 && !held; ++i) {
+    held = DataFolderLock(dir.string()).State() == DataFolderLock::Outcome::kInUse;
+    if (!held) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
+  ASSERT_TRUE(held);
+
+  struct Case {
+    const char* what;
+    std::string args;
+    int exitCode;
+  };
+  const Case cases[] = {
+      {"a second headless game", "--headless " + Folders(dir), 3},
+      {"a second game with a window", Folders(dir), 3},
+      {"prefs --set", "prefs --data-dir '" + dir.string() + "' --set Bet=2", 3},
+      {"prefs, which only reads", "prefs --data-dir '" + dir.string() + "'", 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const CommandResult result = RunCardwright(c.args, "", "second");
+    EXPECT_EQ(result.exitCode, c.exitCode) << result.err;
+    if (c.exitCode == 3) {
+      EXPECT_TRUE(Has(result.err, "the data folder " + dir.string() + " is in use")) << result.err;
+    }
+  }
+  // Nothing the refused commands meant to store got in.
+  EXPECT_FALSE(
+      Has(RunCardwright("prefs --data-dir '" + dir.string() + "'", "", "read").out, "\"Bet\": 2"));
+
+  std::fputs("frames 2\n", script);
+  const int status = pclose(script);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  // Once the first has gone, the folder is free again.
+  const CommandResult after = RunCardwright("--headless " + Folders(dir), "", "after");
+  EXPECT_EQ(after.exitCode, 0) << after.err;
+  const CommandResult set =
+      RunCardwright("prefs --data-dir '" + dir.string() + "' --set Bet=2", "", "set");
+  EXPECT_EQ(set.exitCode, 0) << set.err;
+  EXPECT_TRUE(Has(set.out, "\"Bet\": 2")) << set.out;
+}
+
+// What the game could not have stored itself is refused with exit status 2 and the values the
+// key takes; nothing is stored.
+TEST(DataFolder, PrefsSetRefusesWhatTheGameCannotStore) {
+  const fs::path dir = FreshDataDir("prefs_set");
+  struct Case {
+    const char* assignment;
+    const char* message;
+  };
+  const Case cases[] = {
+      {"Hand=-1", "\"Hand\" takes one of 3, 5, 7, 10, 25, 50, not \"-1\""},
+      {"Hand=2147483647", "one of 3, 5, 7, 10, 25, 50"},
+      {"Bet=-5", "\"Bet\" takes 1 to 5"},
+      {"Bet=6", "1 to 5"},
+      {"Denom=3", "\"Denom\" takes one of 1, 5, 25, 100, 500"},
+      {"Speed=0", "\"Speed\" takes 1 to 4"},
+      {"Cash=-1", "\"Cash\" takes 0 or more"},
+      {"isSound=maybe", "\"isSound\" takes True or False"},
+      {"BonusTime=tomorrow", "\"BonusTime\" takes a date and time"},
+      {"GamePlayed=1|-2", "round counts of 0 or more"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.assignment);
+    const CommandResult result = RunCardwright(
+        "prefs --data-dir '" + dir.string() + "' --set '" + c.assignment + "'", "", "refused");
+    EXPECT_EQ(result.exitCode, 2);
+    EXPECT_TRUE(Has(result.err, c.message)) << result.err;
+    EXPECT_TRUE(result.out.empty()) << result.out;
+  }
+  const CommandResult good = RunCardwright(
+      "prefs --data-dir '" + dir.string() + "' --set Hand=50 --set Denom=2500 --set isSound=false",
+      "", "good");
+  ASSERT_EQ(good.exitCode, 0) << good.err;
+  EXPECT_TRUE(Has(good.out, "\"Hand\": 50")) << good.out;
+  EXPECT_TRUE(Has(good.out, "\"Denom\": 2500")) << good.out;
+  EXPECT_TRUE(Has(good.out, "\"Bet\": null")) << good.out;
+}
+
+// A disk with no room left, as a file-size limit makes it: the game plays on and the lobby shows
+// the alert, with the system's reason.
+TEST(DataFolder, AFullDiskShowsTheAlert) {
+  const fs::path dir = FreshDataDir("full_disk");
+  ASSERT_EQ(RunCardwright("--headless " + Folders(dir), "", "first").exitCode, 0);
+  const fs::path script = dir / "script.txt";
+  std::FILE* file = std::fopen(script.c_str(), "w");
+  ASSERT_NE(file, nullptr);
+  std::fputs("frames 3\ndump MainView\n", file);
+  std::fclose(file);
+  // Ignored, the signal of a write past the limit leaves the write failing with EFBIG.
+  int code = -1;
+  const std::string output =
+      Shell("trap '' XFSZ; ulimit -f 1; exec '" + std::string(CW_EXECUTABLE) + "' --headless " +
+                Folders(dir) + " --script '" + script.string() + "'",
+            code);
+  EXPECT_EQ(code, 0) << output;
+  EXPECT_TRUE(Has(output, "\"text\":\"PROGRESS NOT SAVED\"")) << output;
+  EXPECT_TRUE(Has(output, "could not be stored")) << output;
+  EXPECT_TRUE(Has(output, "progress not saved")) << output;
+}
+
+}  // namespace
+}  // namespace cw::app
