@@ -25,7 +25,8 @@ inline constexpr int kFolderInUseStatus = 3;
 // Holds the data folder for the rest of the process. Null, after saying so on standard error,
 // when another game holds it; a folder that cannot be locked at all is only warned about (the
 // stores report their own failures).
-std::unique_ptr<DataFolderLock> LockDataFolder(const std::string& folder, std::string_view who);
+[[nodiscard]] std::unique_ptr<DataFolderLock> LockDataFolder(const std::string& folder,
+                                                             std::string_view who);
 
 // No sub-command: the game itself (window, or headless with --headless).
 int RunGame(std::span<char*> args);

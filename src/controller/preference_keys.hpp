@@ -127,14 +127,14 @@ std::string_view PreferenceTypeName(PreferenceType type);
 // that is neither reads as the fallback.
 bool ParseBoolText(std::string_view text, bool fallback);
 
-bool IsAllowed(const NumberRange& range, std::int64_t value);
+[[nodiscard]] bool IsAllowed(const NumberRange& range, std::int64_t value);
 // "1 to 5", "one of 3, 5, 7, 10, 25, 50", "0 or more": for messages.
 std::string DescribeAllowed(const NumberRange& range);
 // Empty when `value` is what the game itself could store under the key; else why not, naming the
 // values it takes.
-std::string CheckPreferenceText(const PreferenceInfo& key, std::string_view value);
+[[nodiscard]] std::string CheckPreferenceText(const PreferenceInfo& key, std::string_view value);
 // Round counts as stored: entries empty or a count from 0 to 2^31 - 1, joined by "|".
-bool IsGamePlayedText(std::string_view text);
+[[nodiscard]] bool IsGamePlayedText(std::string_view text);
 
 // Typed access through the keys above: a missing key reads as its default, and so does a number
 // the game could not have stored (out of its range) or a text that is not a boolean. With a log,

@@ -20,7 +20,7 @@ class SaveWatch {
   const Platform& Watched() const { return _watched; }
 
   // A save failed since the last Take: its reason (never empty); else empty. Clears it.
-  std::string TakeFailure();
+  [[nodiscard]] std::string TakeFailure();
 
  private:
   class Preferences final : public IPreferences {
@@ -47,7 +47,7 @@ class SaveWatch {
     bool HasKey(std::string_view key) override { return _inner.HasKey(key); }
     void BeginBatch() override { _inner.BeginBatch(); }
     bool EndBatch() override { return Saved(_inner.EndBatch()); }
-    std::string LastWriteError() override { return _inner.LastWriteError(); }
+    [[nodiscard]] std::string LastWriteError() override { return _inner.LastWriteError(); }
 
    private:
     bool Saved(bool ok);
@@ -74,7 +74,7 @@ class SaveWatch {
     bool Remove(Folder folder, std::string_view name) override {
       return _inner.Remove(folder, name);
     }
-    std::string LastWriteError() override { return _inner.LastWriteError(); }
+    [[nodiscard]] std::string LastWriteError() override { return _inner.LastWriteError(); }
 
    private:
     IFiles& _inner;

@@ -35,7 +35,7 @@ class IFiles {
   virtual bool Remove(Folder folder, std::string_view name) = 0;
   // Why the last Replace that failed did, in a few words for the player (the system's wording);
   // empty when it does not know.
-  virtual std::string LastWriteError() { return {}; }
+  [[nodiscard]] virtual std::string LastWriteError() { return {}; }
 };
 
 // A name without a folder part: not empty, no '/', no "..", no NUL, at most 255 bytes.

@@ -33,7 +33,7 @@ class IPreferences {
   virtual bool EndBatch() = 0;
   // Why the last set or batch that was not stored failed, in a few words for the player (the
   // store's own wording); empty when it does not know.
-  virtual std::string LastWriteError() { return {}; }
+  [[nodiscard]] virtual std::string LastWriteError() { return {}; }
 };
 
 // A batch for the length of a scope; End() ends it early and tells whether it was stored.

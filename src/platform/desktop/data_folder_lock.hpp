@@ -23,9 +23,9 @@ class DataFolderLock {
   DataFolderLock(const DataFolderLock&) = delete;
   DataFolderLock& operator=(const DataFolderLock&) = delete;
 
-  Outcome State() const { return outcome_; }
+  [[nodiscard]] Outcome State() const { return outcome_; }
   // Why the lock file could not be used, for kUnusable.
-  const std::string& Error() const { return error_; }
+  [[nodiscard]] const std::string& Error() const { return error_; }
 
  private:
   int fd_ = -1;

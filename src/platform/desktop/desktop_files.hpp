@@ -37,7 +37,7 @@ class DesktopFiles final : public IFiles {
   bool Replace(Folder folder, std::string_view name, std::span<const std::uint8_t> bytes) override;
   bool Rename(Folder folder, std::string_view from, std::string_view to) override;
   bool Remove(Folder folder, std::string_view name) override;
-  std::string LastWriteError() override { return lastWriteError_; }
+  [[nodiscard]] std::string LastWriteError() override { return lastWriteError_; }
 
   // Runs inside Replace between writing the temp file and renaming it (crash tests).
   void SetBeforeRenameHook(std::function<void()> hook) { beforeRename_ = std::move(hook); }

@@ -49,7 +49,7 @@ class SqlitePreferences final : public IPreferences {
   bool HasKey(std::string_view key) override;
   void BeginBatch() override;
   bool EndBatch() override;
-  std::string LastWriteError() override { return lastWriteError_; }
+  [[nodiscard]] std::string LastWriteError() override { return lastWriteError_; }
 
   const std::string& DatabasePath() const { return databasePath_; }
   const std::string& KeyPath() const { return keyPath_; }

@@ -19,7 +19,9 @@ class MemoryFiles final : public IFiles {
   bool Remove(Folder folder, std::string_view name) override;
 
   void SetFailWrites(bool fail) { failWrites_ = fail; }
-  std::string LastWriteError() override { return failWrites_ ? "writes are switched off" : ""; }
+  [[nodiscard]] std::string LastWriteError() override {
+    return failWrites_ ? "writes are switched off" : "";
+  }
 
  private:
   using Contents = std::map<std::string, std::vector<std::uint8_t>, std::less<>>;

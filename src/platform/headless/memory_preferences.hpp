@@ -24,7 +24,9 @@ class MemoryPreferences final : public IPreferences {
   bool EndBatch() override;
 
   void SetFailWrites(bool fail) { failWrites_ = fail; }
-  std::string LastWriteError() override { return failWrites_ ? "writes are switched off" : ""; }
+  [[nodiscard]] std::string LastWriteError() override {
+    return failWrites_ ? "writes are switched off" : "";
+  }
   void Clear() { values_.clear(); }
   std::size_t Size() const { return values_.size(); }
 
