@@ -327,13 +327,9 @@ int RunGame(std::span<char*> args) {
     PrintUsage();
     return kUsageStatus;
   }
-  if (options.demo && !options.dataDir) {
-    // The demo plays as a new player in a folder of its own, never on the player's own stores.
-    const std::filesystem::path demoData = CacheDir(options) / "demo-data";
-    std::error_code ignored;
-    std::filesystem::remove_all(demoData, ignored);
-    options.dataDir = demoData.string();
-  }
+  // The demo plays as a new player in a folder of its own, never on the player's own stores.
+  const bool freshDemo = options.demo && !options.dataDir;
+  if (freshDemo) options.dataDir = (CacheDir(options) / "demo-data").string();
   // The gallery keeps nothing; the game holds its data folder until it ends.
   std::unique_ptr<DataFolderLock> lock;
   if (!ShowsGallery(options)) {
@@ -343,6 +339,15 @@ int RunGame(std::span<char*> args) {
     if (!paths.data.empty()) {
       lock = LockDataFolder(paths.data, "cardwright");
       if (!lock) return kFolderInUseStatus;
+    }
+  }
+  if (freshDemo) {
+    // Emptied once it is held, so a demo already running keeps its stores; the lock file stays.
+    std::error_code ignored;
+    for (const auto& entry : std::filesystem::directory_iterator(*options.dataDir, ignored)) {
+      if (entry.path().filename() != DataFolderLock::kFileName) {
+        std::filesystem::remove_all(entry.path(), ignored);
+      }
     }
   }
   if (options.headless || options.demo) return RunHeadless(options, *profile);
