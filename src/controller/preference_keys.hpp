@@ -74,6 +74,9 @@ inline constexpr BoolPreference kIsAutoHold{"isAutoHold", true};
 inline constexpr BoolPreference kIsReview{detail::kIsReviewName.View(), false};
 inline constexpr DateTimePreference kBonusTime{"BonusTime", DateTimeDefault::kNow};
 inline constexpr Int64Preference kCash{"Cash", 30000};
+// What the cash file held when the last save began (-1: nothing readable). A save commits "Cash"
+// before it replaces the file, so a file that still holds this value missed that save's end.
+inline constexpr Int64Preference kCashBefore{"CashBefore", -1};
 inline constexpr Int64Preference kDenom{"Denom", 5};
 inline constexpr Int32Preference kSpeed{"Speed", 4};
 inline constexpr Int32Preference kBet{"Bet", 5};

@@ -33,6 +33,9 @@ class IFiles {
   // Moves a file within the folder, replacing any file of the new name.
   virtual bool Rename(Folder folder, std::string_view from, std::string_view to) = 0;
   virtual bool Remove(Folder folder, std::string_view name) = 0;
+  // The names of the regular files in the folder, in no particular order; empty when it cannot
+  // be read.
+  virtual std::vector<std::string> List(Folder folder) = 0;
 };
 
 // A name without a folder part: not empty, no '/', no "..", no NUL, at most 255 bytes.
