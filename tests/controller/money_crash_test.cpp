@@ -358,8 +358,8 @@ TEST(MoneyCrash, NoCoinIsLostOrMadeByAKillInsideAMoneyStep) {
       EnvInt("CARDWRIGHT_CRASH_SEED", static_cast<int>(std::random_device{}() & 0x7fffffff)));
   SCOPED_TRACE("CARDWRIGHT_CRASH_SEED=" + std::to_string(seed));
   std::mt19937_64 random(seed);
-  char pattern[] = "/tmp/cw-money-crash-XXXXXX";
-  ASSERT_NE(::mkdtemp(pattern), nullptr);
+  std::string pattern = (std::filesystem::temp_directory_path() / "cw-money-crash-XXXXXX").string();
+  ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
   const std::string folder = pattern;
 
   State committed;

@@ -268,6 +268,33 @@ TEST_F(PayoutTest, ASaveBetweenDealAndDrawLeavesTheOpenRoundsBetOut) {
   EXPECT_EQ(game->_cash, 30000 + 500 - 75 + 50);
 }
 
+// A bonus whose own save failed is not lost from the ledger either: the next save that is stored
+// carries its clock with its coins, so no restart can offer it again on top of them.
+TEST_F(PayoutTest, TheNextStoredSaveCarriesTheClockOfABonusWhoseSaveFailed) {
+  Settings(3, 5);
+  Start();
+  const std::string clockBefore = Prefs().GetString("BonusTime", "");
+  platform.Clock().AdvanceSeconds(2);
+  driver->Step();
+  ASSERT_TRUE(game->isBonus);
+  Prefs().SetFailWrites(true);
+  game->GetBonus();
+  EXPECT_EQ(game->_cash, 30500);
+  EXPECT_EQ(Prefs().GetString("BonusTime", ""), clockBefore);
+  EXPECT_EQ(FileCash(), 30000);  // not ahead of the clock
+  Prefs().SetFailWrites(false);
+
+  PlayRound(Hands(3));
+  EXPECT_EQ(Prefs().GetLong("Cash", -1), 30500 - 75);
+  EXPECT_EQ(Prefs().GetString("BonusTime", ""), game->bonusTime.ToText());
+  EXPECT_NE(game->bonusTime.ToText(), clockBefore);
+  Start();
+  EXPECT_EQ(game->_cash, 30500 - 75);
+  platform.Clock().AdvanceSeconds(2);
+  driver->Step();
+  EXPECT_FALSE(game->isBonus);
+}
+
 // At the ceiling a win keeps the ceiling: cash and "WinTotal" saturate instead of wrapping, and
 // the player can still deal.
 TEST_F(PayoutTest, WinsAtTheCeilingSaturate) {
