@@ -110,14 +110,18 @@ bool Game::SaveMoney(bool isPersistent, const std::function<void()>& alsoStore) 
   const std::int64_t cash = CashToStore();
   PreferencesBatch batch(preferences);
   bool stored = WritePreference(preferences, kCash, cash);
-  stored = WritePreference(preferences, kCashBefore, _cashOnFile.value_or(-1)) && stored;
+  // Names the file only while it is behind "Cash"; a file already holding the cash needs no
+  // finishing, and a "Cash" set by hand later is then not taken for a save cut short.
+  const bool fileBehind = _cashOnFile != cash;
+  stored = WritePreference(preferences, kCashBefore, fileBehind ? _cashOnFile.value_or(-1) : -1) &&
+           stored;
   stored = preferences.SetString(kBonusTime.name, bonusTime.ToText()) && stored;
   if (alsoStore) alsoStore();
   if (!batch.End() || !stored) {
     _platform.log.Error("cash: \"Cash\" and the values saved with it were not stored");
     return false;
   }
-  if (!isPersistent || _cashOnFile == cash) return true;
+  if (!isPersistent || !fileBehind) return true;
   if (!_platform.files.Replace(Folder::Data, kCashFileName, EncodeCashFile(cash))) {
     // The old file stays; "CashBefore" still names it, so the next start takes "Cash".
     _platform.log.Error("cash: " + std::string(kCashFileName) + " was not written");

@@ -369,10 +369,14 @@ TEST_F(StartupTest, ASaveWhoseFileWasNotReplacedIsFinishedByTheNextStart) {
   EXPECT_EQ(Prefs().GetLong("Cash", -1), 31234);
   EXPECT_EQ(Start()._cash, 31234);
   EXPECT_EQ(FileCash(kCashFileName), 31234);
-  // A hand-edited "Cash" afterwards is not a save cut short: the file decides.
+  // A hand-edited "Cash" afterwards is not a save cut short: the file decides, also after a save
+  // that found the file already holding the cash.
   Prefs().SetLong("Cash", 5);
   EXPECT_EQ(Start()._cash, 31234);
   EXPECT_EQ(Prefs().GetLong("Cash", -1), 31234);
+  game->SaveCash(true);
+  Prefs().SetLong("Cash", 6);
+  EXPECT_EQ(Start()._cash, 31234);
 }
 
 // A kill inside the file's replace leaves its temporary file; the start-up removes it and
