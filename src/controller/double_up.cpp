@@ -5,6 +5,7 @@
 
 #include "controller/captions.hpp"
 #include "controller/game.hpp"
+#include "controller/money.hpp"
 #include "controller/preference_keys.hpp"
 #include "rules/card.hpp"
 #include "ui/number_format.hpp"
@@ -30,7 +31,10 @@ bool Game::CanDoubleAgain() const {
   const std::int64_t stake = DoubleStake(_double + 1);
   // A won pick shows twice the stake on the win meter and adds the stake's coins to the cash.
   if (stake > INT32_MAX / 2) return false;
-  if (_denom > 0 && stake > (INT64_MAX - std::max<std::int64_t>(_cash, 0)) / _denom) return false;
+  // Nor may it pass the ceiling of cash: a won pick that saturated would make a later lost one
+  // take coins that were never added.
+  if (_denom > 0 && stake > (kMaxCoins - std::clamp<std::int64_t>(_cash, 0, kMaxCoins)) / _denom)
+    return false;
   return true;
 }
 
@@ -152,17 +156,16 @@ void Game::UpdateDoubleResult(bool result) {
   const std::int64_t stake = DoubleStake(_double);
   const std::int64_t change = result ? stake : -stake;
   // 3.
-  _cash += _denom * change;
-  _credit += change;
-  // 4.
+  _cash = AddCoins(_cash, _denom * change);
+  _credit = _cash / _denom;
+  // 4. One durable step (controller/persistence.cpp): "WinTotal" commits with "Cash", before the
+  // cash file, so a kill leaves the pick paid or taken in full, or not at all.
   IPreferences& preferences = _platform.preferences;
-  {
-    PreferencesBatch batch(preferences);
-    SaveCash(true);
+  const bool stored = SaveMoney(true, [&] {
     WritePreference(preferences, kWinTotal,
-                    ReadPreference(preferences, kWinTotal) + _denom * change);
-    if (!batch.End()) _platform.log.Error("cash: the double-up's values were not stored");
-  }
+                    AddCoins(ReadPreference(preferences, kWinTotal), _denom * change));
+  });
+  if (!stored) _platform.log.Error("cash: the double-up's values were not stored");
   // 5.
   if (Number* number = cashNumber.Get()) number->SetNumber(_cash, kCashFormat, 2);
   if (Label* label = creditText.Get()) label->SetText(FormatCredit(_credit));

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -87,6 +88,8 @@ class Game final : public EngineListener {
   int _hand = 0;             // hands per round
   int _win = 0;              // credits won by the last finished round
   int _double = 0;           // double-up picks taken on the current win
+  // Coins the open round has debited (from its deal until it is paid); 0 between rounds.
+  std::int64_t _unsettled = 0;
 
   bool isSound = true;
   bool isAmbient = true;
@@ -116,11 +119,17 @@ class Game final : public EngineListener {
   ObjectHandle shopView;
   ObjectHandle bannerView;
 
-  // _cash from the cash file, else the legacy file, else "Cash"; a file that had to be skipped
-  // is replaced by a good one at once.
+  // _cash from the cash file (or "Cash" when the last save was cut short before the file), else
+  // "Cash" when the file is damaged, else the legacy file, else "Cash"; both copies then agree.
   void LoadCash();
-  // "Cash" <- _cash, and with isPersistent the cash file too (replaced in one step).
+  // "Cash" <- the stored cash, and with isPersistent the cash file too; see SaveMoney.
   void SaveCash(bool isPersistent);
+  // One durable step of money: "Cash" and whatever `alsoStore` sets in one preference batch, then
+  // the cash file (with isPersistent). False when any of it was not stored.
+  [[nodiscard]] bool SaveMoney(bool isPersistent, const std::function<void()>& alsoStore);
+  // The cash a save stores: _cash without the debit of a round still open, which a kill before
+  // its draw must give back.
+  std::int64_t CashToStore() const;
 
   // ---- Sound (controller/sound.cpp) ----
   // Loaded when the game is made; a clip that cannot load is null and plays as silence.
@@ -487,6 +496,10 @@ class Game final : public EngineListener {
   void AdvanceAudio();
   // Keeps a damaged cash file under another name, so that the save that follows cannot lose it.
   void KeepDamagedCashFile(std::string_view name);
+  // Removes temporary files a kill inside the cash file's replace left behind.
+  void RemoveCashFileLeftovers();
+  // What the cash file holds as far as this run knows; empty when it held nothing readable.
+  std::optional<std::int64_t> _cashOnFile;
 
   // ---- Double-up, pickers (controller/double_up.cpp, ui/pickers.cpp) ----
   // The end of a pick, once its last card has turned.

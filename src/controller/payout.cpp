@@ -8,6 +8,7 @@
 
 #include "controller/captions.hpp"
 #include "controller/game.hpp"
+#include "controller/money.hpp"
 #include "controller/preference_keys.hpp"
 #include "rewards/game_service_ids.hpp"
 #include "ui/number_format.hpp"
@@ -109,28 +110,28 @@ void Game::UpdateResult(const std::vector<int>& count) {
     const int pay = _bet >= MAXBET ? reward_full[r] : _bet * reward_unit[r];
     win += pay * count[r];
   }
-  // 2.
+  // 2. The round is settled here: from now on a save stores the paid cash.
   _win = win;
-  _cash += _denom * win;
-  _credit += win;
-  // 3. The round's values are stored in one durable step, together or not at all.
+  _cash = AddCoins(_cash, _denom * win);
+  _credit = _cash / _denom;
+  _unsettled = 0;
+  // 3. to 6., one durable step (controller/persistence.cpp): the round's counts and "WinTotal"
+  // commit with "Cash", before the cash file, so a kill leaves the round paid in full or not at
+  // all.
   IPreferences& preferences = _platform.preferences;
-  PreferencesBatch batch(preferences);
-  SaveCash(true);
-  // 4.
-  const std::int32_t played = ReadPreference(preferences, kPlayCount);
-  WritePreference(preferences, kPlayCount, played < INT32_MAX ? played + 1 : played);
-  // 5.
-  const std::int64_t winTotal =
-      ReadPreference(preferences, kWinTotal) + static_cast<std::int64_t>(_win) * _denom;
-  WritePreference(preferences, kWinTotal, winTotal);
-  // 6.
-  if (_game >= 0 && static_cast<std::size_t>(_game) < gamePlayedCount.size()) {
-    int& rounds = gamePlayedCount[static_cast<std::size_t>(_game)];
-    if (rounds < INT32_MAX) ++rounds;
-  }
-  WritePreference(preferences, kGamePlayed, EncodeGamePlayed(gamePlayedCount));
-  if (!batch.End()) _platform.log.Error("cash: the round's values were not stored");
+  std::int64_t winTotal = 0;
+  const bool stored = SaveMoney(true, [&] {
+    const std::int32_t played = ReadPreference(preferences, kPlayCount);
+    WritePreference(preferences, kPlayCount, played < INT32_MAX ? played + 1 : played);
+    winTotal = AddCoins(ReadPreference(preferences, kWinTotal), _denom * win);
+    WritePreference(preferences, kWinTotal, winTotal);
+    if (_game >= 0 && static_cast<std::size_t>(_game) < gamePlayedCount.size()) {
+      int& rounds = gamePlayedCount[static_cast<std::size_t>(_game)];
+      if (rounds < INT32_MAX) ++rounds;
+    }
+    WritePreference(preferences, kGamePlayed, EncodeGamePlayed(gamePlayedCount));
+  });
+  if (!stored) _platform.log.Error("cash: the round's values were not stored");
   // 7.
   const std::int64_t total =
       std::accumulate(gamePlayedCount.begin(), gamePlayedCount.end(), std::int64_t{0});

@@ -1,54 +1,145 @@
 // The player's cash: the cash file in the data folder, with "Cash" in the preference store as
 // its copy.
+//
+// Every change of money is one durable step, in this order:
+//   1. one preference batch holding "Cash", "CashBefore" (what the cash file holds now), the bonus
+//      clock (on every save, so that no later save can store the coins of a bonus whose own save
+//      failed without its clock) and every other value the change moves ("WinTotal", the round
+//      counts);
+//   2. once that batch is durable, and only then, the cash file is replaced.
+// A kill before the batch commits leaves every value as it was. A kill between the commit and the
+// file's replace leaves the new values in the store and a file that still holds "CashBefore":
+// the next start-up sees that and takes "Cash", so the step counts in full. After the replace
+// everything is new. A batch that fails stores nothing, and the file is then left alone too, so
+// the file never runs ahead of the values that belong with it (the bonus clock above all).
+#include <algorithm>
+
 #include "controller/cash_file.hpp"
 #include "controller/cash_store.hpp"
 #include "controller/game.hpp"
+#include "controller/money.hpp"
 #include "controller/preference_keys.hpp"
 
 namespace cw {
 
-// The cash file wins when it is good; it is then left as it is. A damaged one (unreadable, or
-// negative cash, which no save ever writes) is kept aside and the start goes on as if it were
-// missing: the legacy file, read once and never written, then "Cash", which every save sets, so
-// the player keeps the last saved cash. Whatever was used is then saved as a good file.
-void Game::LoadCash() {
-  const StoredCash current = ReadStoredCash(_platform.files, kCashFileName);
-  if (current.state == CashFileState::kOk) {
-    _cash = current.cash;
-    return;
-  }
-  if (current.state != CashFileState::kMissing) {
-    _platform.log.Warning("cash: " + std::string(kCashFileName) + " is damaged (" + current.reason +
-                          ")");
-    KeepDamagedCashFile(kCashFileName);
-  }
+namespace {
 
-  const StoredCash legacy = ReadStoredCash(_platform.files, kLegacyCashFileName);
-  if (legacy.state == CashFileState::kOk) {
-    _cash = legacy.cash;
-    _platform.log.Info("cash: moved " + std::to_string(_cash) + " from " +
-                       std::string(kLegacyCashFileName));
-  } else {
-    if (legacy.state != CashFileState::kMissing) {
-      _platform.log.Warning("cash: skipped " + std::string(kLegacyCashFileName) + " (" +
-                            legacy.reason + "); it stays where it is");
-    }
-    _cash = ReadPreference(_platform.preferences, kCash);
-    if (current.state != CashFileState::kMissing) {
-      _platform.log.Info("cash: using the last saved \"Cash\", " + std::to_string(_cash));
-    }
+// "Cash" when it holds a value the game could have saved; empty when missing or not such a value.
+std::optional<std::int64_t> ReadCashKey(IPreferences& preferences, ILog& log) {
+  if (!preferences.HasKey(kCash.name)) return std::nullopt;
+  const std::int64_t cash = preferences.GetLong(kCash.name, -1);
+  if (cash < 0) {
+    log.Warning("cash: \"Cash\" holds " + std::to_string(cash) + "; it is not used");
+    return std::nullopt;
   }
-  SaveCash(true);
+  return cash;
+}
+
+std::int64_t HeldToCeiling(std::int64_t cash, std::string_view source, ILog& log) {
+  if (cash <= kMaxCoins) return cash;
+  log.Warning("cash: " + std::string(source) + " holds " + std::to_string(cash) +
+              ", above the most the game keeps; using " + std::to_string(kMaxCoins));
+  return kMaxCoins;
+}
+
+}  // namespace
+
+// The cash file wins when it is good, unless it still holds what it held when the last save
+// began while "Cash" holds that save's value: the save was cut short before its file was
+// replaced. A damaged file (unreadable, or negative cash, which no save ever writes) is kept
+// aside, and the last saved "Cash" is taken before the legacy file, which may be far older. With
+// no new file at all the legacy file is read once, then "Cash". Whatever was chosen is written
+// to both copies when either differs from it.
+void Game::LoadCash() {
+  ILog& log = _platform.log;
+  RemoveCashFileLeftovers();
+  const StoredCash current = ReadStoredCash(_platform.files, kCashFileName);
+  const std::optional<std::int64_t> cashKey = ReadCashKey(_platform.preferences, log);
+  _cashOnFile.reset();
+  bool fileMatches = false;
+  if (current.state == CashFileState::kOk) {
+    _cashOnFile = current.cash;
+    const std::int64_t before = ReadPreference(_platform.preferences, kCashBefore);
+    if (cashKey && *cashKey != current.cash && current.cash == before) {
+      log.Warning("cash: the last save of " + std::to_string(*cashKey) +
+                  " stopped before the cash file was replaced; finishing it");
+      _cash = *cashKey;
+    } else {
+      _cash = current.cash;
+    }
+    _cash = HeldToCeiling(_cash, "the cash", log);
+    fileMatches = _cash == current.cash;
+  } else {
+    const bool damaged = current.state != CashFileState::kMissing;
+    if (damaged) {
+      log.Warning("cash: " + std::string(kCashFileName) + " is damaged (" + current.reason + ")");
+      KeepDamagedCashFile(kCashFileName);
+    }
+    const StoredCash legacy =
+        damaged && cashKey ? StoredCash{} : ReadStoredCash(_platform.files, kLegacyCashFileName);
+    if (legacy.state == CashFileState::kOk) {
+      _cash = legacy.cash;
+      log.Info("cash: moved " + std::to_string(_cash) + " from " +
+               std::string(kLegacyCashFileName));
+    } else {
+      if (legacy.state != CashFileState::kMissing) {
+        log.Warning("cash: skipped " + std::string(kLegacyCashFileName) + " (" + legacy.reason +
+                    "); it stays where it is");
+      }
+      _cash = cashKey.value_or(kCash.defaultValue);
+      if (damaged) log.Info("cash: using the last saved \"Cash\", " + std::to_string(_cash));
+    }
+    _cash = HeldToCeiling(_cash, "the cash", log);
+  }
+  _unsettled = 0;
+  if (fileMatches && cashKey == _cash) return;
+  if (!SaveMoney(!fileMatches, {})) log.Error("cash: the start-up could not store the cash");
+}
+
+std::int64_t Game::CashToStore() const {
+  return _cash + _unsettled;
 }
 
 void Game::SaveCash(bool isPersistent) {
-  if (!WritePreference(_platform.preferences, kCash, _cash)) {
-    _platform.log.Error("cash: \"Cash\" was not stored");
+  // Failures are logged where they happen; the game goes on and the next save tries again.
+  (void)SaveMoney(isPersistent, {});
+}
+
+bool Game::SaveMoney(bool isPersistent, const std::function<void()>& alsoStore) {
+  IPreferences& preferences = _platform.preferences;
+  const std::int64_t cash = CashToStore();
+  PreferencesBatch batch(preferences);
+  bool stored = WritePreference(preferences, kCash, cash);
+  // Names the file only while it is behind "Cash"; a file already holding the cash needs no
+  // finishing, and a "Cash" set by hand later is then not taken for a save cut short.
+  const bool fileBehind = _cashOnFile != cash;
+  stored = WritePreference(preferences, kCashBefore, fileBehind ? _cashOnFile.value_or(-1) : -1) &&
+           stored;
+  stored = preferences.SetString(kBonusTime.name, bonusTime.ToText()) && stored;
+  if (alsoStore) alsoStore();
+  if (!batch.End() || !stored) {
+    _platform.log.Error("cash: \"Cash\" and the values saved with it were not stored");
+    return false;
   }
-  if (!isPersistent) return;
-  // Replaced in one step: a crash midway leaves the old file, never a torn one.
-  if (!_platform.files.Replace(Folder::Data, kCashFileName, EncodeCashFile(_cash))) {
+  if (!isPersistent || !fileBehind) return true;
+  if (!_platform.files.Replace(Folder::Data, kCashFileName, EncodeCashFile(cash))) {
+    // The old file stays; "CashBefore" still names it, so the next start takes "Cash".
     _platform.log.Error("cash: " + std::string(kCashFileName) + " was not written");
+    return false;
+  }
+  _cashOnFile = cash;
+  return true;
+}
+
+// A kill inside the file's replace leaves its temporary file behind; nothing else will remove
+// it.
+void Game::RemoveCashFileLeftovers() {
+  const std::string prefix = "." + std::string(kCashFileName) + ".tmp-";
+  for (const std::string& name : _platform.files.List(Folder::Data)) {
+    if (!name.starts_with(prefix)) continue;
+    if (_platform.files.Remove(Folder::Data, name)) {
+      _platform.log.Info("cash: removed the leftover " + name);
+    }
   }
 }
 

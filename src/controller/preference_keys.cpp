@@ -62,14 +62,15 @@ T Checked(T value, const Key& key, ILog* log) {
 
 std::span<const PreferenceInfo> PreferenceTable() {
   using T = PreferenceType;
-  static const std::array<PreferenceInfo, 17> kTable = [] {
-    std::array<PreferenceInfo, 17> table = {
+  static const std::array<PreferenceInfo, 18> kTable = [] {
+    std::array<PreferenceInfo, 18> table = {
         Row(kIsSound, T::kBoolText),
         Row(kIsAmbient, T::kBoolText),
         Row(kIsAutoHold, T::kBoolText),
         Row(kIsReview, T::kBoolText),
         Row(kBonusTime, T::kDateTimeText),
         Row(kCash, T::kInt64),
+        Row(kCashBefore, T::kInt64),
         Row(kDenom, T::kInt64),
         Row(kSpeed, T::kInt32),
         Row(kBet, T::kInt32),

@@ -97,6 +97,9 @@ inline constexpr BoolPreference kIsAutoHold{"isAutoHold", true};
 inline constexpr BoolPreference kIsReview{detail::kIsReviewName.View(), false};
 inline constexpr DateTimePreference kBonusTime{"BonusTime", DateTimeDefault::kNow};
 inline constexpr Int64Preference kCash{"Cash", 30000, kNonNegativeInt64};
+// What the cash file held when the last save began (-1: nothing readable). A save commits "Cash"
+// before it replaces the file, so a file that still holds this value missed that save's end.
+inline constexpr Int64Preference kCashBefore{"CashBefore", -1, {-1, INT64_MAX}};
 inline constexpr Int64Preference kDenom{"Denom", 5, {1, 50000000, kDenomChoices}};
 inline constexpr Int32Preference kSpeed{"Speed", 4, {1, 4}};
 inline constexpr Int32Preference kBet{"Bet", 5, {1, 5}};

@@ -117,9 +117,11 @@ void Game::StartDeal() {
                 });
     return;
   }
-  // 3. The debit stays in memory: cash is saved only when the round is paid.
+  // 3. The debit stays in memory: cash is saved only when the round is paid, and a save before
+  // that (a bonus collected between deal and draw) leaves it out.
   _credit -= stake;
   _cash -= stake * _denom;
+  _unsettled = stake * _denom;
   _state = -1;
   _win = 0;
   _double = 0;

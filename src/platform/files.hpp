@@ -36,6 +36,9 @@ class IFiles {
   // Why the last Replace that failed did, in a few words for the player (the system's wording);
   // empty when it does not know.
   [[nodiscard]] virtual std::string LastWriteError() { return {}; }
+  // The names of the regular files in the folder, in no particular order; empty when it cannot
+  // be read.
+  virtual std::vector<std::string> List(Folder folder) = 0;
 };
 
 // A name without a folder part: not empty, no '/', no "..", no NUL, at most 255 bytes.

@@ -4,6 +4,7 @@
 
 #include "controller/captions.hpp"
 #include "controller/game.hpp"
+#include "controller/money.hpp"
 #include "controller/preference_keys.hpp"
 #include "rewards/bonus_clock.hpp"
 #include "ui/number.hpp"
@@ -39,8 +40,7 @@ void Game::GetBonus() {
   PlaySound(creditSound, 1, 0.1f);
   PlaySound(buttonSound, 1, 0);
   bonusTime = NextBonusTime(_platform.clock.UtcNow());
-  _platform.preferences.SetString(kBonusTime.name, bonusTime.ToText());
-  _cash += FREE_BONUS;
+  _cash = AddCoins(_cash, FREE_BONUS);
   _credit = _cash / _denom;
   if (_game >= 0) {
     if (Number* table = cashNumber.Get()) table->SetNumber(_cash, kCashFormat, kCashPoint);
@@ -51,7 +51,9 @@ void Game::GetBonus() {
       shop->SetNumberWithAnimation(_cash, kCashFormat, kCashPoint);
   }
   if (Number* main = cashNumber_main.Get()) main->SetNumber(_cash, kCashFormat, kCashPoint);
-  SaveCash(true);
+  // The clock is stored in the same step as the coins (controller/persistence.cpp): a kill
+  // leaves the bonus either still to collect or collected with its coins.
+  if (!SaveMoney(true, {})) _platform.log.Error("bonus: the collected bonus was not stored");
   isBonus = false;
   isBonusReady = false;
   UpdateTimer();
@@ -60,7 +62,7 @@ void Game::GetBonus() {
 }
 
 void Game::GetAdReward() {
-  _cash += AD_REWARD;
+  _cash = AddCoins(_cash, AD_REWARD);
   _credit = _cash / _denom;
   if (_game >= 0) {
     if (Number* table = cashNumber.Get()) table->SetNumber(_cash, kCashFormat, kCashPoint);
@@ -74,6 +76,7 @@ void Game::GetAdReward() {
     PlaySound(creditSound, 1, 0.1f);
   }
   if (Number* main = cashNumber_main.Get()) main->SetNumber(_cash, kCashFormat, kCashPoint);
+  // "Cash" then the cash file, as every money step (controller/persistence.cpp).
   SaveCash(true);
 }
 

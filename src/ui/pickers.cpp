@@ -94,7 +94,12 @@ void Game::SelectDenom(std::size_t k, ObjectHandle dimmer) {
   if (e <= _cash && _cash < e * _bet) {
     for (int step = 0; step < MAXBET && _bet != 1; ++step) OnBet();
   }
-  // 3.
+  // 3. A win is staked at the denomination it was won at: the double-up offer ends here, as it
+  // does on a bet change.
+  if (d != _denom) {
+    if (Object* object = doubleObject.Get()) object->SetActive(false);
+    if (Object* object = plusObject.Get()) object->SetActive(true);
+  }
   _denom = d;
   _credit = _cash / d;
   // 4., 5.

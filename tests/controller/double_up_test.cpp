@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "controller/money.hpp"
 #include "rules/card.hpp"
 #include "support/table_fixture.hpp"
 #include "ui/number.hpp"
@@ -206,6 +207,74 @@ TEST_F(DoubleUpTest, NoPickIsOfferedWhoseWinWouldNotFitTheCounters) {
   EXPECT_LE(2 * stake, INT32_MAX);
   EXPECT_FALSE(Shown("DoubleButton"));
   EXPECT_TRUE(Shown("PlusButton"));
+}
+
+// The win was made at one denomination; a pick at another would pay or take it at that one.
+TEST_F(DoubleUpTest, ADenominationChangeEndsTheOffer) {
+  struct Case {
+    const char* what;
+    std::size_t denom;  // index in the picker
+    bool offered;
+  };
+  const Case cases[] = {
+      {"another denomination", 3, false},  // $1
+      {"the same denomination again", 1, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Stop();
+    Prefs().Clear();
+    platform.Files().Remove(Folder::Data, kCashFileName);
+    WinTwentyCredits();
+    ASSERT_TRUE(Shown("DoubleButton"));
+    Tap("DenomButton");
+    Object* choice = engine->FindByPath("GameView/BG#1/Popup/Denom" + std::to_string(c.denom));
+    ASSERT_NE(choice, nullptr);
+    const Vec2 at = choice->WorldTransform().Apply({0, 0});
+    engine->Pointers().Queue({PointerInput::Type::Down, 1, at, true});
+    driver->Step();
+    engine->Pointers().Queue({PointerInput::Type::Up, 1, at, true});
+    driver->Step();
+    EXPECT_EQ(game->_denom, Game::DENOMS[c.denom]);
+    EXPECT_EQ(Shown("DoubleButton"), c.offered);
+    EXPECT_EQ(Shown("PlusButton"), !c.offered);
+    const std::int64_t cash = game->_cash;
+    const std::int64_t winTotal = ReadPreference(Prefs(), kWinTotal);
+    Key(cw::Key::D);
+    if (c.offered) {
+      EXPECT_EQ(game->_state, -3);
+      continue;
+    }
+    // DOUBLE? by its key does nothing either; no money moves.
+    EXPECT_EQ(game->_state, 0);
+    EXPECT_EQ(game->_double, 0);
+    driver->StepSeconds(2);
+    EXPECT_EQ(game->_cash, cash);
+    EXPECT_EQ(ReadPreference(Prefs(), kWinTotal), winTotal);
+  }
+}
+
+// Near the ceiling of cash no pick is offered whose win would pass it, so a later lost pick can
+// never take coins that a saturated win did not add.
+TEST_F(DoubleUpTest, NoPickIsOfferedWhoseWinWouldPassTheCeilingOfCash) {
+  WinTwentyCredits();
+  // The stake of the first pick is 20 credits of 5 coins.
+  game->_cash = kMaxCoins - 100;
+  EXPECT_TRUE(game->CanDoubleAgain());
+  game->_cash = kMaxCoins - 99;
+  EXPECT_FALSE(game->CanDoubleAgain());
+  Tap("DoubleButton");
+  EXPECT_EQ(game->_state, 0);
+
+  // Exactly at the limit: the pick is won up to the ceiling, and the chain ends there.
+  game->_cash = kMaxCoins - 100;
+  game->_credit = game->_cash / game->_denom;
+  StartPick({C(1, 6), C(2, 10), C(3, 3), C(4, 4), C(2, 8)});
+  Pick(1);
+  EXPECT_EQ(game->_cash, kMaxCoins);
+  EXPECT_EQ(FileCash(), kMaxCoins);
+  EXPECT_EQ(game->_credit, kMaxCoins / 5);
+  EXPECT_FALSE(Shown("DoubleButton"));
 }
 
 }  // namespace

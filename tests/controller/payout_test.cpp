@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "controller/cash_file.hpp"
+#include "controller/money.hpp"
 #include "platform/headless/recording_audio.hpp"
 #include "support/table_fixture.hpp"
 #include "ui/number_format.hpp"
@@ -147,8 +149,15 @@ TEST_F(PayoutTest, ARoundWhoseValuesAreNotStoredStillPaysAndSaysSo) {
   game->_cards = hands;
   ASSERT_GE(StepUntil([this] { return game->_state == 0; }), 0);
   EXPECT_EQ(game->_win, 10);
-  EXPECT_EQ(FileCash(), 30000 - 75 + 50);
+  EXPECT_EQ(game->_cash, 30000 - 75 + 50);
+  // The file never runs ahead of the values stored with it: it keeps the last stored cash, and
+  // the next save that is stored brings both up to date.
+  EXPECT_EQ(FileCash(), 30000);
   EXPECT_EQ(platform.Log().Count("round's values were not stored"), 1u);
+  Prefs().SetFailWrites(false);
+  PlayRound(Hands(3));
+  EXPECT_EQ(FileCash(), 30000 - 75 + 50 - 75);
+  EXPECT_EQ(Prefs().GetLong("Cash", -1), 30000 - 75 + 50 - 75);
 }
 
 TEST_F(PayoutTest, SmallWinsChimeOnceBigWinsLoopUntilCounted) {
@@ -239,6 +248,89 @@ TEST_F(PayoutTest, SignedInRoundsReportScoreAchievementsAndRoundsPlayed) {
   platform.GameServices().ClearCalls();
   PlayRound({kFlush, kNothing, kNothing});
   EXPECT_TRUE(platform.GameServices().Calls().empty());
+}
+
+// A save while a round is open (the bonus prompt can be answered between DEAL and DRAW) stores
+// the cash from before that round's debit: a kill before the draw gives the bet back.
+TEST_F(PayoutTest, ASaveBetweenDealAndDrawLeavesTheOpenRoundsBetOut) {
+  Settings(3, 5);
+  Start();
+  platform.Clock().AdvanceSeconds(2);
+  driver->Step();
+  ASSERT_TRUE(game->isBonus);
+  DealAndWait();
+  ASSERT_EQ(game->_cash, 30000 - 75);
+  game->GetBonus();
+  EXPECT_EQ(game->_cash, 30000 - 75 + 500);
+  EXPECT_EQ(Prefs().GetLong("Cash", -1), 30000 + 500);
+  EXPECT_EQ(FileCash(), 30000 + 500);
+
+  // The draw settles the round: the save after it has the bet and the win.
+  Tap("DealButton");
+  game->_cards = Hands(3);
+  game->_cards[0] = kTwoPair;
+  ASSERT_GE(StepUntil([this] { return game->_state == 0; }), 0);
+  EXPECT_EQ(Prefs().GetLong("Cash", -1), 30000 + 500 - 75 + 50);
+  EXPECT_EQ(FileCash(), 30000 + 500 - 75 + 50);
+
+  // Killed between the next deal and its draw: the next start has the cash from before that deal.
+  DealAndWait();
+  game->SaveCash(true);
+  Start();
+  EXPECT_EQ(game->_cash, 30000 + 500 - 75 + 50);
+}
+
+// A bonus whose own save failed is not lost from the ledger either: the next save that is stored
+// carries its clock with its coins, so no restart can offer it again on top of them.
+TEST_F(PayoutTest, TheNextStoredSaveCarriesTheClockOfABonusWhoseSaveFailed) {
+  Settings(3, 5);
+  Start();
+  const std::string clockBefore = Prefs().GetString("BonusTime", "");
+  platform.Clock().AdvanceSeconds(2);
+  driver->Step();
+  ASSERT_TRUE(game->isBonus);
+  Prefs().SetFailWrites(true);
+  game->GetBonus();
+  EXPECT_EQ(game->_cash, 30500);
+  EXPECT_EQ(Prefs().GetString("BonusTime", ""), clockBefore);
+  EXPECT_EQ(FileCash(), 30000);  // not ahead of the clock
+  Prefs().SetFailWrites(false);
+
+  PlayRound(Hands(3));
+  EXPECT_EQ(Prefs().GetLong("Cash", -1), 30500 - 75);
+  EXPECT_EQ(Prefs().GetString("BonusTime", ""), game->bonusTime.ToText());
+  EXPECT_NE(game->bonusTime.ToText(), clockBefore);
+  Start();
+  EXPECT_EQ(game->_cash, 30500 - 75);
+  platform.Clock().AdvanceSeconds(2);
+  driver->Step();
+  EXPECT_FALSE(game->isBonus);
+}
+
+// At the ceiling a win keeps the ceiling: cash and "WinTotal" saturate instead of wrapping, and
+// the player can still deal.
+TEST_F(PayoutTest, WinsAtTheCeilingSaturate) {
+  Settings(3, 5);
+  Prefs().SetLong("Cash", kMaxCoins - 10);
+  ASSERT_TRUE(
+      platform.Files().Replace(Folder::Data, kCashFileName, EncodeCashFile(kMaxCoins - 10)));
+  Prefs().SetLong("WinTotal", kMaxCoins - 5);
+  Start();
+  ASSERT_EQ(game->_cash, kMaxCoins - 10);
+  std::vector<Hand> hands = Hands(3);
+  hands[1] = kRoyal;  // 4,000 credits, 20,000 coins
+  PlayRound(hands);
+  EXPECT_EQ(game->_win, 4000);
+  EXPECT_EQ(game->_cash, kMaxCoins);
+  EXPECT_EQ(game->_credit, kMaxCoins / 5);
+  EXPECT_EQ(FileCash(), kMaxCoins);
+  EXPECT_EQ(Prefs().GetLong("Cash", -1), kMaxCoins);
+  EXPECT_EQ(Prefs().GetLong("WinTotal", -1), kMaxCoins);
+  game->GetAdReward();
+  EXPECT_EQ(game->_cash, kMaxCoins);
+  PlayRound(Hands(3));
+  EXPECT_EQ(game->_cash, kMaxCoins - 75);
+  EXPECT_EQ(FileCash(), kMaxCoins - 75);
 }
 
 }  // namespace

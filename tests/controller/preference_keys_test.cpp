@@ -28,6 +28,7 @@ TEST(PreferenceKeys, TableNamesEveryKeyWithTypeAndDefault) {
       {"isReview1.5.3", T::kBoolText, "False"},
       {"BonusTime", T::kDateTimeText, "now"},
       {"Cash", T::kInt64, "30000"},
+      {"CashBefore", T::kInt64, "-1"},
       {"Denom", T::kInt64, "5"},
       {"Speed", T::kInt32, "4"},
       {"Bet", T::kInt32, "5"},

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <climits>
 #include <memory>
 #include <optional>
 #include <string>
@@ -8,6 +9,7 @@
 
 #include "controller/cash_file.hpp"
 #include "controller/game.hpp"
+#include "controller/money.hpp"
 #include "controller/preference_keys.hpp"
 #include "platform/engine.hpp"
 #include "platform/frame_driver.hpp"
@@ -240,10 +242,29 @@ TEST_F(StartupTest, CashSources) {
       {"negative cash: the last saved \"Cash\"", EncodeCashFile(-5), {}, 4321, 4321, true, true},
       {"oversized file", oversized, {}, 4321, 4321, true, true},
       {"empty file", std::vector<std::uint8_t>{}, {}, 4321, 4321, true, true},
-      {"damaged file, good legacy", garbage, EncodeLegacyCashFile(12345), 4321, 12345, true, true},
+      {"damaged file: \"Cash\" before a stale legacy file", garbage, EncodeLegacyCashFile(12345),
+       99999, 99999, true, true},
+      {"damaged file, no \"Cash\": the legacy file",
+       garbage,
+       EncodeLegacyCashFile(12345),
+       {},
+       12345,
+       true,
+       true},
       {"damaged file, no \"Cash\"", garbage, {}, {}, 30000, true, true},
       {"damaged legacy is skipped", {}, garbage, 999, 999, true, false},
       {"negative legacy is skipped", {}, EncodeLegacyCashFile(-7), {}, 30000, true, false},
+      {"a negative \"Cash\" is not taken", {}, {}, -40, 30000, true, false},
+      {"a negative \"Cash\" beside a damaged file", garbage, EncodeLegacyCashFile(12345), -40,
+       12345, true, true},
+      {"a file above the ceiling is held to it",
+       EncodeCashFile(kMaxCoins + 1),
+       {},
+       {},
+       kMaxCoins,
+       true,
+       false},
+      {"a \"Cash\" above the ceiling is held to it", {}, {}, INT64_MAX, kMaxCoins, true, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -268,11 +289,11 @@ TEST_F(StartupTest, CashSources) {
     ASSERT_TRUE(file.has_value());
     if (c.saved) {
       EXPECT_EQ(*file, EncodeCashFile(c.cash));
-      EXPECT_EQ(fresh.Preferences().GetLong("Cash", -1), c.cash);
     } else {
       EXPECT_EQ(*file, *c.file);  // a good file is not rewritten
-      EXPECT_EQ(fresh.Preferences().GetLong("Cash", -1), c.cashKey.value_or(-1));
     }
+    // Whatever was chosen, both copies hold it after the start-up.
+    EXPECT_EQ(fresh.Preferences().GetLong("Cash", -1), c.cash);
     // The legacy file is only ever read.
     EXPECT_EQ(fresh.Files().ReadAll(Folder::Data, kLegacyCashFileName), c.legacy);
     EXPECT_EQ(fresh.Files().ReadAll(Folder::Data, aside),
@@ -296,6 +317,81 @@ TEST_F(StartupTest, LaterStartsReadOnlyTheNewFile) {
   EXPECT_EQ(Start()._cash, 12345);
   EXPECT_EQ(Prefs().GetInt("OpenCount", -1), 2);
   EXPECT_EQ(FileCash(kLegacyCashFileName), 99);
+}
+
+// A save commits "Cash" (with "CashBefore", the file's value when it began) before it replaces
+// the file. A file that still holds "CashBefore" missed that save's end, and the start-up
+// finishes it; any other difference is not a save cut short, and the file decides.
+TEST_F(StartupTest, ADifferenceOfTheTwoCopiesIsSettledAndWrittenToBoth) {
+  struct Case {
+    const char* what;
+    std::int64_t file;
+    std::int64_t cashKey;
+    std::optional<std::int64_t> before;
+    std::int64_t cash;
+  };
+  const Case cases[] = {
+      {"killed before the file was replaced", 500, 800, 500, 800},
+      {"a lost pick cut short", 900, 400, 900, 400},
+      {"\"CashBefore\" names another file", 500, 800, 300, 500},
+      {"no \"CashBefore\"", 500, 800, {}, 500},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    HeadlessPlatform fresh(kReferenceScreen, "/nonexistent-assets");
+    fresh.Clock().SetUtcNow(Now());
+    ASSERT_TRUE(fresh.Files().Replace(Folder::Data, kCashFileName, EncodeCashFile(c.file)));
+    fresh.Preferences().SetLong("Cash", c.cashKey);
+    if (c.before) fresh.Preferences().SetLong("CashBefore", *c.before);
+    {
+      Engine e;
+      Game g(e, fresh.Services());
+      e.SetListener(&g);
+      FrameDriver(e).Step();
+      e.SetListener(nullptr);
+      EXPECT_EQ(g._cash, c.cash);
+    }
+    const auto file = fresh.Files().ReadAll(Folder::Data, kCashFileName);
+    ASSERT_TRUE(file.has_value());
+    EXPECT_EQ(DecodeCashFile(*file).cash, c.cash);
+    EXPECT_EQ(fresh.Preferences().GetLong("Cash", -1), c.cash);
+  }
+}
+
+// The same, end to end: a save whose file cannot be replaced is finished by the next start.
+TEST_F(StartupTest, ASaveWhoseFileWasNotReplacedIsFinishedByTheNextStart) {
+  Game& g = Start();
+  g._cash = 31234;
+  Files().SetFailWrites(true);
+  g.SaveCash(true);
+  Files().SetFailWrites(false);
+  EXPECT_EQ(FileCash(kCashFileName), 30000);
+  EXPECT_EQ(Prefs().GetLong("Cash", -1), 31234);
+  EXPECT_EQ(Start()._cash, 31234);
+  EXPECT_EQ(FileCash(kCashFileName), 31234);
+  // A hand-edited "Cash" afterwards is not a save cut short: the file decides, also after a save
+  // that found the file already holding the cash.
+  Prefs().SetLong("Cash", 5);
+  EXPECT_EQ(Start()._cash, 31234);
+  EXPECT_EQ(Prefs().GetLong("Cash", -1), 31234);
+  game->SaveCash(true);
+  Prefs().SetLong("Cash", 6);
+  EXPECT_EQ(Start()._cash, 31234);
+}
+
+// A kill inside the file's replace leaves its temporary file; the start-up removes it and
+// nothing else.
+TEST_F(StartupTest, LeftoversOfTheCashFilesReplaceAreRemoved) {
+  PutFile(".playerinfolong.dat.tmp-a1B2c3", EncodeCashFile(1));
+  PutFile(".playerinfolong.dat.tmp-zzzzzz", {});
+  PutFile(".prefs.key.tmp-a1B2c3", {1});
+  PutFile("playerinfolong.dat.tmp-notours", {2});
+  EXPECT_EQ(Start()._cash, 30000);
+  EXPECT_FALSE(Files().Exists(Folder::Data, ".playerinfolong.dat.tmp-a1B2c3"));
+  EXPECT_FALSE(Files().Exists(Folder::Data, ".playerinfolong.dat.tmp-zzzzzz"));
+  EXPECT_TRUE(Files().Exists(Folder::Data, ".prefs.key.tmp-a1B2c3"));
+  EXPECT_TRUE(Files().Exists(Folder::Data, "playerinfolong.dat.tmp-notours"));
+  EXPECT_GE(platform.Log().Count("leftover"), 2u);
 }
 
 TEST_F(StartupTest, ADamagedFileIsKeptAsideOnEveryStartItHappens) {

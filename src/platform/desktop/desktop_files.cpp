@@ -1,5 +1,6 @@
 #include "platform/desktop/desktop_files.hpp"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -139,6 +140,28 @@ bool DesktopFiles::Remove(Folder folder, std::string_view name) {
     return false;
   }
   return SyncFolder(FolderPath(folder));
+}
+
+std::vector<std::string> DesktopFiles::List(Folder folder) {
+  std::vector<std::string> names;
+  const std::string path = FolderPath(folder);
+  if (path.empty()) return names;
+  DIR* dir = ::opendir(path.c_str());
+  if (dir == nullptr) {
+    log_.Error("files: cannot list " + path + ": " + std::strerror(errno));
+    return names;
+  }
+  while (const dirent* entry = ::readdir(dir)) {
+    const std::string name = entry->d_name;
+    if (name == "." || name == "..") continue;
+    struct stat info {};
+    if (::fstatat(::dirfd(dir), entry->d_name, &info, AT_SYMLINK_NOFOLLOW) == 0 &&
+        S_ISREG(info.st_mode)) {
+      names.push_back(name);
+    }
+  }
+  ::closedir(dir);
+  return names;
 }
 
 }  // namespace cw

@@ -38,6 +38,7 @@ class DesktopFiles final : public IFiles {
   bool Rename(Folder folder, std::string_view from, std::string_view to) override;
   bool Remove(Folder folder, std::string_view name) override;
   [[nodiscard]] std::string LastWriteError() override { return lastWriteError_; }
+  std::vector<std::string> List(Folder folder) override;
 
   // Runs inside Replace between writing the temp file and renaming it (crash tests).
   void SetBeforeRenameHook(std::function<void()> hook) { beforeRename_ = std::move(hook); }

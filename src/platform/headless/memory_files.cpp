@@ -46,4 +46,10 @@ bool MemoryFiles::Remove(Folder folder, std::string_view name) {
   return true;
 }
 
+std::vector<std::string> MemoryFiles::List(Folder folder) {
+  std::vector<std::string> names;
+  for (const auto& [name, bytes] : In(folder)) names.push_back(name);
+  return names;
+}
+
 }  // namespace cw

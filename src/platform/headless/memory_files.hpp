@@ -17,6 +17,7 @@ class MemoryFiles final : public IFiles {
   bool Replace(Folder folder, std::string_view name, std::span<const std::uint8_t> bytes) override;
   bool Rename(Folder folder, std::string_view from, std::string_view to) override;
   bool Remove(Folder folder, std::string_view name) override;
+  std::vector<std::string> List(Folder folder) override;
 
   void SetFailWrites(bool fail) { failWrites_ = fail; }
   [[nodiscard]] std::string LastWriteError() override {
