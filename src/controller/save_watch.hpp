@@ -74,6 +74,7 @@ class SaveWatch {
     bool Remove(Folder folder, std::string_view name) override {
       return _inner.Remove(folder, name);
     }
+    std::vector<std::string> List(Folder folder) override { return _inner.List(folder); }
     [[nodiscard]] std::string LastWriteError() override { return _inner.LastWriteError(); }
 
    private:
