@@ -51,6 +51,17 @@ class PayoutTest : public test::TableFixture {
     return std::find(clips.begin(), clips.end(), clip) != clips.end();
   }
   Color PanelColor(std::size_t hand) { return game->winPanel[hand]->Board()->GetColor(); }
+  // A failed save tells the player at the next frame; the alert is modal, so it is closed first.
+  void CloseSaveAlert() {
+    driver->Step();
+    Object* ok = engine->FindByPath("GameView/BG#1/Popup/Ok");
+    ASSERT_NE(ok, nullptr);
+    const Vec2 at = ok->WorldTransform().Apply({0, 0});
+    engine->Pointers().Queue({PointerInput::Type::Down, 1, at, true});
+    driver->Step();
+    engine->Pointers().Queue({PointerInput::Type::Up, 1, at, true});
+    driver->Step();
+  }
 };
 
 TEST_F(PayoutTest, FiftyHandsWithThreeTwoPairsAndAFlushPaySixty) {
@@ -137,13 +148,7 @@ TEST_F(PayoutTest, ARoundWhoseValuesAreNotStoredStillPaysAndSaysSo) {
   hands[0] = kTwoPair;
   // The deal's own save fails first: the player is told, closes the alert and draws.
   DealAndWait();
-  Object* ok = engine->FindByPath("GameView/BG#1/Popup/Ok");
-  ASSERT_NE(ok, nullptr);
-  const Vec2 at = ok->WorldTransform().Apply({0, 0});
-  engine->Pointers().Queue({PointerInput::Type::Down, 1, at, true});
-  driver->Step();
-  engine->Pointers().Queue({PointerInput::Type::Up, 1, at, true});
-  driver->Step();
+  CloseSaveAlert();
   Tap("DealButton");
   ASSERT_EQ(game->_state, -2);
   game->_cards = hands;
@@ -295,6 +300,7 @@ TEST_F(PayoutTest, TheNextStoredSaveCarriesTheClockOfABonusWhoseSaveFailed) {
   EXPECT_EQ(Prefs().GetString("BonusTime", ""), clockBefore);
   EXPECT_EQ(FileCash(), 30000);  // not ahead of the clock
   Prefs().SetFailWrites(false);
+  CloseSaveAlert();
 
   PlayRound(Hands(3));
   EXPECT_EQ(Prefs().GetLong("Cash", -1), 30500 - 75);
