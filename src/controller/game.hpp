@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "ads/rewarded_outcome.hpp"
 #include "platform/ad_config.hpp"
 #include "platform/audio.hpp"
 #include "platform/date_time.hpp"
@@ -228,6 +229,9 @@ class Game final : public EngineListener {
 
   // Refreshes `ticks`, the bonus state and the countdown texts.
   void UpdateTimer();
+  // Right after a bonus button is built: while the bonus counts down, shows the countdown at
+  // once instead of the build-time text until the next once-a-second refresh.
+  void ShowBonusCountdownNow();
   // Collects the free bonus when it is collectable: +FREE_BONUS coins, saved, and the next one
   // four hours from now. Does nothing while counting down.
   void GetBonus();
@@ -242,8 +246,9 @@ class Game final : public EngineListener {
   // A result delivered by name from outside the program: "GetAdReward" pays the ad reward.
   void ResultConfirmView(std::string_view strResult);
   // The answer of a rewarded ad tried from the coin screen: watched to the end offers the
-  // reward dialog, whose OK pays. Either way the closing interstitial is off for this visit.
-  void OnAdRewarded(bool completed);
+  // reward dialog, whose OK pays; otherwise a short alert says why nothing was paid. Either way
+  // the closing interstitial is off for this visit.
+  void OnAdRewarded(RewardedOutcome outcome);
 
   // ---- Coin screen (rewards/coin_screen.cpp) ----
   // Opens the coin screen over whatever shows, building it on the first call.
@@ -345,6 +350,9 @@ class Game final : public EngineListener {
   // The win meter counts from `from` to `to` credits; a win of `amount` above 3 credits loops the
   // coin shower until the count ends, a smaller one chimes once. Paid rounds and won picks.
   void CountUpWin(std::int64_t from, std::int64_t to, std::int64_t amount);
+  // Empties the win meter for the next deal or pick: a count still running stops, and so does its
+  // coin shower, which only the count's end would have stopped.
+  void BlankWin();
   // ---- Notifications (rewards/notifications.cpp) ----
   // Early start-up, step 7: the one channel every notification goes on.
   void RegisterNotificationChannel();
