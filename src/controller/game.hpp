@@ -39,6 +39,7 @@ namespace cw {
 class DisplayAdsScript;
 class Number;
 class RewardedAdsButton;
+class PictureWorker;
 class VideoAdsScript;
 
 // The one controller of the game: money, settings, statistics, the round, and the screens. The
@@ -395,6 +396,10 @@ class Game final : public EngineListener {
 
   // ---- Cross-promotion (rewards/cross_promotion_view.cpp) ----
   bool isBanner = false;  // a promotion banner is on screen
+  // Decodes the promotion pictures off the main thread; made with the first one, drained in
+  // OnFrame.
+  std::unique_ptr<PictureWorker> pictureWorker;
+  PictureWorker& Pictures();
   // Scheme and host of the promotion service; empty: none, every request fails at once.
   std::string crossPromotionHost = ConfiguredPromotionHost();
   // The lobby's MORE GAMES tile.
