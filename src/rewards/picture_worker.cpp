@@ -64,7 +64,11 @@ void PictureWorker::Run() {
   std::unique_lock lock(_mutex);
   for (;;) {
     _wake.wait(lock, [this] { return _stop || !_jobs.empty(); });
-    if (_stop) return;
+    if (_stop) {
+      lock.unlock();
+      _codec.EndThread();
+      return;
+    }
     Job job = std::move(_jobs.front());
     _jobs.pop_front();
     ++_working;

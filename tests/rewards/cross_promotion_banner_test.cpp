@@ -176,6 +176,7 @@ class ThreadNotingCodec final : public IImageCodec {
     Note();
     return _codec.EncodeJpeg(image, quality);
   }
+  void EndThread() const override { _codec.EndThread(); }
   std::vector<std::thread::id> Threads() const {
     const std::lock_guard lock(_mutex);
     return _threads;
