@@ -142,15 +142,23 @@ void DisplayAdsScript::RequestAndLoadInterstitialAd() {
 void DisplayAdsScript::OnInterstitialOver() {
   std::function<void()> callback = std::move(_callback_interstitial);
   _callback_interstitial = nullptr;
+  // The event runs from a copy of its handler, so the ad may go now.
+  shownAd.reset();
   if (callback) callback();
-  RequestAndLoadInterstitialAd();
+  // One that loaded while this was on screen (the second start-up's) is kept for the next show.
+  if (!IsInterstitialLoaded()) RequestAndLoadInterstitialAd();
 }
 
 void DisplayAdsScript::ShowInterstitial(std::function<void()> callback) {
+  if (shownAd != nullptr) {
+    if (callback) callback();
+    return;
+  }
   _callback_interstitial = nullptr;
   if (IsInterstitialLoaded()) {
     _callback_interstitial = std::move(callback);
-    interstitialAd->Show();
+    shownAd = std::move(interstitialAd);
+    shownAd->Show();
     return;
   }
   if (callback) callback();
@@ -158,7 +166,7 @@ void DisplayAdsScript::ShowInterstitial(std::function<void()> callback) {
 }
 
 bool DisplayAdsScript::IsInterstitialLoaded() const {
-  return interstitialAd != nullptr && interstitialAd->CanShowAd();
+  return shownAd == nullptr && interstitialAd != nullptr && interstitialAd->CanShowAd();
 }
 
 }  // namespace cw

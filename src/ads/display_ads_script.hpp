@@ -37,12 +37,16 @@ class DisplayAdsScript : public Component {
   // A new banner at the bottom of the screen, at the full width; it replaces (and so removes)
   // the one made before.
   void RequestBanner();
-  // Drops the held interstitial and asks for a new one. A failed load is not retried.
+  // Drops the held interstitial and asks for a new one. A failed load is not retried. The one on
+  // screen is not the held one: it stays until the player closes it.
   void RequestAndLoadInterstitialAd();
   // Shows the held interstitial; `callback` runs once it is closed or fails to show. With none
-  // ready it runs at once, and a new one is asked for.
+  // ready it runs at once, and a new one is asked for. While another is on screen `callback`
+  // runs at once and that one's follow-up is kept.
   void ShowInterstitial(std::function<void()> callback);
+  // False while one is on screen: a second could not show over it.
   bool IsInterstitialLoaded() const;
+  bool IsInterstitialShowing() const { return shownAd != nullptr; }
 
   void HandleAdLoaded();
   void HandleAdFailedToLoad(const AdError& args);
@@ -50,7 +54,7 @@ class DisplayAdsScript : public Component {
   BannerView* GetBannerView() const { return bannerView.get(); }
 
  private:
-  // Closed or failed to show: the follow-up once, then the next interstitial.
+  // Closed or failed to show: the follow-up once, then the next interstitial unless one is held.
   void OnInterstitialOver();
 
   IAdClient& _client;
@@ -63,6 +67,9 @@ class DisplayAdsScript : public Component {
 
   std::unique_ptr<BannerView> bannerView;
   std::unique_ptr<InterstitialAd> interstitialAd;
+  // The interstitial on screen, apart from the held one, so that a new request (the client's
+  // second start-up after the consent form) cannot drop it and lose its follow-up.
+  std::unique_ptr<InterstitialAd> shownAd;
   std::function<void()> _callback_interstitial;
   std::function<void(float)> _callback_init;
   std::unique_ptr<ConsentForm> _consentForm;

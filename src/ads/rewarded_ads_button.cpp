@@ -42,13 +42,18 @@ void RewardedAdsButton::RequestAndLoadRewardedAd() {
       [self](std::unique_ptr<RewardedAd> ad, std::optional<AdError> error) {
         RewardedAdsButton* button = self.Get();
         if (button == nullptr || ad == nullptr || error) return;
+        // The reward, when earned, has answered before the close: a close that still finds
+        // the request open came before the end.
         ad->events.onClosed = [self] {
-          if (RewardedAdsButton* b = self.Get()) b->RequestAndLoadRewardedAd();
+          RewardedAdsButton* b = self.Get();
+          if (b == nullptr) return;
+          b->Answer(b->_rewardedShownFor, Outcome::ClosedEarly);
+          b->RequestAndLoadRewardedAd();
         };
         ad->events.onFailedToShow = [self](const AdError&) {
           RewardedAdsButton* b = self.Get();
           if (b == nullptr) return;
-          b->Answer(b->_rewardedShownFor, false);
+          b->Answer(b->_rewardedShownFor, Outcome::NotShown);
           b->RequestAndLoadRewardedAd();
         };
         ad->events.onPaid = []([[maybe_unused]] const AdValue& value) {
@@ -67,7 +72,7 @@ void RewardedAdsButton::ShowAd(Callback callback) {
     _callback = std::move(callback);
     _rewardedShownFor = request;
     _rewardedAd->Show([self, request](const AdReward&) {
-      if (RewardedAdsButton* button = self.Get()) button->Answer(request, true);
+      if (RewardedAdsButton* button = self.Get()) button->Answer(request, Outcome::Completed);
     });
     return;
   }
@@ -88,26 +93,30 @@ void RewardedAdsButton::ShowAd(Callback callback) {
     _videoClient.Show(_adUnitId, std::move(listener));
     return;
   }
-  if (callback) callback(false);
+  if (callback) callback(Outcome::NotShown);
 }
 
 void RewardedAdsButton::OnVideoShowComplete(std::uint64_t request, const std::string& placementId,
                                             ShowCompletionState state) {
   const bool completed = placementId == _adUnitId && state == ShowCompletionState::Completed;
-  Answer(request, completed);
-  if (completed) LoadVideo();
-}
-
-void RewardedAdsButton::OnVideoShowFailure(std::uint64_t request) {
-  Answer(request, false);
+  Answer(request, completed ? Outcome::Completed : Outcome::ClosedEarly);
+  // A shown video is used up whether or not it was watched: until the next one loads there is
+  // none to show.
+  _isLoaded = false;
   LoadVideo();
 }
 
-void RewardedAdsButton::Answer(std::uint64_t request, bool completed) {
+void RewardedAdsButton::OnVideoShowFailure(std::uint64_t request) {
+  Answer(request, Outcome::NotShown);
+  _isLoaded = false;
+  LoadVideo();
+}
+
+void RewardedAdsButton::Answer(std::uint64_t request, Outcome outcome) {
   if (request != _request || !_callback) return;
   Callback callback = std::move(_callback);
   _callback = nullptr;
-  callback(completed);
+  callback(outcome);
 }
 
 bool RewardedAdsButton::IsLoaded() const {

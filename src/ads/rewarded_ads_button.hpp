@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 
+#include "ads/rewarded_outcome.hpp"
 #include "platform/ad_config.hpp"
 #include "platform/ads.hpp"
 #include "platform/component.hpp"
@@ -17,7 +18,8 @@ namespace cw {
 // Answers arrive on the main thread during a later frame's update phase.
 class RewardedAdsButton : public Component {
  public:
-  using Callback = std::function<void(bool)>;
+  using Outcome = RewardedOutcome;
+  using Callback = std::function<void(Outcome)>;
 
   RewardedAdsButton(IAdClient& client, IVideoAdClient& videoClient, const AdIdentifiers& ids);
 
@@ -25,18 +27,19 @@ class RewardedAdsButton : public Component {
   void LoadAd();
   // Asks the first network for a rewarded ad; a failed load is not retried.
   void RequestAndLoadRewardedAd();
-  // Shows a rewarded ad; `callback` hears true once the player has watched it to the end, false
-  // when it was skipped, failed, or none was ready (then at once). Each call answers at most
-  // once, and only the latest call is answered: a new ShowAd drops the pending one. A
-  // first-network ad closed before its end answers nothing.
+  // Shows a rewarded ad; `callback` hears how it ended: completed once the player has watched it
+  // to the end, closed early when it was closed or skipped before that, not shown when it failed
+  // or none was ready (then at once). Each call answers at most once, and only the latest call
+  // is answered: a new ShowAd drops the pending one. After any show of the second network's
+  // video the next one is asked for, since the shown one cannot play again.
   void ShowAd(Callback callback);
   bool IsLoaded() const;
 
   const std::string& AdUnitId() const { return _adUnitId; }
 
  private:
-  // Runs the pending action of request `request` with `completed`, if it is still the latest.
-  void Answer(std::uint64_t request, bool completed);
+  // Runs the pending action of request `request` with `outcome`, if it is still the latest.
+  void Answer(std::uint64_t request, Outcome outcome);
   void OnVideoShowComplete(std::uint64_t request, const std::string& placementId,
                            ShowCompletionState state);
   void OnVideoShowFailure(std::uint64_t request);

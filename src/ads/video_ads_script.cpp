@@ -55,6 +55,11 @@ void VideoAdsScript::LoadAd() {
 }
 
 void VideoAdsScript::ShowAd(std::function<void()> callback) {
+  if (_isShowing) {
+    if (callback) callback();
+    return;
+  }
+  _isShowing = true;
   _callback = std::move(callback);
   const Handle<VideoAdsScript> self = this;
   VideoShowListener listener;
@@ -75,12 +80,13 @@ void VideoAdsScript::OnShowOver(const std::string& placementId) {
   std::function<void()> callback = std::move(_callback);
   _callback = nullptr;
   _isLoaded = false;
+  _isShowing = false;
   if (callback) callback();
   LoadAd();
 }
 
 bool VideoAdsScript::IsLoaded() const {
-  return _client.IsInitialized() && _isLoaded;
+  return _client.IsInitialized() && _isLoaded && !_isShowing;
 }
 
 }  // namespace cw

@@ -22,8 +22,10 @@ class VideoAdsScript : public Component {
   // Asks for the video placement; does nothing before a successful initialisation.
   void LoadAd();
   // Shows the video; `callback` runs once it is over or has failed, and the next one is asked
-  // for. Show only what IsLoaded says is ready.
+  // for. Show only what IsLoaded says is ready. While one is on screen `callback` runs at once
+  // and that one's follow-up is kept.
   void ShowAd(std::function<void()> callback);
+  // False while one is on screen.
   bool IsLoaded() const;
 
   const std::string& GameId() const { return _gameId; }
@@ -45,6 +47,7 @@ class VideoAdsScript : public Component {
   std::string _adUnitId;
   bool _isLoaded = false;
   bool _isInitialized = false;
+  bool _isShowing = false;
   std::function<void()> _callback;
   std::function<void()> _callback_init;
 };

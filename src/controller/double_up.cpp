@@ -54,7 +54,7 @@ void Game::StartDouble() {
   if (Number* number = cashNumber.Get()) number->SetNumber(_cash - stake * _denom, kCashFormat, 2);
   if (Label* label = creditText.Get()) label->SetText(FormatCredit(_credit - stake));
   // 4.
-  if (Number* number = winNumber.Get()) number->Invisible();
+  BlankWin();
   if (TextBoard* board = messageBoard.Get()) {
     if (Label* label = board->Label()) label->SetText(std::string(kPickCaption));
     board->SetActive(true);
@@ -172,8 +172,8 @@ void Game::UpdateDoubleResult(bool result) {
   // 6.
   if (result) {
     CountUpWin(stake, 2 * stake, stake);
-  } else if (Number* win = winNumber.Get()) {
-    win->Invisible();
+  } else {
+    BlankWin();
   }
   // 7.
   if (IsShopViewBuilt()) {

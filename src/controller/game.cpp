@@ -2,6 +2,8 @@
 
 #include <utility>
 
+#include "rewards/picture_worker.hpp"
+
 namespace cw {
 
 // The clips belong to the game from the start, like the rest of what the build supplies; the
@@ -27,6 +29,8 @@ void Game::OnFrame() {
   StepIdle();
   TickBonusTimer();
   ShowSaveFailure();
+  // Decoded pictures of earlier frames; the routines waiting on them go on in the next frame.
+  if (pictureWorker) pictureWorker->Deliver(_engine.FrameCount());
 }
 
 void Game::OnFixedStep() {}

@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "ads/rewarded_outcome.hpp"
 #include "controller/save_watch.hpp"
 #include "platform/ad_config.hpp"
 #include "platform/audio.hpp"
@@ -40,6 +41,7 @@ namespace cw {
 class DisplayAdsScript;
 class Number;
 class RewardedAdsButton;
+class PictureWorker;
 class VideoAdsScript;
 
 // The one controller of the game: money, settings, statistics, the round, and the screens. The
@@ -238,6 +240,9 @@ class Game final : public EngineListener {
 
   // Refreshes `ticks`, the bonus state and the countdown texts.
   void UpdateTimer();
+  // Right after a bonus button is built: while the bonus counts down, shows the countdown at
+  // once instead of the build-time text until the next once-a-second refresh.
+  void ShowBonusCountdownNow();
   // Collects the free bonus when it is collectable: +FREE_BONUS coins, saved, and the next one
   // four hours from now. Does nothing while counting down.
   void GetBonus();
@@ -252,8 +257,9 @@ class Game final : public EngineListener {
   // A result delivered by name from outside the program: "GetAdReward" pays the ad reward.
   void ResultConfirmView(std::string_view strResult);
   // The answer of a rewarded ad tried from the coin screen: watched to the end offers the
-  // reward dialog, whose OK pays. Either way the closing interstitial is off for this visit.
-  void OnAdRewarded(bool completed);
+  // reward dialog, whose OK pays; otherwise a short alert says why nothing was paid. Either way
+  // the closing interstitial is off for this visit.
+  void OnAdRewarded(RewardedOutcome outcome);
 
   // ---- Coin screen (rewards/coin_screen.cpp) ----
   // Opens the coin screen over whatever shows, building it on the first call.
@@ -358,6 +364,9 @@ class Game final : public EngineListener {
   // The win meter counts from `from` to `to` credits; a win of `amount` above 3 credits loops the
   // coin shower until the count ends, a smaller one chimes once. Paid rounds and won picks.
   void CountUpWin(std::int64_t from, std::int64_t to, std::int64_t amount);
+  // Empties the win meter for the next deal or pick: a count still running stops, and so does its
+  // coin shower, which only the count's end would have stopped.
+  void BlankWin();
   // ---- Notifications (rewards/notifications.cpp) ----
   // Early start-up, step 7: the one channel every notification goes on.
   void RegisterNotificationChannel();
@@ -400,6 +409,10 @@ class Game final : public EngineListener {
 
   // ---- Cross-promotion (rewards/cross_promotion_view.cpp) ----
   bool isBanner = false;  // a promotion banner is on screen
+  // Decodes the promotion pictures off the main thread; made with the first one, drained in
+  // OnFrame.
+  std::unique_ptr<PictureWorker> pictureWorker;
+  PictureWorker& Pictures();
   // Scheme and host of the promotion service; empty: none, every request fails at once.
   std::string crossPromotionHost = ConfiguredPromotionHost();
   // The lobby's MORE GAMES tile.

@@ -44,6 +44,15 @@ void Game::CountUpWin(std::int64_t from, std::int64_t to, std::int64_t amount) {
   }
 }
 
+void Game::BlankWin() {
+  if (Number* number = winNumber.Get()) number->Invisible();
+  // Only the main clip: the deal's one-shot may already be sounding.
+  if (audioSource != nullptr && audioSource->Loop() && audioSource->Clip() == win2Sound) {
+    audioSource->SetLoop(false);
+    audioSource->SetClip(nullptr);
+  }
+}
+
 void Game::EndDraw() {
   // 1.
   if (TextButton* button = dealButton.Get()) {

@@ -127,7 +127,7 @@ void Game::StartDeal() {
   _double = 0;
   timer_idle = 0;
   // 4.
-  if (Number* number = winNumber.Get()) number->Invisible();
+  BlankWin();
   if (Number* number = cashNumber.Get()) number->SetNumber(_cash, kCashFormat, 2);
   if (Label* label = creditText.Get()) label->SetText(FormatCredit(_credit));
   // 5.

@@ -70,6 +70,9 @@ class IImageCodec {
   // Alpha is dropped: JPEG has none. Quality from 1 to 100.
   virtual ImageEncodeResult EncodeJpeg(const RgbaImage& image, int quality) const = 0;
   ImageEncodeResult EncodeJpeg(const RgbaImage& image) const { return EncodeJpeg(image, 90); }
+  // Called by a worker thread that used this codec, just before the thread ends, so a backend
+  // can free what it keeps per thread (an error text, say).
+  virtual void EndThread() const {}
 };
 
 }  // namespace cw

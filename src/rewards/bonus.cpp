@@ -35,6 +35,13 @@ void Game::UpdateTimer() {
   }
 }
 
+void Game::ShowBonusCountdownNow() {
+  // A bonus that is due, or due within this second, already reads right with the build-time
+  // texts; the refresh at the next whole second makes it collectable.
+  if (isBonus || !(bonusTime > _platform.clock.UtcNow())) return;
+  UpdateTimer();
+}
+
 void Game::GetBonus() {
   if (!isBonus) return;
   PlaySound(creditSound, 1, 0.1f);
@@ -80,10 +87,18 @@ void Game::GetAdReward() {
   SaveCash(true);
 }
 
-void Game::OnAdRewarded(bool completed) {
-  if (completed) {
-    ShowAlert(shopView.Get(), kAdRewardTitle, AdRewardBody(AD_REWARD), "OK",
-              [this] { GetAdReward(); });
+void Game::OnAdRewarded(RewardedOutcome outcome) {
+  switch (outcome) {
+    case RewardedOutcome::Completed:
+      ShowAlert(shopView.Get(), kAdRewardTitle, AdRewardBody(AD_REWARD), "OK",
+                [this] { GetAdReward(); });
+      break;
+    case RewardedOutcome::ClosedEarly:
+      ShowAlert(shopView.Get(), kAdVideoTitle, AdVideoUnfinishedBody(AD_REWARD), "OK");
+      break;
+    case RewardedOutcome::NotShown:
+      ShowAlert(shopView.Get(), kAdVideoTitle, kAdVideoMissingBody, "OK");
+      break;
   }
   isWatchAd = true;
 }

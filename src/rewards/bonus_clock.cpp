@@ -70,6 +70,10 @@ std::string AdRewardBody(std::int64_t rewardCoins) {
   return "You earned " + std::to_string(rewardCoins) + " coins!";
 }
 
+std::string AdVideoUnfinishedBody(std::int64_t rewardCoins) {
+  return "WATCH TO THE END TO EARN " + std::to_string(rewardCoins) + " COINS";
+}
+
 DateTime NextBonusTime(DateTime utcNow) {
   return utcNow.AddHours(kBonusIntervalHours);
 }

@@ -25,6 +25,9 @@ inline constexpr std::string_view kBonusPromptConfirm = "COLLECT";
 inline constexpr std::string_view kBonusPromptCancel = "CANCEL";
 inline constexpr std::string_view kAdRewardTitle = "COIN REWARDED";
 inline constexpr std::string_view kAdRewardMessage = "GetAdReward";
+// The alerts of a free video that paid nothing.
+inline constexpr std::string_view kAdVideoTitle = "FREE COINS";
+inline constexpr std::string_view kAdVideoMissingBody = "NO VIDEO RIGHT NOW";
 
 // The time left until the next bonus, split the way the countdown shows it: the hours are the
 // hours component (0..23, whole days are not shown), and every part drops its fraction.
@@ -75,6 +78,8 @@ bool ShouldShowBonusPrompt(bool viewIsTableView, bool isPlaying);
 
 // "You earned 50 coins!", the body of the dialog after a rewarded ad.
 std::string AdRewardBody(std::int64_t rewardCoins);
+// "WATCH TO THE END TO EARN 50 COINS", after a video closed before its end.
+std::string AdVideoUnfinishedBody(std::int64_t rewardCoins);
 
 // The bonus time after a collection.
 DateTime NextBonusTime(DateTime utcNow);

@@ -80,7 +80,7 @@ void Game::InitShopView() {
     button->AddListener([this, handle] {
       PlaySound(buttonSound, 1, 0);
       if (RewardedAdsButton* ads = handle.Get())
-        ads->ShowAd([this](bool completed) { OnAdRewarded(completed); });
+        ads->ShowAd([this](RewardedOutcome outcome) { OnAdRewarded(outcome); });
     });
   }
   Attach(CreateImage(engine, "Icon", "Images/bt_play", {0, 0}), freeCoin, {-60, 0});
@@ -105,6 +105,7 @@ void Game::InitShopView() {
                      Vec2{480, 60}, TextAnchor::MiddleLeft),
          popup, {0, -350});
 
+  ShowBonusCountdownNow();
   root->SetActive(false);
 }
 

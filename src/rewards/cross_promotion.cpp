@@ -184,6 +184,13 @@ std::optional<BannerInfo> ParseBannerInfo(std::string_view body) {
   return BannerInfo{std::string(image), std::string(link)};
 }
 
+std::string PictureUrlFor(std::string_view serviceHost, std::string_view imageUrl) {
+  const auto [serviceScheme, serviceRest] = SplitScheme(serviceHost);
+  const auto [imageScheme, imageRest] = SplitScheme(imageUrl);
+  if (serviceScheme == "https" && imageScheme == "http") return "https://" + std::string(imageRest);
+  return std::string(imageUrl);
+}
+
 bool IsPlainCacheFileName(std::string_view name) {
   if (name.empty() || name.size() > kMaxCacheFileNameLength || !IsAlnum(name.front())) {
     return false;

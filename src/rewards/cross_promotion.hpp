@@ -81,6 +81,11 @@ bool IsPlainCacheFileName(std::string_view name);
 // FNV-1a, 64 bits.
 std::uint64_t Fnv1a64(std::string_view bytes);
 
+// The address a banner's picture is fetched from. A plain-http picture named by a service
+// reached over https is fetched over https too, so the answer cannot undo the service's secure
+// channel; anything else is used as it is.
+std::string PictureUrlFor(std::string_view serviceHost, std::string_view imageUrl);
+
 // The cache file of a picture address. The name is the part after the last "/"; shorter than
 // three characters, there is no file (the picture is neither stored nor shown). The format is PNG
 // when the name's last three characters are "png" in any case, JPEG otherwise. A name that is

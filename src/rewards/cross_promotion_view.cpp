@@ -12,6 +12,7 @@
 #include "platform/label.hpp"
 #include "platform/selectable.hpp"
 #include "rewards/cross_promotion.hpp"
+#include "rewards/picture_worker.hpp"
 
 namespace cw {
 
@@ -52,19 +53,16 @@ class PendingGet {
   HttpRequestId _id = kNoHttpRequest;
 };
 
-// The picture of a file or a download; nothing unless its header names a PNG or a JPEG within
-// the limits, which is checked before any pixel is decoded.
-std::shared_ptr<const RgbaImage> DecodePicture(const IImageCodec& codec,
-                                               std::span<const std::uint8_t> bytes) {
-  const std::optional<ImageInfo> info = codec.ReadInfo(bytes);
-  const ImageLimits limits;
-  if (!info || info->width > limits.maxWidth || info->height > limits.maxHeight ||
-      static_cast<std::int64_t>(info->width) * info->height > limits.maxPixels) {
-    return nullptr;
-  }
-  ImageDecodeResult decoded = codec.Decode(bytes, limits);
-  if (!decoded.ok || !decoded.image.IsValid()) return nullptr;
-  return std::make_shared<const RgbaImage>(std::move(decoded.image));
+// One picture decoded on the worker, awaited by a routine. The result lands in shared state, so
+// a routine that has gone (its layer destroyed) leaves nothing dangling.
+using PendingPicture = std::shared_ptr<std::optional<PictureJobResult>>;
+
+PendingPicture DecodeOffThread(PictureWorker& worker, std::vector<std::uint8_t> bytes,
+                               std::optional<bool> encodeAsPng) {
+  auto pending = std::make_shared<std::optional<PictureJobResult>>();
+  worker.Decode(std::move(bytes), encodeAsPng,
+                [pending](PictureJobResult result) { *pending = std::move(result); });
+  return pending;
 }
 
 bool IsIos() {
@@ -101,6 +99,11 @@ std::string ConfiguredPromotionHost(const EnvLookup& env) {
     return {};
   }
   return host;
+}
+
+PictureWorker& Game::Pictures() {
+  if (!pictureWorker) pictureWorker = std::make_unique<PictureWorker>(_platform.imageCodec);
+  return *pictureWorker;
 }
 
 std::string Game::Language() const {
@@ -140,18 +143,23 @@ Routine Game::WWWBannerInfo() {
     _platform.log.Info("banner: no answer from the promotion service: " + request.Result().error);
     co_return;
   }
-  const std::optional<BannerInfo> info = ParseBannerInfo(request.Result().Text());
+  std::optional<BannerInfo> info = ParseBannerInfo(request.Result().Text());
   if (!info) {
     _platform.log.Warning("banner: the promotion service's answer is not a banner");
     co_return;
   }
+  info->imageUrl = PictureUrlFor(crossPromotionHost, info->imageUrl);
   const std::optional<BannerCacheFile> file = BannerCacheFileFor(info->imageUrl);
   if (!file) co_return;
   IFiles& files = _platform.files;
   if (files.Exists(Folder::Cache, file->fileName)) {
-    const auto bytes = files.ReadAll(Folder::Cache, file->fileName);
-    std::shared_ptr<const RgbaImage> picture =
-        bytes ? DecodePicture(_platform.imageCodec, *bytes) : nullptr;
+    std::optional<std::vector<std::uint8_t>> bytes = files.ReadAll(Folder::Cache, file->fileName);
+    std::shared_ptr<const RgbaImage> picture;
+    if (bytes) {
+      const PendingPicture pending = DecodeOffThread(Pictures(), std::move(*bytes), std::nullopt);
+      while (!pending->has_value()) co_await NextFrame();
+      picture = (*pending)->picture;
+    }
     if (picture) {
       if (!isBanner) ShowBanner(std::move(picture), info->bannerLink);
       co_return;
@@ -172,15 +180,16 @@ Routine Game::WWWBannerImage(std::string imageUrl, std::string bannerLink) {
     _platform.log.Info("banner: the picture did not arrive: " + request.Result().error);
     co_return;
   }
-  std::shared_ptr<const RgbaImage> picture =
-      DecodePicture(_platform.imageCodec, request.Result().body);
+  // Decoding and encoding a large picture takes longer than a frame: both run on the worker.
+  const PendingPicture pending = DecodeOffThread(Pictures(), request.Result().body, file->isPng);
+  while (!pending->has_value()) co_await NextFrame();
+  std::shared_ptr<const RgbaImage> picture = (*pending)->picture;
   if (!picture) {
     _platform.log.Warning("banner: " + imageUrl + " is not a picture");
     co_return;
   }
-  const ImageEncodeResult encoded = file->isPng ? _platform.imageCodec.EncodePng(*picture)
-                                                : _platform.imageCodec.EncodeJpeg(*picture);
-  if (!encoded.ok || !_platform.files.Replace(Folder::Cache, file->fileName, encoded.bytes))
+  const std::optional<std::vector<std::uint8_t>>& encoded = (*pending)->encoded;
+  if (!encoded || !_platform.files.Replace(Folder::Cache, file->fileName, *encoded))
     _platform.log.Warning("banner: " + file->fileName + " could not be cached");
   if (!isBanner) ShowBanner(std::move(picture), std::move(bannerLink));
 }

@@ -125,6 +125,7 @@ void Game::InitMainView() {
   Attach(CreateLabel(engine, "FreeCoin", COMMON_FONT, "FREE COINS VIDEO", 0, kBlack, Vec2{164, 80},
                      TextAnchor::MiddleCenter, 0.8f),
          video, 0, 0);
+  ShowBonusCountdownNow();
 }
 
 }  // namespace cw

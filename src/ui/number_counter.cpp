@@ -26,6 +26,9 @@ void NumberCounter::SetNumberWithAnimation(std::int64_t number, std::string_view
 }
 
 void NumberCounter::Invisible() {
+  // The count ends where it is: a later step would bring the old amount back into a box that
+  // should stay empty (the WIN box through the next deal), and its completion never runs.
+  _number = _current;
   Show(std::string());
 }
 

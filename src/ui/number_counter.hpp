@@ -30,7 +30,7 @@ class NumberCounter {
   void SetNumberWithAnimation(std::int64_t number, std::string_view format = kDefaultFormat,
                               int point = 0, Action callback = {});
 
-  // Empties the text until the next set or counting step.
+  // Empties the text and stops any count (its completion action is not run) until the next set.
   void Invisible();
 
   // Run at every counting step (the meters play a tick).

@@ -4,9 +4,11 @@
 
 namespace cw {
 
-// Pointer positions arrive in world units; the cells are laid out in the row's own.
+// Pointer positions arrive in world units; the cells are laid out in the row's own. The stroke
+// starts from the cell under the press, not where the drag threshold was crossed: a quick flick
+// has already left the first card by then.
 void Swipe::OnBeginDrag(const PointerEvent& event) {
-  _tracker.OnBeginDrag(GetObject().WorldToLocal(event.position));
+  _tracker.OnBeginDrag(GetObject().WorldToLocal(event.pressPosition));
 }
 
 void Swipe::OnDrag(const PointerEvent& event) {

@@ -19,6 +19,7 @@ class SwipeTracker {
   // Off, every drag event is ignored, and a stroke in progress is not ended.
   void SetEnable(bool enable) { _enable = enable; }
 
+  // `position` is where the finger went down, which starts the stroke.
   void OnBeginDrag(Vec2 position);
   void OnDrag(Vec2 position);
   void OnEndDrag();

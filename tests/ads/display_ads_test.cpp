@@ -174,6 +174,84 @@ TEST_F(DisplayAdsTest, AnInterstitialThatFailsToShowStillRunsTheFollowUpOnce) {
   EXPECT_EQ(followUps, 1);
 }
 
+// The player answers the consent form and leaves a table before the client's second start-up
+// has finished: that start-up asks for a new interstitial while the first is on screen. The ad
+// stays up, the lobby waits behind the cover, and closing it brings the lobby back once.
+TEST_F(DisplayAdsTest, TheSecondStartUpDuringAShowKeepsTheAdAndItsFollowUp) {
+  Consent().SetRequired(true);
+  Game& g = s.Start();
+  Ads().CompleteInitialization();
+  FakeInterstitial* ad = Ads().FinishInterstitialLoad();
+  ASSERT_NE(ad, nullptr);
+  Consent().FinishInfoUpdate();
+  Consent().FinishFormLoad();
+  ASSERT_TRUE(Consent().AnswerForm(ConsentChoice::Consented));
+  g.OnGame(0);
+  s.Step();
+  g.OnLobby();
+  s.Step();
+  ASSERT_EQ(ad->showCount, 1);
+  ASSERT_FALSE(s.Find("MainView")->ActiveSelf());
+
+  Ads().CompleteInitialization();  // the second start-up: a new banner and interstitial
+  FakeInterstitial* next = Ads().FinishInterstitialLoad();
+  ASSERT_NE(next, nullptr);
+  s.Step();
+  EXPECT_EQ(Ads().Interstitial(0), ad) << "the ad on screen was dropped";
+  EXPECT_TRUE(ad->showing);
+  EXPECT_FALSE(s.Find("MainView")->ActiveSelf());
+  EXPECT_FALSE(g.displayAdsScript->IsInterstitialLoaded());
+
+  ad->Close();
+  s.Step();
+  EXPECT_TRUE(s.Find("MainView")->ActiveSelf());
+  // The next return shows the newer ad.
+  g.OnGame(0);
+  s.Step();
+  g.OnLobby();
+  s.Step();
+  EXPECT_TRUE(g.displayAdsScript->IsInterstitialShowing());
+}
+
+// A second show asked for while an ad is on screen (either network) cannot show over it: its
+// follow-up runs at once, and the first one's still runs once, when that ad is over.
+class ShowDuringAnother : public DisplayAdsTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(ShowDuringAnother, RunsAtOnceAndKeepsTheFirstFollowUp) {
+  const bool video = GetParam();
+  {
+    Game& g = s.Start();
+    FakeInterstitial* ad = nullptr;
+    if (video) {
+      Video().FinishInitialization();
+      ASSERT_TRUE(Video().FinishLoad("Android_Interstitial"));
+    } else {
+      Ads().CompleteInitialization();
+      ad = Ads().FinishInterstitialLoad();
+      ASSERT_NE(ad, nullptr);
+    }
+    g.ShowInterstitial(FollowUp());
+    int second = 0;
+    g.ShowInterstitial([&second] { ++second; });
+    EXPECT_EQ(second, 1);
+    EXPECT_EQ(followUps, 0);
+    if (video) {
+      ASSERT_TRUE(Video().Showing());
+      Video().CompleteShow(ShowCompletionState::Completed);
+    } else {
+      ASSERT_TRUE(ad->showing);
+      ad->Close();
+    }
+    EXPECT_EQ(followUps, 1);
+    EXPECT_EQ(second, 1);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Networks, ShowDuringAnother, ::testing::Values(false, true),
+                         [](const auto& param) {
+                           return std::string(param.param ? "video" : "interstitial");
+                         });
+
 TEST_F(DisplayAdsTest, AFailedInterstitialLoadIsNotRetried) {
   Game& g = s.Start();
   Ads().CompleteInitialization();

@@ -9,6 +9,8 @@
 namespace cw {
 namespace {
 
+using Outcome = RewardedOutcome;
+
 // The component on a button of its own, both networks on fakes; the second network is
 // initialised, as it is by the time the coin screen opens.
 class RewardedAdsButtonTest : public ::testing::Test {
@@ -21,14 +23,14 @@ class RewardedAdsButtonTest : public ::testing::Test {
     button->LoadAd();
   }
   RewardedAdsButton::Callback Record(int id) {
-    return [this, id](bool completed) { answers.push_back({id, completed}); };
+    return [this, id](Outcome outcome) { answers.push_back({id, outcome}); };
   }
   FakeRewarded* FirstNetworkReady() { return ads.FinishRewardedLoad(); }
   void SecondNetworkReady() { ASSERT_TRUE(video.FinishLoad("Android_Rewarded")); }
 
   struct Answer {
     int id;
-    bool completed;
+    Outcome outcome;
     friend bool operator==(const Answer&, const Answer&) = default;
   };
 
@@ -46,9 +48,9 @@ TEST_F(RewardedAdsButtonTest, LoadsFromBothNetworks) {
   EXPECT_FALSE(button->IsLoaded());
 }
 
-TEST_F(RewardedAdsButtonTest, NothingReadyAnswersFalseAtOnce) {
+TEST_F(RewardedAdsButtonTest, NothingReadyAnswersNotShownAtOnce) {
   button->ShowAd(Record(1));
-  EXPECT_EQ(answers, (std::vector<Answer>{{1, false}}));
+  EXPECT_EQ(answers, (std::vector<Answer>{{1, Outcome::NotShown}}));
   EXPECT_EQ(video.CallCount("Show"), 0u);
 }
 
@@ -60,24 +62,25 @@ TEST_F(RewardedAdsButtonTest, TheFirstNetworkIsPreferred) {
   EXPECT_FALSE(video.Showing());
   EXPECT_TRUE(answers.empty());
   ad->EarnReward();
-  EXPECT_EQ(answers, (std::vector<Answer>{{1, true}}));
+  EXPECT_EQ(answers, (std::vector<Answer>{{1, Outcome::Completed}}));
   ad->Close();
   EXPECT_EQ(answers.size(), 1u);
   EXPECT_EQ(ads.PendingRewardedLoads(), 1u);  // the next one
 }
 
-TEST_F(RewardedAdsButtonTest, AFirstNetworkAdClosedEarlyAnswersNothing) {
+TEST_F(RewardedAdsButtonTest, AFirstNetworkAdClosedEarlyAnswersSo) {
   FakeRewarded* ad = FirstNetworkReady();
   button->ShowAd(Record(1));
   ad->Close();
-  EXPECT_TRUE(answers.empty());
+  EXPECT_EQ(answers, (std::vector<Answer>{{1, Outcome::ClosedEarly}}));
+  EXPECT_EQ(ads.PendingRewardedLoads(), 1u);
 }
 
 TEST_F(RewardedAdsButtonTest, AFirstNetworkAdThatFailsToShowAnswersFalseAndLoadsAnother) {
   FakeRewarded* ad = FirstNetworkReady();
   button->ShowAd(Record(1));
   ad->FailToShow();
-  EXPECT_EQ(answers, (std::vector<Answer>{{1, false}}));
+  EXPECT_EQ(answers, (std::vector<Answer>{{1, Outcome::NotShown}}));
   EXPECT_EQ(ads.PendingRewardedLoads(), 1u);
 }
 
@@ -85,14 +88,15 @@ struct VideoEnd {
   const char* name;
   ShowCompletionState state;
   bool fails;
-  bool completed;
-  bool loadsAgain;
+  Outcome outcome;
 };
 
 class SecondNetworkShow : public RewardedAdsButtonTest,
                           public ::testing::WithParamInterface<VideoEnd> {};
 
-TEST_P(SecondNetworkShow, AnswersOnceAndLoadsAgainAfterACompletedViewOrAFailure) {
+// A shown video is used up however it ended: the button is not ready until the next one loads,
+// and that one is asked for at once.
+TEST_P(SecondNetworkShow, AnswersOnceAndLoadsTheNextVideo) {
   ads.FailRewardedLoad();
   SecondNetworkReady();
   ASSERT_TRUE(button->IsLoaded());
@@ -103,18 +107,25 @@ TEST_P(SecondNetworkShow, AnswersOnceAndLoadsAgainAfterACompletedViewOrAFailure)
   } else {
     video.CompleteShow(GetParam().state);
   }
-  EXPECT_EQ(answers, (std::vector<Answer>{{1, GetParam().completed}}));
-  EXPECT_EQ(video.PendingLoads("Android_Rewarded"), GetParam().loadsAgain ? 1u : 0u);
-  // Still counted as loaded: only a failed load clears it.
+  EXPECT_EQ(answers, (std::vector<Answer>{{1, GetParam().outcome}}));
+  EXPECT_EQ(video.PendingLoads("Android_Rewarded"), 1u);
+  EXPECT_FALSE(button->IsLoaded());
+  // The next video serves the next tap.
+  SecondNetworkReady();
   EXPECT_TRUE(button->IsLoaded());
+  button->ShowAd(Record(2));
+  EXPECT_EQ(video.ShowingPlacement(), "Android_Rewarded");
+  video.CompleteShow(ShowCompletionState::Completed);
+  EXPECT_EQ(answers.back(), (Answer{2, Outcome::Completed}));
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Ends, SecondNetworkShow,
-    ::testing::Values(VideoEnd{"completed", ShowCompletionState::Completed, false, true, true},
-                      VideoEnd{"skipped", ShowCompletionState::Skipped, false, false, false},
-                      VideoEnd{"unknown", ShowCompletionState::Unknown, false, false, false},
-                      VideoEnd{"failed", ShowCompletionState::Unknown, true, false, true}),
+    ::testing::Values(
+        VideoEnd{"completed", ShowCompletionState::Completed, false, Outcome::Completed},
+        VideoEnd{"skipped", ShowCompletionState::Skipped, false, Outcome::ClosedEarly},
+        VideoEnd{"unknown", ShowCompletionState::Unknown, false, Outcome::ClosedEarly},
+        VideoEnd{"failed", ShowCompletionState::Unknown, true, Outcome::NotShown}),
     [](const auto& param) { return std::string(param.param.name); });
 
 TEST_F(RewardedAdsButtonTest, AFailedVideoLoadLeavesOnlyTheFirstNetwork) {
@@ -129,7 +140,7 @@ TEST_F(RewardedAdsButtonTest, TwoShowsInARowAnswerOnlyTheSecondOnce) {
   button->ShowAd(Record(1));
   button->ShowAd(Record(2));
   video.CompleteShow(ShowCompletionState::Completed);
-  EXPECT_EQ(answers, (std::vector<Answer>{{2, true}}));
+  EXPECT_EQ(answers, (std::vector<Answer>{{2, Outcome::Completed}}));
 }
 
 // The first show went to the first network and the second to the video: the late reward of the
@@ -144,7 +155,7 @@ TEST_F(RewardedAdsButtonTest, ALateRewardOfADroppedShowAnswersNothing) {
   ad->Close();
   EXPECT_TRUE(answers.empty());
   video.CompleteShow(ShowCompletionState::Skipped);
-  EXPECT_EQ(answers, (std::vector<Answer>{{2, false}}));
+  EXPECT_EQ(answers, (std::vector<Answer>{{2, Outcome::ClosedEarly}}));
 }
 
 TEST_F(RewardedAdsButtonTest, AnAnswerAfterTheButtonIsGoneDoesNothing) {

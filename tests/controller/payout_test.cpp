@@ -190,6 +190,42 @@ TEST_F(PayoutTest, SmallWinsChimeOnceBigWinsLoopUntilCounted) {
   EXPECT_FALSE(game->audioSource->IsPlaying());
 }
 
+// DEAL or DOUBLE? pressed while a big win still counts up: the WIN box stays empty through the
+// new deal and holds, or through the pick, and the coin shower stops with the count.
+TEST_F(PayoutTest, ANewDealOrPickBlanksAWinStillCountingAndStopsItsLoop) {
+  struct Case {
+    const char* button;
+    int waitFor;  // the state to step to: holding the new deal, or waiting for the pick
+  };
+  for (const Case& c : {Case{"DealButton", 1}, Case{"DoubleButton", 2}}) {
+    SCOPED_TRACE(c.button);
+    WritePreference(Prefs(), kIsAutoHold, false);
+    Settings(3, 5);
+    Start();
+    std::vector<Hand> hands = Hands(3);
+    hands[0] = kRoyal;
+    PlayRound(hands);
+    ASSERT_TRUE(game->winNumber->Counter().IsCounting());
+    ASSERT_TRUE(game->audioSource->Loop());
+    Tap(c.button);
+    bool blank = true;
+    bool looped = false;
+    const int frames = StepUntil([&] {
+      blank = blank && Text("Win/WinBG/WinText").empty();
+      looped = looped || game->audioSource->Loop() ||
+               (game->audioSource->Clip() == game->win2Sound && game->audioSource->IsPlaying());
+      return game->_state == c.waitFor;
+    });
+    ASSERT_GE(frames, 0);
+    // Long enough for the old count to have shown several steps.
+    driver->StepSeconds(2);
+    blank = blank && Text("Win/WinBG/WinText").empty();
+    EXPECT_TRUE(blank);
+    EXPECT_FALSE(looped);
+    EXPECT_FALSE(game->winNumber->Counter().IsCounting());
+  }
+}
+
 TEST_F(PayoutTest, DenominationHundredWinningSixty) {
   Settings(50, 5, 100);
   Start();

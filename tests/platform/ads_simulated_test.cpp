@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 #include <optional>
 #include <string>
@@ -139,6 +140,70 @@ TEST_F(SimulatedAdsTest, BannerLoadsAfterTheLatencyAndReportsItsHeight) {
   banner.reset();
   driver.Step();
   EXPECT_EQ(Find("AdOverlay/Banner"), nullptr);
+}
+
+// The strip stands on the safe area's bottom edge, above a home indicator's inset, and hangs
+// from its top edge under a notch.
+TEST(SimulatedAdsBanner, StaysInsideTheSafeArea) {
+  struct Case {
+    const char* device;
+    AdPosition position;
+  };
+  for (const Case& c :
+       {Case{"reference", AdPosition::Bottom}, Case{"phone-notch", AdPosition::Bottom},
+        Case{"phone-notch", AdPosition::Top}}) {
+    SCOPED_TRACE(c.device);
+    const std::optional<ScreenMetrics> screen = FindDeviceProfile(c.device);
+    ASSERT_TRUE(screen);
+    const float unitsPerPixel = kWin.x / static_cast<float>(screen->width);
+    const Vec2 win{kWin.x, static_cast<float>(screen->height) * unitsPerPixel};
+    Engine engine;
+    RecordingLog log;
+    SimulatedAds ads(engine, win, log, *screen, QuickConfig());
+    FrameDriver driver(engine);
+    std::unique_ptr<BannerView> banner = ads.Client().CreateBanner(
+        "unit", ads.Client().PortraitAnchoredAdaptiveBannerSize(kFullWidth), c.position);
+    banner->LoadAd({});
+    driver.StepSeconds(1);
+    Object* strip = engine.FindByPath("AdOverlay/Banner");
+    ASSERT_NE(strip, nullptr);
+    const float safeBottom = -win.y / 2 + static_cast<float>(screen->safeY) * unitsPerPixel;
+    const float safeTop = safeBottom + static_cast<float>(screen->safeHeight) * unitsPerPixel;
+    const float y = strip->LocalPosition().y;
+    const float h = strip->Size().y;
+    if (c.position == AdPosition::Bottom) {
+      EXPECT_NEAR(y - h / 2, safeBottom, 0.01f);
+    } else {
+      EXPECT_NEAR(y + h / 2, safeTop, 0.01f);
+    }
+  }
+}
+
+// The close countdown's badge lies wholly inside the card of every full-screen ad (the rewarded
+// one keeps it hidden, as it may be closed at once, but lays it out the same).
+TEST_F(SimulatedAdsTest, TheCountdownBadgeLiesInsideTheCard) {
+  std::unique_ptr<InterstitialAd> interstitial = LoadInterstitial();
+  std::unique_ptr<RewardedAd> rewarded = LoadRewarded();
+  ASSERT_NE(interstitial, nullptr);
+  ASSERT_NE(rewarded, nullptr);
+  const auto inside = [&](const char* screen) {
+    SCOPED_TRACE(screen);
+    Object* card = Find((std::string("AdOverlay/") + screen + "/Card").c_str());
+    ASSERT_NE(card, nullptr);
+    Object* badge = card->Find("Countdown");
+    ASSERT_NE(badge, nullptr);
+    const Vec3 at = badge->LocalPosition();
+    EXPECT_LE(std::abs(at.x) + badge->Size().x / 2, card->Size().x / 2);
+    EXPECT_LE(std::abs(at.y) + badge->Size().y / 2, card->Size().y / 2);
+  };
+  interstitial->Show();
+  driver.Step();
+  inside("Interstitial");
+  interstitial.reset();
+  driver.Step();
+  rewarded->Show([](const AdReward&) {});
+  driver.Step();
+  inside("Rewarded");
 }
 
 TEST_F(SimulatedAdsTest, AnswersComeOnALaterFrameNeverInsideTheCall) {

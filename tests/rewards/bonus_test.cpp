@@ -126,10 +126,13 @@ TEST_F(BonusTest, EqualToTheTickBecomesCollectableAtTheNextRefresh) {
 
 TEST_F(BonusTest, RefreshesOncePerWallClockSecondAndNotWhileCollectable) {
   Game& g = StartWithBonusIn(2 * kTicksPerSecond);
+  // The countdown shows from the first frame, then refreshes only when the wall clock enters
+  // the next whole second.
+  EXPECT_EQ(MainText(), "NEXT BONUS 0:00:02");
   s.Step(120);  // two seconds of frames, the wall clock standing still: no refresh
-  EXPECT_EQ(MainText(), "BONUS");
+  EXPECT_EQ(MainText(), "NEXT BONUS 0:00:02");
   s.AdvanceClock(0.5);
-  EXPECT_EQ(MainText(), "BONUS");
+  EXPECT_EQ(MainText(), "NEXT BONUS 0:00:02");
   s.AdvanceClock(0.5);
   EXPECT_EQ(MainText(), "NEXT BONUS 0:00:01");
   s.AdvanceClock(1);

@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "ads/rewarded_ads_button.hpp"
 #include "controller/game.hpp"
@@ -36,6 +37,13 @@ class CoinScreenTest : public ::testing::Test {
     random = scripted.get();
     s.engine->SetRandom(std::move(scripted));
   }
+  // Taps OK on the one alert over the coin screen.
+  void DismissAlert() {
+    const std::vector<Object*> dialogs = s.Dialogs("ShopView");
+    ASSERT_EQ(dialogs.size(), 1u);
+    s.Tap(dialogs[0]->FindByPath("Popup/Ok"));
+    s.Step();
+  }
   Object* Root() { return s.Find("ShopView"); }
   Object* Popup() { return s.Find("ShopView/Popup"); }
 
@@ -68,9 +76,14 @@ TEST_F(CoinScreenTest, FirstOpeningBuildsAndShowsTheScreenInTheSameFrame) {
   EXPECT_EQ(s.platform.AdClient().PendingRewardedLoads(), 1u);
   EXPECT_EQ(s.platform.VideoAds().PendingLoads("Android_Rewarded"), 1u);
 
-  // Tapped at once: no ad anywhere yet, so nothing is shown or paid, but the closing
+  // Tapped at once: no ad anywhere yet, so nothing is paid and the player is told; the closing
   // interstitial is off for this visit.
   s.Tap("ShopView/Popup/FreeCoin");
+  s.Step();
+  ASSERT_EQ(s.Dialogs("ShopView").size(), 1u);
+  Object* dialog = s.Dialogs("ShopView")[0];
+  EXPECT_EQ(dialog->FindByPath("Popup/Body")->GetComponent<Label>()->Text(), "NO VIDEO RIGHT NOW");
+  s.Tap(dialog->FindByPath("Popup/Ok"));
   s.Step();
   EXPECT_TRUE(s.Dialogs("ShopView").empty());
   EXPECT_EQ(g._cash, Game::CASH);
@@ -87,11 +100,15 @@ TEST_F(CoinScreenTest, IsBuiltOnceAndLoadsItsRewardedAdOnce) {
   EXPECT_EQ(s.platform.VideoAds().CallCount("Load Android_Rewarded"), 1u);
 }
 
-TEST_F(CoinScreenTest, TheBonusButtonTurnsGreyWithTheCountdownAtTheNextRefresh) {
+// While the bonus counts down, both bonus buttons show the countdown from the frame they are
+// built in, with the clock still in the start-up second.
+TEST_F(CoinScreenTest, TheBonusButtonsShowTheCountdownFromTheirFirstFrame) {
   s.platform.Preferences().SetString("BonusTime", test::StartTime().AddHours(1).ToText());
   Game& g = Start();
+  EXPECT_EQ(g.bonusText_main->Text(), "NEXT BONUS 1:00:00");
   g.OnShop();
-  EXPECT_EQ(g.bonusButton_shop->SpritePath(), "Images/bt_green");
+  EXPECT_EQ(s.TextAt("ShopView/Popup/BonusCoin/BonusCoin"), "NEXT BONUS\n1:00:00");
+  EXPECT_EQ(g.bonusButton_shop->SpritePath(), "Images/bt_gray");
   s.AdvanceClock(1);
   EXPECT_EQ(s.TextAt("ShopView/Popup/BonusCoin/BonusCoin"), "NEXT BONUS\n0:59:59");
   EXPECT_EQ(g.bonusButton_shop->SpritePath(), "Images/bt_gray");
@@ -115,7 +132,10 @@ TEST_P(ClosingTheCoinScreen, ShowsAnInterstitialOnlyInTheLobbyWithoutAnAdTriedAn
   ASSERT_NE(ad, nullptr);
   g.isPlaying = c.atTable;
   g.OnShop();
-  if (c.triedAd) s.Tap("ShopView/Popup/FreeCoin");  // none ready: answered "not watched"
+  if (c.triedAd) {
+    s.Tap("ShopView/Popup/FreeCoin");  // none ready: answered "not shown"
+    DismissAlert();
+  }
   Draws({c.draw});
   s.Tap("ShopView/Popup/Close");
   if (!c.interstitial) {
@@ -168,6 +188,7 @@ TEST_F(CoinScreenTest, ReopeningAfterAnAdAttemptAllowsTheInterstitialAgain) {
   g.OnShop();
   s.Tap("ShopView/Popup/FreeCoin");
   ASSERT_TRUE(g.isWatchAd);
+  DismissAlert();
   Draws({0});
   s.Tap("ShopView/Popup/Close");
   EXPECT_EQ(ad->showCount, 0);
@@ -211,18 +232,55 @@ TEST_F(CoinScreenTest, TwoRewardedAdsConfirmedWithOkPayFiftyEach) {
   EXPECT_TRUE(g.isWatchAd);
 }
 
-TEST_F(CoinScreenTest, ASkippedVideoPaysNothingAndShowsNoDialog) {
+// A video that paid nothing says why, in one alert whose OK pays nothing: closed before its end
+// (either network), or, tapped again before the next video has loaded, none to show.
+TEST_F(CoinScreenTest, AVideoThatPaysNothingSaysWhy) {
   Game& g = Start();
-  s.platform.VideoAds().FinishInitialization();
+  FakeVideoAds& video = s.platform.VideoAds();
+  video.FinishInitialization();
   g.OnShop();
-  ASSERT_TRUE(s.platform.VideoAds().FinishLoad("Android_Rewarded"));
+  const auto alertOnce = [&](const std::string& body) {
+    s.Step();
+    ASSERT_EQ(s.Dialogs("ShopView").size(), 1u) << body;
+    Object* dialog = s.Dialogs("ShopView")[0];
+    EXPECT_EQ(dialog->FindByPath("Popup/Body")->GetComponent<Label>()->Text(), body);
+    s.Tap(dialog->FindByPath("Popup/Ok"));
+    s.Step();
+    EXPECT_TRUE(s.Dialogs("ShopView").empty());
+  };
+
+  ASSERT_TRUE(video.FinishLoad("Android_Rewarded"));
   s.Tap("ShopView/Popup/FreeCoin");
-  ASSERT_EQ(s.platform.VideoAds().ShowingPlacement(), "Android_Rewarded");
-  s.platform.VideoAds().CompleteShow(ShowCompletionState::Skipped);
-  s.Step();
-  EXPECT_TRUE(s.Dialogs("ShopView").empty());
-  EXPECT_EQ(g._cash, Game::CASH);
+  ASSERT_EQ(video.ShowingPlacement(), "Android_Rewarded");
+  video.CompleteShow(ShowCompletionState::Skipped);
+  alertOnce("WATCH TO THE END TO EARN 50 COINS");
   EXPECT_TRUE(g.isWatchAd);
+
+  // The skipped video is used up and the next has not loaded yet.
+  s.Tap("ShopView/Popup/FreeCoin");
+  EXPECT_FALSE(video.Showing());
+  alertOnce("NO VIDEO RIGHT NOW");
+  EXPECT_EQ(g._cash, Game::CASH);
+
+  // Once it has, the next tap plays it.
+  ASSERT_TRUE(video.FinishLoad("Android_Rewarded"));
+  s.Tap("ShopView/Popup/FreeCoin");
+  EXPECT_EQ(video.ShowingPlacement(), "Android_Rewarded");
+  video.CompleteShow(ShowCompletionState::Completed);
+  s.Step();
+  ASSERT_EQ(s.Dialogs("ShopView").size(), 1u);
+  EXPECT_EQ(StartedGame::TitleOf(s.Dialogs("ShopView")[0]), "COIN REWARDED");
+  s.Tap(s.Dialogs("ShopView")[0]->FindByPath("Popup/Ok"));
+  s.Step();
+
+  FakeRewarded* rewarded = s.platform.AdClient().FinishRewardedLoad();
+  ASSERT_NE(rewarded, nullptr);
+  s.Tap("ShopView/Popup/FreeCoin");
+  ASSERT_EQ(rewarded->showCount, 1);
+  rewarded->Close();
+  const std::int64_t paid = g._cash;
+  alertOnce("WATCH TO THE END TO EARN 50 COINS");
+  EXPECT_EQ(g._cash, paid);
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <chrono>
 #include <filesystem>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
@@ -155,6 +156,69 @@ TEST_F(CrossPromotionBanner, WidePictureIsShrunkThenComesFromTheCache) {
   driver->Step();
   EXPECT_EQ(engine->FindByPath("BannerView/BG"), nullptr);
   EXPECT_EQ(fakes.LinkOpener().Opened().size(), 1u);
+}
+
+// The picture codec, noting the thread of every decode and encode.
+class ThreadNotingCodec final : public IImageCodec {
+ public:
+  using IImageCodec::Decode;
+  using IImageCodec::EncodeJpeg;
+  ImageDecodeResult Decode(std::span<const std::uint8_t> bytes,
+                           const ImageLimits& limits) const override {
+    Note();
+    return _codec.Decode(bytes, limits);
+  }
+  ImageEncodeResult EncodePng(const RgbaImage& image) const override {
+    Note();
+    return _codec.EncodePng(image);
+  }
+  ImageEncodeResult EncodeJpeg(const RgbaImage& image, int quality) const override {
+    Note();
+    return _codec.EncodeJpeg(image, quality);
+  }
+  void EndThread() const override { _codec.EndThread(); }
+  std::vector<std::thread::id> Threads() const {
+    const std::lock_guard lock(_mutex);
+    return _threads;
+  }
+
+ private:
+  void Note() const {
+    const std::lock_guard lock(_mutex);
+    _threads.push_back(std::this_thread::get_id());
+  }
+  SdlImageCodec _codec;
+  mutable std::mutex _mutex;
+  mutable std::vector<std::thread::id> _threads;
+};
+
+// A large picture would stall the frame it is decoded in: the download's decode and the cache's
+// encode, and the cached copy's decode on the next request, all run off the main thread, and
+// the banner still shows.
+TEST_F(CrossPromotionBanner, PicturesAreDecodedAndEncodedOffTheMainThread) {
+  ThreadNotingCodec noting;
+  codec = &noting;
+  Stop();
+  Start(&http, files.get());
+  game->crossPromotionHost = server.Url("");
+  while (!game->crossPromotionHost.empty() && game->crossPromotionHost.back() == '/')
+    game->crossPromotionHost.pop_back();
+  picture = PictureBytes(400, 300, true);
+  Answer("offthread.png");
+  for (int request = 1; request <= 2; ++request) {
+    SCOPED_TRACE(request);
+    game->OnCompany();
+    Settle();
+    ASSERT_NE(Banner(), nullptr);
+    EXPECT_EQ(Banner()->Size(), (Vec2{400, 300}));
+    ASSERT_TRUE(Tap("BannerView/BG/Banner/Close"));
+    driver->Step();
+  }
+  EXPECT_EQ(imageHits, 1);
+  const std::vector<std::thread::id> threads = noting.Threads();
+  ASSERT_EQ(threads.size(), 3u);  // decode and encode of the download, decode of the copy
+  for (const std::thread::id id : threads) EXPECT_NE(id, std::this_thread::get_id());
+  Stop();
 }
 
 TEST_F(CrossPromotionBanner, FittingPictureKeepsItsSize) {

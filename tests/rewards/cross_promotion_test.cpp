@@ -159,6 +159,29 @@ TEST(BannerLink, OnlyWebAndStoreLinksOpen) {
   for (const Case& c : cases) EXPECT_EQ(IsOpenableLink(c.link), c.openable) << c.link;
 }
 
+TEST(BannerAnswer, PicturesStayOnHttpsWhenTheServiceIs) {
+  struct Row {
+    const char* service;
+    const char* picture;
+    const char* fetched;
+  };
+  const Row rows[] = {
+      {"https://promo.example.com", "http://cdn.example.com/a.png",
+       "https://cdn.example.com/a.png"},
+      {"HTTPS://promo.example.com", "HTTP://cdn.example.com/a.png",
+       "https://cdn.example.com/a.png"},
+      {"https://promo.example.com", "https://cdn.example.com/a.png",
+       "https://cdn.example.com/a.png"},
+      // A plain service may name either; nothing is changed for it.
+      {"http://127.0.0.1:8080", "http://127.0.0.1:8080/img/a.png",
+       "http://127.0.0.1:8080/img/a.png"},
+      {"http://127.0.0.1:8080", "https://cdn.example.com/a.png", "https://cdn.example.com/a.png"},
+  };
+  for (const Row& r : rows) {
+    EXPECT_EQ(PictureUrlFor(r.service, r.picture), r.fetched) << r.service << " " << r.picture;
+  }
+}
+
 TEST(BannerCache, FileNamesStayInsideTheCacheFolder) {
   struct Case {
     std::string url;

@@ -26,12 +26,12 @@ class EngagementFixture {
   // `http`, `files` and `client`, when given, stand in for the fakes' and must outlive the game.
   Game& Start(IHttp* http = nullptr, IFiles* files = nullptr, IGameServices* client = nullptr) {
     Stop();
-    services = std::make_unique<Platform>(
-        Platform{fakes.Preferences(), files != nullptr ? *files : fakes.Files(), fakes.Clock(),
-                 fakes.Audio(), fakes.Log(), fakes.Screen(),
-                 client != nullptr ? *client : fakes.GameServices(), fakes.AdClient(),
-                 fakes.Consent(), fakes.VideoAds(), fakes.Notifications(),
-                 http != nullptr ? *http : fakes.Http(), fakes.ImageCodec(), fakes.LinkOpener()});
+    services = std::make_unique<Platform>(Platform{
+        fakes.Preferences(), files != nullptr ? *files : fakes.Files(), fakes.Clock(),
+        fakes.Audio(), fakes.Log(), fakes.Screen(),
+        client != nullptr ? *client : fakes.GameServices(), fakes.AdClient(), fakes.Consent(),
+        fakes.VideoAds(), fakes.Notifications(), http != nullptr ? *http : fakes.Http(),
+        codec != nullptr ? *codec : fakes.ImageCodec(), fakes.LinkOpener()});
     engine = std::make_unique<Engine>();
     auto scripted = std::make_unique<ScriptedRandom>(draws);
     random = scripted.get();
@@ -73,6 +73,8 @@ class EngagementFixture {
 
   HeadlessPlatform fakes;
   std::vector<int> draws;  // the random draws of the next Start, in order
+  // Stands in for the fakes' picture codec at the next Start, when set; must outlive the game.
+  const IImageCodec* codec = nullptr;
   // Runs once the roots exist, before the game is made (the app attaches its services there).
   std::function<void(Engine&)> beforeGame;
   ScriptedRandom* random = nullptr;

@@ -205,17 +205,31 @@ TEST_F(NumberCounterTest, CountsAcrossTheWholeRangeWithoutOverflow) {
   EXPECT_EQ(counter.Current(), std::numeric_limits<std::int64_t>::min() + 975321);
 }
 
-TEST_F(NumberCounterTest, InvisibleEmptiesTheTextUntilTheNextShow) {
+// Blanking ends a count where it is: no later step shows, ticks or completes it, until the
+// next set.
+TEST_F(NumberCounterTest, InvisibleEmptiesTheTextAndStopsTheCountUntilTheNextSet) {
   counter.SetNumber(0);
-  counter.SetNumberWithAnimation(3);
+  counter.SetNumberWithAnimation(300, NumberCounter::kDefaultFormat, 0, Completion());
+  Step(NumberCounter::kFixedStepsPerCount);
+  ASSERT_EQ(shown.back(), "71");
+  ticks = 0;
   counter.Invisible();
   EXPECT_EQ(counter.Text(), "");
   EXPECT_EQ(shown.back(), "");
-  Step(NumberCounter::kFixedStepsPerCount);
-  EXPECT_EQ(shown.back(), "1") << "a counting step shows again";
-  counter.Invisible();
+  EXPECT_FALSE(counter.IsCounting());
+  const std::size_t shows = shown.size();
+  Step(20 * NumberCounter::kFixedStepsPerCount);
+  EXPECT_EQ(shown.size(), shows);
+  EXPECT_EQ(counter.Text(), "");
+  EXPECT_EQ(ticks, 0);
+  EXPECT_TRUE(completedAt.empty());
+  // The next count starts from what it is given.
   counter.SetNumber(9);
   EXPECT_EQ(shown.back(), "9");
+  counter.SetNumberWithAnimation(11, NumberCounter::kDefaultFormat, 0, Completion());
+  Step(2 * NumberCounter::kFixedStepsPerCount);
+  EXPECT_EQ(shown.back(), "11");
+  EXPECT_EQ(completedAt, (std::vector<std::int64_t>{11}));
 }
 
 TEST_F(NumberCounterTest, CompletionMaySetTheCounterAgain) {

@@ -68,6 +68,28 @@ TEST_F(SwipeTest, OneStrokeReportsEachCellOnceInOneDirection) {
   }
 }
 
+// A quick flick crosses the drag threshold only once the finger is over a later card; the stroke
+// still starts from the card that was pressed.
+TEST_F(SwipeTest, AFlickStartsFromThePressedCard) {
+  struct Case {
+    int press;
+    std::vector<int> moves;
+    std::vector<int> reported;
+  };
+  const Case cases[] = {
+      {0, {1, 2, 3, 4}, {0, 1, 2, 3, 4}},
+      {4, {3, 2, 1, 0}, {4, 3, 2, 1, 0}},
+      {1, {3}, {1, 3}},
+  };
+  for (const Case& c : cases) {
+    reported.clear();
+    Send(PointerInput::Type::Down, World(Centre(c.press)));
+    for (const int cell : c.moves) Send(PointerInput::Type::Move, World(Centre(cell)));
+    Send(PointerInput::Type::Up, World(Centre(c.moves.back())));
+    EXPECT_EQ(reported, c.reported) << "pressed on " << c.press;
+  }
+}
+
 TEST_F(SwipeTest, LeavingTheRowEndsTheStroke) {
   Send(PointerInput::Type::Down, World(Centre(1), 40));
   Send(PointerInput::Type::Move, World(Centre(1)));

@@ -373,8 +373,18 @@ void SimBanner::LoadAd(const AdRequest&) {
       const float w = std::min(
           c->winSize.x,
           c->PixelsToUnits(static_cast<float>(DpToPixels(c->screen, banner.size.widthDp))));
-      const float y = banner.position == AdPosition::Bottom ? -c->winSize.y / 2 + h / 2
-                                                            : c->winSize.y / 2 - h / 2;
+      // On the safe area's edge, clear of a notch or a home indicator, where the game keeps its
+      // strip free.
+      const bool hasSafeArea = c->screen.safeHeight > 0;
+      const float bottomInset =
+          hasSafeArea ? c->PixelsToUnits(static_cast<float>(c->screen.safeY)) : 0.0f;
+      const float topInset = hasSafeArea
+                                 ? c->PixelsToUnits(static_cast<float>(
+                                       c->screen.height - c->screen.safeY - c->screen.safeHeight))
+                                 : 0.0f;
+      const float y = banner.position == AdPosition::Bottom
+                          ? -c->winSize.y / 2 + std::max(0.0f, bottomInset) + h / 2
+                          : c->winSize.y / 2 - std::max(0.0f, topInset) - h / 2;
       Object* strip =
           AddImageChild(overlay, "Banner", "", {w, h}, {0.06f, 0.09f, 0.22f, 1}, {0, y});
       // Behind the full-screen ads, over the game.
@@ -671,8 +681,12 @@ void SimulatedAds::Core::OpenFullScreen(ScreenKind kind, std::uint64_t id, std::
                                 {cardSize.x / 2 - 20, top - 20}, {}, [this] { CloseScreen(); })
                          ->GetObject();
     s.close = close;
-    Object* countdown = AddImageChild(card, "Countdown", "", {44, 44}, {0, 0, 0, 0.6f},
-                                      {cardSize.x / 2 - 20, top - 20});
+    // Wholly inside the card's corner, not across its border.
+    constexpr float kBadge = 44;
+    constexpr float kBadgeMargin = 12;
+    Object* countdown = AddImageChild(
+        card, "Countdown", "", {kBadge, kBadge}, {0, 0, 0, 0.6f},
+        {cardSize.x / 2 - kBadgeMargin - kBadge / 2, top - kBadgeMargin - kBadge / 2});
     AddLabelChild(countdown, "Text", "", 26, kWhite, {40, 40}, {0, 0});
     s.countdown = countdown;
     s.screen = root;

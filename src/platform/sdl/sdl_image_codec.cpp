@@ -168,4 +168,8 @@ ImageEncodeResult SdlImageCodec::EncodeJpeg(const RgbaImage& image, int quality)
   });
 }
 
+void SdlImageCodec::EndThread() const {
+  SDL_TLSCleanup();
+}
+
 }  // namespace cw

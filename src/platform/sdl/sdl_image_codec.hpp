@@ -14,6 +14,8 @@ class SdlImageCodec final : public IImageCodec {
                            const ImageLimits& limits) const override;
   ImageEncodeResult EncodePng(const RgbaImage& image) const override;
   ImageEncodeResult EncodeJpeg(const RgbaImage& image, int quality) const override;
+  // SDL keeps its error text per thread, and frees it only for threads it started itself.
+  void EndThread() const override;
 };
 
 }  // namespace cw

@@ -1,0 +1,108 @@
+#include "rewards/picture_worker.hpp"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "platform/sdl/sdl_image_codec.hpp"
+
+namespace cw {
+namespace {
+
+std::vector<std::uint8_t> Png(int width, int height) {
+  RgbaImage image;
+  image.width = width;
+  image.height = height;
+  image.pixels.assign(static_cast<std::size_t>(width) * height * 4, 200);
+  const ImageEncodeResult encoded = SdlImageCodec().EncodePng(image);
+  EXPECT_TRUE(encoded.ok) << encoded.error;
+  return encoded.bytes;
+}
+
+// Delivers frame after frame until `done`, a few seconds at most; the frames it took.
+template <class Done>
+int DeliverUntil(PictureWorker& worker, std::int64_t& frame, Done done) {
+  for (int frames = 0; frames < 2000; ++frames) {
+    if (done()) return frames;
+    worker.Deliver(++frame);
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  }
+  return -1;
+}
+
+class PictureWorkerTest : public ::testing::Test {
+ protected:
+  SdlImageCodec codec;
+  PictureWorker worker{codec};
+  std::int64_t frame = 0;
+};
+
+TEST_F(PictureWorkerTest, ResultsRunOnTheCallingThreadAtALaterDelivery) {
+  struct Case {
+    const char* name;
+    std::vector<std::uint8_t> bytes;
+    std::optional<bool> encodeAsPng;
+    bool decodes;
+    bool encodes;
+  };
+  const std::vector<std::uint8_t> png = Png(30, 20);
+  const Case cases[] = {
+      {"png_kept_as_png", png, true, true, true},
+      {"png_kept_as_jpeg", png, false, true, true},
+      {"png_not_kept", png, std::nullopt, true, false},
+      {"not_a_picture", {'n', 'o', 'p', 'e'}, true, false, false},
+      // The header names a PNG, the pixels are cut off.
+      {"header_only", std::vector<std::uint8_t>(png.begin(), png.begin() + 40), true, false, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::optional<PictureJobResult> result;
+    std::thread::id ranOn;
+    worker.Decode(c.bytes, c.encodeAsPng, [&](PictureJobResult r) {
+      result = std::move(r);
+      ranOn = std::this_thread::get_id();
+    });
+    EXPECT_FALSE(result) << "answered inside the call";
+    EXPECT_EQ(worker.Pending(), 1u);
+    ASSERT_GE(DeliverUntil(worker, frame, [&] { return result.has_value(); }), 1);
+    EXPECT_EQ(ranOn, std::this_thread::get_id());
+    EXPECT_EQ(worker.Pending(), 0u);
+    EXPECT_EQ(result->picture != nullptr, c.decodes);
+    if (c.decodes) {
+      EXPECT_EQ(result->picture->width, 30);
+      EXPECT_EQ(result->picture->height, 20);
+    }
+    ASSERT_EQ(result->encoded.has_value(), c.encodes);
+    if (c.encodes) {
+      const std::optional<ImageInfo> info = ReadImageInfo(*result->encoded);
+      ASSERT_TRUE(info);
+      EXPECT_EQ(info->format, *c.encodeAsPng ? ImageFormat::Png : ImageFormat::Jpeg);
+      EXPECT_EQ(info->width, 30);
+    }
+  }
+}
+
+TEST_F(PictureWorkerTest, JobsRunInOrderAndNothingRunsAfterTheWorkerIsGone) {
+  std::vector<int> order;
+  for (int i = 0; i < 3; ++i) {
+    worker.Decode(Png(4 + i, 4), std::nullopt, [&order, i](PictureJobResult r) {
+      order.push_back(r.picture ? r.picture->width * 10 + i : -1);
+    });
+  }
+  ASSERT_GE(DeliverUntil(worker, frame, [&] { return order.size() == 3; }), 0);
+  EXPECT_EQ(order, (std::vector<int>{40, 51, 62}));
+
+  int late = 0;
+  {
+    PictureWorker shortLived(codec);
+    shortLived.Decode(Png(64, 64), true, [&late](PictureJobResult) { ++late; });
+  }
+  EXPECT_EQ(late, 0);
+}
+
+}  // namespace
+}  // namespace cw
