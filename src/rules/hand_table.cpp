@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "rules/evaluator.hpp"
+#include "rules/fast_evaluator.hpp"
 
 namespace cw::rules {
 namespace {
@@ -35,21 +35,28 @@ HandTable::HandTable(const VariantFields& variant)
     : deck_(BuildDeck(variant.isJoker, variant.isDeuce)) {
   const int n = deckSize();
   rows_.resize(static_cast<std::size_t>(Choose(n, 5)));
-  // Colex order: the highest card varies slowest, so the index simply counts up.
+  const FastEvaluator evaluator(variant);
+  std::vector<CardKey> keys;
+  for (int code : deck_) keys.push_back(FastEvaluator::Key(code));
+  // Colex order: the highest card varies slowest, so the index simply counts up; the keys of
+  // the outer cards are combined once per loop.
   std::size_t index = 0;
-  Hand hand{};
-  auto at = [&](int i) { return deck_[static_cast<std::size_t>(i)]; };
   for (int e = 4; e < n; ++e) {
-    hand[4] = at(e);
+    const CardKey ke = keys[static_cast<std::size_t>(e)];
     for (int d = 3; d < e; ++d) {
-      hand[3] = at(d);
+      const CardKey kd = keys[static_cast<std::size_t>(d)];
+      const std::uint32_t rankD = ke.rank + kd.rank;
+      const std::uint32_t suitD = ke.suit & kd.suit;
       for (int c = 2; c < d; ++c) {
-        hand[2] = at(c);
+        const std::uint32_t rankC = rankD + keys[static_cast<std::size_t>(c)].rank;
+        const std::uint32_t suitC = suitD & keys[static_cast<std::size_t>(c)].suit;
         for (int b = 1; b < c; ++b) {
-          hand[1] = at(b);
+          const std::uint32_t rankB = rankC + keys[static_cast<std::size_t>(b)].rank;
+          const std::uint32_t suitB = suitC & keys[static_cast<std::size_t>(b)].suit;
           for (int a = 0; a < b; ++a) {
-            hand[0] = at(a);
-            rows_[index++] = static_cast<std::int8_t>(CheckHand(hand, variant.reward_type));
+            rows_[index++] = static_cast<std::int8_t>(
+                evaluator.RowOfKeys(rankB + keys[static_cast<std::size_t>(a)].rank,
+                                    suitB & keys[static_cast<std::size_t>(a)].suit));
           }
         }
       }
