@@ -5,31 +5,6 @@
 #include "rules/fast_evaluator.hpp"
 
 namespace cw::rules {
-namespace {
-
-struct Binomials {
-  std::array<std::array<std::int64_t, 6>, kMaxDeck + 1> value{};
-  constexpr Binomials() {
-    for (int n = 0; n <= kMaxDeck; ++n) {
-      value[static_cast<std::size_t>(n)][0] = 1;
-      for (int k = 1; k <= 5; ++k) {
-        value[static_cast<std::size_t>(n)][static_cast<std::size_t>(k)] =
-            n == 0 ? 0
-                   : value[static_cast<std::size_t>(n - 1)][static_cast<std::size_t>(k - 1)] +
-                         value[static_cast<std::size_t>(n - 1)][static_cast<std::size_t>(k)];
-      }
-    }
-  }
-};
-
-constexpr Binomials kBinomials;
-
-}  // namespace
-
-std::int64_t Choose(int n, int k) {
-  if (n < 0 || k < 0 || k > 5 || n > kMaxDeck) return 0;
-  return kBinomials.value[static_cast<std::size_t>(n)][static_cast<std::size_t>(k)];
-}
 
 HandTable::HandTable(const VariantFields& variant)
     : deck_(BuildDeck(variant.isJoker, variant.isDeuce)) {

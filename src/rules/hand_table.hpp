@@ -9,9 +9,29 @@
 
 namespace cw::rules {
 
-// Binomial coefficients for decks of up to 54 cards and subsets of up to 5.
+// Binomial coefficients for decks of up to 54 cards and subsets of up to 5; in the header so the
+// analyzer's inner loops inline it.
 inline constexpr int kMaxDeck = 54;
-std::int64_t Choose(int n, int k);
+
+namespace detail {
+struct Binomials {
+  std::array<std::array<std::int64_t, 6>, kMaxDeck + 1> value{};
+  constexpr Binomials() {
+    for (std::size_t n = 0; n <= kMaxDeck; ++n) {
+      value[n][0] = 1;
+      for (std::size_t k = 1; k <= 5; ++k) {
+        value[n][k] = n == 0 ? 0 : value[n - 1][k - 1] + value[n - 1][k];
+      }
+    }
+  }
+};
+inline constexpr Binomials kBinomials;
+}  // namespace detail
+
+constexpr std::int64_t Choose(int n, int k) {
+  if (n < 0 || k < 0 || k > 5 || n > kMaxDeck) return 0;
+  return detail::kBinomials.value[static_cast<std::size_t>(n)][static_cast<std::size_t>(k)];
+}
 
 // Colexicographic rank of a subset given as ascending deck indexes: sum of C(index_i, i + 1).
 // Subsets of one size get the numbers 0 .. C(n, size) - 1 with no gaps.
