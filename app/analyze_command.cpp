@@ -14,6 +14,7 @@
 #include "hand_input.hpp"
 #include "rules/analyzer.hpp"
 #include "rules/hand_types.hpp"
+#include "rules/hold_values.hpp"
 #include "rules/variants.hpp"
 
 namespace cw::app {
@@ -83,7 +84,7 @@ int RunReturns(std::vector<rules::GAME> games, int threads) {
   return 0;
 }
 
-int RunHand(rules::GAME game, std::string_view text) {
+int RunHand(rules::GAME game, std::string_view text, int threads) {
   const rules::VariantFields v = rules::LoadVariant(game);
   rules::Hand hand{};
   std::string error;
@@ -91,9 +92,12 @@ int RunHand(rules::GAME game, std::string_view text) {
     std::fprintf(stderr, "cardwright analyze: --hand: %s\n", error.c_str());
     return kUsageError;
   }
-  const rules::Analyzer analyzer(v);
+  const rules::HoldEvaluator evaluator(v, threads);
   std::array<rules::HoldValue, 32> holds{};
-  analyzer.Holds(hand, holds);
+  if (!evaluator.Holds(hand, holds)) {
+    std::fprintf(stderr, "cardwright analyze: --hand: not five cards of the deck\n");
+    return kUsageError;
+  }
   std::sort(holds.begin(), holds.end(), [](const rules::HoldValue& a, const rules::HoldValue& b) {
     return rules::Analyzer::Better(a, b, rules::PayScale::maxBet);
   });
@@ -120,7 +124,7 @@ int RunHand(rules::GAME game, std::string_view text) {
 int RunAnalyzeCommand(std::span<char*> args) {
   if (args.empty()) return Usage();
   const std::string_view target = args[0];
-  int threads = 1;
+  int threads = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
   const char* hand = nullptr;
   for (std::size_t i = 1; i < args.size(); ++i) {
     const std::string_view option = args[i];
@@ -145,7 +149,7 @@ int RunAnalyzeCommand(std::span<char*> args) {
   } else {
     rules::GAME game{};
     if (!ParseVariant("analyze", args[0], game)) return kUsageError;
-    if (hand != nullptr) return RunHand(game, hand);
+    if (hand != nullptr) return RunHand(game, hand, threads);
     games.push_back(game);
   }
   return RunReturns(games, threads);
