@@ -68,11 +68,18 @@ int RunReturns(std::vector<rules::GAME> games, int threads) {
   if (games.size() == 1) {
     outcomes[0] = Analyse(games[0], threads);
   } else {
-    // Whole variants in parallel: each worker takes the next one.
+    // Whole variants in parallel, the larger decks first so the small ones fill the end; a
+    // variant taken when fewer are left than there are workers shares out the idle cores.
+    std::vector<std::size_t> order(games.size());
+    for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
+    std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
+      return rules::Variant(games[a]).isJoker > rules::Variant(games[b]).isJoker;
+    });
     std::atomic<std::size_t> next{0};
     auto worker = [&] {
-      for (std::size_t i = next++; i < games.size(); i = next++) {
-        outcomes[i] = Analyse(games[i], 1);
+      for (std::size_t k = next++; k < order.size(); k = next++) {
+        const auto left = static_cast<int>(order.size() - k);
+        outcomes[order[k]] = Analyse(games[order[k]], std::max(1, threads / left));
       }
     };
     std::vector<std::thread> pool;

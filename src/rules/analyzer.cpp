@@ -293,6 +293,7 @@ VariantReturn Analyzer::Return(int threads) const {
     std::array<std::int64_t, 32> index{};
     std::array<int, 32> size{};
     std::array<std::int64_t, 32> total[2];
+    std::vector<std::int64_t> draws(rows);
     for (std::size_t d = begin; d < end; ++d) {
       const Dealt& hand = dealt[d];
       SubsetSums(hand.cards, total[0], total[1]);
@@ -311,19 +312,20 @@ VariantReturn Analyzer::Return(int threads) const {
         const Exact scaleUp =
             static_cast<Exact>(hand.weight) * (common / Choose(cards_ - 5, 5 - size[best]));
         sums.pay[scale] += scaleUp * t[best];
+        // The best hold's draws per row, in plain integers (at most C(54, 5) of them), scaled once.
+        std::fill(draws.begin(), draws.end(), 0);
         for (unsigned super = best; super < 32; super = (super + 1) | best) {
-          const bool odd = (size[super] - size[best]) % 2 != 0;
+          const std::int64_t sign = (size[super] - size[best]) % 2 != 0 ? -1 : 1;
           if (super == 31) {
             const int row = table_.RowAt(index[31]);
-            if (row >= 0)
-              sums.rowCount[scale][static_cast<std::size_t>(row)] += odd ? -scaleUp : scaleUp;
+            if (row >= 0) draws[static_cast<std::size_t>(row)] += sign;
             continue;
           }
           const std::uint32_t* from = Counts(size[super], index[super]);
-          for (std::size_t r = 0; r < rows; ++r) {
-            const Exact n = scaleUp * from[r];
-            sums.rowCount[scale][r] += odd ? -n : n;
-          }
+          for (std::size_t r = 0; r < rows; ++r) draws[r] += sign * from[r];
+        }
+        for (std::size_t r = 0; r < rows; ++r) {
+          if (draws[r] != 0) sums.rowCount[scale][r] += scaleUp * draws[r];
         }
       }
     }
