@@ -70,8 +70,8 @@ class Analyzer {
 
  private:
   struct Dealt;
-  void SubsetSums(const std::array<int, 5>& ascending, std::array<std::int64_t, 32>& full,
-                  std::array<std::int64_t, 32>& unit) const;
+  void SubsetSums(const std::array<std::int64_t, 32>& index, const std::array<int, 32>& size,
+                  std::array<std::int64_t, 32>& full, std::array<std::int64_t, 32>& unit) const;
   const std::uint32_t* Counts(int size, std::int64_t index) const;
 
   VariantFields variant_;
