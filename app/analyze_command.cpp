@@ -37,7 +37,7 @@ struct Outcome {
 
 Outcome Analyse(rules::GAME game, int threads) {
   const auto start = std::chrono::steady_clock::now();
-  const rules::Analyzer analyzer(rules::LoadVariant(game));
+  const rules::Analyzer analyzer(rules::LoadVariant(game), threads);
   Outcome outcome;
   outcome.result = analyzer.Return(threads);
   outcome.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();

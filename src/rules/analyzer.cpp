@@ -64,9 +64,9 @@ struct Analyzer::Dealt {
   std::int64_t weight;       // dealt hands of the same suit pattern
 };
 
-Analyzer::Analyzer(const VariantFields& variant)
+Analyzer::Analyzer(const VariantFields& variant, int threads)
     : variant_(variant),
-      table_(variant),
+      table_(variant, threads),
       rows_(static_cast<int>(variant.reward_type.size())),
       cards_(table_.deckSize()) {
   const auto rows = static_cast<std::size_t>(rows_);

@@ -45,7 +45,8 @@ struct VariantReturn {
 // subsets of the dealt hand by inclusion and exclusion over the discarded cards.
 class Analyzer {
  public:
-  explicit Analyzer(const VariantFields& variant);
+  // Fills the hand table on up to `threads` threads; the same tables for any number.
+  explicit Analyzer(const VariantFields& variant, int threads = 1);
 
   const VariantFields& variant() const { return variant_; }
   const HandTable& table() const { return table_; }

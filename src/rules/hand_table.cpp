@@ -1,22 +1,23 @@
 #include "rules/hand_table.hpp"
 
 #include <algorithm>
+#include <thread>
 
 #include "rules/fast_evaluator.hpp"
 
 namespace cw::rules {
 
-HandTable::HandTable(const VariantFields& variant)
+HandTable::HandTable(const VariantFields& variant, int threads)
     : deck_(BuildDeck(variant.isJoker, variant.isDeuce)) {
   const int n = deckSize();
   rows_.resize(static_cast<std::size_t>(Choose(n, 5)));
   const FastEvaluator evaluator(variant);
   std::vector<CardKey> keys;
   for (int code : deck_) keys.push_back(FastEvaluator::Key(code));
-  // Colex order: the highest card varies slowest, so the index simply counts up; the keys of
-  // the outer cards are combined once per loop.
-  std::size_t index = 0;
-  for (int e = 4; e < n; ++e) {
+  // Colex order: the hands whose highest card is e start at C(e, 5) and count up from there; the
+  // keys of the outer cards are combined once per loop.
+  auto fill = [&](int e) {
+    auto index = static_cast<std::size_t>(Choose(e, 5));
     const CardKey ke = keys[static_cast<std::size_t>(e)];
     for (int d = 3; d < e; ++d) {
       const CardKey kd = keys[static_cast<std::size_t>(d)];
@@ -36,7 +37,17 @@ HandTable::HandTable(const VariantFields& variant)
         }
       }
     }
+  };
+  // Threads take every workers-th highest card, which evens out their shares.
+  const int workers = std::clamp(threads, 1, 16);
+  std::vector<std::thread> pool;
+  for (int w = 1; w < workers; ++w) {
+    pool.emplace_back([&, w] {
+      for (int e = 4 + w; e < n; e += workers) fill(e);
+    });
   }
+  for (int e = 4; e < n; e += workers) fill(e);
+  for (std::thread& t : pool) t.join();
 }
 
 bool HandTable::PositionIndexes(const Hand& codes, std::array<int, 5>& indexes) const {

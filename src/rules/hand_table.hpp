@@ -46,7 +46,8 @@ std::int64_t SubsetIndex(const std::array<int, K>& ascending) {
 // indexes (the order BuildDeck gives), so the two jokers of a two-joker deck are distinct.
 class HandTable {
  public:
-  explicit HandTable(const VariantFields& variant);
+  // Filled on up to `threads` threads.
+  explicit HandTable(const VariantFields& variant, int threads = 1);
 
   const std::vector<int>& deck() const { return deck_; }
   int deckSize() const { return static_cast<int>(deck_.size()); }
