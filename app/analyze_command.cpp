@@ -14,6 +14,7 @@
 #include "hand_input.hpp"
 #include "rules/analyzer.hpp"
 #include "rules/hand_types.hpp"
+#include "rules/hold_values.hpp"
 #include "rules/variants.hpp"
 
 namespace cw::app {
@@ -36,7 +37,7 @@ struct Outcome {
 
 Outcome Analyse(rules::GAME game, int threads) {
   const auto start = std::chrono::steady_clock::now();
-  const rules::Analyzer analyzer(rules::LoadVariant(game));
+  const rules::Analyzer analyzer(rules::LoadVariant(game), threads);
   Outcome outcome;
   outcome.result = analyzer.Return(threads);
   outcome.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
@@ -67,11 +68,18 @@ int RunReturns(std::vector<rules::GAME> games, int threads) {
   if (games.size() == 1) {
     outcomes[0] = Analyse(games[0], threads);
   } else {
-    // Whole variants in parallel: each worker takes the next one.
+    // Whole variants in parallel, the larger decks first so the small ones fill the end; a
+    // variant taken when fewer are left than there are workers shares out the idle cores.
+    std::vector<std::size_t> order(games.size());
+    for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
+    std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
+      return rules::Variant(games[a]).isJoker > rules::Variant(games[b]).isJoker;
+    });
     std::atomic<std::size_t> next{0};
     auto worker = [&] {
-      for (std::size_t i = next++; i < games.size(); i = next++) {
-        outcomes[i] = Analyse(games[i], 1);
+      for (std::size_t k = next++; k < order.size(); k = next++) {
+        const auto left = static_cast<int>(order.size() - k);
+        outcomes[order[k]] = Analyse(games[order[k]], std::max(1, threads / left));
       }
     };
     std::vector<std::thread> pool;
@@ -83,7 +91,7 @@ int RunReturns(std::vector<rules::GAME> games, int threads) {
   return 0;
 }
 
-int RunHand(rules::GAME game, std::string_view text) {
+int RunHand(rules::GAME game, std::string_view text, int threads) {
   const rules::VariantFields v = rules::LoadVariant(game);
   rules::Hand hand{};
   std::string error;
@@ -91,9 +99,12 @@ int RunHand(rules::GAME game, std::string_view text) {
     std::fprintf(stderr, "cardwright analyze: --hand: %s\n", error.c_str());
     return kUsageError;
   }
-  const rules::Analyzer analyzer(v);
+  const rules::HoldEvaluator evaluator(v, threads);
   std::array<rules::HoldValue, 32> holds{};
-  analyzer.Holds(hand, holds);
+  if (!evaluator.Holds(hand, holds)) {
+    std::fprintf(stderr, "cardwright analyze: --hand: not five cards of the deck\n");
+    return kUsageError;
+  }
   std::sort(holds.begin(), holds.end(), [](const rules::HoldValue& a, const rules::HoldValue& b) {
     return rules::Analyzer::Better(a, b, rules::PayScale::maxBet);
   });
@@ -120,7 +131,7 @@ int RunHand(rules::GAME game, std::string_view text) {
 int RunAnalyzeCommand(std::span<char*> args) {
   if (args.empty()) return Usage();
   const std::string_view target = args[0];
-  int threads = 1;
+  int threads = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
   const char* hand = nullptr;
   for (std::size_t i = 1; i < args.size(); ++i) {
     const std::string_view option = args[i];
@@ -145,7 +156,7 @@ int RunAnalyzeCommand(std::span<char*> args) {
   } else {
     rules::GAME game{};
     if (!ParseVariant("analyze", args[0], game)) return kUsageError;
-    if (hand != nullptr) return RunHand(game, hand);
+    if (hand != nullptr) return RunHand(game, hand, threads);
     games.push_back(game);
   }
   return RunReturns(games, threads);

@@ -1,5 +1,10 @@
 #include "hand_input.hpp"
 
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
 #include <charconv>
 
 namespace cw::app {
@@ -53,6 +58,13 @@ bool HandParser::Parse(std::string_view line, rules::Hand& hand, std::string& er
   return true;
 }
 
+bool IsInteractive(std::FILE* file) {
+  struct stat info {};
+  const int fd = fileno(file);
+  if (fd < 0 || fstat(fd, &info) != 0) return false;
+  return S_ISFIFO(info.st_mode) || S_ISSOCK(info.st_mode) || isatty(fd) != 0;
+}
+
 bool LineReader::Next(std::string_view& line) {
   while (true) {
     const std::size_t newline = buffer_.find('\n', start_);
@@ -73,6 +85,15 @@ bool LineReader::Next(std::string_view& line) {
     constexpr std::size_t kBlock = 1 << 20;
     const std::size_t kept = buffer_.size();
     buffer_.resize(kept + kBlock);
+    if (partial_) {
+      ssize_t got = 0;
+      do {
+        got = ::read(fileno(file_), buffer_.data() + kept, kBlock);
+      } while (got < 0 && errno == EINTR);
+      buffer_.resize(kept + static_cast<std::size_t>(std::max<ssize_t>(got, 0)));
+      if (got <= 0) eof_ = true;
+      continue;
+    }
     const std::size_t got = std::fread(buffer_.data() + kept, 1, kBlock, file_);
     buffer_.resize(kept + got);
     if (got < kBlock) eof_ = true;

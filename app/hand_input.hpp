@@ -25,14 +25,20 @@ class HandParser {
   std::array<int, kMaxCode + 1> inDeck_{};
 };
 
-// Reads standard input line by line through a large buffer; `line` excludes the newline.
+// Whether a file is a pipe or a terminal, whose writer may wait for each answer.
+bool IsInteractive(std::FILE* file);
+
+// Reads standard input line by line through a large buffer; `line` excludes the newline. With
+// `partial` a read returns what has arrived instead of waiting for a whole block, so a line can
+// be answered before the next is written.
 class LineReader {
  public:
-  explicit LineReader(std::FILE* file) : file_(file) {}
+  explicit LineReader(std::FILE* file, bool partial = false) : file_(file), partial_(partial) {}
   bool Next(std::string_view& line);
 
  private:
   std::FILE* file_;
+  bool partial_;
   std::string buffer_;
   std::size_t start_ = 0;
   bool eof_ = false;

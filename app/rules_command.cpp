@@ -7,6 +7,7 @@
 #include "hand_input.hpp"
 #include "rules/auto_hold.hpp"
 #include "rules/evaluator.hpp"
+#include "rules/fast_evaluator.hpp"
 #include "rules/hand_types.hpp"
 #include "rules/variants.hpp"
 
@@ -44,7 +45,10 @@ void PrintTable(const rules::VariantFields& variant) {
 
 int RunHands(const rules::VariantFields& variant, bool hold) {
   const HandParser parser(variant);
-  LineReader reader(stdin);
+  const rules::FastEvaluator evaluator(variant);
+  // Someone typing, or a program waiting on each answer, gets it as soon as its line is read.
+  const bool interactive = IsInteractive(stdin);
+  LineReader reader(stdin, interactive);
   OutputBuffer out(stdout);
   std::string_view line;
   std::string error;
@@ -57,7 +61,7 @@ int RunHands(const rules::VariantFields& variant, bool hold) {
       std::fprintf(stderr, "cardwright rules: line %lld: %s\n", number, error.c_str());
       return kUsageError;
     }
-    const int row = rules::CheckHand(hand, variant.reward_type);
+    const int row = evaluator.Row(hand);
     out.AppendInt(row);
     if (hold) {
       for (int position : rules::CheckCardsToHold(hand, variant.reward_type, row)) {
@@ -70,6 +74,7 @@ int RunHands(const rules::VariantFields& variant, bool hold) {
           variant.reward_type[static_cast<std::size_t>(row)])]);
     }
     out.Append('\n');
+    if (interactive) out.Flush();
   }
   return 0;
 }

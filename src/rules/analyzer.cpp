@@ -64,9 +64,9 @@ struct Analyzer::Dealt {
   std::int64_t weight;       // dealt hands of the same suit pattern
 };
 
-Analyzer::Analyzer(const VariantFields& variant)
+Analyzer::Analyzer(const VariantFields& variant, int threads)
     : variant_(variant),
-      table_(variant),
+      table_(variant, threads),
       rows_(static_cast<int>(variant.reward_type.size())),
       cards_(table_.deckSize()) {
   const auto rows = static_cast<std::size_t>(rows_);
@@ -126,30 +126,26 @@ const std::uint32_t* Analyzer::Counts(int size, std::int64_t index) const {
 
 namespace {
 
-// The colex index and size of each of the 32 subsets (by mask over ascending positions).
+// The colex index and size of each of the 32 subsets (by mask over ascending positions). The
+// highest position of a subset holds its largest card, so each index extends the subset without
+// that position by one term.
 void SubsetIndexes(const std::array<int, 5>& ascending, std::array<std::int64_t, 32>& index,
                    std::array<int, 32>& size) {
-  for (unsigned m = 0; m < 32; ++m) {
-    std::int64_t at = 0;
-    int n = 0;
-    for (int p = 0; p < 5; ++p) {
-      if ((m >> p) & 1u) {
-        ++n;
-        at += Choose(ascending[static_cast<std::size_t>(p)], n);
-      }
-    }
-    index[m] = at;
-    size[m] = n;
+  index[0] = 0;
+  size[0] = 0;
+  for (unsigned m = 1; m < 32; ++m) {
+    const int top = std::bit_width(m) - 1;
+    const unsigned rest = m & ~(1u << top);
+    size[m] = size[rest] + 1;
+    index[m] = index[rest] + Choose(ascending[static_cast<std::size_t>(top)], size[m]);
   }
 }
 
 }  // namespace
 
-void Analyzer::SubsetSums(const std::array<int, 5>& ascending, std::array<std::int64_t, 32>& full,
+void Analyzer::SubsetSums(const std::array<std::int64_t, 32>& index,
+                          const std::array<int, 32>& size, std::array<std::int64_t, 32>& full,
                           std::array<std::int64_t, 32>& unit) const {
-  std::array<std::int64_t, 32> index{};
-  std::array<int, 32> size{};
-  SubsetIndexes(ascending, index, size);
   for (unsigned m = 0; m < 31; ++m) {
     const auto s = static_cast<std::size_t>(size[m]);
     full[m] = full_[s][static_cast<std::size_t>(index[m])];
@@ -172,7 +168,10 @@ bool Analyzer::Holds(const Hand& dealt, std::array<HoldValue, 32>& holds) const 
   for (std::size_t i = 0; i < 5; ++i) ascending[i] = indexes[static_cast<std::size_t>(order[i])];
   std::array<std::int64_t, 32> full{};
   std::array<std::int64_t, 32> unit{};
-  SubsetSums(ascending, full, unit);
+  std::array<std::int64_t, 32> index{};
+  std::array<int, 32> size{};
+  SubsetIndexes(ascending, index, size);
+  SubsetSums(index, size, full, unit);
   SupersetMobius(full);
   SupersetMobius(unit);
   for (unsigned m = 0; m < 32; ++m) {
@@ -293,12 +292,13 @@ VariantReturn Analyzer::Return(int threads) const {
     std::array<std::int64_t, 32> index{};
     std::array<int, 32> size{};
     std::array<std::int64_t, 32> total[2];
+    std::vector<std::int64_t> draws(rows);
     for (std::size_t d = begin; d < end; ++d) {
       const Dealt& hand = dealt[d];
-      SubsetSums(hand.cards, total[0], total[1]);
+      SubsetIndexes(hand.cards, index, size);
+      SubsetSums(index, size, total[0], total[1]);
       SupersetMobius(total[0]);
       SupersetMobius(total[1]);
-      SubsetIndexes(hand.cards, index, size);
       for (int scale = 0; scale < 2; ++scale) {
         const std::array<std::int64_t, 32>& t = total[scale];
         unsigned best = 0;
@@ -311,19 +311,20 @@ VariantReturn Analyzer::Return(int threads) const {
         const Exact scaleUp =
             static_cast<Exact>(hand.weight) * (common / Choose(cards_ - 5, 5 - size[best]));
         sums.pay[scale] += scaleUp * t[best];
+        // The best hold's draws per row, in plain integers (at most C(54, 5) of them), scaled once.
+        std::fill(draws.begin(), draws.end(), 0);
         for (unsigned super = best; super < 32; super = (super + 1) | best) {
-          const bool odd = (size[super] - size[best]) % 2 != 0;
+          const std::int64_t sign = (size[super] - size[best]) % 2 != 0 ? -1 : 1;
           if (super == 31) {
             const int row = table_.RowAt(index[31]);
-            if (row >= 0)
-              sums.rowCount[scale][static_cast<std::size_t>(row)] += odd ? -scaleUp : scaleUp;
+            if (row >= 0) draws[static_cast<std::size_t>(row)] += sign;
             continue;
           }
           const std::uint32_t* from = Counts(size[super], index[super]);
-          for (std::size_t r = 0; r < rows; ++r) {
-            const Exact n = scaleUp * from[r];
-            sums.rowCount[scale][r] += odd ? -n : n;
-          }
+          for (std::size_t r = 0; r < rows; ++r) draws[r] += sign * from[r];
+        }
+        for (std::size_t r = 0; r < rows; ++r) {
+          if (draws[r] != 0) sums.rowCount[scale][r] += scaleUp * draws[r];
         }
       }
     }

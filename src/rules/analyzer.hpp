@@ -45,7 +45,8 @@ struct VariantReturn {
 // subsets of the dealt hand by inclusion and exclusion over the discarded cards.
 class Analyzer {
  public:
-  explicit Analyzer(const VariantFields& variant);
+  // Fills the hand table on up to `threads` threads; the same tables for any number.
+  explicit Analyzer(const VariantFields& variant, int threads = 1);
 
   const VariantFields& variant() const { return variant_; }
   const HandTable& table() const { return table_; }
@@ -70,8 +71,8 @@ class Analyzer {
 
  private:
   struct Dealt;
-  void SubsetSums(const std::array<int, 5>& ascending, std::array<std::int64_t, 32>& full,
-                  std::array<std::int64_t, 32>& unit) const;
+  void SubsetSums(const std::array<std::int64_t, 32>& index, const std::array<int, 32>& size,
+                  std::array<std::int64_t, 32>& full, std::array<std::int64_t, 32>& unit) const;
   const std::uint32_t* Counts(int size, std::int64_t index) const;
 
   VariantFields variant_;

@@ -1,60 +1,53 @@
 #include "rules/hand_table.hpp"
 
 #include <algorithm>
+#include <thread>
 
-#include "rules/evaluator.hpp"
+#include "rules/fast_evaluator.hpp"
 
 namespace cw::rules {
-namespace {
 
-struct Binomials {
-  std::array<std::array<std::int64_t, 6>, kMaxDeck + 1> value{};
-  constexpr Binomials() {
-    for (int n = 0; n <= kMaxDeck; ++n) {
-      value[static_cast<std::size_t>(n)][0] = 1;
-      for (int k = 1; k <= 5; ++k) {
-        value[static_cast<std::size_t>(n)][static_cast<std::size_t>(k)] =
-            n == 0 ? 0
-                   : value[static_cast<std::size_t>(n - 1)][static_cast<std::size_t>(k - 1)] +
-                         value[static_cast<std::size_t>(n - 1)][static_cast<std::size_t>(k)];
-      }
-    }
-  }
-};
-
-constexpr Binomials kBinomials;
-
-}  // namespace
-
-std::int64_t Choose(int n, int k) {
-  if (n < 0 || k < 0 || k > 5 || n > kMaxDeck) return 0;
-  return kBinomials.value[static_cast<std::size_t>(n)][static_cast<std::size_t>(k)];
-}
-
-HandTable::HandTable(const VariantFields& variant)
+HandTable::HandTable(const VariantFields& variant, int threads)
     : deck_(BuildDeck(variant.isJoker, variant.isDeuce)) {
   const int n = deckSize();
   rows_.resize(static_cast<std::size_t>(Choose(n, 5)));
-  // Colex order: the highest card varies slowest, so the index simply counts up.
-  std::size_t index = 0;
-  Hand hand{};
-  auto at = [&](int i) { return deck_[static_cast<std::size_t>(i)]; };
-  for (int e = 4; e < n; ++e) {
-    hand[4] = at(e);
+  const FastEvaluator evaluator(variant);
+  std::vector<CardKey> keys;
+  for (int code : deck_) keys.push_back(FastEvaluator::Key(code));
+  // Colex order: the hands whose highest card is e start at C(e, 5) and count up from there; the
+  // keys of the outer cards are combined once per loop.
+  auto fill = [&](int e) {
+    auto index = static_cast<std::size_t>(Choose(e, 5));
+    const CardKey ke = keys[static_cast<std::size_t>(e)];
     for (int d = 3; d < e; ++d) {
-      hand[3] = at(d);
+      const CardKey kd = keys[static_cast<std::size_t>(d)];
+      const std::uint32_t rankD = ke.rank + kd.rank;
+      const std::uint32_t suitD = ke.suit & kd.suit;
       for (int c = 2; c < d; ++c) {
-        hand[2] = at(c);
+        const std::uint32_t rankC = rankD + keys[static_cast<std::size_t>(c)].rank;
+        const std::uint32_t suitC = suitD & keys[static_cast<std::size_t>(c)].suit;
         for (int b = 1; b < c; ++b) {
-          hand[1] = at(b);
+          const std::uint32_t rankB = rankC + keys[static_cast<std::size_t>(b)].rank;
+          const std::uint32_t suitB = suitC & keys[static_cast<std::size_t>(b)].suit;
           for (int a = 0; a < b; ++a) {
-            hand[0] = at(a);
-            rows_[index++] = static_cast<std::int8_t>(CheckHand(hand, variant.reward_type));
+            rows_[index++] = static_cast<std::int8_t>(
+                evaluator.RowOfKeys(rankB + keys[static_cast<std::size_t>(a)].rank,
+                                    suitB & keys[static_cast<std::size_t>(a)].suit));
           }
         }
       }
     }
+  };
+  // Threads take every workers-th highest card, which evens out their shares.
+  const int workers = std::clamp(threads, 1, 16);
+  std::vector<std::thread> pool;
+  for (int w = 1; w < workers; ++w) {
+    pool.emplace_back([&, w] {
+      for (int e = 4 + w; e < n; e += workers) fill(e);
+    });
   }
+  for (int e = 4; e < n; e += workers) fill(e);
+  for (std::thread& t : pool) t.join();
 }
 
 bool HandTable::PositionIndexes(const Hand& codes, std::array<int, 5>& indexes) const {

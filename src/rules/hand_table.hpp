@@ -9,9 +9,29 @@
 
 namespace cw::rules {
 
-// Binomial coefficients for decks of up to 54 cards and subsets of up to 5.
+// Binomial coefficients for decks of up to 54 cards and subsets of up to 5; in the header so the
+// analyzer's inner loops inline it.
 inline constexpr int kMaxDeck = 54;
-std::int64_t Choose(int n, int k);
+
+namespace detail {
+struct Binomials {
+  std::array<std::array<std::int64_t, 6>, kMaxDeck + 1> value{};
+  constexpr Binomials() {
+    for (std::size_t n = 0; n <= kMaxDeck; ++n) {
+      value[n][0] = 1;
+      for (std::size_t k = 1; k <= 5; ++k) {
+        value[n][k] = n == 0 ? 0 : value[n - 1][k - 1] + value[n - 1][k];
+      }
+    }
+  }
+};
+inline constexpr Binomials kBinomials;
+}  // namespace detail
+
+constexpr std::int64_t Choose(int n, int k) {
+  if (n < 0 || k < 0 || k > 5 || n > kMaxDeck) return 0;
+  return detail::kBinomials.value[static_cast<std::size_t>(n)][static_cast<std::size_t>(k)];
+}
 
 // Colexicographic rank of a subset given as ascending deck indexes: sum of C(index_i, i + 1).
 // Subsets of one size get the numbers 0 .. C(n, size) - 1 with no gaps.
@@ -26,7 +46,8 @@ std::int64_t SubsetIndex(const std::array<int, K>& ascending) {
 // indexes (the order BuildDeck gives), so the two jokers of a two-joker deck are distinct.
 class HandTable {
  public:
-  explicit HandTable(const VariantFields& variant);
+  // Filled on up to `threads` threads.
+  explicit HandTable(const VariantFields& variant, int threads = 1);
 
   const std::vector<int>& deck() const { return deck_; }
   int deckSize() const { return static_cast<int>(deck_.size()); }

@@ -1,4 +1,7 @@
 #include <gtest/gtest.h>
+#include <poll.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <random>
 
@@ -106,6 +109,64 @@ TEST(RulesCommand, ManyLinesMatchTheEvaluator) {
   const auto result = RunCardwright("rules eval deuces_n_joker_poker", input, "many");
   EXPECT_EQ(result.exitCode, 0);
   EXPECT_TRUE(result.out == expected);
+}
+
+// Reads from `fd` until a newline arrives or five seconds pass without output.
+std::string ReadAnswer(int fd) {
+  std::string text;
+  while (text.empty() || text.back() != '\n') {
+    pollfd ready{fd, POLLIN, 0};
+    if (poll(&ready, 1, 5000) <= 0) break;
+    char c = 0;
+    if (read(fd, &c, 1) != 1) break;
+    text.push_back(c);
+  }
+  return text;
+}
+
+// Through a pipe each answer comes back before the next line is written, so another program can
+// drive the command a hand at a time.
+TEST(RulesCommand, AnswersEachLineOfAPipeAsItComes) {
+  struct Exchange {
+    const char* action;
+    const char* line;
+    const char* answer;
+  };
+  const Exchange exchanges[] = {
+      {"eval", "314 313 312 311 310\n", "0\tROYAL FLUSH\n"},
+      {"eval", "110 210 305 407 103\n", "-1\n"},
+      {"hold", "107 213 307 413 104\n", "7\t0\t2\t1\t3\n"},
+  };
+  for (const char* action : {"eval", "hold"}) {
+    int toChild[2];
+    int fromChild[2];
+    ASSERT_EQ(pipe(toChild), 0);
+    ASSERT_EQ(pipe(fromChild), 0);
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      dup2(toChild[0], 0);
+      dup2(fromChild[1], 1);
+      close(toChild[1]);
+      close(fromChild[0]);
+      execl(CW_EXECUTABLE, CW_EXECUTABLE, "rules", action, "jacks_or_better",
+            static_cast<char*>(nullptr));
+      _exit(127);
+    }
+    close(toChild[0]);
+    close(fromChild[1]);
+    for (const Exchange& e : exchanges) {
+      if (std::string_view(e.action) != action) continue;
+      const std::string_view line = e.line;
+      ASSERT_EQ(write(toChild[1], line.data(), line.size()), static_cast<ssize_t>(line.size()));
+      EXPECT_EQ(ReadAnswer(fromChild[0]), e.answer) << action << " " << e.line;
+    }
+    close(toChild[1]);
+    int status = 0;
+    waitpid(child, &status, 0);
+    close(fromChild[0]);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << action;
+  }
 }
 
 }  // namespace

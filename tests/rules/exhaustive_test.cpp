@@ -6,6 +6,7 @@
 
 #include "rules/auto_hold.hpp"
 #include "rules/evaluator.hpp"
+#include "rules/fast_evaluator.hpp"
 #include "rules/hand_table.hpp"
 #include "rules_test_support.hpp"
 
@@ -64,6 +65,7 @@ TEST_P(EveryHand, EvaluatorAndHoldAcceptEveryHand) {
   const auto game = static_cast<GAME>(GetParam());
   const VariantFields v = LoadVariant(game);
   const HandTable table(v);
+  const FastEvaluator fast(v);
   std::vector<long long> counts(v.reward_type.size() + 1, 0);  // per row, no win last
   long long hands = 0;
   bool failed = false;
@@ -73,6 +75,12 @@ TEST_P(EveryHand, EvaluatorAndHoldAcceptEveryHand) {
     const int row = CheckHand(cards, v.reward_type);
     if (row < -1 || row >= static_cast<int>(v.reward_type.size())) {
       ADD_FAILURE() << "row " << row << " out of range";
+      failed = true;
+      return;
+    }
+    if (fast.Row(cards) != row) {
+      ADD_FAILURE() << "fast evaluator gives " << fast.Row(cards) << " for "
+                    << ::testing::PrintToString(cards) << ", rules " << row;
       failed = true;
       return;
     }
