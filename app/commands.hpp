@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/desktop/data_folder_lock.hpp"
+#include "backends/desktop/data_folder_lock.hpp"
 
 namespace cw::app {
 

@@ -1,5 +1,5 @@
 #include "gallery.hpp"
-#include "platform/child_widgets.hpp"
+#include "widgets/child_widgets.hpp"
 
 #include <cctype>
 #include <cstdio>
@@ -7,11 +7,11 @@
 #include <string>
 #include <vector>
 
-#include "platform/effects.hpp"
-#include "platform/image.hpp"
-#include "platform/label.hpp"
-#include "platform/scroll_rect.hpp"
-#include "platform/selectable.hpp"
+#include "widgets/effects.hpp"
+#include "widgets/image.hpp"
+#include "widgets/label.hpp"
+#include "widgets/scroll_rect.hpp"
+#include "widgets/selectable.hpp"
 
 namespace cw::app {
 namespace {

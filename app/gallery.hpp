@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/engine.hpp"
-#include "platform/screen_metrics.hpp"
+#include "engine/engine.hpp"
+#include "services/screen_metrics.hpp"
 
 namespace cw::app {
 

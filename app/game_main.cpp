@@ -13,20 +13,20 @@
 #include <string>
 #include <string_view>
 
+#include "backends/desktop/desktop_platform.hpp"
+#include "backends/headless/headless_host.hpp"
+#include "backends/headless/script_runner.hpp"
+#include "backends/sdl/game_window.hpp"
+#include "backends/sdl/offscreen.hpp"
+#include "backends/sdl/scene_renderer.hpp"
+#include "backends/sdl/ttf_fonts.hpp"
 #include "commands.hpp"
 #include "controller/game.hpp"
+#include "engine/engine.hpp"
+#include "engine/frame_driver.hpp"
 #include "gallery.hpp"
-#include "platform/desktop/desktop_platform.hpp"
-#include "platform/engine.hpp"
-#include "platform/frame_driver.hpp"
-#include "platform/headless/headless_host.hpp"
-#include "platform/headless/script_runner.hpp"
-#include "platform/screen_metrics.hpp"
-#include "platform/sdl/game_window.hpp"
-#include "platform/sdl/offscreen.hpp"
-#include "platform/sdl/scene_renderer.hpp"
-#include "platform/sdl/ttf_fonts.hpp"
 #include "rules/variants.hpp"
+#include "services/screen_metrics.hpp"
 #include "ui/layout.hpp"
 
 namespace cw::app {

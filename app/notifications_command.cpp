@@ -7,10 +7,10 @@
 #include <string_view>
 #include <system_error>
 
-#include "platform/date_time.hpp"
-#include "platform/desktop/desktop_files.hpp"
-#include "platform/desktop/sqlite_notifications.hpp"
-#include "platform/desktop/system_clock.hpp"
+#include "backends/desktop/desktop_files.hpp"
+#include "backends/desktop/sqlite_notifications.hpp"
+#include "backends/desktop/system_clock.hpp"
+#include "services/date_time.hpp"
 
 namespace cw::app {
 namespace {

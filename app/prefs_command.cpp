@@ -13,12 +13,12 @@
 #include <system_error>
 #include <vector>
 
+#include "backends/desktop/desktop_files.hpp"
+#include "backends/desktop/sqlite_preferences.hpp"
 #include "commands.hpp"
 #include "controller/cash_file.hpp"
 #include "controller/cash_store.hpp"
 #include "controller/preference_keys.hpp"
-#include "platform/desktop/desktop_files.hpp"
-#include "platform/desktop/sqlite_preferences.hpp"
 
 namespace cw::app {
 namespace {

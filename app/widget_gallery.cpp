@@ -5,16 +5,16 @@
 #include <memory>
 #include <string>
 
+#include "backends/headless/headless_platform.hpp"
 #include "controller/game.hpp"
 #include "gallery.hpp"
-#include "platform/effects.hpp"
-#include "platform/headless/headless_platform.hpp"
-#include "platform/label.hpp"
-#include "platform/selectable.hpp"
 #include "ui/card.hpp"
 #include "ui/number.hpp"
 #include "ui/swipe.hpp"
 #include "ui/text_widgets.hpp"
+#include "widgets/effects.hpp"
+#include "widgets/label.hpp"
+#include "widgets/selectable.hpp"
 
 namespace cw::app {
 namespace {

@@ -5,11 +5,11 @@
 #include <memory>
 #include <string>
 
-#include "platform/effects.hpp"
-#include "platform/engine.hpp"
-#include "platform/headless/headless_host.hpp"
-#include "platform/label.hpp"
-#include "platform/sdl/offscreen.hpp"
+#include "backends/headless/headless_host.hpp"
+#include "backends/sdl/offscreen.hpp"
+#include "engine/engine.hpp"
+#include "widgets/effects.hpp"
+#include "widgets/label.hpp"
 
 namespace {
 

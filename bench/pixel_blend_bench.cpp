@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "platform/sdl/pixel_blend.hpp"
+#include "backends/sdl/pixel_blend.hpp"
 
 namespace {
 

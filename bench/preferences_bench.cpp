@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/desktop/sqlite_preferences.hpp"
-#include "platform/log.hpp"
+#include "backends/desktop/sqlite_preferences.hpp"
+#include "services/log.hpp"
 
 namespace {
 

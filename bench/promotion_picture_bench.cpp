@@ -9,7 +9,7 @@
 #include <thread>
 #include <vector>
 
-#include "platform/sdl/sdl_image_codec.hpp"
+#include "backends/sdl/sdl_image_codec.hpp"
 #include "rewards/picture_worker.hpp"
 
 namespace {

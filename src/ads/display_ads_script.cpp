@@ -4,7 +4,7 @@
 #include <utility>
 
 #include "ads/logger.hpp"
-#include "platform/handle.hpp"
+#include "engine/handle.hpp"
 
 namespace cw {
 

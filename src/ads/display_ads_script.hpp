@@ -6,11 +6,11 @@
 #include <string>
 #include <vector>
 
-#include "platform/ad_config.hpp"
-#include "platform/ads.hpp"
-#include "platform/component.hpp"
-#include "platform/consent.hpp"
-#include "platform/log.hpp"
+#include "engine/component.hpp"
+#include "services/ad_config.hpp"
+#include "services/ads.hpp"
+#include "services/consent.hpp"
+#include "services/log.hpp"
 
 namespace cw {
 

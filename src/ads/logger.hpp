@@ -2,7 +2,7 @@
 
 #include <string_view>
 
-#include "platform/log.hpp"
+#include "services/log.hpp"
 
 namespace cw {
 

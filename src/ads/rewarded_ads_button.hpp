@@ -6,10 +6,10 @@
 #include <string>
 
 #include "ads/rewarded_outcome.hpp"
-#include "platform/ad_config.hpp"
-#include "platform/ads.hpp"
-#include "platform/component.hpp"
-#include "platform/video_ads.hpp"
+#include "engine/component.hpp"
+#include "services/ad_config.hpp"
+#include "services/ads.hpp"
+#include "services/video_ads.hpp"
 
 namespace cw {
 

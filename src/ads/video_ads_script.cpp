@@ -2,7 +2,7 @@
 
 #include <utility>
 
-#include "platform/handle.hpp"
+#include "engine/handle.hpp"
 
 namespace cw {
 

@@ -3,9 +3,9 @@
 #include <functional>
 #include <string>
 
-#include "platform/ad_config.hpp"
-#include "platform/component.hpp"
-#include "platform/video_ads.hpp"
+#include "engine/component.hpp"
+#include "services/ad_config.hpp"
+#include "services/video_ads.hpp"
 
 namespace cw {
 

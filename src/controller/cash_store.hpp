@@ -4,8 +4,8 @@
 #include <string>
 #include <string_view>
 
-#include "platform/date_time.hpp"
-#include "platform/files.hpp"
+#include "services/date_time.hpp"
+#include "services/files.hpp"
 
 // The cash files as the data folder holds them: what a start-up (or a maintainer) finds there.
 namespace cw {

@@ -6,7 +6,7 @@
 #include <optional>
 #include <type_traits>
 
-#include "platform/date_time.hpp"
+#include "services/date_time.hpp"
 
 namespace cw {
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/log.hpp"
-#include "platform/preferences.hpp"
+#include "services/log.hpp"
+#include "services/preferences.hpp"
 
 #include <array>
 #include <climits>

@@ -5,10 +5,10 @@
 #include "controller/captions.hpp"
 #include "controller/game.hpp"
 #include "controller/preference_keys.hpp"
-#include "platform/image.hpp"
-#include "platform/pointer_router.hpp"
+#include "engine/pointer_router.hpp"
 #include "rules/evaluator.hpp"
 #include "ui/number_format.hpp"
+#include "widgets/image.hpp"
 
 namespace cw {
 

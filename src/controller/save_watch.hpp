@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "platform/platform.hpp"
+#include "services/platform.hpp"
 
 namespace cw {
 

@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/date_time.hpp"
+#include "services/date_time.hpp"
 
 namespace cw {
 

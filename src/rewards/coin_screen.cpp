@@ -5,10 +5,10 @@
 #include "ads/rewarded_ads_button.hpp"
 #include "controller/captions.hpp"
 #include "controller/game.hpp"
-#include "platform/effects.hpp"
-#include "platform/selectable.hpp"
 #include "rewards/bonus_clock.hpp"
 #include "ui/number.hpp"
+#include "widgets/effects.hpp"
+#include "widgets/selectable.hpp"
 
 namespace cw {
 

@@ -6,9 +6,9 @@
 #include <string>
 #include <string_view>
 
-#include "platform/date_time.hpp"
-#include "platform/geometry.hpp"
-#include "platform/random.hpp"
+#include "engine/geometry.hpp"
+#include "engine/random.hpp"
+#include "services/date_time.hpp"
 
 namespace cw {
 

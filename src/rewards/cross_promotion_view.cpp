@@ -8,11 +8,11 @@
 #include "controller/game.hpp"
 #include "controller/preference_keys.hpp"
 #include "cw_config.hpp"
-#include "platform/effects.hpp"
-#include "platform/label.hpp"
-#include "platform/selectable.hpp"
 #include "rewards/cross_promotion.hpp"
 #include "rewards/picture_worker.hpp"
+#include "widgets/effects.hpp"
+#include "widgets/label.hpp"
+#include "widgets/selectable.hpp"
 
 namespace cw {
 

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "cw_config.hpp"
-#include "platform/game_services.hpp"
+#include "services/game_services.hpp"
 
 namespace cw {
 

@@ -7,9 +7,9 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/date_time.hpp"
-#include "platform/random.hpp"
+#include "engine/random.hpp"
 #include "rules/variants.hpp"
+#include "services/date_time.hpp"
 
 namespace cw {
 

@@ -10,8 +10,8 @@
 #include <thread>
 #include <vector>
 
-#include "platform/completion_queue.hpp"
-#include "platform/image_codec.hpp"
+#include "engine/completion_queue.hpp"
+#include "services/image_codec.hpp"
 
 namespace cw {
 

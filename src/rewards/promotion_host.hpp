@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "platform/ad_config.hpp"
+#include "services/ad_config.hpp"
 
 namespace cw {
 

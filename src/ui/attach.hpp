@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/object.hpp"
+#include "engine/object.hpp"
 
 namespace cw {
 

@@ -3,7 +3,7 @@
 #include <cstdio>
 
 #include "controller/game.hpp"
-#include "platform/object.hpp"
+#include "engine/object.hpp"
 
 namespace cw {
 

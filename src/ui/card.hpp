@@ -2,9 +2,9 @@
 
 #include <string>
 
-#include "platform/component.hpp"
-#include "platform/handle.hpp"
-#include "platform/image.hpp"
+#include "engine/component.hpp"
+#include "engine/handle.hpp"
+#include "widgets/image.hpp"
 
 namespace cw {
 

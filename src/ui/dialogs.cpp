@@ -4,9 +4,9 @@
 #include <string>
 
 #include "controller/game.hpp"
-#include "platform/effects.hpp"
-#include "platform/label.hpp"
-#include "platform/selectable.hpp"
+#include "widgets/effects.hpp"
+#include "widgets/label.hpp"
+#include "widgets/selectable.hpp"
 
 namespace cw {
 

@@ -4,9 +4,9 @@
 #include <utility>
 
 #include "controller/game.hpp"
-#include "platform/image.hpp"
-#include "platform/label.hpp"
-#include "platform/selectable.hpp"
+#include "widgets/image.hpp"
+#include "widgets/label.hpp"
+#include "widgets/selectable.hpp"
 
 namespace cw {
 

@@ -5,11 +5,11 @@
 
 #include "controller/captions.hpp"
 #include "controller/game.hpp"
-#include "platform/effects.hpp"
-#include "platform/label.hpp"
-#include "platform/selectable.hpp"
 #include "ui/attach.hpp"
 #include "ui/number_format.hpp"
+#include "widgets/effects.hpp"
+#include "widgets/label.hpp"
+#include "widgets/selectable.hpp"
 
 namespace cw {
 

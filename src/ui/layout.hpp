@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/geometry.hpp"
-#include "platform/screen_metrics.hpp"
+#include "engine/geometry.hpp"
+#include "services/screen_metrics.hpp"
 
 namespace cw {
 

@@ -6,11 +6,11 @@
 
 #include "controller/captions.hpp"
 #include "controller/game.hpp"
-#include "platform/effects.hpp"
-#include "platform/scroll_rect.hpp"
 #include "ui/attach.hpp"
 #include "ui/number.hpp"
 #include "ui/number_format.hpp"
+#include "widgets/effects.hpp"
+#include "widgets/scroll_rect.hpp"
 
 namespace cw {
 

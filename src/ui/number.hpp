@@ -3,10 +3,10 @@
 #include <cstdint>
 #include <string_view>
 
-#include "platform/component.hpp"
-#include "platform/handle.hpp"
-#include "platform/label.hpp"
+#include "engine/component.hpp"
+#include "engine/handle.hpp"
 #include "ui/number_counter.hpp"
+#include "widgets/label.hpp"
 
 namespace cw {
 

@@ -5,9 +5,9 @@
 
 #include "controller/game.hpp"
 #include "controller/preference_keys.hpp"
-#include "platform/effects.hpp"
-#include "platform/selectable.hpp"
 #include "ui/attach.hpp"
+#include "widgets/effects.hpp"
+#include "widgets/selectable.hpp"
 
 namespace cw {
 

@@ -4,10 +4,10 @@
 
 #include "controller/game.hpp"
 #include "controller/preference_keys.hpp"
-#include "platform/effects.hpp"
-#include "platform/selectable.hpp"
 #include "ui/attach.hpp"
 #include "ui/number_format.hpp"
+#include "widgets/effects.hpp"
+#include "widgets/selectable.hpp"
 
 namespace cw {
 

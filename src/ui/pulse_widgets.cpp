@@ -3,9 +3,9 @@
 #include <cmath>
 
 #include "controller/game.hpp"
-#include "platform/engine.hpp"
-#include "platform/image.hpp"
-#include "platform/object.hpp"
+#include "engine/engine.hpp"
+#include "engine/object.hpp"
+#include "widgets/image.hpp"
 
 namespace cw {
 

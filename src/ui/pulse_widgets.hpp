@@ -2,9 +2,9 @@
 
 #include <string_view>
 
-#include "platform/component.hpp"
-#include "platform/geometry.hpp"
-#include "platform/handle.hpp"
+#include "engine/component.hpp"
+#include "engine/geometry.hpp"
+#include "engine/handle.hpp"
 
 namespace cw {
 

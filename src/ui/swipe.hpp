@@ -2,7 +2,7 @@
 
 #include <functional>
 
-#include "platform/component.hpp"
+#include "engine/component.hpp"
 #include "ui/swipe_tracker.hpp"
 
 namespace cw {

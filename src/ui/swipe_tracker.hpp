@@ -2,7 +2,7 @@
 
 #include <functional>
 
-#include "platform/geometry.hpp"
+#include "engine/geometry.hpp"
 
 namespace cw {
 

@@ -1,6 +1,6 @@
 #include "ui/text_widgets.hpp"
 
-#include "platform/object.hpp"
+#include "engine/object.hpp"
 
 namespace cw {
 

@@ -1,10 +1,10 @@
 #pragma once
 
-#include "platform/component.hpp"
-#include "platform/handle.hpp"
-#include "platform/image.hpp"
-#include "platform/label.hpp"
-#include "platform/selectable.hpp"
+#include "engine/component.hpp"
+#include "engine/handle.hpp"
+#include "widgets/image.hpp"
+#include "widgets/label.hpp"
+#include "widgets/selectable.hpp"
 
 namespace cw {
 

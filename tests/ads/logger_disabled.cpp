@@ -5,7 +5,7 @@
 #include <string>
 
 #include "ads/logger.hpp"
-#include "platform/headless/recording_log.hpp"
+#include "backends/headless/recording_log.hpp"
 
 namespace cw {
 

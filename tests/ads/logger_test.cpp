@@ -6,7 +6,7 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/headless/recording_log.hpp"
+#include "backends/headless/recording_log.hpp"
 
 namespace cw {
 namespace {

@@ -3,8 +3,8 @@
 #include <vector>
 
 #include "ads/rewarded_ads_button.hpp"
-#include "platform/engine.hpp"
-#include "platform/headless/fake_ads.hpp"
+#include "backends/headless/fake_ads.hpp"
+#include "engine/engine.hpp"
 
 namespace cw {
 namespace {

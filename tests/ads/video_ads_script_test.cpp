@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "ads/video_ads_script.hpp"
-#include "platform/engine.hpp"
-#include "platform/headless/fake_ads.hpp"
+#include "backends/headless/fake_ads.hpp"
+#include "engine/engine.hpp"
 
 namespace cw {
 namespace {

@@ -10,7 +10,7 @@
 #include <thread>
 
 #include "app/command_runner.hpp"
-#include "platform/desktop/data_folder_lock.hpp"
+#include "backends/desktop/data_folder_lock.hpp"
 
 namespace cw::app {
 namespace {

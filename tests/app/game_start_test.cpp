@@ -8,7 +8,7 @@
 #include <string>
 
 #include "app/command_runner.hpp"
-#include "platform/date_time.hpp"
+#include "services/date_time.hpp"
 
 namespace cw::app {
 namespace {

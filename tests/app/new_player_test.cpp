@@ -3,8 +3,8 @@
 #include <filesystem>
 #include <string>
 
+#include "backends/desktop/system_clock.hpp"
 #include "command_runner.hpp"
-#include "platform/desktop/system_clock.hpp"
 
 namespace cw::app {
 namespace {

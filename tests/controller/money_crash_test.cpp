@@ -25,15 +25,15 @@
 #include <thread>
 #include <vector>
 
+#include "backends/desktop/desktop_files.hpp"
+#include "backends/desktop/sqlite_preferences.hpp"
+#include "backends/headless/headless_platform.hpp"
 #include "controller/cash_file.hpp"
 #include "controller/game.hpp"
 #include "controller/preference_keys.hpp"
-#include "platform/desktop/desktop_files.hpp"
-#include "platform/desktop/sqlite_preferences.hpp"
-#include "platform/engine.hpp"
-#include "platform/frame_driver.hpp"
-#include "platform/headless/headless_platform.hpp"
-#include "platform/random.hpp"
+#include "engine/engine.hpp"
+#include "engine/frame_driver.hpp"
+#include "engine/random.hpp"
 
 namespace cw {
 namespace {

@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
+#include "backends/headless/recording_audio.hpp"
 #include "controller/cash_file.hpp"
 #include "controller/money.hpp"
-#include "platform/headless/recording_audio.hpp"
 #include "support/table_fixture.hpp"
 #include "ui/number_format.hpp"
 

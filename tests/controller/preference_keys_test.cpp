@@ -5,9 +5,9 @@
 #include <climits>
 #include <numeric>
 
-#include "platform/date_time.hpp"
-#include "platform/headless/memory_preferences.hpp"
-#include "platform/headless/recording_log.hpp"
+#include "backends/headless/memory_preferences.hpp"
+#include "backends/headless/recording_log.hpp"
+#include "services/date_time.hpp"
 
 namespace cw {
 namespace {

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/headless/recording_audio.hpp"
+#include "backends/headless/recording_audio.hpp"
 #include "rules/evaluator.hpp"
 #include "support/table_fixture.hpp"
 #include "ui/number_format.hpp"

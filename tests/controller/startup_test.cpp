@@ -7,14 +7,14 @@
 #include <string>
 #include <vector>
 
+#include "backends/headless/headless_platform.hpp"
 #include "controller/cash_file.hpp"
 #include "controller/game.hpp"
 #include "controller/money.hpp"
 #include "controller/preference_keys.hpp"
-#include "platform/engine.hpp"
-#include "platform/frame_driver.hpp"
-#include "platform/headless/headless_platform.hpp"
-#include "platform/timed_audio.hpp"
+#include "engine/engine.hpp"
+#include "engine/frame_driver.hpp"
+#include "services/timed_audio.hpp"
 
 namespace cw {
 namespace {

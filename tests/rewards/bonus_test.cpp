@@ -8,11 +8,11 @@
 #include "ads/rewarded_ads_button.hpp"
 #include "controller/cash_file.hpp"
 #include "controller/game.hpp"
-#include "platform/image.hpp"
-#include "platform/label.hpp"
 #include "rewards/bonus_clock.hpp"
 #include "support/started_game.hpp"
 #include "ui/number.hpp"
+#include "widgets/image.hpp"
+#include "widgets/label.hpp"
 
 namespace cw {
 namespace {

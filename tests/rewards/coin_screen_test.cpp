@@ -6,12 +6,12 @@
 
 #include "ads/rewarded_ads_button.hpp"
 #include "controller/game.hpp"
-#include "platform/image.hpp"
-#include "platform/label.hpp"
-#include "platform/selectable.hpp"
 #include "rewards/scripted_random.hpp"
 #include "support/started_game.hpp"
 #include "ui/number.hpp"
+#include "widgets/image.hpp"
+#include "widgets/label.hpp"
+#include "widgets/selectable.hpp"
 
 namespace cw {
 namespace {

@@ -11,16 +11,16 @@
 #include <thread>
 #include <vector>
 
+#include "backends/desktop/curl_http.hpp"
+#include "backends/desktop/desktop_files.hpp"
+#include "backends/headless/headless_host.hpp"
+#include "backends/sdl/sdl_image_codec.hpp"
 #include "controller/preference_keys.hpp"
 #include "engagement_fixture.hpp"
-#include "platform/desktop/curl_http.hpp"
-#include "platform/desktop/desktop_files.hpp"
-#include "platform/headless/headless_host.hpp"
-#include "platform/label.hpp"
-#include "platform/sdl/sdl_image_codec.hpp"
-#include "platform/temp_folder.hpp"
 #include "rewards/cross_promotion.hpp"
 #include "support/loopback_server.hpp"
+#include "support/temp_folder.hpp"
+#include "widgets/label.hpp"
 
 namespace cw {
 namespace {

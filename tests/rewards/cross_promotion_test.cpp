@@ -1,5 +1,5 @@
 #include "rewards/cross_promotion.hpp"
-#include "platform/link_opener.hpp"
+#include "services/link_opener.hpp"
 
 #include <gtest/gtest.h>
 

@@ -6,11 +6,11 @@
 #include <string>
 #include <vector>
 
+#include "backends/headless/headless_platform.hpp"
+#include "backends/headless/script_runner.hpp"
 #include "controller/game.hpp"
-#include "platform/engine.hpp"
-#include "platform/frame_driver.hpp"
-#include "platform/headless/headless_platform.hpp"
-#include "platform/headless/script_runner.hpp"
+#include "engine/engine.hpp"
+#include "engine/frame_driver.hpp"
 #include "scripted_random.hpp"
 
 namespace cw::test {

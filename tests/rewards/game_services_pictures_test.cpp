@@ -4,13 +4,13 @@
 #include <filesystem>
 #include <string>
 
+#include "backends/desktop/local_game_services.hpp"
+#include "backends/headless/headless_host.hpp"
 #include "controller/preference_keys.hpp"
 #include "engagement_fixture.hpp"
-#include "platform/desktop/local_game_services.hpp"
-#include "platform/headless/headless_host.hpp"
-#include "platform/image.hpp"
-#include "platform/label.hpp"
-#include "platform/temp_folder.hpp"
+#include "support/temp_folder.hpp"
+#include "widgets/image.hpp"
+#include "widgets/label.hpp"
 
 namespace cw {
 namespace {

@@ -6,7 +6,7 @@
 
 #include "controller/preference_keys.hpp"
 #include "engagement_fixture.hpp"
-#include "platform/label.hpp"
+#include "widgets/label.hpp"
 
 namespace cw {
 namespace {

@@ -8,7 +8,7 @@
 #include <thread>
 #include <vector>
 
-#include "platform/sdl/sdl_image_codec.hpp"
+#include "backends/sdl/sdl_image_codec.hpp"
 
 namespace cw {
 namespace {

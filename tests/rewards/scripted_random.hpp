@@ -7,7 +7,7 @@
 #include <utility>
 #include <vector>
 
-#include "platform/random.hpp"
+#include "engine/random.hpp"
 
 namespace cw {
 

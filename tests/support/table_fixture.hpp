@@ -10,15 +10,15 @@
 #include <string>
 #include <vector>
 
+#include "backends/headless/headless_platform.hpp"
 #include "controller/cash_file.hpp"
 #include "controller/game.hpp"
 #include "controller/preference_keys.hpp"
-#include "platform/engine.hpp"
-#include "platform/frame_driver.hpp"
-#include "platform/headless/headless_platform.hpp"
-#include "platform/label.hpp"
-#include "platform/random.hpp"
+#include "engine/engine.hpp"
+#include "engine/frame_driver.hpp"
+#include "engine/random.hpp"
 #include "rules/variants.hpp"
+#include "widgets/label.hpp"
 
 namespace cw::test {
 

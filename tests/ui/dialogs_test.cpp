@@ -4,10 +4,10 @@
 #include <vector>
 
 #include "game_fixture.hpp"
-#include "platform/effects.hpp"
-#include "platform/image.hpp"
-#include "platform/label.hpp"
-#include "platform/selectable.hpp"
+#include "widgets/effects.hpp"
+#include "widgets/image.hpp"
+#include "widgets/label.hpp"
+#include "widgets/selectable.hpp"
 
 namespace cw {
 namespace {

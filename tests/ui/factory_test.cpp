@@ -1,12 +1,12 @@
 #include <gtest/gtest.h>
 
 #include "controller/game.hpp"
-#include "platform/engine.hpp"
-#include "platform/frame_driver.hpp"
-#include "platform/image.hpp"
-#include "platform/label.hpp"
-#include "platform/pointer_router.hpp"
-#include "platform/selectable.hpp"
+#include "engine/engine.hpp"
+#include "engine/frame_driver.hpp"
+#include "engine/pointer_router.hpp"
+#include "widgets/image.hpp"
+#include "widgets/label.hpp"
+#include "widgets/selectable.hpp"
 
 namespace cw {
 namespace {

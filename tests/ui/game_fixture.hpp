@@ -3,11 +3,11 @@
 #include <string>
 #include <vector>
 
+#include "backends/headless/headless_platform.hpp"
 #include "controller/game.hpp"
-#include "platform/engine.hpp"
-#include "platform/frame_driver.hpp"
-#include "platform/headless/headless_platform.hpp"
-#include "platform/pointer_router.hpp"
+#include "engine/engine.hpp"
+#include "engine/frame_driver.hpp"
+#include "engine/pointer_router.hpp"
 
 namespace cw::test {
 

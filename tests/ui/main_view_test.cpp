@@ -2,9 +2,9 @@
 
 #include <string>
 
-#include "platform/effects.hpp"
-#include "platform/scroll_rect.hpp"
 #include "ui/game_fixture.hpp"
+#include "widgets/effects.hpp"
+#include "widgets/scroll_rect.hpp"
 
 namespace cw {
 namespace {

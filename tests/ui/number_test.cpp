@@ -6,9 +6,9 @@
 #include <vector>
 
 #include "controller/game.hpp"
-#include "platform/engine.hpp"
-#include "platform/frame_driver.hpp"
-#include "platform/label.hpp"
+#include "engine/engine.hpp"
+#include "engine/frame_driver.hpp"
+#include "widgets/label.hpp"
 
 namespace cw {
 namespace {

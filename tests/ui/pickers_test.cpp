@@ -2,9 +2,9 @@
 
 #include <string>
 
-#include "platform/headless/recording_audio.hpp"
-#include "platform/selectable.hpp"
+#include "backends/headless/recording_audio.hpp"
 #include "support/table_fixture.hpp"
+#include "widgets/selectable.hpp"
 
 namespace cw {
 namespace {

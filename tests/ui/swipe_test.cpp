@@ -5,9 +5,9 @@
 #include <vector>
 
 #include "controller/game.hpp"
-#include "platform/engine.hpp"
-#include "platform/frame_driver.hpp"
-#include "platform/pointer_router.hpp"
+#include "engine/engine.hpp"
+#include "engine/frame_driver.hpp"
+#include "engine/pointer_router.hpp"
 
 namespace cw {
 namespace {

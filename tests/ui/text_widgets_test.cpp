@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "controller/game.hpp"
-#include "platform/engine.hpp"
+#include "engine/engine.hpp"
 
 namespace cw {
 namespace {

@@ -1,0 +1,45 @@
+#include "backends/desktop/desktop_platform.hpp"
+
+#include "backends/sdl/sdl_audio.hpp"
+#include "services/resource_path.hpp"
+
+namespace cw {
+
+namespace {
+
+SimulatedAdsConfig AdsConfig(const DesktopOptions& options, ILog& log) {
+  SimulatedAdsConfig config = options.ads;
+  if (options.adsFromEnvironment) {
+    std::vector<std::string> errors;
+    ApplySimulatedAdsOverrides(config, ProcessEnvironment(), errors);
+    for (const std::string& error : errors) log.Error(error);
+  }
+  return config;
+}
+
+AdIdentifiers AdIdsFor(const DesktopOptions& options, ILog& log) {
+  AdIdentifiers ids = BuiltInAdIdentifiers();
+  if (options.adsFromEnvironment) {
+    std::vector<std::string> errors;
+    ApplyAdIdentifierOverrides(ids, ProcessEnvironment(), errors);
+    for (const std::string& error : errors) log.Error(error);
+  }
+  return ids;
+}
+
+}  // namespace
+
+DesktopPlatform::DesktopPlatform(DesktopOptions options)
+    : files_(log_, ResolveFolders(options.folders)),
+      preferences_(files_.FolderPath(Folder::Data), log_),
+      audio_(OpenAudio(log_, options.assetDir.empty() ? AssetDir() : options.assetDir)),
+      screen_(options.screen),
+      gameServices_(files_.FolderPath(Folder::Data), log_),
+      ads_(log_, screen_, AdsConfig(options, log_)),
+      adIds_(AdIdsFor(options, log_)),
+      notifications_(files_.FolderPath(Folder::Data)),
+      platform_{preferences_,   files_,        clock_,        *audio_,        log_,
+                screen_,        gameServices_, ads_.Client(), ads_.Consent(), ads_.Video(),
+                notifications_, http_,         imageCodec_,   linkOpener_} {}
+
+}  // namespace cw

@@ -1,0 +1,69 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "backends/desktop/curl_http.hpp"
+#include "backends/desktop/desktop_files.hpp"
+#include "backends/desktop/local_game_services.hpp"
+#include "backends/desktop/simulated_ads.hpp"
+#include "backends/desktop/sqlite_notifications.hpp"
+#include "backends/desktop/sqlite_preferences.hpp"
+#include "backends/desktop/system_clock.hpp"
+#include "backends/desktop/xdg_link_opener.hpp"
+#include "backends/sdl/sdl_image_codec.hpp"
+#include "services/ad_config.hpp"
+#include "services/platform.hpp"
+
+namespace cw {
+
+struct DesktopOptions {
+  FolderOverrides folders;  // --data-dir, --cache-dir
+  std::string assetDir;     // empty: AssetDir()
+  ScreenMetrics screen = kReferenceScreen;
+  SimulatedAdsConfig ads;
+  // Apply the CARDWRIGHT_AD*_ variables over `ads` and the built-in ad identifiers.
+  bool adsFromEnvironment = true;
+};
+
+// The real services of a desktop, owned together: the preference store in the data folder,
+// the XDG folders, the system clock, SDL audio (silent without a device), a log on stderr, the
+// local game-services client, and the local ad networks (which draw nothing and answer
+// nothing until AttachEngine).
+class DesktopPlatform {
+ public:
+  explicit DesktopPlatform(DesktopOptions options = {});
+  DesktopPlatform(const DesktopPlatform&) = delete;
+  DesktopPlatform& operator=(const DesktopPlatform&) = delete;
+
+  // Valid as long as this object.
+  Platform& Services() { return platform_; }
+  // Needs Attach(engine, winSize) once the scene exists, to draw and to deliver its results.
+  LocalGameServices& GameServices() { return gameServices_; }
+
+  // Gives the ad networks the engine they draw their house ads in (before the first frame).
+  void AttachEngine(Engine& engine, Vec2 winSize) { ads_.Attach(engine, winSize); }
+  SimulatedAds& Ads() { return ads_; }
+  // The identifiers the game sends to the ad networks.
+  const AdIdentifiers& AdIds() const { return adIds_; }
+  SqliteNotifications& Notifications() { return notifications_; }
+  CurlHttp& Http() { return http_; }
+
+ private:
+  StderrLog log_;
+  DesktopFiles files_;
+  SqlitePreferences preferences_;
+  SystemClock clock_;
+  std::unique_ptr<IAudio> audio_;
+  ScreenMetrics screen_;
+  LocalGameServices gameServices_;
+  SimulatedAds ads_;
+  AdIdentifiers adIds_;
+  SqliteNotifications notifications_;
+  CurlHttp http_;
+  SdlImageCodec imageCodec_;
+  XdgLinkOpener linkOpener_;
+  Platform platform_;
+};
+
+}  // namespace cw

@@ -1,0 +1,213 @@
+#include "backends/desktop/sqlite_notifications.hpp"
+
+#include <sqlite3.h>
+
+#include <string_view>
+#include <utility>
+
+#include "backends/desktop/sqlite_store.hpp"
+
+namespace cw {
+namespace {
+
+constexpr const char* kSchema =
+    "CREATE TABLE IF NOT EXISTS channels("
+    " id TEXT PRIMARY KEY, name TEXT NOT NULL, description TEXT NOT NULL,"
+    " importance INTEGER NOT NULL);"
+    "CREATE TABLE IF NOT EXISTS notifications("
+    " id INTEGER PRIMARY KEY, title TEXT NOT NULL, body TEXT NOT NULL,"
+    " small_icon TEXT NOT NULL, large_icon TEXT NOT NULL, channel TEXT NOT NULL,"
+    " fire_ticks INTEGER NOT NULL);"
+    "CREATE TABLE IF NOT EXISTS settings(key TEXT PRIMARY KEY, value TEXT NOT NULL);";
+
+constexpr std::string_view kPermissionKey = "permission";
+constexpr std::string_view kAllowed = "allowed";
+
+NotificationImportance ImportanceFrom(std::int64_t value) {
+  switch (value) {
+    case 0:
+      return NotificationImportance::None;
+    case 2:
+      return NotificationImportance::Low;
+    case 4:
+      return NotificationImportance::High;
+    default:
+      return NotificationImportance::Default;
+  }
+}
+
+NotificationStatus StatusAt(std::int64_t fireTicks, std::int64_t nowTicks) {
+  return fireTicks <= nowTicks ? NotificationStatus::Delivered : NotificationStatus::Scheduled;
+}
+
+}  // namespace
+
+SqliteNotifications::SqliteNotifications(std::filesystem::path dataFolder)
+    : _path(std::move(dataFolder) / kFileName) {
+  // No busy timeout: a store held by another process is reported unavailable at once.
+  SqliteStoreResult opened = OpenSqliteStore(_path, kSchema, 0);
+  _db = opened.db;
+  _lastError = std::move(opened.error);
+  _movedAside = std::move(opened.movedAside);
+  if (_db == nullptr) return;
+  SqliteStatement read(_db, "SELECT value FROM settings WHERE key = ?1");
+  read.Bind(1, kPermissionKey);
+  if (read.Step() == SQLITE_ROW && read.Text(0) == kAllowed) {
+    _permission = NotificationPermission::Allowed;
+  }
+}
+
+SqliteNotifications::~SqliteNotifications() {
+  Close();
+}
+
+void SqliteNotifications::Close() {
+  // A statement still being finished (damage found mid-query) must not keep the connection open.
+  if (_db != nullptr) sqlite3_close_v2(_db);
+  _db = nullptr;
+}
+
+bool SqliteNotifications::RegisterChannel(const NotificationChannel& channel) {
+  if (_db == nullptr) return false;
+  SqliteStatement write(
+      _db,
+      "INSERT INTO channels(id, name, description, importance) VALUES(?1, ?2, ?3, ?4)"
+      " ON CONFLICT(id) DO UPDATE SET name = excluded.name,"
+      " description = excluded.description, importance = excluded.importance");
+  write.Bind(1, channel.id)
+      .Bind(2, channel.name)
+      .Bind(3, channel.description)
+      .Bind(4, static_cast<std::int64_t>(channel.importance));
+  if (!write.Run()) {
+    _lastError = write.Error();
+    return false;
+  }
+  _lastError.clear();
+  return true;
+}
+
+std::vector<NotificationChannel> SqliteNotifications::Channels() const {
+  std::vector<NotificationChannel> channels;
+  if (_db == nullptr) return channels;
+  SqliteStatement read(_db, "SELECT id, name, description, importance FROM channels ORDER BY id");
+  while (read.Step() == SQLITE_ROW) {
+    channels.push_back({read.Text(0), read.Text(1), read.Text(2), ImportanceFrom(read.Int(3))});
+  }
+  return channels;
+}
+
+bool SqliteNotifications::ChannelExists(const std::string& id) const {
+  SqliteStatement read(_db, "SELECT 1 FROM channels WHERE id = ?1");
+  read.Bind(1, id);
+  return read.Step() == SQLITE_ROW;
+}
+
+bool SqliteNotifications::Send(const Notification& notification) {
+  if (_db == nullptr) return false;
+  if (!ChannelExists(notification.channel)) {
+    _lastError = "no channel named " + notification.channel;
+    return false;
+  }
+  SqliteStatement write(
+      _db,
+      "INSERT INTO notifications(id, title, body, small_icon, large_icon, channel,"
+      " fire_ticks) VALUES(?1, ?2, ?3, ?4, ?5, ?6, ?7)"
+      " ON CONFLICT(id) DO UPDATE SET title = excluded.title, body = excluded.body,"
+      " small_icon = excluded.small_icon, large_icon = excluded.large_icon,"
+      " channel = excluded.channel, fire_ticks = excluded.fire_ticks");
+  write.Bind(1, std::int64_t{notification.id})
+      .Bind(2, notification.title)
+      .Bind(3, notification.text)
+      .Bind(4, notification.smallIcon)
+      .Bind(5, notification.largeIcon)
+      .Bind(6, notification.channel)
+      .Bind(7, notification.fireTimeTicks);
+  if (!write.Run()) {
+    _lastError = write.Error();
+    return false;
+  }
+  _lastError.clear();
+  return true;
+}
+
+bool SqliteNotifications::Cancel(int id) {
+  if (_db == nullptr) return false;
+  SqliteStatement remove(_db, "DELETE FROM notifications WHERE id = ?1");
+  remove.Bind(1, std::int64_t{id});
+  if (!remove.Run()) {
+    _lastError = remove.Error();
+    return false;
+  }
+  _lastError.clear();
+  return true;
+}
+
+bool SqliteNotifications::CancelAll() {
+  if (_db == nullptr) return false;
+  SqliteStatement remove(_db, "DELETE FROM notifications");
+  if (!remove.Run()) {
+    _lastError = remove.Error();
+    return false;
+  }
+  _lastError.clear();
+  return true;
+}
+
+NotificationStatus SqliteNotifications::Status(int id, std::int64_t nowTicks) const {
+  if (_db == nullptr) return NotificationStatus::Unavailable;
+  SqliteStatement read(_db, "SELECT fire_ticks FROM notifications WHERE id = ?1");
+  read.Bind(1, std::int64_t{id});
+  const int code = read.Step();
+  if (code == SQLITE_ROW) return StatusAt(read.Int(0), nowTicks);
+  if (code == SQLITE_DONE) return NotificationStatus::Unknown;
+  _lastError = read.Error();
+  return NotificationStatus::Unavailable;
+}
+
+std::vector<HeldNotification> SqliteNotifications::List(std::int64_t nowTicks) const {
+  std::vector<HeldNotification> all;
+  if (_db == nullptr) return all;
+  SqliteStatement read(_db,
+                       "SELECT id, title, body, small_icon, large_icon, channel, fire_ticks"
+                       " FROM notifications ORDER BY fire_ticks, id");
+  while (read.Step() == SQLITE_ROW) {
+    HeldNotification entry;
+    Notification& n = entry.notification;
+    n.id = static_cast<int>(read.Int(0));
+    n.title = read.Text(1);
+    n.text = read.Text(2);
+    n.smallIcon = read.Text(3);
+    n.largeIcon = read.Text(4);
+    n.channel = read.Text(5);
+    n.fireTimeTicks = read.Int(6);
+    entry.status = StatusAt(n.fireTimeTicks, nowTicks);
+    all.push_back(std::move(entry));
+  }
+  return all;
+}
+
+void SqliteNotifications::RequestPermission(NotificationPermissionCallback onAnswer) {
+  if (onAnswer) _waiting.push_back(std::move(onAnswer));
+  _permission = NotificationPermission::RequestPending;
+  _answerDue = true;
+}
+
+void SqliteNotifications::Poll() {
+  if (!_answerDue) return;
+  _answerDue = false;
+  // Granted at once; kept so later runs start out allowed. Not being able to keep it only
+  // means the next run asks again.
+  _permission = NotificationPermission::Allowed;
+  if (_db != nullptr) {
+    SqliteStatement write(_db,
+                          "INSERT INTO settings(key, value) VALUES(?1, ?2)"
+                          " ON CONFLICT(key) DO UPDATE SET value = excluded.value");
+    write.Bind(1, kPermissionKey).Bind(2, kAllowed);
+    if (!write.Run()) _lastError = write.Error();
+  }
+  std::vector<NotificationPermissionCallback> waiting;
+  waiting.swap(_waiting);
+  for (const NotificationPermissionCallback& answer : waiting) answer(_permission);
+}
+
+}  // namespace cw

@@ -1,0 +1,60 @@
+#pragma once
+
+#include <filesystem>
+#include <string>
+
+#include "services/notifications.hpp"
+
+struct sqlite3;
+
+namespace cw {
+
+// Local notifications of the desktop: the schedule is kept in notifications.sqlite in the data
+// folder, written with synchronous=FULL so a sent notification survives a crash right after.
+// A store that is not a database or fails its check at opening is moved aside (kept beside it as
+// notifications.sqlite.corrupt, -1, -2, ...) and a new one is started. A store that cannot be
+// opened for another reason (locked, no space, no rights) is left alone and the service reports
+// itself unavailable. The desktop shows nothing itself; permission is always granted, and
+// remembered.
+class SqliteNotifications final : public INotifications {
+ public:
+  static constexpr const char* kFileName = "notifications.sqlite";
+
+  explicit SqliteNotifications(std::filesystem::path dataFolder);
+  ~SqliteNotifications() override;
+  SqliteNotifications(const SqliteNotifications&) = delete;
+  SqliteNotifications& operator=(const SqliteNotifications&) = delete;
+
+  bool IsAvailable() const override { return _db != nullptr; }
+  bool RegisterChannel(const NotificationChannel& channel) override;
+  std::vector<NotificationChannel> Channels() const override;
+  bool Send(const Notification& notification) override;
+  bool Cancel(int id) override;
+  bool CancelAll() override;
+  NotificationStatus Status(int id, std::int64_t nowTicks) const override;
+  std::vector<HeldNotification> List(std::int64_t nowTicks) const override;
+  NotificationPermission Permission() const override { return _permission; }
+  using INotifications::RequestPermission;
+  void RequestPermission(NotificationPermissionCallback onAnswer) override;
+  void Poll() override;
+
+  // Why the last operation failed; empty after a success.
+  const std::string& LastError() const { return _lastError; }
+  // Where a damaged store was moved at opening; empty when none was.
+  const std::filesystem::path& MovedAsidePath() const { return _movedAside; }
+  const std::filesystem::path& Path() const { return _path; }
+
+ private:
+  bool ChannelExists(const std::string& id) const;
+  void Close();
+
+  std::filesystem::path _path;
+  std::filesystem::path _movedAside;
+  sqlite3* _db = nullptr;
+  NotificationPermission _permission = NotificationPermission::NotRequested;
+  bool _answerDue = false;
+  std::vector<NotificationPermissionCallback> _waiting;
+  mutable std::string _lastError;
+};
+
+}  // namespace cw

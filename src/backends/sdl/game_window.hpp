@@ -1,0 +1,31 @@
+#pragma once
+
+#include <SDL.h>
+
+#include <string>
+
+#include "backends/sdl/scene_renderer.hpp"
+#include "engine/engine.hpp"
+
+namespace cw {
+
+// The desktop window: a resizable phone-shaped window with a hardware renderer (vsync), whose
+// mouse and touch input become pointer reports in world units.
+class GameWindow {
+ public:
+  ~GameWindow();
+  bool Open(const std::string& title, int width, int height, std::string& error);
+  SDL_Renderer* Renderer() const { return _renderer; }
+  // The camera for the window's current pixel size.
+  Camera CameraFor(Vec2 winSize) const;
+  // Reads the window's events: pointer input goes to the engine's router, shortcut keys to its
+  // key queue, going to the background pauses and coming back resumes. False once the window is
+  // closed.
+  bool PollEvents(Engine& engine, Vec2 winSize);
+
+ private:
+  SDL_Window* _window = nullptr;
+  SDL_Renderer* _renderer = nullptr;
+};
+
+}  // namespace cw

@@ -1,0 +1,124 @@
+#include "backends/sdl/sdl_audio.hpp"
+
+#include <SDL.h>
+#include <SDL_mixer.h>
+
+#include <cmath>
+#include <map>
+
+#include "services/resource_path.hpp"
+
+namespace cw {
+
+namespace {
+
+constexpr int kChannels = 32;
+
+class SdlClip final : public AudioClip {
+ public:
+  SdlClip(std::string name, double length, Mix_Chunk* chunk)
+      : AudioClip(std::move(name), length), chunk_(chunk) {}
+  ~SdlClip() override { Mix_FreeChunk(chunk_); }
+  Mix_Chunk* Chunk() const { return chunk_; }
+
+ private:
+  Mix_Chunk* chunk_;
+};
+
+int MixerVolume(float volume) {
+  return static_cast<int>(std::lround(static_cast<double>(volume) * MIX_MAX_VOLUME));
+}
+
+// The timeline decides when sounds end; the mixer's channels only make them heard. A voice is a
+// mixer channel, checked against its chunk before it is stopped, since a channel that finished is
+// handed to the next sound.
+class SdlSource final : public TimedAudioSource {
+ public:
+  using TimedAudioSource::TimedAudioSource;
+
+ protected:
+  int StartVoice(const AudioClip& clip, float volume, bool loop) override {
+    const auto* sdlClip = dynamic_cast<const SdlClip*>(&clip);
+    if (sdlClip == nullptr) return kNoVoice;
+    const int channel = Mix_PlayChannel(-1, sdlClip->Chunk(), loop ? -1 : 0);
+    if (channel < 0) return kNoVoice;  // every channel busy: this sound is dropped
+    Mix_Volume(channel, MixerVolume(volume));
+    voices_[channel] = sdlClip->Chunk();
+    return channel;
+  }
+  void StopVoice(int voice) override {
+    const auto found = voices_.find(voice);
+    if (found == voices_.end()) return;
+    if (Mix_Playing(voice) != 0 && Mix_GetChunk(voice) == found->second) Mix_HaltChannel(voice);
+    voices_.erase(found);
+  }
+  void SetVoiceVolume(int voice, float volume) override {
+    const auto found = voices_.find(voice);
+    if (found != voices_.end() && Mix_GetChunk(voice) == found->second) {
+      Mix_Volume(voice, MixerVolume(volume));
+    }
+  }
+
+ private:
+  std::map<int, Mix_Chunk*> voices_;
+};
+
+class SdlAudio final : public TimedAudio {
+ public:
+  SdlAudio(ILog& log, std::string assetDir) : log_(log), assetDir_(std::move(assetDir)) {
+    Mix_QuerySpec(&frequency_, &format_, &channels_);
+  }
+  ~SdlAudio() override {
+    Mix_HaltChannel(-1);
+    Mix_CloseAudio();
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+  }
+
+  AudioClipPtr LoadClip(std::string_view resourcePath) override {
+    const std::optional<std::string> file = ResourceFile(assetDir_, resourcePath, ".wav");
+    if (!file) {
+      log_.Error("audio: not a sound path: " + std::string(resourcePath));
+      return nullptr;
+    }
+    Mix_Chunk* chunk = Mix_LoadWAV(file->c_str());
+    if (chunk == nullptr) {
+      log_.Error("audio: cannot load " + *file + ": " + Mix_GetError());
+      return nullptr;
+    }
+    const int bytesPerFrame = channels_ * static_cast<int>(SDL_AUDIO_BITSIZE(format_) / 8);
+    const double length = frequency_ > 0 && bytesPerFrame > 0
+                              ? static_cast<double>(chunk->alen) / (frequency_ * bytesPerFrame)
+                              : 0.0;
+    return std::make_shared<SdlClip>(std::string(resourcePath), length, chunk);
+  }
+
+ protected:
+  std::unique_ptr<TimedAudioSource> MakeSource(std::string_view name) override {
+    return std::make_unique<SdlSource>(std::string(name));
+  }
+
+ private:
+  ILog& log_;
+  std::string assetDir_;
+  int frequency_ = 0;
+  Uint16 format_ = 0;
+  int channels_ = 0;
+};
+
+}  // namespace
+
+std::unique_ptr<IAudio> OpenAudio(ILog& log, std::string assetDir) {
+  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+    log.Warning(std::string("audio: no audio device (") + SDL_GetError() + "); sounds are silent");
+    return std::make_unique<SilentAudio>(log, std::move(assetDir));
+  }
+  if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
+    log.Warning(std::string("audio: no audio device (") + Mix_GetError() + "); sounds are silent");
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    return std::make_unique<SilentAudio>(log, std::move(assetDir));
+  }
+  Mix_AllocateChannels(kChannels);
+  return std::make_unique<SdlAudio>(log, std::move(assetDir));
+}
+
+}  // namespace cw

@@ -1,0 +1,92 @@
+#include "engine/sprite.hpp"
+
+#include <array>
+#include <fstream>
+#include <sstream>
+
+namespace cw {
+
+bool ReadPngSize(const std::string& file, int& width, int& height) {
+  std::ifstream in(file, std::ios::binary);
+  std::array<unsigned char, 24> header{};
+  if (!in.read(reinterpret_cast<char*>(header.data()), header.size())) return false;
+  static constexpr std::array<unsigned char, 8> kSignature{0x89, 'P',  'N',  'G',
+                                                           '\r', '\n', 0x1a, '\n'};
+  for (std::size_t i = 0; i < kSignature.size(); ++i) {
+    if (header[i] != kSignature[i]) return false;
+  }
+  const auto be32 = [&](std::size_t at) {
+    return static_cast<int>((static_cast<unsigned>(header[at]) << 24) |
+                            (static_cast<unsigned>(header[at + 1]) << 16) |
+                            (static_cast<unsigned>(header[at + 2]) << 8) | header[at + 3]);
+  };
+  width = be32(16);
+  height = be32(20);
+  return width > 0 && height > 0;
+}
+
+SpriteCatalog::SpriteCatalog(std::string assetDir) : _assetDir(std::move(assetDir)) {
+  ReadManifest();
+}
+
+void SpriteCatalog::SetAssetDir(std::string assetDir) {
+  _assetDir = std::move(assetDir);
+  _manifest.clear();
+  _order.clear();
+  _loaded.clear();
+  ReadManifest();
+}
+
+void SpriteCatalog::ReadManifest() {
+  std::ifstream in(_assetDir + "/sprites.txt");
+  std::string line;
+  while (std::getline(in, line)) {
+    std::istringstream fields(line);
+    Sprite sprite;
+    if (!(fields >> sprite.path >> sprite.widthPx >> sprite.heightPx >> sprite.pixelsPerUnit))
+      continue;
+    fields >> sprite.borderLeft >> sprite.borderBottom >> sprite.borderRight >> sprite.borderTop;
+    if (sprite.pixelsPerUnit <= 0) sprite.pixelsPerUnit = 1;
+    // Lines may name the sprite with or without the leading "Images/".
+    if (sprite.path.rfind("Images/", 0) != 0) sprite.path = "Images/" + sprite.path;
+    if (_manifest.emplace(sprite.path, sprite).second) _order.push_back(sprite.path);
+  }
+}
+
+std::shared_ptr<const Sprite> SpriteCatalog::Load(std::string_view path) {
+  if (path.empty()) return nullptr;
+  if (auto it = _loaded.find(path); it != _loaded.end()) return it->second;
+  // Resource paths stay inside the asset folder.
+  if (path.find("..") != std::string_view::npos || path.front() == '/') return nullptr;
+  Sprite sprite;
+  if (auto it = _manifest.find(path); it != _manifest.end()) sprite = it->second;
+  sprite.path = std::string(path);
+  sprite.file = _assetDir + "/" + sprite.path + ".png";
+  int width = 0;
+  int height = 0;
+  std::shared_ptr<const Sprite> result;
+  if (ReadPngSize(sprite.file, width, height)) {
+    sprite.widthPx = width;
+    sprite.heightPx = height;
+    result = std::make_shared<const Sprite>(sprite);
+    // A sprite is loaded when a widget is made with it, which is often well before it shows (a
+    // button built hidden): its picture is made ready at the next drawing, not when first seen.
+    _prefetched.push_back(result->file);
+  }
+  _loaded.emplace(std::string(path), result);
+  return result;
+}
+
+std::vector<std::string> SpriteCatalog::ListedPaths(std::string_view prefix) const {
+  std::vector<std::string> paths;
+  for (const std::string& path : _order) {
+    if (path.rfind(prefix, 0) == 0) paths.push_back(path);
+  }
+  return paths;
+}
+
+void SpriteCatalog::Prefetch(std::string_view prefix) {
+  for (const std::string& path : ListedPaths(prefix)) Load(path);
+}
+
+}  // namespace cw

@@ -1,0 +1,433 @@
+#include "backends/sdl/scene_renderer.hpp"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "backends/headless/headless_host.hpp"
+#include "backends/sdl/offscreen.hpp"
+#include "engine/frame_driver.hpp"
+#include "widgets/effects.hpp"
+#include "widgets/image.hpp"
+#include "widgets/label.hpp"
+
+namespace cw {
+namespace {
+
+// A 200 x 200 picture of a 200 x 200 world: one pixel per unit, y up from the centre.
+class RendererTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::string error;
+    ASSERT_TRUE(InitSdl(false, error)) << error;
+    engine = std::make_unique<Engine>();
+    host = std::make_unique<HeadlessHost>(*engine, 200, 200, Vec2{200, 200});
+    ASSERT_TRUE(host->Ready());
+  }
+  void TearDown() override {
+    host.reset();
+    engine.reset();
+    QuitSdl();
+  }
+  Object* Rect(Object* parent, Vec2 size, Vec2 at, Color color) {
+    Object* object = parent != nullptr ? parent->CreateChild("R") : engine->CreateObject("R");
+    object->AddComponent<Image>()->SetColor(color);
+    object->SetSize(size);
+    object->SetLocalPosition(at.x, at.y);
+    return object;
+  }
+  // The colour shown at a world point.
+  Color At(float x, float y) {
+    const Vec2 p = host->WorldToPixel({x, y});
+    return host->Target().Pixel(static_cast<int>(p.x), static_cast<int>(p.y));
+  }
+  std::unique_ptr<Engine> engine;
+  std::unique_ptr<HeadlessHost> host;
+};
+
+constexpr Color kRed{1, 0, 0, 1};
+constexpr Color kBlue{0, 0, 1, 1};
+
+TEST_F(RendererTest, LaterSiblingsDrawOverEarlierOnesAndTransformsCompose) {
+  Object* parent = Rect(nullptr, {100, 100}, {-20, 0}, kRed);
+  Rect(parent, {20, 20}, {30, 30}, kBlue);  // a child at (10, 30) in the world
+  parent->SetLocalScale(2);                 // ... now at (40, 60), 40 x 40
+  host->Render();
+  EXPECT_EQ(At(-20, -10), kRed);
+  EXPECT_EQ(At(40, 60), kBlue);
+  EXPECT_EQ(At(25, 45), kBlue);
+  EXPECT_EQ(At(15, 45), kRed);
+  EXPECT_EQ(At(95, 95), (Color{0, 0, 0, 1}));  // outside everything: the cleared background
+  // A half turn about the vertical axis shows the rectangle squashed to |cos 60| = half width.
+  parent->SetLocalScale(1);
+  parent->SetLocalRotation({0, 60, 0});
+  host->Render();
+  EXPECT_EQ(At(-20 - 20, 0), kRed);
+  EXPECT_EQ(At(-20 - 30, 0), (Color{0, 0, 0, 1}));
+}
+
+TEST_F(RendererTest, MaskClipsItsChildrenAndMayHideItself) {
+  Object* view = Rect(nullptr, {100, 100}, {0, 0}, kRed);
+  auto* mask = view->AddComponent<Mask>();
+  Rect(view, {60, 300}, {0, 0}, kBlue);
+  host->Render();
+  EXPECT_EQ(At(0, 40), kBlue);
+  EXPECT_EQ(At(0, 80), (Color{0, 0, 0, 1}));  // the child goes on, clipped away
+  EXPECT_EQ(At(40, 0), kRed);                 // the mask's own graphic shows
+  mask->showMaskGraphic = false;
+  host->Render();
+  EXPECT_EQ(At(40, 0), (Color{0, 0, 0, 1}));
+  EXPECT_EQ(At(0, 40), kBlue);
+}
+
+TEST_F(RendererTest, TintAndMissingSprites) {
+  Object* object = Rect(nullptr, {100, 100}, {0, 0}, {1, 1, 1, 1});
+  auto* image = object->GetComponent<Image>();
+  image->SetSprite("Images/no_such_sprite");
+  EXPECT_EQ(image->GetSprite(), nullptr);
+  image->SetColor({0, 1, 0, 1});
+  image->SetStateTint({0.5f, 0.5f, 0.5f, 1});
+  host->Render();
+  const Color c = At(0, 0);
+  EXPECT_NEAR(c.g, 0.5, 0.01);
+  EXPECT_EQ(c.r, 0);
+}
+
+TEST_F(RendererTest, LabelsDrawTheirTextWithOutlineAndAreCachedUntilChanged) {
+  Rect(nullptr, {200, 200}, {0, 0}, {0, 0, 1, 1});
+  Object* text = engine->CreateObject("Text");
+  text->SetSize({180, 100});
+  auto* label = text->AddComponent<Label>();
+  label->SetText("\xE2\x96\x88\xE2\x96\x88");  // full blocks: solid ink at the centre
+  label->SetFontSize(60);
+  label->SetAnchor(TextAnchor::MiddleCenter);
+  label->SetColor({1, 1, 0, 1});
+  text->AddComponent<Outline>(Color{1, 0, 0, 1}, Vec2{4, -4});
+  host->Render();
+  const Color ink = At(0, 0);
+  EXPECT_GT(ink.r, 0.9);
+  EXPECT_GT(ink.g, 0.9);
+  bool sawOutline = false;
+  for (float x = -80; x <= 80 && !sawOutline; x += 1) {
+    const Color c = At(x, 0);
+    sawOutline = c.r > 0.9 && c.g < 0.2 && c.b < 0.2;
+  }
+  EXPECT_TRUE(sawOutline);
+
+  SceneRenderer renderer(host->Target().Renderer(),
+                         dynamic_cast<TtfFonts&>(engine->TextMeasurer()));
+  const Camera camera{{200, 200}, 200, 200};
+  renderer.Draw(*engine, camera);
+  renderer.Draw(*engine, camera);
+  EXPECT_EQ(renderer.TextRenders(), 1u);
+  label->SetText("AB");
+  renderer.Draw(*engine, camera);
+  EXPECT_EQ(renderer.TextRenders(), 2u);
+  label->SetColor({1, 1, 1, 1});
+  renderer.Draw(*engine, camera);
+  EXPECT_EQ(renderer.TextRenders(), 3u);
+}
+
+// A caption going back and forth between a few looks (a button's enabled and disabled tints)
+// finds its earlier pictures, and shows them as they were.
+TEST_F(RendererTest, LabelsKeepTheirLatestLooks) {
+  Rect(nullptr, {200, 200}, {0, 0}, {0, 0, 1, 1});
+  Object* text = engine->CreateObject("Text");
+  text->SetSize({180, 100});
+  auto* label = text->AddComponent<Label>();
+  label->SetText("\xE2\x96\x88\xE2\x96\x88");
+  label->SetFontSize(60);
+  label->SetAnchor(TextAnchor::MiddleCenter);
+  text->AddComponent<Outline>(Color{1, 0, 0, 1}, Vec2{2, -2});
+  SceneRenderer renderer(host->Target().Renderer(),
+                         dynamic_cast<TtfFonts&>(engine->TextMeasurer()));
+  const Camera camera{{200, 200}, 200, 200};
+  const Color looks[] = {{1, 1, 0, 1}, {1, 1, 0, 0.5f}, {0, 1, 0, 1}, {1, 1, 1, 1}, {0, 1, 1, 1}};
+  label->SetColor(looks[0]);
+  renderer.Draw(*engine, camera);
+  const Color first = host->Target().Pixel(100, 100);
+  label->SetColor(looks[1]);
+  renderer.Draw(*engine, camera);
+  EXPECT_NE(host->Target().Pixel(100, 100), first);
+  label->SetColor(looks[0]);
+  renderer.Draw(*engine, camera);
+  EXPECT_EQ(renderer.TextRenders(), 2u);
+  EXPECT_EQ(host->Target().Pixel(100, 100), first);
+  // A few more looks push the oldest out.
+  for (const Color& look : {looks[2], looks[3], looks[4]}) {
+    label->SetColor(look);
+    renderer.Draw(*engine, camera);
+  }
+  EXPECT_EQ(renderer.TextRenders(), 5u);
+  label->SetColor(looks[1]);
+  renderer.Draw(*engine, camera);
+  EXPECT_EQ(renderer.TextRenders(), 6u);
+}
+
+// Drawn straight onto the surface, a scene of opaque and translucent fills, plain, tinted and
+// faded pictures, sliced buttons and outlined text comes out as the renderer draws it, to within
+// the rounding of a blend.
+TEST_F(RendererTest, DrawingOntoTheSurfaceMatchesTheRenderer) {
+  Rect(nullptr, {200, 200}, {0, 0}, {0.2f, 0.4f, 0.6f, 1});
+  Rect(nullptr, {120, 40}, {0, 70}, {1, 1, 1, 0.35f});
+  Rect(nullptr, {60, 60}, {-60, -40}, {0, 0, 0, 0.5f});  // over the third button
+  const Color tints[] = {
+      {1, 1, 1, 1}, {0.5f, 0.5f, 0.5f, 1}, {1, 1, 1, 0.4f}, {1, 0.2f, 0.7f, 0.8f}};
+  for (int i = 0; i < 4; ++i) {
+    Object* button = engine->CreateObject("Button");
+    button->SetSize({90, 40});
+    button->SetLocalPosition(i % 2 == 0 ? -50.0f : 50.0f, i < 2 ? 20.0f : -30.0f);
+    auto* image = button->AddComponent<Image>("Images/bt_yellow");
+    ASSERT_NE(image->GetSprite(), nullptr);
+    image->SetType(ImageType::Sliced);
+    image->SetColor(tints[i]);
+  }
+  Object* text = engine->CreateObject("Text");
+  text->SetSize({180, 40});
+  text->SetLocalPosition(0, -75);
+  auto* label = text->AddComponent<Label>();
+  label->SetText("CREDIT: 5,805");
+  label->SetFontSize(26);
+  label->SetColor({1, 0.9f, 0, 0.9f});
+  text->AddComponent<Outline>(Color{0, 0, 0, 1}, Vec2{2, -2});
+
+  auto& fonts = dynamic_cast<TtfFonts&>(engine->TextMeasurer());
+  const Camera camera{{200, 200}, 200, 200};
+  OffscreenTarget direct(200, 200);
+  OffscreenTarget through(200, 200);
+  ASSERT_TRUE(direct.Ready() && through.Ready());
+  SceneRenderer onto(direct.Renderer(), fonts);
+  onto.DrawOnto(direct.Surface());
+  onto.Draw(*engine, camera);
+  SceneRenderer renderer(through.Renderer(), fonts);
+  renderer.Draw(*engine, camera);
+  float worst = 0;
+  for (int y = 0; y < 200; ++y) {
+    for (int x = 0; x < 200; ++x) {
+      const Color a = direct.Pixel(x, y);
+      const Color b = through.Pixel(x, y);
+      worst = std::max({worst, std::fabs(a.r - b.r), std::fabs(a.g - b.g), std::fabs(a.b - b.b),
+                        std::fabs(a.a - b.a)});
+    }
+  }
+  EXPECT_LE(worst * 255, 2.01f);
+  // The scene is really there: the grey-tinted button's middle is half as bright as the plain
+  // one's.
+  EXPECT_NEAR(direct.Pixel(150, 80).r, direct.Pixel(50, 80).r / 2, 0.02f);
+  EXPECT_GT(direct.Pixel(50, 80).r, 0.5f);
+}
+
+// A stretched picture keeps its stretched copy while hidden, and a picture that replaces it is
+// stretched afresh, never taken for the old one.
+TEST_F(RendererTest, StretchedPicturesAreKeptWhileHiddenAndNeverMixedUp) {
+  const auto solid = [](std::uint8_t r, std::uint8_t g, std::uint8_t b) {
+    auto image = std::make_shared<RgbaImage>();
+    image->width = 4;
+    image->height = 4;
+    for (int i = 0; i < 16; ++i) image->pixels.insert(image->pixels.end(), {r, g, b, 255});
+    auto sprite = std::make_shared<Sprite>();
+    sprite->widthPx = sprite->heightPx = 4;
+    sprite->pixels = image;
+    return sprite;
+  };
+  Object* object = engine->CreateObject("Picture");
+  object->SetSize({100, 100});
+  auto* image = object->AddComponent<Image>();
+  image->SetSprite(solid(255, 0, 0));
+  host->Render();
+  EXPECT_EQ(At(0, 0), kRed);
+  object->SetActive(false);
+  host->Render();
+  EXPECT_EQ(host->Renderer().StretchedCopies(), 1u);
+  object->SetActive(true);
+  host->Render();
+  EXPECT_EQ(At(0, 0), kRed);
+  for (int round = 0; round < 5; ++round) {
+    image->SetSprite(solid(0, 0, 255));
+    host->Render();
+    EXPECT_EQ(At(0, 0), kBlue) << round;
+    image->SetSprite(solid(255, 0, 0));
+    host->Render();
+    EXPECT_EQ(At(0, 0), kRed) << round;
+  }
+  // The copies of pictures gone went with them.
+  EXPECT_EQ(host->Renderer().StretchedCopies(), 1u);
+}
+
+// Texts prepared for a hidden label open every font size they take at the next drawing, so
+// showing them later opens none.
+TEST_F(RendererTest, PreparedTextsOpenTheirFontSizesAhead) {
+  auto& fonts = dynamic_cast<TtfFonts&>(engine->TextMeasurer());
+  const auto makeLabel = [&](const char* name) {
+    Object* text = engine->CreateObject(name);
+    text->SetSize({150, 40});
+    auto* label = text->AddComponent<Label>();
+    label->SetFont("Fonts/Roboto-BoldCondensed");
+    label->SetFontSize(37);
+    label->SetBestFit(true);
+    label->SetBestFitRange(1, 37);
+    text->SetActive(false);
+    return label;
+  };
+  const std::vector<std::string> names = {"ROYAL FLUSH", "FOUR OF A KIND", "NOT A WINNING HAND"};
+  Label* prepared = makeLabel("Prepared");
+  engine->PrepareTexts(*prepared, names);
+  host->Render();
+  const std::size_t opened = fonts.OpenFonts();
+  EXPECT_GT(opened, 0u);
+  prepared->GetObject().SetActive(true);
+  for (const std::string& name : names) {
+    prepared->SetText(name);
+    host->Render();
+  }
+  EXPECT_EQ(fonts.OpenFonts(), opened);
+  // Unprepared, the same texts in another box take sizes not opened yet.
+  prepared->GetObject().SetActive(false);
+  Label* other = makeLabel("Other");
+  other->GetObject().SetSize({131, 33});
+  other->GetObject().SetActive(true);
+  other->SetText(names.back());
+  host->Render();
+  EXPECT_GT(fonts.OpenFonts(), opened);
+}
+
+// A label hidden or emptied for a while shows again without being set anew; a label gone takes
+// its pictures with it.
+TEST_F(RendererTest, HiddenLabelsKeepTheirPicturesUntilDestroyed) {
+  Object* text = engine->CreateObject("Text");
+  text->SetSize({180, 100});
+  auto* label = text->AddComponent<Label>();
+  label->SetText("2x");
+  label->SetFontSize(40);
+  SceneRenderer renderer(host->Target().Renderer(),
+                         dynamic_cast<TtfFonts&>(engine->TextMeasurer()));
+  const Camera camera{{200, 200}, 200, 200};
+  renderer.Draw(*engine, camera);
+  text->SetActive(false);
+  renderer.Draw(*engine, camera);
+  text->SetActive(true);
+  label->SetText("");
+  renderer.Draw(*engine, camera);
+  label->SetText("2x");
+  renderer.Draw(*engine, camera);
+  EXPECT_EQ(renderer.TextRenders(), 1u);
+  EXPECT_EQ(renderer.LabelsWithPictures(), 1u);
+  text->Destroy();
+  FrameDriver(*engine).Step();
+  renderer.Draw(*engine, camera);
+  EXPECT_EQ(renderer.LabelsWithPictures(), 0u);
+}
+
+// The host keeps its picture and draws again only where the drawing changed; after every change
+// its picture must equal one drawn from scratch.
+TEST_F(RendererTest, FramesDrawAgainOnlyWhereTheSceneChanged) {
+  Rect(nullptr, {200, 200}, {0, 0}, {0.3f, 0.3f, 0.3f, 1});
+  Object* mover = Rect(nullptr, {20, 20}, {-60, -60}, kRed);
+  Rect(nullptr, {80, 30}, {0, -70}, {0, 1, 0, 0.5f});  // translucent, over the mover's path
+  Object* button = engine->CreateObject("Button");
+  button->SetSize({96, 48});
+  button->SetLocalPosition(40, 60);
+  auto* sprite = button->AddComponent<Image>("Images/bt_yellow");
+  ASSERT_NE(sprite->GetSprite(), nullptr);
+  Object* text = engine->CreateObject("Text");
+  text->SetSize({100, 40});
+  text->SetLocalPosition(-40, 20);
+  auto* label = text->AddComponent<Label>();
+  label->SetText("12");
+  label->SetFontSize(30);
+  text->AddComponent<Outline>(Color{0, 0, 0, 1}, Vec2{2, -2});
+  Object* turned = Rect(nullptr, {20, 20}, {70, -20}, kBlue);
+
+  auto& fonts = dynamic_cast<TtfFonts&>(engine->TextMeasurer());
+  const Camera camera{{200, 200}, 200, 200};
+  const auto expectSameAsFreshDrawing = [&](const char* step) {
+    OffscreenTarget fresh(200, 200);
+    ASSERT_TRUE(fresh.Ready());
+    SceneRenderer renderer(fresh.Renderer(), fonts);
+    renderer.DrawOnto(fresh.Surface());
+    renderer.Draw(*engine, camera);
+    int differing = 0;
+    for (int y = 0; y < 200; ++y) {
+      for (int x = 0; x < 200; ++x) differing += host->Target().Pixel(x, y) != fresh.Pixel(x, y);
+    }
+    EXPECT_EQ(differing, 0) << step;
+  };
+  SceneRenderer& drawn = host->Renderer();
+
+  host->Render();
+  EXPECT_EQ(drawn.RedrawnPixels(), 200 * 200);
+  host->Render();
+  EXPECT_EQ(drawn.RedrawnPixels(), 0);
+  expectSameAsFreshDrawing("unchanged");
+
+  // From pixels 30..50 to 40..60 across, under the translucent bar: the union of both places.
+  mover->SetLocalPosition(-50, -60);
+  host->Render();
+  EXPECT_EQ(drawn.RedrawnPixels(), 30 * 20);
+  expectSameAsFreshDrawing("moved");
+
+  mover->SetActive(false);
+  host->Render();
+  EXPECT_EQ(drawn.RedrawnPixels(), 20 * 20);
+  expectSameAsFreshDrawing("hidden");
+
+  // Two changes far apart draw again at their own places, not over the rectangle around both.
+  mover->SetActive(true);
+  host->Render();
+  Object* corner = Rect(nullptr, {10, 10}, {85, 85}, kRed);
+  host->Render();
+  mover->SetLocalPosition(-50, -50);
+  corner->GetComponent<Image>()->SetColor(kBlue);
+  host->Render();
+  EXPECT_EQ(drawn.RedrawnPixels(), 20 * 30 + 10 * 10);
+  expectSameAsFreshDrawing("apart");
+  mover->SetActive(false);
+  corner->SetActive(false);
+  host->Render();
+
+  // Another picture of the same size at the same place.
+  sprite->SetSprite("Images/bt_green");
+  host->Render();
+  EXPECT_GT(drawn.RedrawnPixels(), 0);
+  EXPECT_LE(drawn.RedrawnPixels(), 96 * 48);
+  expectSameAsFreshDrawing("sprite");
+
+  label->SetText("345");
+  host->Render();
+  EXPECT_GT(drawn.RedrawnPixels(), 0);
+  EXPECT_LT(drawn.RedrawnPixels(), 110 * 50);
+  expectSameAsFreshDrawing("text");
+
+  // A quad turned in the screen's plane is drawn in triangles, whose pixels depend on the clip:
+  // the whole picture is drawn again.
+  turned->SetLocalRotation({0, 0, 30});
+  host->Render();
+  EXPECT_EQ(drawn.RedrawnPixels(), 200 * 200);
+  expectSameAsFreshDrawing("turned");
+}
+
+TEST_F(RendererTest, FallbackFontSetsTheSuitsRobotoLacks) {
+  auto& fonts = dynamic_cast<TtfFonts&>(engine->TextMeasurer());
+  EXPECT_GT(fonts.Width("Fonts/Roboto-Bold", 40, "\xE2\x99\xA0"), 10);  // spade
+  EXPECT_GT(fonts.Width("Fonts/Roboto-Bold", 40, "\xE2\x98\x85"), 10);  // star
+  EXPECT_LT(fonts.Width("Fonts/Roboto-BoldCondensed", 40, "WWWW"),
+            fonts.Width("Fonts/Roboto-Bold", 40, "WWWW"));
+}
+
+TEST(Camera, LetterboxesTheWorldIntoTheOutput) {
+  const Camera camera{{640, 1136}, 1280, 1136};  // twice as wide as tall enough: bars at the sides
+  EXPECT_FLOAT_EQ(camera.Scale(), 1);
+  const SDL_Rect viewport = camera.Viewport();
+  EXPECT_EQ(viewport.x, 320);
+  EXPECT_EQ(viewport.w, 640);
+  const Vec2 world = camera.PixelsToWorld({640, 568});
+  EXPECT_NEAR(world.x, 0, 1e-3);
+  EXPECT_NEAR(world.y, 0, 1e-3);
+  const Vec2 corner = camera.WorldToPixels().Apply({-320, 568});
+  EXPECT_NEAR(corner.x, 320, 1e-3);
+  EXPECT_NEAR(corner.y, 0, 1e-3);
+}
+
+}  // namespace
+}  // namespace cw

@@ -1,0 +1,5 @@
+#include "../high/high.hpp"
+
+int Relative() {
+  return High();
+}
