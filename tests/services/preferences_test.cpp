@@ -467,9 +467,13 @@ TEST_F(SqlitePreferencesTest, BatchIsStoredWhenItEnds) {
   ASSERT_EQ(other.Exec("BEGIN EXCLUSIVE"), SQLITE_OK);
   PreferencesBatch locked(again);
   EXPECT_FALSE(again.SetLong("Cash", 1));
-  EXPECT_FALSE(locked.End());
+  // The lock goes while the batch is still open: its later sets must not be stored one by one,
+  // or the batch would land in part.
   ASSERT_EQ(other.Exec("COMMIT"), SQLITE_OK);
+  EXPECT_FALSE(again.SetInt("PlayCount1.5.3", 8));
+  EXPECT_FALSE(locked.End());
   EXPECT_EQ(again.GetLong("Cash", 0), 12345);
+  EXPECT_EQ(again.GetInt("PlayCount1.5.3", 0), 7);
 }
 
 TEST(MemoryPreferencesBatch, ReportsAFailedSet) {

@@ -353,6 +353,13 @@ std::optional<std::vector<std::uint8_t>> SqlitePreferences::LoadAs(std::string_v
 bool SqlitePreferences::Store(std::string_view key, Kind kind, const std::uint8_t* bytes,
                               std::size_t size) {
   if (batchDepth_ == 0) ReopenIfGone();
+  // A batch is all or none: once it has no transaction (it could not begin, or a failed
+  // statement rolled it back), its later sets are refused rather than stored one by one.
+  if (batchDepth_ > 0 &&
+      (batchFailed_ || !inTransaction_ || db_ == nullptr || sqlite3_get_autocommit(db_) != 0)) {
+    batchFailed_ = true;
+    return false;
+  }
   if (!EnsureOpen()) {
     if (batchDepth_ > 0) batchFailed_ = true;
     return false;
@@ -393,11 +400,12 @@ void SqlitePreferences::BeginBatch() {
     return;
   }
   // Takes the write lock now, so no set of the batch waits for it halfway. Without the
-  // transaction each set is simply durable on its own.
+  // transaction the batch fails whole: none of its sets is stored.
   const int rc = sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
   if (rc == SQLITE_OK) {
     inTransaction_ = true;
   } else {
+    batchFailed_ = true;
     StatementFailed(rc, "beginning a batch");
   }
 }
@@ -410,6 +418,11 @@ bool SqlitePreferences::EndBatch() {
   // A failed statement may have rolled the transaction back, or a damaged database been moved
   // aside: what was set before it is then gone.
   if (db_ == nullptr || sqlite3_get_autocommit(db_) != 0) return false;
+  // A set of the batch failed: what was set before it goes too, so the batch is all or none.
+  if (batchFailed_) {
+    sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+    return false;
+  }
   const int rc = sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr);
   if (rc != SQLITE_OK) {
     StatementFailed(rc, "storing a batch");
