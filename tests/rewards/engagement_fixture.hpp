@@ -27,10 +27,10 @@ class EngagementFixture {
   Game& Start(IHttp* http = nullptr, IFiles* files = nullptr, IGameServices* client = nullptr) {
     Stop();
     services = std::make_unique<Platform>(
-        Platform{fakes.Preferences(), files != nullptr ? *files : fakes.Files(), fakes.Clock(),
-                 fakes.Audio(), fakes.Log(), fakes.Screen(),
-                 client != nullptr ? *client : fakes.GameServices(), fakes.AdClient(),
-                 fakes.Consent(), fakes.VideoAds(), fakes.Notifications(),
+        Platform{fakes.Preferences(), files != nullptr ? *files : fakes.Files(),
+                 clock != nullptr ? *clock : fakes.Clock(), fakes.Audio(), fakes.Log(),
+                 fakes.Screen(), client != nullptr ? *client : fakes.GameServices(),
+                 fakes.AdClient(), fakes.Consent(), fakes.VideoAds(), fakes.Notifications(),
                  http != nullptr ? *http : fakes.Http(), fakes.ImageCodec(), fakes.LinkOpener()});
     engine = std::make_unique<Engine>();
     auto scripted = std::make_unique<ScriptedRandom>(draws);
@@ -72,7 +72,8 @@ class EngagementFixture {
   }
 
   HeadlessPlatform fakes;
-  std::vector<int> draws;  // the random draws of the next Start, in order
+  std::vector<int> draws;   // the random draws of the next Start, in order
+  IClock* clock = nullptr;  // when set, stands in for the fakes' clock from the next Start
   // Runs once the roots exist, before the game is made (the app attaches its services there).
   std::function<void(Engine&)> beforeGame;
   ScriptedRandom* random = nullptr;
