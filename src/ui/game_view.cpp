@@ -368,9 +368,12 @@ void Game::InitGameView(int game) {
            box, 0, 20);
     Object* back =
         Attach(CreateImage(engine, prefix + "BG", "", {width - 10, 40}, kBlack), box, 0, -15);
-    return Attach(
+    Object* digits = Attach(
         CreateLabel(engine, prefix + "Text", COMMON_FONT, text, 30, kWhite, Vec2{width - 20, 40}),
         back, 0, 0);
+    // A win doubled up a few times outgrows the box at full size.
+    ShrinkToFit(*LabelOf(digits), 30);
+    return digits;
   };
   totalText = LabelOf(
       meter("Total", "BET", 100, 110, 100, FormatGrouped(static_cast<std::int64_t>(_hand) * _bet)));

@@ -103,6 +103,10 @@ void Game::InitMainView() {
                                     Vec2{400, 100}, TextAnchor::MiddleLeft),
                         safe, 210 - S.x / 2, s / 2 - 340);
   cash->AddComponent<Outline>(OUTLINE_GREY);
+  // Shrinks rather than running under the bonus button once the amount is very large.
+  Label* cashLabel = cash->GetComponent<Label>();
+  cashLabel->SetBestFit(true);
+  cashLabel->SetBestFitRange(10, 30);
   Number* number = cash->AddComponent<Number>();
   number->SetNumber(_cash, kCashFormat, 2);
   number->SetAudio([this] { PlaySound(creditSound, 1, 0); });

@@ -7,6 +7,8 @@
 #include <utility>
 
 #include "support/table_fixture.hpp"
+#include "ui/number.hpp"
+#include "ui/number_format.hpp"
 
 namespace cw {
 namespace {
@@ -172,6 +174,20 @@ TEST_F(GameViewFitTest, CashAndCreditNeverMeet) {
     EXPECT_LT(cashText.second, creditText.first) << Text("CashText") << " / " << Text("CreditText");
     EXPECT_TRUE(Found("CashText")->GetComponent<Label>()->Layout().fits);
     EXPECT_TRUE(Found("CreditText")->GetComponent<Label>()->Layout().fits);
+  }
+}
+
+TEST_F(GameViewFitTest, LargeWinsFitTheWinBox) {
+  Start();
+  for (const std::int64_t win :
+       {std::int64_t{4'000}, std::int64_t{500'000}, std::int64_t{64'000'000}}) {
+    SCOPED_TRACE(win);
+    game->winNumber->SetNumber(win, Number::kDefaultFormat);
+    driver->Step();
+    const Label* text = Found("Win/WinBG/WinText")->GetComponent<Label>();
+    EXPECT_EQ(text->Text(), FormatGrouped(win));
+    EXPECT_TRUE(text->Layout().fits);
+    EXPECT_EQ(text->Layout().lines.size(), 1u);
   }
 }
 
