@@ -10,6 +10,7 @@
 #include "platform/label.hpp"
 #include "platform/selectable.hpp"
 #include "ui/attach.hpp"
+#include "ui/fit_text.hpp"
 #include "ui/number_format.hpp"
 
 namespace cw {
@@ -58,12 +59,6 @@ PayTableRows FitPayTableRows(int n, float m) {
     rows.pitch *= k;
   }
   return rows;
-}
-
-// A label whose text shrinks from `size` until it fits its box.
-void ShrinkToFit(Label& label, int size) {
-  label.SetBestFit(true);
-  label.SetBestFitRange(std::max(1, size / 3), size);
 }
 
 // What a result panel may say: the variant's paying hands and the miss.
@@ -219,7 +214,7 @@ void Game::InitGameView(int game) {
                              kWhite, Vec2{nameRight - nameLeft, 35}, TextAnchor::MiddleLeft),
                  kBlack),
         row, (nameLeft + nameRight) / 2, 0);
-    ShrinkToFit(*LabelOf(name), 24);
+    FitOnOneLine(*name, 24);
     const int pay = _bet >= MAXBET ? reward_full[index] : _bet * reward_unit[index];
     Object* reward =
         Attach(Outlined(CreateLabel(engine, "Reward" + number, NARROW_FONT, FormatPlain(pay), 24,
@@ -321,14 +316,14 @@ void Game::InitGameView(int game) {
                       OUTLINE_GREY),
              safe, creditRight - creditWidth / 2, m + b0 + 100);
   creditText = LabelOf(credit);
-  ShrinkToFit(*LabelOf(credit), 30);
+  FitOnOneLine(*credit, 30);
   const float cashLeft = 10 - S.x / 2;
   const float cashWidth = -kMeterGap / 2 - cashLeft;
   Object* cash = Attach(Outlined(CreateLabel(engine, "CashText", COMMON_FONT, "", 30, TEXT_YELLOW,
                                              Vec2{cashWidth, 60}, TextAnchor::MiddleLeft),
                                  OUTLINE_GREY),
                         safe, cashLeft + cashWidth / 2, b0 + 100);
-  ShrinkToFit(*LabelOf(cash), 30);
+  FitOnOneLine(*cash, 30);
   cashNumber = cash->AddComponent<Number>();
   cashNumber->SetNumber(_cash, kCashFormat, 2);
 
@@ -372,7 +367,7 @@ void Game::InitGameView(int game) {
         CreateLabel(engine, prefix + "Text", COMMON_FONT, text, 30, kWhite, Vec2{width - 20, 40}),
         back, 0, 0);
     // A win doubled up a few times outgrows the box at full size.
-    ShrinkToFit(*LabelOf(digits), 30);
+    FitOnOneLine(*digits, 30);
     return digits;
   };
   totalText = LabelOf(

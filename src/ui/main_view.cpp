@@ -9,6 +9,7 @@
 #include "platform/effects.hpp"
 #include "platform/scroll_rect.hpp"
 #include "ui/attach.hpp"
+#include "ui/fit_text.hpp"
 #include "ui/number.hpp"
 #include "ui/number_format.hpp"
 
@@ -104,9 +105,7 @@ void Game::InitMainView() {
                         safe, 210 - S.x / 2, s / 2 - 340);
   cash->AddComponent<Outline>(OUTLINE_GREY);
   // Shrinks rather than running under the bonus button once the amount is very large.
-  Label* cashLabel = cash->GetComponent<Label>();
-  cashLabel->SetBestFit(true);
-  cashLabel->SetBestFitRange(10, 30);
+  FitOnOneLine(*cash, 30);
   Number* number = cash->AddComponent<Number>();
   number->SetNumber(_cash, kCashFormat, 2);
   number->SetAudio([this] { PlaySound(creditSound, 1, 0); });

@@ -172,8 +172,10 @@ TEST_F(GameViewFitTest, CashAndCreditNeverMeet) {
     const auto cashText = TextSpan("CashText");
     const auto creditText = TextSpan("CreditText");
     EXPECT_LT(cashText.second, creditText.first) << Text("CashText") << " / " << Text("CreditText");
-    EXPECT_TRUE(Found("CashText")->GetComponent<Label>()->Layout().fits);
-    EXPECT_TRUE(Found("CreditText")->GetComponent<Label>()->Layout().fits);
+    for (const char* meter : {"CashText", "CreditText"}) {
+      EXPECT_TRUE(Found(meter)->GetComponent<Label>()->Layout().fits) << meter;
+      EXPECT_EQ(Found(meter)->GetComponent<Label>()->Layout().lines.size(), 1u) << meter;
+    }
   }
 }
 
