@@ -14,6 +14,8 @@
 #include <string_view>
 
 #include "backends/desktop/desktop_platform.hpp"
+#include "backends/desktop/engine_time_clock.hpp"
+#include "backends/desktop/system_clock.hpp"
 #include "backends/headless/headless_host.hpp"
 #include "backends/headless/script_runner.hpp"
 #include "backends/sdl/game_window.hpp"
@@ -45,12 +47,13 @@ struct Options {
   std::optional<std::string> dataDir;
   std::optional<std::string> cacheDir;
   std::optional<rules::GAME> variant;  // the table to open at start
+  std::optional<DateTime> clock;       // headless: where the game's clock starts (UTC)
 };
 
 void PrintUsage() {
   std::fputs(
       "usage: cardwright [--device NAME] [--variant NAME] [--headless [--script FILE|-] [--demo]]\n"
-      "                  [--assets DIR] [--data-dir DIR] [--cache-dir DIR]\n"
+      "                  [--clock ISO-TIME] [--assets DIR] [--data-dir DIR] [--cache-dir DIR]\n"
       "       cardwright rules|analyze|prefs|notifications ...\n"
       "devices: reference, phone-tall, tablet, phone-notch\n",
       stderr);
@@ -86,6 +89,14 @@ bool ParseOptions(std::span<char*> args, Options& options) {
     } else if (arg == "--script") {
       if (!value(text)) return false;
       options.script = text;
+    } else if (arg == "--clock") {
+      if (!value(text)) return false;
+      options.clock = ParseDateTime(text);
+      if (!options.clock) {
+        std::fprintf(stderr,
+                     "cardwright: --clock takes an ISO time such as 2026-12-24T20:30:00Z\n");
+        return false;
+      }
     } else if (arg == "--assets") {
       if (!value(text)) return false;
       options.assetDir = text;
@@ -130,8 +141,10 @@ bool ShowsGallery(const Options& options) {
   return options.gallery;
 }
 
-DesktopOptions MakeDesktopOptions(const Options& options, const ScreenMetrics& profile) {
+DesktopOptions MakeDesktopOptions(const Options& options, const ScreenMetrics& profile,
+                                  IClock* clock) {
   DesktopOptions desktop;
+  desktop.clock = clock;
   if (options.dataDir) desktop.folders.dataDir = *options.dataDir;
   if (options.cacheDir) desktop.folders.cacheDir = *options.cacheDir;
   if (options.assetDir) desktop.assetDir = *options.assetDir;
@@ -143,7 +156,9 @@ DesktopOptions MakeDesktopOptions(const Options& options, const ScreenMetrics& p
 // first, since the main start-up finds them. Without the game, only the gallery.
 class Session {
  public:
-  Session(Engine& engine, const Options& options, const ScreenMetrics& profile, Vec2 winSize)
+  // `clock`, when given, stands in for the system clock and must outlive the session.
+  Session(Engine& engine, const Options& options, const ScreenMetrics& profile, Vec2 winSize,
+          IClock* clock = nullptr)
       : _engine(engine) {
     CreateRootViews(engine, winSize);
     if (ShowsGallery(options)) {
@@ -151,7 +166,7 @@ class Session {
       BuildWidgetGallery(engine, profile);
       return;
     }
-    _platform = std::make_unique<DesktopPlatform>(MakeDesktopOptions(options, profile));
+    _platform = std::make_unique<DesktopPlatform>(MakeDesktopOptions(options, profile, clock));
     if (options.demo) {
       // The demo plays a round at once: its bonus is not due yet, so no prompt covers the table.
       const Platform services = _platform->Services();
@@ -209,7 +224,9 @@ int RunHeadless(const Options& options, const ScreenMetrics& profile) {
     // Every frame is drawn off-screen, as a window would draw it, so a frame's measured cost
     // includes its drawing.
     engine.SetDrawHook([&host](Engine&) { host.Render(); });
-    Session session(engine, options, profile, winSize);
+    // Wall-clock time moves with the frames, so a script's waits count on the bonus clock too.
+    EngineTimeClock clock(engine, options.clock.value_or(SystemClock().UtcNow()));
+    Session session(engine, options, profile, winSize, &clock);
     FrameDriver driver(engine, 1.0 / engine.TargetFrameRate());
     if (!options.open.empty()) {
       driver.Step();
@@ -218,6 +235,7 @@ int RunHeadless(const Options& options, const ScreenMetrics& profile) {
     ScriptRunner runner(engine, driver, [&host](const std::string& file, std::string& why) {
       return host.Screenshot(file, why);
     });
+    runner.SetClock([&clock](DateTime utc) { clock.Set(utc); });
     if (options.demo) {
       std::error_code ignored;
       const std::filesystem::path dir = CacheDir(options);

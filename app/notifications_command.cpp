@@ -78,10 +78,10 @@ int RunNotificationsCommand(std::span<char*> args) {
   }
   SystemClock clock;
   const DateTime utcNow = clock.UtcNow();
-  const std::int64_t offset = clock.LocalNow().Ticks() - utcNow.Ticks();
   std::printf("id\tfire time (local)\tstatus\ttext\n");
   for (const HeldNotification& entry : notifications.List(utcNow.Ticks())) {
-    const DateTime local = DateTime::FromTicks(entry.notification.fireTimeTicks + offset);
+    // Each by the zone's rules for its own date.
+    const DateTime local = clock.ToLocal(DateTime::FromTicks(entry.notification.fireTimeTicks));
     std::printf("%d\t%s\t%s\t%s\n", entry.notification.id, local.ToIsoText().c_str(),
                 std::string(StatusName(entry.status)).c_str(),
                 OneLine(entry.notification.text).c_str());

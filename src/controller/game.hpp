@@ -418,15 +418,18 @@ class Game final : public EngineListener {
   // The lobby's MORE GAMES tile.
   void OnCompany();
   // Asks the service which banner to show and shows it, from the cache or downloaded. Runs over
-  // frames on the banner layer; ends with the layer.
-  Routine WWWBannerInfo();
-  Routine WWWBannerImage(std::string imageUrl, std::string bannerLink);
+  // frames on the banner layer; ends with the layer. `tapped`: the player asked for it, and is
+  // told when no banner can be shown.
+  Routine WWWBannerInfo(bool tapped = false);
+  Routine WWWBannerImage(std::string imageUrl, std::string bannerLink, bool tapped = false);
+  // The alert a tap on MORE GAMES gets when no banner comes of it.
+  void ShowNoPromotion();
   // The popup: the picture, DOWNLOAD and close; stores the time under "banner".
   void ShowBanner(std::shared_ptr<const RgbaImage> texture, std::string bannerLink);
   // The request's language code from the system's language.
   std::string Language() const;
   // Starts WWWBannerInfo on the banner layer.
-  void StartBannerFetch();
+  void StartBannerFetch(bool tapped = false);
   // For OnLobby: after more than 10 starts, one draw of 0..99 that is 9 or less.
   bool RollBannerOnLobby();
   // On resume: a banner once four hours have passed since the last one; the first resume only

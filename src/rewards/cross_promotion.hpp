@@ -51,6 +51,10 @@ std::string CrossPromotionPath(std::string_view platform, std::string_view langu
 
 // A longer answer is not a banner description and is refused whole.
 inline constexpr std::size_t kMaxBannerAnswerBytes = 4096;
+// Said when the player taps MORE GAMES and no banner can be shown (no service, no answer, no
+// picture), so the tap is never met with nothing.
+inline constexpr std::string_view kNoPromotionTitle = "MORE GAMES";
+inline constexpr std::string_view kNoPromotionBody = "NO GAMES TO SHOW RIGHT NOW";
 
 struct BannerInfo {
   std::string imageUrl;  // field 1: an http or https address

@@ -112,13 +112,19 @@ std::string Game::Language() const {
 
 void Game::OnCompany() {
   PlaySound(buttonSound, 1, 0);
-  StartBannerFetch();
+  StartBannerFetch(true);
 }
 
-void Game::StartBannerFetch() {
+void Game::StartBannerFetch(bool tapped) {
   Object* layer = bannerView.Get();
   if (layer == nullptr) return;
-  _engine.StartRoutine(WWWBannerInfo(), layer);
+  _engine.StartRoutine(WWWBannerInfo(tapped), layer);
+}
+
+void Game::ShowNoPromotion() {
+  // A banner that another request brought meanwhile answers the tap already.
+  if (isBanner) return;
+  ShowAlert(mainView.Get(), kNoPromotionTitle, kNoPromotionBody, "OK");
 }
 
 bool Game::RollBannerOnLobby() {
@@ -132,25 +138,37 @@ void Game::CheckBannerOnResume() {
   if (check.startRequest) StartBannerFetch();
 }
 
-Routine Game::WWWBannerInfo() {
+Routine Game::WWWBannerInfo(bool tapped) {
+  // Every way out without a banner: the player who tapped is told.
+  const auto nothing = [this, tapped] {
+    if (tapped) ShowNoPromotion();
+  };
   // No service configured: the request fails at once, as an unreachable one would.
-  if (crossPromotionHost.empty()) co_return;
+  if (crossPromotionHost.empty()) {
+    nothing();
+    co_return;
+  }
   const std::string url =
       crossPromotionHost + CrossPromotionPath(PromotionPlatform(IsIos()), Language());
   PendingGet request(_platform.http, url, kMaxBannerAnswerBytes);
   while (!request.Done()) co_await NextFrame();
   if (!request.Result().ok) {
     _platform.log.Info("banner: no answer from the promotion service: " + request.Result().error);
+    nothing();
     co_return;
   }
   std::optional<BannerInfo> info = ParseBannerInfo(request.Result().Text());
   if (!info) {
     _platform.log.Warning("banner: the promotion service's answer is not a banner");
+    nothing();
     co_return;
   }
   info->imageUrl = PictureUrlFor(crossPromotionHost, info->imageUrl);
   const std::optional<BannerCacheFile> file = BannerCacheFileFor(info->imageUrl);
-  if (!file) co_return;
+  if (!file) {
+    nothing();
+    co_return;
+  }
   IFiles& files = _platform.files;
   if (files.Exists(Folder::Cache, file->fileName)) {
     std::optional<std::vector<std::uint8_t>> bytes = files.ReadAll(Folder::Cache, file->fileName);
@@ -168,16 +186,23 @@ Routine Game::WWWBannerInfo() {
     _platform.log.Warning("banner: the cached " + file->fileName + " is not a picture");
     files.Remove(Folder::Cache, file->fileName);
   }
-  _engine.StartRoutine(WWWBannerImage(info->imageUrl, info->bannerLink), bannerView.Get());
+  _engine.StartRoutine(WWWBannerImage(info->imageUrl, info->bannerLink, tapped), bannerView.Get());
 }
 
-Routine Game::WWWBannerImage(std::string imageUrl, std::string bannerLink) {
+Routine Game::WWWBannerImage(std::string imageUrl, std::string bannerLink, bool tapped) {
+  const auto nothing = [this, tapped] {
+    if (tapped) ShowNoPromotion();
+  };
   const std::optional<BannerCacheFile> file = BannerCacheFileFor(imageUrl);
-  if (!file) co_return;
+  if (!file) {
+    nothing();
+    co_return;
+  }
   PendingGet request(_platform.http, imageUrl, kMaxHttpPictureBytes);
   while (!request.Done()) co_await NextFrame();
   if (!request.Result().ok) {
     _platform.log.Info("banner: the picture did not arrive: " + request.Result().error);
+    nothing();
     co_return;
   }
   // Decoding and encoding a large picture takes longer than a frame: both run on the worker.
@@ -186,6 +211,7 @@ Routine Game::WWWBannerImage(std::string imageUrl, std::string bannerLink) {
   std::shared_ptr<const RgbaImage> picture = (*pending)->picture;
   if (!picture) {
     _platform.log.Warning("banner: " + imageUrl + " is not a picture");
+    nothing();
     co_return;
   }
   const std::optional<std::vector<std::uint8_t>>& encoded = (*pending)->encoded;

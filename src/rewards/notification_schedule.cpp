@@ -14,8 +14,8 @@ constexpr DelayedReminder kDelayedReminders[] = {
     {24, 259'200, "⏰Time to enjoy ♦️♥️♣️♠️Cardwright!!"},
     {3, 259'200, ""},
     {4, 604'800, "💡Don't miss FREE COINS FREE COINS and a chance of BIG WIN!"},
-    {5, 1'350'000, "🌟Let's enjoy  with ♦️♥️♣️♠️Cardwright!!!"},
-    {6, 2'592'000, "😄Time to win another ROYAL FLUS"},
+    {5, 1'350'000, "🌟Let's enjoy VIDEO POKER with ♦️♥️♣️♠️Cardwright!!!"},
+    {6, 2'592'000, "😄Time to win another ROYAL FLUSH!"},
     {7, 5'184'000, "😎Just DEAL, HOLD and DRAW on ♦️♥️♣️♠️Cardwright!!!"},
     {8, 7'776'000, "🎉FREE COINS are ready!! Come & Enjoy ♦️♥️♣️♠️Cardwright!!!"},
 };

@@ -10,9 +10,9 @@ namespace cw {
 
 namespace {
 
-// The service keeps UTC; the schedule is local. The zone's offset is read now, so a fire time
-// keeps its local hour as long as the offset holds.
-Notification ToService(const ScheduledNotification& local, std::int64_t localMinusUtcTicks) {
+// The service keeps UTC; the schedule is local. Each fire time is converted by the zone's rules
+// for its own date, so a winter greeting scheduled in summer keeps its local hour.
+Notification ToService(const ScheduledNotification& local, const IClock& zone) {
   Notification out;
   out.id = local.id;
   out.title = local.title;
@@ -20,19 +20,34 @@ Notification ToService(const ScheduledNotification& local, std::int64_t localMin
   out.smallIcon = local.smallIcon;
   out.largeIcon = local.largeIcon;
   out.channel = local.channel;
-  out.fireTimeTicks = local.fireTime.Ticks() - localMinusUtcTicks;
+  out.fireTimeTicks = zone.ToUtc(local.fireTime).Ticks();
   return out;
 }
 
+// One reading of the clock, so local and UTC name the same instant.
 struct Now {
   DateTime utc;
   DateTime local;
-  std::int64_t Offset() const { return local.Ticks() - utc.Ticks(); }
 };
 
 Now ReadNow(IClock& clock) {
   const DateTime utc = clock.UtcNow();
-  return {utc, clock.LocalNow()};
+  return {utc, clock.ToLocal(utc)};
+}
+
+// A greeting whose hour has already passed today (the holiday itself, late in the day) fires at
+// once when posted. Once that has been shown today it is left on screen: posting it again would
+// show it again at every pause.
+bool ShownTodayAlready(const INotifications& service, const ScheduledNotification& local,
+                       const Now& now, const IClock& zone) {
+  if (local.fireTime > now.local) return false;
+  const std::int64_t todayStart = zone.ToUtc(now.local.Date()).Ticks();
+  for (const HeldNotification& held : service.List(now.utc.Ticks())) {
+    if (held.notification.id != local.id) continue;
+    return held.status == NotificationStatus::Delivered &&
+           held.notification.fireTimeTicks >= todayStart;
+  }
+  return false;
 }
 
 // A delivered notification is taken off the screen first; what the id held is then replaced.
@@ -44,8 +59,8 @@ NotificationStatus ClearDelivered(INotifications& service, int id, const Now& no
 }
 
 void Post(INotifications& service, NotificationStatus status, const ScheduledNotification& local,
-          const Now& now) {
-  const Notification notification = ToService(local, now.Offset());
+          const IClock& zone) {
+  const Notification notification = ToService(local, zone);
   if (status == NotificationStatus::Scheduled) {
     service.Replace(notification);
   } else {
@@ -68,16 +83,17 @@ void Game::SendNotification(int id, std::int64_t delaySecond, std::string_view t
   INotifications& service = _platform.notifications;
   const Now now = ReadNow(_platform.clock);
   const NotificationStatus status = ClearDelivered(service, id, now);
-  Post(service, status, NotificationByDelay(id, delaySecond, text, now.local), now);
+  Post(service, status, NotificationByDelay(id, delaySecond, text, now.local), _platform.clock);
 }
 
 void Game::SendNotification(int id, std::string_view fireDate, std::string_view text) {
   INotifications& service = _platform.notifications;
   const Now now = ReadNow(_platform.clock);
-  const NotificationStatus status = ClearDelivered(service, id, now);
   const std::optional<ScheduledNotification> local =
       NotificationByDate(id, fireDate, text, now.local, _engine.Random());
-  if (local) Post(service, status, *local, now);
+  if (local && ShownTodayAlready(service, *local, now, _platform.clock)) return;
+  const NotificationStatus status = ClearDelivered(service, id, now);
+  if (local) Post(service, status, *local, _platform.clock);
 }
 
 void Game::SendBonusNotification() {
@@ -94,7 +110,8 @@ void Game::SendNotifications() {
   std::set<int> scheduled;
   for (const ScheduledNotification& local : schedule) {
     scheduled.insert(local.id);
-    Post(service, ClearDelivered(service, local.id, now), local, now);
+    if (ShownTodayAlready(service, local, now, _platform.clock)) continue;
+    Post(service, ClearDelivered(service, local.id, now), local, _platform.clock);
   }
   // A greeting whose day has gone by is not scheduled again, but its delivered notification is
   // still taken off the screen, as a send by date does before it gives up.

@@ -1,11 +1,13 @@
 // The card table of one variant: the top bar, the pay table, the further hands, the first hand,
 // the meters and the bottom buttons, built under "GameView" in code.
+#include <algorithm>
 #include <cmath>
 #include <string>
 
 #include "controller/captions.hpp"
 #include "controller/game.hpp"
 #include "ui/attach.hpp"
+#include "ui/fit_text.hpp"
 #include "ui/number_format.hpp"
 #include "widgets/effects.hpp"
 #include "widgets/label.hpp"
@@ -27,6 +29,36 @@ Object* Outlined(Object* object, Color color) {
 
 Label* LabelOf(Object* object) {
   return object->GetComponent<Label>();
+}
+
+// Space between a pay-table name and its pay, and between the CASH and CREDIT texts.
+constexpr float kPayGap = 8;
+constexpr float kMeterGap = 10;
+// What the pay table keeps clear above and below it inside its band.
+constexpr float kBandMargin = 0;
+
+struct PayTableRows {
+  float height;
+  float pitch;
+};
+
+// The rows of an n-row pay table: 40 high at a pitch of 44 for up to 10 rows, 36 at 40 for 11 or
+// 12, 32 at 34 for more. The table's band runs from the top bar down to the further hands, 240
+// plus twice the free share m; where m is negative (a short screen, a tall banner) the rows close
+// up so the table stays inside its band instead of running under its neighbours.
+PayTableRows FitPayTableRows(int n, float m) {
+  PayTableRows rows = n < 11   ? PayTableRows{40, 44}
+                      : n < 13 ? PayTableRows{36, 40}
+                               : PayTableRows{32, 34};
+  const int h = (n + 1) / 2;
+  const float extent = rows.pitch * static_cast<float>(h - 1) + rows.height;
+  const float band = 240 + 2 * std::min(m, 0.0f) - kBandMargin;
+  if (extent > band && extent > 0) {
+    const float k = std::max(0.0f, band) / extent;
+    rows.height *= k;
+    rows.pitch *= k;
+  }
+  return rows;
 }
 
 // What a result panel may say: the variant's paying hands and the miss.
@@ -152,8 +184,10 @@ void Game::InitGameView(int game) {
   table->SetLocalPosition(0, top - m - 120);
   const int n = static_cast<int>(reward_type.size());
   const int h = (n + 1) / 2;
-  const float rowHeight = n < 11 ? 40.0f : n < 13 ? 36.0f : 32.0f;
-  const float pitch = n < 11 ? 44.0f : n < 13 ? 40.0f : 34.0f;
+  const PayTableRows rows = FitPayTableRows(n, m);
+  const float rowHeight = rows.height;
+  const float pitch = rows.pitch;
+  ITextMeasurer& measurer = engine.TextMeasurer();
   for (int l = 0; l < n; ++l) {
     const bool left = l < h;
     const float f = left ? 1.05f : 0.85f;
@@ -166,11 +200,21 @@ void Game::InitGameView(int game) {
     Object* row =
         Attach(CreateImage(engine, "Table" + number, "", {rowWidth, rowHeight}, colors[index]),
                table, centre, pitch * (static_cast<float>(h - 1) / 2 - static_cast<float>(l % h)));
-    Attach(Outlined(CreateLabel(engine, "WinType" + number, NARROW_FONT,
-                                PayTableName(TYPES[static_cast<std::size_t>(reward_type[index])]),
-                                24, kWhite, Vec2{rowWidth, 35}, TextAnchor::MiddleLeft),
-                    kBlack),
-           row, 42, 0);
+    // The name starts 42 in from the row's centre line, as it always has, and ends short of the
+    // widest pay the row can show at any bet, shrinking to fit there.
+    const float payRight = r * S.x / 4;
+    const float widestPay = measurer.Width(
+        NARROW_FONT, 24,
+        FormatPlain(std::max(reward_full[index], (MAXBET - 1) * reward_unit[index])));
+    const float nameLeft = 42 - rowWidth / 2;
+    const float nameRight = payRight - widestPay - kPayGap;
+    Object* name = Attach(
+        Outlined(CreateLabel(engine, "WinType" + number, NARROW_FONT,
+                             PayTableName(TYPES[static_cast<std::size_t>(reward_type[index])]), 24,
+                             kWhite, Vec2{nameRight - nameLeft, 35}, TextAnchor::MiddleLeft),
+                 kBlack),
+        row, (nameLeft + nameRight) / 2, 0);
+    FitOnOneLine(*name, 24);
     const int pay = _bet >= MAXBET ? reward_full[index] : _bet * reward_unit[index];
     Object* reward =
         Attach(Outlined(CreateLabel(engine, "Reward" + number, NARROW_FONT, FormatPlain(pay), 24,
@@ -262,16 +306,24 @@ void Game::InitGameView(int game) {
   addButton(dbl, Attach(buttonLabel("DoubleText", "DOUBLE?", 30, {180, 100}), dbl, 0, 0));
   dbl->SetActive(false);
 
+  // CASH from the left edge, CREDIT from the right one, each in its own half (short of the
+  // centre line), so that large amounts shrink instead of running into each other.
+  const float creditRight = W.x / 2 - 10;
+  const float creditWidth = creditRight - kMeterGap / 2;
   Object* credit =
       Attach(Outlined(CreateLabel(engine, "CreditText", COMMON_FONT, FormatCredit(_credit), 30,
-                                  TEXT_YELLOW, Vec2{400, 60}, TextAnchor::MiddleRight),
+                                  TEXT_YELLOW, Vec2{creditWidth, 60}, TextAnchor::MiddleRight),
                       OUTLINE_GREY),
-             safe, W.x / 2 - 210, m + b0 + 100);
+             safe, creditRight - creditWidth / 2, m + b0 + 100);
   creditText = LabelOf(credit);
+  FitOnOneLine(*credit, 30);
+  const float cashLeft = 10 - S.x / 2;
+  const float cashWidth = -kMeterGap / 2 - cashLeft;
   Object* cash = Attach(Outlined(CreateLabel(engine, "CashText", COMMON_FONT, "", 30, TEXT_YELLOW,
-                                             Vec2{400, 60}, TextAnchor::MiddleLeft),
+                                             Vec2{cashWidth, 60}, TextAnchor::MiddleLeft),
                                  OUTLINE_GREY),
-                        safe, 210 - S.x / 2, b0 + 100);
+                        safe, cashLeft + cashWidth / 2, b0 + 100);
+  FitOnOneLine(*cash, 30);
   cashNumber = cash->AddComponent<Number>();
   cashNumber->SetNumber(_cash, kCashFormat, 2);
 
@@ -311,9 +363,12 @@ void Game::InitGameView(int game) {
            box, 0, 20);
     Object* back =
         Attach(CreateImage(engine, prefix + "BG", "", {width - 10, 40}, kBlack), box, 0, -15);
-    return Attach(
+    Object* digits = Attach(
         CreateLabel(engine, prefix + "Text", COMMON_FONT, text, 30, kWhite, Vec2{width - 20, 40}),
         back, 0, 0);
+    // A win doubled up a few times outgrows the box at full size.
+    FitOnOneLine(*digits, 30);
+    return digits;
   };
   totalText = LabelOf(
       meter("Total", "BET", 100, 110, 100, FormatGrouped(static_cast<std::int64_t>(_hand) * _bet)));

@@ -7,6 +7,7 @@
 #include "controller/captions.hpp"
 #include "controller/game.hpp"
 #include "ui/attach.hpp"
+#include "ui/fit_text.hpp"
 #include "ui/number.hpp"
 #include "ui/number_format.hpp"
 #include "widgets/effects.hpp"
@@ -103,6 +104,8 @@ void Game::InitMainView() {
                                     Vec2{400, 100}, TextAnchor::MiddleLeft),
                         safe, 210 - S.x / 2, s / 2 - 340);
   cash->AddComponent<Outline>(OUTLINE_GREY);
+  // Shrinks rather than running under the bonus button once the amount is very large.
+  FitOnOneLine(*cash, 30);
   Number* number = cash->AddComponent<Number>();
   number->SetNumber(_cash, kCashFormat, 2);
   number->SetAudio([this] { PlaySound(creditSound, 1, 0); });

@@ -162,7 +162,8 @@ class CreepingClock final : public IClock {
     ++reads_;
     return now;
   }
-  DateTime LocalNow() override { return inner_.LocalNow(); }
+  DateTime ToLocal(DateTime utc) const override { return inner_.ToLocal(utc); }
+  DateTime ToUtc(DateTime local) const override { return inner_.ToUtc(local); }
 
  private:
   IClock& inner_;

@@ -84,6 +84,26 @@ class CrossPromotionBanner : public ::testing::Test, public test::EngagementFixt
     driver->Step();
   }
   Object* Banner() { return engine->FindByPath("BannerView/BG/Banner"); }
+  void CloseLobbyAlerts() {
+    Object* lobby = engine->FindByPath("MainView");
+    for (std::size_t i = 0; i < lobby->ChildCount(); ++i) {
+      Object* child = lobby->Child(i);
+      if (child->Name() == "BG" && child->FindByPath("Popup/Body") != nullptr) child->Destroy();
+    }
+    driver->Step();
+  }
+  // The bodies of the alerts open over the lobby.
+  std::vector<std::string> LobbyAlerts() {
+    std::vector<std::string> bodies;
+    const Object* lobby = engine->FindByPath("MainView");
+    for (std::size_t i = 0; i < lobby->ChildCount(); ++i) {
+      const Object* child = lobby->Child(i);
+      const Object* body = child->FindByPath("Popup/Body");
+      if (child->Name() == "BG" && body != nullptr && !child->IsBeingDestroyed())
+        bodies.push_back(body->GetComponent<Label>()->Text());
+    }
+    return bodies;
+  }
   // Every file written anywhere under the test's folder since the start-up, relative to it.
   std::vector<std::string> FilesWritten() {
     std::vector<std::string> found = AllFiles();
@@ -357,6 +377,49 @@ TEST_F(CrossPromotionBanner, RefusedConnectionAndNoHostShowNothing) {
   EXPECT_EQ(Banner(), nullptr);
   EXPECT_TRUE(FilesWritten().empty());
   EXPECT_FALSE(fakes.Preferences().HasKey(kBanner.name));
+}
+
+// A tap on MORE GAMES always answers: the banner, or an alert saying there is none. The lobby's
+// own chance and the resume check stay silent.
+TEST_F(CrossPromotionBanner, TapWithoutABannerSaysSo) {
+  struct Case {
+    const char* name;
+    std::string host;  // empty: the fixture's server
+    std::string answer;
+    std::string picture;
+  };
+  const std::string good = PictureBytes(120, 80, true);
+  const Case cases[] = {
+      {"no service", "none", "", good},
+      {"refused connection", "http://127.0.0.1:" + std::to_string(test::ClosedLoopbackPort()), "",
+       good},
+      {"one field", "", ImageUrl("a.png"), good},
+      {"a name too short", "", server.Url("/img/..") + "|https://example.com/app", good},
+      {"not a picture", "", ImageUrl("b.png") + "|https://example.com/app", "<html></html>"},
+  };
+  const std::string served = game->crossPromotionHost;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    game->crossPromotionHost = c.host.empty() ? served : c.host == "none" ? "" : c.host;
+    answer = c.answer;
+    picture = c.picture;
+    game->StartBannerFetch();  // the lobby's chance
+    Settle();
+    EXPECT_TRUE(LobbyAlerts().empty());
+    game->OnCompany();
+    Settle();
+    EXPECT_EQ(Banner(), nullptr);
+    ASSERT_EQ(LobbyAlerts(), std::vector<std::string>{std::string(kNoPromotionBody)});
+    CloseLobbyAlerts();
+  }
+  // With a banner to show, the tap shows it and nothing else.
+  game->crossPromotionHost = served;
+  picture = good;
+  Answer("fine.png");
+  game->OnCompany();
+  Settle();
+  EXPECT_NE(Banner(), nullptr);
+  EXPECT_TRUE(LobbyAlerts().empty());
 }
 
 TEST_F(CrossPromotionBanner, DamagedCacheFileIsFetchedAgain) {

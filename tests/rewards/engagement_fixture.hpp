@@ -27,8 +27,8 @@ class EngagementFixture {
   Game& Start(IHttp* http = nullptr, IFiles* files = nullptr, IGameServices* client = nullptr) {
     Stop();
     services = std::make_unique<Platform>(Platform{
-        fakes.Preferences(), files != nullptr ? *files : fakes.Files(), fakes.Clock(),
-        fakes.Audio(), fakes.Log(), fakes.Screen(),
+        fakes.Preferences(), files != nullptr ? *files : fakes.Files(),
+        clock != nullptr ? *clock : fakes.Clock(), fakes.Audio(), fakes.Log(), fakes.Screen(),
         client != nullptr ? *client : fakes.GameServices(), fakes.AdClient(), fakes.Consent(),
         fakes.VideoAds(), fakes.Notifications(), http != nullptr ? *http : fakes.Http(),
         codec != nullptr ? *codec : fakes.ImageCodec(), fakes.LinkOpener()});
@@ -75,6 +75,7 @@ class EngagementFixture {
   std::vector<int> draws;  // the random draws of the next Start, in order
   // Stands in for the fakes' picture codec at the next Start, when set; must outlive the game.
   const IImageCodec* codec = nullptr;
+  IClock* clock = nullptr;  // when set, stands in for the fakes' clock from the next Start
   // Runs once the roots exist, before the game is made (the app attaches its services there).
   std::function<void(Engine&)> beforeGame;
   ScriptedRandom* random = nullptr;

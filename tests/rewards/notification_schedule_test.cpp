@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <set>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -85,8 +86,8 @@ TEST(NotificationSchedule, RemindersByDelayCountFromLocalNow) {
       {24, 259'200, "⏰Time to enjoy ♦️♥️♣️♠️Cardwright!!"},
       {3, 259'200, "💵Come & Win 'TENS OR BETTER' now!!!"},
       {4, 604'800, "💡Don't miss FREE COINS FREE COINS and a chance of BIG WIN!"},
-      {5, 1'350'000, "🌟Let's enjoy  with ♦️♥️♣️♠️Cardwright!!!"},
-      {6, 2'592'000, "😄Time to win another ROYAL FLUS"},
+      {5, 1'350'000, "🌟Let's enjoy VIDEO POKER with ♦️♥️♣️♠️Cardwright!!!"},
+      {6, 2'592'000, "😄Time to win another ROYAL FLUSH!"},
       {7, 5'184'000, "😎Just DEAL, HOLD and DRAW on ♦️♥️♣️♠️Cardwright!!!"},
       {8, 7'776'000,
        "🎉FREE COINS are ready!! Come & Enjoy ♦️♥️♣️♠️Cardwright!!!"},
@@ -96,6 +97,22 @@ TEST(NotificationSchedule, RemindersByDelayCountFromLocalNow) {
     ASSERT_NE(n, nullptr) << c.id;
     EXPECT_EQ(n->fireTime, now.local.AddSeconds(c.delay)) << c.id;
     EXPECT_EQ(n->text, c.text) << c.id;
+  }
+}
+
+// Every text the player reads is whole: no word left out between two spaces, none cut short
+// before its closing exclamation mark.
+TEST(NotificationSchedule, EveryTextIsWhole) {
+  std::vector<std::string_view> texts{kFridayGreetingText};
+  for (const DelayedReminder& r : DelayedReminders()) {
+    if (r.id != kVariantReminderId) texts.push_back(r.text);
+  }
+  for (const auto table : {YearlyGreetings(), DatedGreetings()}) {
+    for (const DatedGreeting& g : table) texts.push_back(g.text);
+  }
+  for (const std::string_view text : texts) {
+    EXPECT_EQ(text.find("  "), std::string_view::npos) << text;
+    EXPECT_TRUE(text.ends_with('!')) << text;
   }
 }
 

@@ -154,6 +154,99 @@ TEST_F(NotificationsTest, OnChristmasEveItsGreetingIsTodayAndHalloweenNextYear) 
   EXPECT_EQ(Held(106)->fireTimeTicks, At(2026, 12, 24, 16).Ticks());
 }
 
+TEST_F(NotificationsTest, ChristmasEveGreetingPastItsHourIsPostedOnce) {
+  SetLocalNow(At(2026, 12, 24, 20, 30));
+  draws = ScheduleDraws(5, {12, 13, 14, 15, 16, 17, 18}, {12, 12, 12, 12, 12, 12}, 20);
+  Start();
+  ASSERT_EQ(Service().Status(106, fakes.Clock().UtcNow().Ticks()), NotificationStatus::Delivered);
+  // Every pause of the evening draws a new hour; the greeting shown at start-up stays as it was.
+  for (const int minutes : {5, 60, 120}) {
+    SCOPED_TRACE(minutes);
+    fakes.Clock().AdvanceSeconds(minutes * 60.0);
+    for (const int draw :
+         ScheduleDraws(5, {12, 13, 14, 15, 16, 19, 18}, {12, 12, 12, 12, 12, 12}, 20)) {
+      random->Push(draw);
+    }
+    Service().ClearCalls();
+    engine->Pause();
+    engine->Resume();
+    for (const auto& call : Service().Calls()) EXPECT_NE(call.id, 106) << call.operation;
+    EXPECT_EQ(FireLocal(106), At(2026, 12, 24, 17));
+  }
+  // Next Christmas Eve's is scheduled as soon as the day is over.
+  SetLocalNow(At(2026, 12, 25, 9));
+  Service().ClearCalls();
+  engine->Pause();
+  EXPECT_TRUE(Sent(106));
+  EXPECT_EQ(FireLocal(106)->Year(), 2027);
+}
+
+// A zone one hour east in winter and two in summer (daylight saving from the last Sunday of
+// March to the last Sunday of October, at 01:00 UTC).
+std::int64_t CentralEuropeanOffset(DateTime utc) {
+  const auto lastSunday = [](int year, int month) {
+    DateTime day = *DateTime::FromCalendar(year, month, 31, 1);
+    while (day.DayOfWeek() != 0) day = day.AddDays(-1);
+    return day;
+  };
+  const bool summer = utc >= lastSunday(utc.Year(), 3) && utc < lastSunday(utc.Year(), 10);
+  return summer ? 7200 : 3600;
+}
+
+TEST_F(NotificationsTest, EachFireTimeTakesTheOffsetOfItsOwnDate) {
+  fakes.Clock().SetZone(CentralEuropeanOffset);
+  fakes.Clock().SetUtcNow(At(2026, 8, 3, 8));  // 10:00 local, summer time
+  draws = ScheduleDraws(5, {12, 13, 14, 15, 16, 17, 18}, {12, 12, 12, 12, 12, 12}, 15);
+  Start();
+  struct Case {
+    int id;
+    DateTime utc;  // the local hour drawn, less the offset of that date
+  };
+  const Case cases[] = {
+      {101, At(2027, 1, 1, 11)},    // winter: 12:00 local
+      {103, At(2027, 3, 17, 13)},   // winter: 14:00 local
+      {104, At(2027, 7, 4, 13)},    // summer: 15:00 local
+      {105, At(2026, 10, 31, 15)},  // winter again after 25 October: 16:00 local
+      {106, At(2026, 12, 24, 16)},  // 17:00 local
+      {10, At(2026, 8, 7, 13)},     // the coming Friday, summer: 15:00 local
+      {24, At(2026, 8, 6, 8)},      // three days on, still summer: 10:00 local
+      {7, At(2026, 10, 2, 8)},      // sixty days on, still summer
+      {8, At(2026, 11, 1, 9)},      // ninety days on, winter: still 10:00 local
+  };
+  for (const Case& c : cases) {
+    ASSERT_TRUE(Held(c.id)) << c.id;
+    EXPECT_EQ(DateTime::FromTicks(Held(c.id)->fireTimeTicks), c.utc) << c.id;
+  }
+}
+
+// A clock that moves on by three microseconds at every reading, as a real one does.
+class CreepingClock final : public IClock {
+ public:
+  explicit CreepingClock(ManualClock& inner) : inner_(inner) {}
+  DateTime UtcNow() override {
+    inner_.AdvanceTicks(30);
+    return inner_.UtcNow();
+  }
+  DateTime ToLocal(DateTime utc) const override { return inner_.ToLocal(utc); }
+  DateTime ToUtc(DateTime local) const override { return inner_.ToUtc(local); }
+
+ private:
+  ManualClock& inner_;
+};
+
+TEST_F(NotificationsTest, GreetingsFireOnTheirHourWhileTheClockMoves) {
+  SetLocalNow(At(2026, 8, 3, 10));
+  draws = ScheduleDraws(5, {12, 13, 14, 15, 16, 17, 18}, {12, 12, 12, 12, 12, 12}, 15);
+  CreepingClock creeping(fakes.Clock());
+  clock = &creeping;
+  Start();
+  for (const int id : {101, 102, 103, 104, 105, 106, 107, 10}) {
+    ASSERT_TRUE(Held(id)) << id;
+    EXPECT_EQ(Held(id)->fireTimeTicks % kTicksPerHour, 0) << id;
+  }
+  Stop();
+}
+
 TEST_F(NotificationsTest, FridayGreeting) {
   struct Case {
     const char* name;

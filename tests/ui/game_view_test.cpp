@@ -1,9 +1,14 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
+#include <limits>
 #include <string>
+#include <utility>
 
 #include "support/table_fixture.hpp"
+#include "ui/number.hpp"
+#include "ui/number_format.hpp"
 
 namespace cw {
 namespace {
@@ -29,12 +34,15 @@ TEST_F(GameViewTest, ReferenceScreenPositions) {
     float y;
   };
   const Case cases[] = {
-      {"Option", 250, 528},        {"Lobby", -235, 528},         {"GameTitle", 10, 528},
-      {"Table", 0, 376.5f},        {"Cards0 Panel", 0, -150},    {"IdleBoard", 0, -150},
-      {"Cards Panel", 0, 90},      {"MessageBoard", 0, -20},     {"DealButton", 220, -418},
-      {"PlusButton", 80, -418},    {"DoubleButton", 30, -418},   {"DenomButton", -240, -418},
-      {"CashText", -110, -353},    {"CreditText", 110, -346.5f}, {"HandButton", -225, -281.5f},
-      {"BetButton", -50, -281.5f}, {"Total", 100, -276.5f},      {"Win", 235, -276.5f},
+      {"Option", 250, 528},          {"Lobby", -235, 528},
+      {"GameTitle", 10, 528},        {"Table", 0, 376.5f},
+      {"Cards0 Panel", 0, -150},     {"IdleBoard", 0, -150},
+      {"Cards Panel", 0, 90},        {"MessageBoard", 0, -20},
+      {"DealButton", 220, -418},     {"PlusButton", 80, -418},
+      {"DoubleButton", 30, -418},    {"DenomButton", -240, -418},
+      {"CashText", -157.5f, -353},   {"CreditText", 157.5f, -346.5f},
+      {"HandButton", -225, -281.5f}, {"BetButton", -50, -281.5f},
+      {"Total", 100, -276.5f},       {"Win", 235, -276.5f},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.path);
@@ -90,7 +98,104 @@ TEST_F(GameViewTest, NineRowPayTable) {
   EXPECT_EQ(game->rewardText.size(), 9u);
 }
 
+// Every variant's pay table on every device: between the top bar and the further hands, each
+// name clear of its pay at every bet, and the meters clear of each other at any amount.
+class GameViewFitTest : public GameViewTest {
+ protected:
+  // The left and right ends of a label's laid-out text, in its parent's units.
+  std::pair<float, float> TextSpan(const std::string& path) {
+    Object* object = Found(path);
+    const TextLayout layout = object->GetComponent<Label>()->Layout();
+    const float left = object->LocalPosition().x - object->Size().x / 2;
+    const float right = object->LocalPosition().x + object->Size().x / 2;
+    switch (object->GetComponent<Label>()->Anchor()) {
+      case TextAnchor::MiddleLeft:
+        return {left, left + layout.width};
+      case TextAnchor::MiddleRight:
+        return {right - layout.width, right};
+      default:
+        return {object->LocalPosition().x - layout.width / 2,
+                object->LocalPosition().x + layout.width / 2};
+    }
+  }
+};
+
+TEST_F(GameViewFitTest, PayTableStaysInItsBandOnEveryDevice) {
+  for (const char* device : {"reference", "phone-tall", "tablet", "phone-notch"}) {
+    platform.Screen() = *FindDeviceProfile(device);
+    for (int g = 0; g < rules::GAMES; ++g) {
+      SCOPED_TRACE(std::string(device) + " " + std::string(rules::GameName(rules::GAME(g))));
+      Start(static_cast<rules::GAME>(g));
+      const float barBottom = game->SAFE_SIZE.y / 2 - 65;
+      const float handsTop = Position("Cards Panel").y + 160;
+      const float tableY = Position("Table").y;
+      for (int l = 0; l < static_cast<int>(game->reward_type.size()); ++l) {
+        Object* row = Found("Table/Table" + std::to_string(l));
+        EXPECT_LE(tableY + row->LocalPosition().y + row->Size().y / 2, barBottom + 1e-3) << l;
+        EXPECT_GE(tableY + row->LocalPosition().y - row->Size().y / 2, handsTop - 1e-3) << l;
+      }
+    }
+  }
+}
+
+TEST_F(GameViewFitTest, PayTableNamesEndBeforeTheirPaysAtEveryBet) {
+  for (const int bet : {1, 4, 5}) {
+    Settings(7, bet);
+    for (int g = 0; g < rules::GAMES; ++g) {
+      SCOPED_TRACE(std::string(rules::GameName(rules::GAME(g))) + " bet " + std::to_string(bet));
+      Start(static_cast<rules::GAME>(g));
+      for (int l = 0; l < static_cast<int>(game->reward_type.size()); ++l) {
+        const std::string n = std::to_string(l);
+        const std::string row = "Table/Table" + n;
+        const auto name = TextSpan(row + "/WinType" + n);
+        const auto pay = TextSpan(row + "/Reward" + n);
+        EXPECT_LT(name.second, pay.first)
+            << Text(row + "/WinType" + n) << Text(row + "/Reward" + n);
+        EXPECT_TRUE(Found(row + "/WinType" + n)->GetComponent<Label>()->Layout().fits);
+        EXPECT_EQ(Found(row + "/WinType" + n)->GetComponent<Label>()->Layout().lines.size(), 1u);
+      }
+    }
+  }
+}
+
+TEST_F(GameViewFitTest, CashAndCreditNeverMeet) {
+  for (const std::int64_t cash : {std::int64_t{30'000}, std::int64_t{1'000'000'000'000'000},
+                                  std::numeric_limits<std::int64_t>::max()}) {
+    SCOPED_TRACE(cash);
+    // The last saved cash, without a cash file from the case before.
+    (void)platform.Files().Remove(Folder::Data, "playerinfolong.dat");
+    WritePreference(Prefs(), kCash, cash);
+    Settings(7, 5, 1);
+    Start();
+    // The CASH line counts up to the amount on the fixed steps.
+    for (int i = 0; i < 600; ++i) driver->Step();
+    const auto cashText = TextSpan("CashText");
+    const auto creditText = TextSpan("CreditText");
+    EXPECT_LT(cashText.second, creditText.first) << Text("CashText") << " / " << Text("CreditText");
+    for (const char* meter : {"CashText", "CreditText"}) {
+      EXPECT_TRUE(Found(meter)->GetComponent<Label>()->Layout().fits) << meter;
+      EXPECT_EQ(Found(meter)->GetComponent<Label>()->Layout().lines.size(), 1u) << meter;
+    }
+  }
+}
+
+TEST_F(GameViewFitTest, LargeWinsFitTheWinBox) {
+  Start();
+  for (const std::int64_t win :
+       {std::int64_t{4'000}, std::int64_t{500'000}, std::int64_t{64'000'000}}) {
+    SCOPED_TRACE(win);
+    game->winNumber->SetNumber(win, Number::kDefaultFormat);
+    driver->Step();
+    const Label* text = Found("Win/WinBG/WinText")->GetComponent<Label>();
+    EXPECT_EQ(text->Text(), FormatGrouped(win));
+    EXPECT_TRUE(text->Layout().fits);
+    EXPECT_EQ(text->Layout().lines.size(), 1u);
+  }
+}
+
 TEST_F(GameViewTest, RowSizesFollowTheLengthOfThePayTable) {
+  // A 160-dpi screen keeps the banner strip at its 100-unit floor, so the free share is positive.
+  platform.Screen().dpi = 160;
   struct Case {
     rules::GAME game;
     int rows;

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <limits>
 #include <string>
 
 #include "ui/game_fixture.hpp"
@@ -89,6 +91,23 @@ INSTANTIATE_TEST_SUITE_P(Screens, MainViewBottom,
                          [](const testing::TestParamInfo<BottomCase>& param) {
                            return std::string(param.param.name);
                          });
+
+TEST(MainView, ACashOfAnySizeStaysClearOfTheBonusButton) {
+  Lobby lobby;
+  Object* cash = lobby.At("Cash");
+  Object* bonus = lobby.At("Bonus");
+  const float bonusLeft = bonus->LocalPosition().x - bonus->Size().x / 2;
+  for (const std::int64_t amount : {std::int64_t{30'000}, std::int64_t{1'000'000'000'000'000},
+                                    std::numeric_limits<std::int64_t>::max()}) {
+    SCOPED_TRACE(amount);
+    lobby.game.cashNumber_main->SetNumber(amount, "CASH: ${0:#,##0.00}", 2);
+    const TextLayout layout = cash->GetComponent<Label>()->Layout();
+    const float textRight = cash->LocalPosition().x - cash->Size().x / 2 + layout.width;
+    EXPECT_TRUE(layout.fits);
+    EXPECT_EQ(layout.lines.size(), 1u);
+    EXPECT_LT(textRight, bonusLeft);
+  }
+}
 
 TEST(MainView, TitleCashAndBonusLabelAreTheOnesTheGameDrives) {
   Lobby lobby;

@@ -38,8 +38,10 @@ DesktopPlatform::DesktopPlatform(DesktopOptions options)
       ads_(log_, screen_, AdsConfig(options, log_)),
       adIds_(AdIdsFor(options, log_)),
       notifications_(files_.FolderPath(Folder::Data)),
-      platform_{preferences_,   files_,        clock_,        *audio_,        log_,
-                screen_,        gameServices_, ads_.Client(), ads_.Consent(), ads_.Video(),
-                notifications_, http_,         imageCodec_,   linkOpener_} {}
+      platform_{preferences_,  files_,         options.clock != nullptr ? *options.clock : clock_,
+                *audio_,       log_,           screen_,
+                gameServices_, ads_.Client(),  ads_.Consent(),
+                ads_.Video(),  notifications_, http_,
+                imageCodec_,   linkOpener_} {}
 
 }  // namespace cw

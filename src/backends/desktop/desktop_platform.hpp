@@ -24,6 +24,9 @@ struct DesktopOptions {
   SimulatedAdsConfig ads;
   // Apply the CARDWRIGHT_AD*_ variables over `ads` and the built-in ad identifiers.
   bool adsFromEnvironment = true;
+  // When set (it must outlive the platform), the game's clock instead of the system's: a headless
+  // run counts wall-clock time with its frames.
+  IClock* clock = nullptr;
 };
 
 // The real services of a desktop, owned together: the preference store in the data folder,

@@ -9,7 +9,12 @@ namespace cw {
 class SystemClock final : public IClock {
  public:
   DateTime UtcNow() override;
-  DateTime LocalNow() override;
+  DateTime ToLocal(DateTime utc) const override { return SystemZoneToLocal(utc); }
+  DateTime ToUtc(DateTime local) const override { return SystemZoneToUtc(local); }
+
+  // The system zone's rules, for any clock that keeps its own time but shows the device's zone.
+  static DateTime SystemZoneToLocal(DateTime utc);
+  static DateTime SystemZoneToUtc(DateTime local);
 };
 
 }  // namespace cw

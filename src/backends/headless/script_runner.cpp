@@ -199,6 +199,13 @@ ScriptRunner::Result ScriptRunner::RunLine(std::string_view line, std::ostream& 
     out << FrameStats::Describe(_stats.Take()) << '\n';
     return {};
   }
+  if (command == "clock") {
+    const std::optional<DateTime> utc = ParseDateTime(rest);
+    if (!utc) return {false, false, "clock needs an ISO time such as 2026-12-24T20:30:00Z"};
+    if (!_setClock) return {false, false, "the clock cannot be set here"};
+    _setClock(*utc);
+    return {};
+  }
   if (command == "quit" && rest.empty()) return {true, true, {}};
   return {false, false, "unknown command \"" + std::string(line) + "\""};
 }

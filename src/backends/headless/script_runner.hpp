@@ -9,6 +9,7 @@
 #include "backends/headless/frame_stats.hpp"
 #include "engine/engine.hpp"
 #include "engine/frame_driver.hpp"
+#include "services/date_time.hpp"
 
 namespace cw {
 
@@ -25,6 +26,8 @@ namespace cw {
 //   key NAME             press a shortcut key (space, enter, 1-5, b, d, m, s), one frame
 //   stats                print the frames run since the last stats (or the start) and their CPU
 //                        time per frame: median, 99th percentile, maximum
+//   clock ISO-TIME       set the wall clock (UTC unless the time carries an offset); it then runs
+//                        on with the frames
 //   quit                 stop here, successfully
 // Empty lines and lines starting with "#" are skipped. Anything else stops the script with an
 // error naming the line, and exit status 2, the status of a usage error.
@@ -45,6 +48,9 @@ class ScriptRunner {
     bool quit = false;
     std::string error;
   };
+  // What `clock` sets; without it the command is refused.
+  void SetClock(std::function<void(DateTime utc)> setClock) { _setClock = std::move(setClock); }
+
   Result RunLine(std::string_view line, std::ostream& out);
   // Runs every line; returns the exit code (0, or kErrorStatus after the first error, reported on
   // err with its line number).
@@ -62,6 +68,7 @@ class ScriptRunner {
   Engine& _engine;
   FrameDriver& _driver;
   Screenshot _screenshot;
+  std::function<void(DateTime utc)> _setClock;
   FrameStats _stats;
 };
 

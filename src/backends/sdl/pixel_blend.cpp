@@ -113,12 +113,11 @@ void FillPixels(SDL_Surface* target, SDL_Rect area, SDL_Color color) {
 
 namespace {
 
-// One row of a copy; without control flow in the loop, so it vectorises (best with the 32-bit
-// multiplies of AVX2, chosen at run time where the processor has them).
+// One row of a copy; without control flow in the loop, so it vectorises. Inlined into each of
+// the two clone sets below, which clang allows on plain functions only, not on templates.
 template <bool kTinted>
-__attribute__((target_clones("avx2", "default"))) void BlendRow(const std::uint32_t* from,
-                                                                std::uint32_t* into, int width,
-                                                                SDL_Color tint) {
+[[gnu::always_inline]] inline void BlendRowBody(const std::uint32_t* from, std::uint32_t* into,
+                                                int width, SDL_Color tint) {
   const std::uint32_t tr = tint.r;
   const std::uint32_t tg = tint.g;
   const std::uint32_t tb = tint.b;
@@ -136,6 +135,19 @@ __attribute__((target_clones("avx2", "default"))) void BlendRow(const std::uint3
     const std::uint32_t blended = BlendOver(s, d);
     into[x] = alpha == 255 ? s : alpha == 0 ? d : blended;
   }
+}
+
+// Best with the 32-bit multiplies of AVX2, chosen at run time where the processor has them.
+__attribute__((target_clones("avx2", "default"))) void CopyRow(const std::uint32_t* from,
+                                                               std::uint32_t* into, int width,
+                                                               SDL_Color tint) {
+  BlendRowBody<false>(from, into, width, tint);
+}
+
+__attribute__((target_clones("avx2", "default"))) void TintRow(const std::uint32_t* from,
+                                                               std::uint32_t* into, int width,
+                                                               SDL_Color tint) {
+  BlendRowBody<true>(from, into, width, tint);
 }
 
 }  // namespace
@@ -160,9 +172,9 @@ void BlendPixels(const SDL_Surface* source, int fromX, int fromY, SDL_Surface* t
     const std::uint32_t* from = Row(source, fromY + y) + fromX;
     std::uint32_t* into = Row(target, to.y + y) + to.x;
     if (plain) {
-      BlendRow<false>(from, into, width, tint);
+      CopyRow(from, into, width, tint);
     } else {
-      BlendRow<true>(from, into, width, tint);
+      TintRow(from, into, width, tint);
     }
   }
 }
