@@ -9,6 +9,7 @@ int RunRulesCommand(std::span<char*> args);
 int RunAnalyzeCommand(std::span<char*> args);
 int RunPrefsCommand(std::span<char*> args);
 int RunNotificationsCommand(std::span<char*> args);
+int RunHistoryCommand(std::span<char*> args);
 
 // Each command lives in its own file; list it here.
 std::span<const Command> Commands() {
@@ -17,6 +18,7 @@ std::span<const Command> Commands() {
       Command{"analyze", RunAnalyzeCommand},
       Command{"prefs", RunPrefsCommand},
       Command{"notifications", RunNotificationsCommand},
+      Command{"history", RunHistoryCommand},
   };
   return kCommands;
 }

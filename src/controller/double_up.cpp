@@ -100,6 +100,7 @@ void Game::OpenCard(int index) {
   // 1., 2.
   PlaySound(flipSound, 0.5f, 0);
   _state = -4;
+  historyPicked = index;
   // 4. before 3.: at speed 4 the card reports its opening inside Open, which starts the reveal
   // of the other cards at once; held by then, the pick is not turned down by that reveal.
   HoldCard(index);
@@ -166,6 +167,7 @@ void Game::UpdateDoubleResult(bool result) {
                     AddCoins(ReadPreference(preferences, kWinTotal), _denom * change));
   });
   if (!stored) _platform.log.Error("cash: the double-up's values were not stored");
+  RecordPick(result, stake);
   // 5.
   if (Number* number = cashNumber.Get()) number->SetNumber(_cash, kCashFormat, 2);
   if (Label* label = creditText.Get()) label->SetText(FormatCredit(_credit));

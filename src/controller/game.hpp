@@ -482,6 +482,20 @@ class Game final : public EngineListener {
   void ShowDenom();
   void ShowHand();
 
+  // ---- Round history (controller/round_history.cpp, ui/history_view.cpp) ----
+  // At the draw, before any card is replaced: the dealt first hand and its holds.
+  void NoteDrawn();
+  // Once the round's money is stored: the round appended to the player's history.
+  void RecordRound(const std::vector<int>& count);
+  // Once a pick's money is stored: the pick added to its round.
+  void RecordPick(bool won, std::int64_t stake);
+  // The HISTORY screen over `view` (the lobby's or the table's root); reads the history once.
+  void ShowHistory(Object* view);
+  rules::Hand historyDealt{};
+  std::array<bool, 5> historyHeld{};
+  int historyPicked = 1;            // position of the current pick
+  std::int64_t historyRoundId = 0;  // the last recorded round, 0 when it was not recorded
+
  private:
   // ---- Start-up steps and sound (controller/startup.cpp, persistence.cpp, sound.cpp) ----
   void LoadClips();

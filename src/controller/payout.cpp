@@ -141,6 +141,7 @@ void Game::UpdateResult(const std::vector<int>& count) {
     WritePreference(preferences, kGamePlayed, EncodeGamePlayed(gamePlayedCount));
   });
   if (!stored) _platform.log.Error("cash: the round's values were not stored");
+  RecordRound(count);
   // 7.
   const std::int64_t total =
       std::accumulate(gamePlayedCount.begin(), gamePlayedCount.end(), std::int64_t{0});

@@ -347,6 +347,7 @@ void Game::StartDraw() {
   if (Swipe* swipe = cardPanelSwipe.Get()) swipe->SetEnable(false);
   if (TextButton* button = dealButton.Get()) button->SetInteractable(false);
   // 2. Every hand draws from its own copy of the deck; held positions keep the dealt card.
+  NoteDrawn();
   const std::array<bool, 5> held = HeldPositions();
   const std::vector<std::array<bool, 5>> heldByHand(static_cast<std::size_t>(_hand), held);
   rules::DrawEveryHand(_deck, _cards, heldByHand, _engine.Random());

@@ -6,6 +6,7 @@
 #include "services/consent.hpp"
 #include "services/files.hpp"
 #include "services/game_services.hpp"
+#include "services/history.hpp"
 #include "services/http.hpp"
 #include "services/image_codec.hpp"
 #include "services/link_opener.hpp"
@@ -34,15 +35,16 @@ struct Platform {
   IHttp& http;  // polled once per frame by the game
   const IImageCodec& imageCodec;
   ILinkOpener& linkOpener;
+  IHistory& history;  // the player's finished rounds
 
   // The same bundle with one service put in another's place (tests, tools).
   Platform WithClock(IClock& other) const {
     return {preferences, files,   other,    audio,         log,  screen,     gameServices,
-            ads,         consent, videoAds, notifications, http, imageCodec, linkOpener};
+            ads,         consent, videoAds, notifications, http, imageCodec, linkOpener, history};
   }
   Platform WithAudio(IAudio& other) const {
     return {preferences, files,   clock,    other,         log,  screen,     gameServices,
-            ads,         consent, videoAds, notifications, http, imageCodec, linkOpener};
+            ads,         consent, videoAds, notifications, http, imageCodec, linkOpener, history};
   }
 };
 

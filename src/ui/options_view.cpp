@@ -6,6 +6,7 @@
 #include "controller/game.hpp"
 #include "controller/preference_keys.hpp"
 #include "ui/attach.hpp"
+#include "ui/history_view.hpp"
 #include "widgets/effects.hpp"
 #include "widgets/selectable.hpp"
 
@@ -105,6 +106,7 @@ void Game::ShowOptions(Object* view) {
   }
   serviceButton("ReviewButton", "Images/bt_green", "ReviewLabel", "RATE NOW", -300,
                 [this] { OnRateNow(); });
+  AddHistoryButton(*this, popup, view);
   // 10.
   Attach(CreateLabel(engine, "Version", COMMON_FONT, "v" + std::string(PROJECT_VERSION), 25, kWhite,
                      Vec2{100, 40}, TextAnchor::MiddleRight),

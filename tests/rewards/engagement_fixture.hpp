@@ -31,7 +31,7 @@ class EngagementFixture {
         clock != nullptr ? *clock : fakes.Clock(), fakes.Audio(), fakes.Log(), fakes.Screen(),
         client != nullptr ? *client : fakes.GameServices(), fakes.AdClient(), fakes.Consent(),
         fakes.VideoAds(), fakes.Notifications(), http != nullptr ? *http : fakes.Http(),
-        codec != nullptr ? *codec : fakes.ImageCodec(), fakes.LinkOpener()});
+        codec != nullptr ? *codec : fakes.ImageCodec(), fakes.LinkOpener(), fakes.History()});
     engine = std::make_unique<Engine>();
     auto scripted = std::make_unique<ScriptedRandom>(draws);
     random = scripted.get();

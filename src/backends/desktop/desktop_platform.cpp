@@ -38,10 +38,11 @@ DesktopPlatform::DesktopPlatform(DesktopOptions options)
       ads_(log_, screen_, AdsConfig(options, log_)),
       adIds_(AdIdsFor(options, log_)),
       notifications_(files_.FolderPath(Folder::Data)),
+      history_(files_.FolderPath(Folder::Data), log_),
       platform_{preferences_,  files_,         options.clock != nullptr ? *options.clock : clock_,
                 *audio_,       log_,           screen_,
                 gameServices_, ads_.Client(),  ads_.Consent(),
                 ads_.Video(),  notifications_, http_,
-                imageCodec_,   linkOpener_} {}
+                imageCodec_,   linkOpener_,    history_} {}
 
 }  // namespace cw

@@ -6,6 +6,7 @@
 #include "backends/desktop/curl_http.hpp"
 #include "backends/desktop/desktop_files.hpp"
 #include "backends/desktop/local_game_services.hpp"
+#include "backends/desktop/sqlite_history.hpp"
 #include "backends/desktop/simulated_ads.hpp"
 #include "backends/desktop/sqlite_notifications.hpp"
 #include "backends/desktop/sqlite_preferences.hpp"
@@ -51,6 +52,7 @@ class DesktopPlatform {
   const AdIdentifiers& AdIds() const { return adIds_; }
   SqliteNotifications& Notifications() { return notifications_; }
   CurlHttp& Http() { return http_; }
+  SqliteHistory& History() { return history_; }
 
  private:
   StderrLog log_;
@@ -63,6 +65,7 @@ class DesktopPlatform {
   SimulatedAds ads_;
   AdIdentifiers adIds_;
   SqliteNotifications notifications_;
+  SqliteHistory history_;
   CurlHttp http_;
   SdlImageCodec imageCodec_;
   XdgLinkOpener linkOpener_;

@@ -11,6 +11,6 @@ HeadlessPlatform::HeadlessPlatform(const ScreenMetrics& screen, std::string asse
       adIds_(BuiltInAdIdentifiers()),
       platform_{preferences_,   files_,        clock_,      audio_,     log_,
                 screen_,        gameServices_, adClient_,   consent_,   videoAds_,
-                notifications_, http_,         imageCodec_, linkOpener_} {}
+                notifications_, http_,         imageCodec_, linkOpener_, history_} {}
 
 }  // namespace cw

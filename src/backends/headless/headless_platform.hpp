@@ -5,6 +5,7 @@
 #include "backends/headless/fake_http.hpp"
 #include "backends/headless/manual_clock.hpp"
 #include "backends/headless/memory_files.hpp"
+#include "backends/headless/memory_history.hpp"
 #include "backends/headless/memory_preferences.hpp"
 #include "backends/headless/recording_audio.hpp"
 #include "backends/headless/recording_link_opener.hpp"
@@ -43,6 +44,7 @@ class HeadlessPlatform {
   FakeHttp& Http() { return http_; }
   const SdlImageCodec& ImageCodec() const { return imageCodec_; }
   RecordingLinkOpener& LinkOpener() { return linkOpener_; }
+  MemoryHistory& History() { return history_; }
 
  private:
   RecordingLog log_;
@@ -60,6 +62,7 @@ class HeadlessPlatform {
   FakeHttp http_;
   SdlImageCodec imageCodec_;
   RecordingLinkOpener linkOpener_;
+  MemoryHistory history_;
   Platform platform_;
 };
 

@@ -1,0 +1,209 @@
+// `cardwright history [--data-dir DIR] [--json]`: the player's last rounds, the figures of the
+// latest session and the fairness check of every recorded deal, as the HISTORY screen shows
+// them. It reads the store the game keeps; a folder without one is reported and left alone.
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <system_error>
+
+#include "backends/desktop/desktop_files.hpp"
+#include "backends/desktop/sqlite_history.hpp"
+#include "controller/history_figures.hpp"
+#include "rules/hand_types.hpp"
+#include "services/date_time.hpp"
+#include "services/log.hpp"
+
+namespace cw::app {
+namespace {
+
+constexpr std::size_t kShownRounds = 10;
+
+int Usage() {
+  std::fputs(
+      "usage: cardwright history [--data-dir DIR] [--json]\n"
+      "  the last rounds, the latest session's figures and the fairness check of the deals\n",
+      stderr);
+  return 2;
+}
+
+std::string Quoted(std::string_view text) {
+  std::string out = "\"";
+  for (const char c : text) {
+    if (c == '"' || c == '\\') {
+      out += '\\';
+      out += c;
+    } else if (static_cast<unsigned char>(c) < 0x20) {
+      char escaped[8];
+      std::snprintf(escaped, sizeof escaped, "\\u%04x", c);
+      out += escaped;
+    } else {
+      out += c;
+    }
+  }
+  return out + "\"";
+}
+
+std::string Number(double value) {
+  if (!std::isfinite(value)) return "null";
+  char text[64];
+  std::snprintf(text, sizeof text, "%.6g", value);
+  return text;
+}
+
+template <class T, class F>
+std::string List(const T& items, F each) {
+  std::string out = "[";
+  bool first = true;
+  for (const auto& item : items) {
+    if (!first) out += ", ";
+    first = false;
+    out += each(item);
+  }
+  return out + "]";
+}
+
+std::string Cards(const std::array<int, 5>& cards) {
+  return List(cards, [](int code) { return std::to_string(code); });
+}
+
+std::string RoundJson(const RoundRecord& round) {
+  std::string out = "{\"id\": " + std::to_string(round.id);
+  out += ", \"variant\": " + Quoted(round.variant);
+  out += ", \"time\": " + Quoted(DateTime::FromTicks(round.time).ToIsoText());
+  out += ", \"denom\": " + std::to_string(round.denom);
+  out += ", \"bet\": " + std::to_string(round.bet);
+  out += ", \"hands\": " + std::to_string(round.hands);
+  out += ", \"dealt\": " + Cards(round.dealt);
+  out += ", \"held\": " +
+         List(round.held, [](bool held) { return std::string(held ? "true" : "false"); });
+  out += ", \"drawn\": " + Cards(round.drawn);
+  out += ", \"counts\": " + List(round.counts, [](const HandTypeCount& count) {
+           const bool known = count.type >= 0 && count.type < rules::kHandTypes;
+           return "{\"type\": " + std::to_string(count.type) + ", \"name\": " +
+                  Quoted(known ? rules::TYPES[static_cast<std::size_t>(count.type)] : "?") +
+                  ", \"count\": " + std::to_string(count.count) + "}";
+         });
+  out += ", \"payout\": " + std::to_string(round.payout);
+  out += ", \"cash_after\": " + std::to_string(round.cashAfter);
+  out += ", \"picks\": " + List(round.picks, [](const DoublePick& pick) {
+           return "{\"dealer\": " + std::to_string(pick.dealer) +
+                  ", \"picked\": " + std::to_string(pick.picked) +
+                  ", \"won\": " + (pick.won ? "true" : "false") +
+                  ", \"stake\": " + std::to_string(pick.stake) + "}";
+         });
+  out += ", \"result\": " + Quoted(FirstHandResult(round));
+  out += ", \"text\": " + Quoted(RoundLine(round)) + "}";
+  return out;
+}
+
+std::string FiguresJson(const PlayFigures& figures) {
+  return "\"rounds\": " + std::to_string(figures.rounds) +
+         ", \"hands\": " + std::to_string(figures.hands) +
+         ", \"wagered\": " + std::to_string(figures.wagered) +
+         ", \"won\": " + std::to_string(figures.won) +
+         ", \"net\": " + std::to_string(figures.Net()) +
+         ", \"return_percent\": " + Number(figures.ReturnPercent()) +
+         ", \"text\": " + Quoted(FiguresLine(figures));
+}
+
+void PrintJson(std::span<const RoundRecord> shown, const SessionFigures& session,
+               const std::vector<DeckFairness>& fairness) {
+  std::string out = "{\n  \"rounds\": " + List(shown, RoundJson);
+  out += ",\n  \"session\": {" + FiguresJson(session.all) +
+         ", \"cash\": " + List(session.cash, [](std::int64_t c) { return std::to_string(c); }) +
+         "}";
+  out += ",\n  \"variants\": " + List(session.byVariant, [](const VariantFigures& v) {
+           return "{\"variant\": " + Quoted(v.variant) + ", " + FiguresJson(v.figures) +
+                  ", \"perfect_percent\": " + Number(v.perfectPercent) +
+                  ", \"perfect_text\": " + Quoted(PerfectLine(v.perfectPercent)) + "}";
+         });
+  out += ",\n  \"fairness\": " + List(fairness, [](const DeckFairness& check) {
+           const rules::FairnessResult& r = check.result;
+           return "{\"deck\": " + Quoted(rules::DeckName(check.deck)) +
+                  ", \"deals\": " + std::to_string(r.deals) +
+                  ", \"statistic\": " + Number(r.statistic) +
+                  ", \"degrees_of_freedom\": " + std::to_string(r.degreesOfFreedom) +
+                  ", \"p_value\": " + Number(r.pValue) +
+                  ", \"testable\": " + (r.testable ? "true" : "false") +
+                  ", \"text\": " + Quoted(FairnessLine(r)) + ", \"bins\": " +
+                  List(r.bins,
+                       [](const rules::FairnessBin& bin) {
+                         return "{\"label\": " + Quoted(bin.label) +
+                                ", \"observed\": " + std::to_string(bin.observed) +
+                                ", \"expected\": " + Number(bin.expected) +
+                                ", \"text\": " + Quoted(BinLine(bin)) + "}";
+                       }) +
+                  "}";
+         });
+  out += "\n}\n";
+  std::fputs(out.c_str(), stdout);
+}
+
+void PrintText(std::span<const RoundRecord> shown, const SessionFigures& session,
+               const std::vector<DeckFairness>& fairness) {
+  std::printf("LAST ROUNDS\n");
+  for (const RoundRecord& round : shown) {
+    std::printf("  %s  %s\n", RoundLine(round).c_str(), FirstHandResult(round).c_str());
+  }
+  std::printf("SESSION\n  %s\n", FiguresLine(session.all).c_str());
+  for (const VariantFigures& v : session.byVariant) {
+    std::printf("  %s: %s  %s\n", v.variant.c_str(), FiguresLine(v.figures).c_str(),
+                PerfectLine(v.perfectPercent).c_str());
+  }
+  std::printf("FAIRNESS OF THE DEALS\n");
+  for (const DeckFairness& check : fairness) {
+    std::printf("  %s, %lld deals: %s\n", rules::DeckName(check.deck).c_str(),
+                static_cast<long long>(check.result.deals), FairnessLine(check.result).c_str());
+    for (const rules::FairnessBin& bin : check.result.bins)
+      std::printf("    %s\n", BinLine(bin).c_str());
+  }
+}
+
+}  // namespace
+
+int RunHistoryCommand(std::span<char*> args) {
+  FolderOverrides overrides;
+  bool json = false;
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    const std::string_view arg = args[i];
+    if (arg == "--data-dir" && i + 1 < args.size()) {
+      overrides.dataDir = args[++i];
+    } else if (arg == "--json") {
+      json = true;
+    } else {
+      return Usage();
+    }
+  }
+  const FolderPaths paths = ResolveFolders(overrides);
+  if (paths.data.empty()) {
+    std::fputs("cardwright history: no data folder (no home folder); use --data-dir\n", stderr);
+    return 1;
+  }
+  std::error_code error;
+  const std::filesystem::path store = std::filesystem::path(paths.data) / SqliteHistory::kFileName;
+  if (!std::filesystem::is_regular_file(store, error)) {
+    std::printf("no rounds recorded yet (%s does not exist)\n", store.string().c_str());
+    return 0;
+  }
+  StderrLog log;
+  SqliteHistory history(paths.data, log);
+  if (!history.IsOpen()) {
+    std::fprintf(stderr, "cardwright history: cannot read %s\n", store.string().c_str());
+    return 1;
+  }
+  const std::vector<RoundRecord> rounds = history.ReadLast(IHistory::kKeptRounds);
+  const std::span<const RoundRecord> all(rounds);
+  const std::span<const RoundRecord> shown = all.last(std::min(all.size(), kShownRounds));
+  const SessionFigures session = ComputeSession(LatestSession(all));
+  const std::vector<DeckFairness> fairness = CheckDealtHands(all);
+  if (json) {
+    PrintJson(shown, session, fairness);
+  } else {
+    PrintText(shown, session, fairness);
+  }
+  return 0;
+}
+
+}  // namespace cw::app

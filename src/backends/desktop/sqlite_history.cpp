@@ -1,0 +1,283 @@
+#include "backends/desktop/sqlite_history.hpp"
+
+#include <sqlite3.h>
+
+#include <charconv>
+#include <string_view>
+#include <utility>
+
+#include "backends/desktop/sqlite_store.hpp"
+
+namespace cw {
+
+namespace {
+
+constexpr const char* kSchema =
+    "CREATE TABLE IF NOT EXISTS rounds("
+    " id INTEGER PRIMARY KEY AUTOINCREMENT, variant TEXT NOT NULL, time INTEGER NOT NULL,"
+    " denom INTEGER NOT NULL, bet INTEGER NOT NULL, hands INTEGER NOT NULL,"
+    " dealt TEXT NOT NULL, held INTEGER NOT NULL, drawn TEXT NOT NULL, counts TEXT NOT NULL,"
+    " payout INTEGER NOT NULL, cash_after INTEGER NOT NULL, picks TEXT NOT NULL)";
+
+// Numbers in a text column: values joined by `separator`, parsed back leniently (a value that
+// does not parse reads as 0, so one bad row cannot stop a read).
+std::string Join(const std::vector<std::int64_t>& values, char separator) {
+  std::string text;
+  for (std::size_t i = 0; i < values.size(); ++i) {
+    if (i > 0) text += separator;
+    text += std::to_string(values[i]);
+  }
+  return text;
+}
+
+std::vector<std::int64_t> Split(std::string_view text, char separator) {
+  std::vector<std::int64_t> values;
+  while (!text.empty()) {
+    const std::size_t end = text.find(separator);
+    const std::string_view part = text.substr(0, end);
+    std::int64_t value = 0;
+    std::from_chars(part.data(), part.data() + part.size(), value);
+    values.push_back(value);
+    if (end == std::string_view::npos) break;
+    text.remove_prefix(end + 1);
+  }
+  return values;
+}
+
+std::string CardsText(const std::array<int, 5>& cards) {
+  return Join({cards.begin(), cards.end()}, ',');
+}
+
+std::array<int, 5> CardsFrom(std::string_view text) {
+  std::array<int, 5> cards{};
+  const std::vector<std::int64_t> values = Split(text, ',');
+  for (std::size_t i = 0; i < cards.size() && i < values.size(); ++i)
+    cards[i] = static_cast<int>(values[i]);
+  return cards;
+}
+
+std::string CountsText(const std::vector<HandTypeCount>& counts) {
+  std::vector<std::int64_t> values;
+  for (const HandTypeCount& count : counts) {
+    values.push_back(count.type);
+    values.push_back(count.count);
+  }
+  return Join(values, ',');
+}
+
+std::vector<HandTypeCount> CountsFrom(std::string_view text) {
+  const std::vector<std::int64_t> values = Split(text, ',');
+  std::vector<HandTypeCount> counts;
+  for (std::size_t i = 0; i + 1 < values.size(); i += 2)
+    counts.push_back({static_cast<int>(values[i]), static_cast<int>(values[i + 1])});
+  return counts;
+}
+
+std::string PicksText(const std::vector<DoublePick>& picks) {
+  std::vector<std::int64_t> values;
+  for (const DoublePick& pick : picks) {
+    values.insert(values.end(), {pick.dealer, pick.picked, pick.won ? 1 : 0, pick.stake});
+  }
+  return Join(values, ',');
+}
+
+std::vector<DoublePick> PicksFrom(std::string_view text) {
+  const std::vector<std::int64_t> values = Split(text, ',');
+  std::vector<DoublePick> picks;
+  for (std::size_t i = 0; i + 3 < values.size(); i += 4) {
+    picks.push_back({static_cast<int>(values[i]), static_cast<int>(values[i + 1]),
+                     values[i + 2] != 0, values[i + 3]});
+  }
+  return picks;
+}
+
+std::int64_t HeldMask(const std::array<bool, 5>& held) {
+  std::int64_t mask = 0;
+  for (std::size_t i = 0; i < held.size(); ++i)
+    if (held[i]) mask |= std::int64_t{1} << i;
+  return mask;
+}
+
+// Rolls back unless committed, so a failure half-way leaves the store as it was.
+class Transaction {
+ public:
+  explicit Transaction(sqlite3* db) : _db(db) {
+    _code = sqlite3_exec(_db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+  }
+  ~Transaction() {
+    if (_open) sqlite3_exec(_db, "ROLLBACK", nullptr, nullptr, nullptr);
+  }
+  Transaction(const Transaction&) = delete;
+  Transaction& operator=(const Transaction&) = delete;
+  int Begun() {
+    _open = _code == SQLITE_OK;
+    return _code;
+  }
+  int Commit() {
+    const int code = sqlite3_exec(_db, "COMMIT", nullptr, nullptr, nullptr);
+    if (code == SQLITE_OK) _open = false;
+    return code;
+  }
+
+ private:
+  sqlite3* _db;
+  int _code;
+  bool _open = false;
+};
+
+}  // namespace
+
+SqliteHistory::SqliteHistory(std::filesystem::path dataFolder, ILog& log)
+    : _path(std::move(dataFolder) / kFileName), _log(log) {
+  Open();
+}
+
+SqliteHistory::~SqliteHistory() {
+  Close();
+}
+
+void SqliteHistory::Open() {
+  SqliteStoreResult opened = OpenSqliteStore(_path, kSchema, 0);
+  _db = opened.db;
+  if (!opened.movedAside.empty()) {
+    _movedAside = opened.movedAside;
+    _log.Error("history: " + _path.string() + " was damaged; moved to " + _movedAside.string() +
+               " and a new one started");
+  }
+  if (_db == nullptr)
+    _log.Error("history: " + _path.string() + " cannot be opened: " + opened.error);
+}
+
+void SqliteHistory::Close() {
+  if (_db != nullptr) sqlite3_close_v2(_db);
+  _db = nullptr;
+}
+
+void SqliteHistory::OnFailure(int code, std::string_view what) {
+  if (!IsSqliteDamage(code)) {
+    _log.Error("history: " + std::string(what) + " failed: " + sqlite3_errstr(code));
+    return;
+  }
+  Close();
+  SqliteMoveResult moved = MoveDatabaseAside(_path);
+  if (!moved.ok) {
+    _log.Error("history: " + _path.string() + " is damaged and stays: " + moved.error);
+    return;
+  }
+  _movedAside = moved.movedTo;
+  _log.Error("history: " + _path.string() + " was damaged; moved to " + _movedAside.string() +
+             " and a new one started");
+  SqliteOpenResult reopened = OpenCheckedDatabase(_path, kSchema, 0);
+  _db = reopened.db;
+}
+
+std::optional<std::int64_t> SqliteHistory::Append(const RoundRecord& round) {
+  if (_db == nullptr) return std::nullopt;
+  std::int64_t id = 0;
+  const int code = [&] {
+    Transaction transaction(_db);
+    if (const int begun = transaction.Begun(); begun != SQLITE_OK) return begun;
+    SqliteStatement insert(
+        _db,
+        "INSERT INTO rounds(variant, time, denom, bet, hands, dealt, held, drawn, counts, payout,"
+        " cash_after, picks) VALUES(?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12)");
+    insert.Bind(1, round.variant)
+        .Bind(2, round.time)
+        .Bind(3, round.denom)
+        .Bind(4, static_cast<std::int64_t>(round.bet))
+        .Bind(5, static_cast<std::int64_t>(round.hands))
+        .Bind(6, CardsText(round.dealt))
+        .Bind(7, HeldMask(round.held))
+        .Bind(8, CardsText(round.drawn))
+        .Bind(9, CountsText(round.counts))
+        .Bind(10, round.payout)
+        .Bind(11, round.cashAfter)
+        .Bind(12, PicksText(round.picks));
+    if (const int step = insert.Step(); step != SQLITE_DONE) return step;
+    id = sqlite3_last_insert_rowid(_db);
+    SqliteStatement trim(_db, "DELETE FROM rounds WHERE id <= ?1");
+    trim.Bind(1, id - static_cast<std::int64_t>(kKeptRounds));
+    if (const int step = trim.Step(); step != SQLITE_DONE) return step;
+    return transaction.Commit();
+  }();
+  if (code != SQLITE_OK) {
+    OnFailure(code, "appending a round");
+    return std::nullopt;
+  }
+  return id;
+}
+
+bool SqliteHistory::AddPick(std::int64_t id, const DoublePick& pick, std::int64_t cashAfter) {
+  if (_db == nullptr) return false;
+  bool found = false;
+  const int code = [&] {
+    Transaction transaction(_db);
+    if (const int begun = transaction.Begun(); begun != SQLITE_OK) return begun;
+    std::vector<DoublePick> picks;
+    {
+      SqliteStatement read(_db, "SELECT picks FROM rounds WHERE id = ?1");
+      read.Bind(1, id);
+      const int step = read.Step();
+      if (step == SQLITE_DONE) return SQLITE_OK;  // dropped already: nothing to add to
+      if (step != SQLITE_ROW) return step;
+      picks = PicksFrom(read.Text(0));
+    }
+    picks.push_back(pick);
+    SqliteStatement update(_db, "UPDATE rounds SET picks = ?1, cash_after = ?2 WHERE id = ?3");
+    update.Bind(1, PicksText(picks)).Bind(2, cashAfter).Bind(3, id);
+    if (const int written = update.Step(); written != SQLITE_DONE) return written;
+    found = true;
+    return transaction.Commit();
+  }();
+  if (code != SQLITE_OK) {
+    OnFailure(code, "adding a pick");
+    return false;
+  }
+  return found;
+}
+
+std::vector<RoundRecord> SqliteHistory::ReadLast(std::size_t count) {
+  std::vector<RoundRecord> rounds;
+  if (_db == nullptr || count == 0) return rounds;
+  SqliteStatement read(_db,
+                       "SELECT id, variant, time, denom, bet, hands, dealt, held, drawn, counts,"
+                       " payout, cash_after, picks FROM"
+                       " (SELECT * FROM rounds ORDER BY id DESC LIMIT ?1) ORDER BY id");
+  read.Bind(1, static_cast<std::int64_t>(count));
+  int step = SQLITE_OK;
+  while ((step = read.Step()) == SQLITE_ROW) {
+    RoundRecord& round = rounds.emplace_back();
+    round.id = read.Int(0);
+    round.variant = read.Text(1);
+    round.time = read.Int(2);
+    round.denom = read.Int(3);
+    round.bet = static_cast<int>(read.Int(4));
+    round.hands = static_cast<int>(read.Int(5));
+    round.dealt = CardsFrom(read.Text(6));
+    const std::int64_t mask = read.Int(7);
+    for (std::size_t i = 0; i < round.held.size(); ++i) round.held[i] = (mask >> i & 1) != 0;
+    round.drawn = CardsFrom(read.Text(8));
+    round.counts = CountsFrom(read.Text(9));
+    round.payout = read.Int(10);
+    round.cashAfter = read.Int(11);
+    round.picks = PicksFrom(read.Text(12));
+  }
+  if (step != SQLITE_DONE) {
+    OnFailure(step, "reading the rounds");
+    return {};
+  }
+  return rounds;
+}
+
+bool SqliteHistory::Clear() {
+  if (_db == nullptr) return false;
+  SqliteStatement clear(_db, "DELETE FROM rounds");
+  const int code = clear.Step();
+  if (code != SQLITE_DONE) {
+    OnFailure(code, "clearing");
+    return false;
+  }
+  return true;
+}
+
+}  // namespace cw

@@ -1,0 +1,50 @@
+#pragma once
+
+#include <filesystem>
+#include <string>
+
+#include "services/history.hpp"
+#include "services/log.hpp"
+
+struct sqlite3;
+
+namespace cw {
+
+// The player's history in history.sqlite in the data folder: one row per round, each append and
+// each pick one transaction, the oldest rounds beyond the kept number deleted in the same step.
+// A store that is damaged, at opening or when a statement finds it so, is moved aside (kept as
+// history.sqlite.corrupt, -1, -2, ...) with a log line and a new one is started. A store that
+// cannot be opened for another reason is left alone and every call fails softly.
+class SqliteHistory final : public IHistory {
+ public:
+  static constexpr const char* kFileName = "history.sqlite";
+
+  SqliteHistory(std::filesystem::path dataFolder, ILog& log);
+  ~SqliteHistory() override;
+  SqliteHistory(const SqliteHistory&) = delete;
+  SqliteHistory& operator=(const SqliteHistory&) = delete;
+
+  [[nodiscard]] std::optional<std::int64_t> Append(const RoundRecord& round) override;
+  [[nodiscard]] bool AddPick(std::int64_t id, const DoublePick& pick,
+                             std::int64_t cashAfter) override;
+  [[nodiscard]] std::vector<RoundRecord> ReadLast(std::size_t count) override;
+  [[nodiscard]] bool Clear() override;
+
+  bool IsOpen() const { return _db != nullptr; }
+  const std::filesystem::path& Path() const { return _path; }
+  // Where the last damaged store went; empty when none was moved.
+  const std::filesystem::path& MovedAsidePath() const { return _movedAside; }
+
+ private:
+  void Open();
+  void Close();
+  // After a failed statement: a damaged file is set aside and a new store opened.
+  void OnFailure(int code, std::string_view what);
+
+  std::filesystem::path _path;
+  ILog& _log;
+  sqlite3* _db = nullptr;
+  std::filesystem::path _movedAside;
+};
+
+}  // namespace cw

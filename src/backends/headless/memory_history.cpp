@@ -1,0 +1,37 @@
+#include "backends/headless/memory_history.hpp"
+
+#include <algorithm>
+
+namespace cw {
+
+std::optional<std::int64_t> MemoryHistory::Append(const RoundRecord& round) {
+  if (failing_) return std::nullopt;
+  RoundRecord stored = round;
+  stored.id = nextId_++;
+  rounds_.push_back(std::move(stored));
+  while (rounds_.size() > kKeptRounds) rounds_.pop_front();
+  return rounds_.back().id;
+}
+
+bool MemoryHistory::AddPick(std::int64_t id, const DoublePick& pick, std::int64_t cashAfter) {
+  if (failing_) return false;
+  const auto at = std::find_if(rounds_.begin(), rounds_.end(),
+                               [id](const RoundRecord& round) { return round.id == id; });
+  if (at == rounds_.end()) return false;
+  at->picks.push_back(pick);
+  at->cashAfter = cashAfter;
+  return true;
+}
+
+std::vector<RoundRecord> MemoryHistory::ReadLast(std::size_t count) {
+  const std::size_t first = rounds_.size() > count ? rounds_.size() - count : 0;
+  return {rounds_.begin() + static_cast<std::ptrdiff_t>(first), rounds_.end()};
+}
+
+bool MemoryHistory::Clear() {
+  if (failing_) return false;
+  rounds_.clear();
+  return true;
+}
+
+}  // namespace cw

@@ -1,0 +1,188 @@
+#include "controller/history_figures.hpp"
+
+#include <algorithm>
+#include <array>
+#include <cstdio>
+#include <utility>
+
+#include "rules/evaluator.hpp"
+#include "rules/hand_types.hpp"
+#include "rules/variants.hpp"
+#include "ui/number_format.hpp"
+
+namespace cw {
+
+namespace {
+
+struct PerfectReturn {
+  std::string_view variant;
+  double percent;
+};
+
+// The analyzer's return of every variant at the maximum bet (cardwright analyze all).
+constexpr std::array<PerfectReturn, rules::GAMES> kPerfectReturns{{
+    {"jacks_or_better", 98.3927},
+    {"tens_or_better", 97.9598},
+    {"bonus_poker", 98.0687},
+    {"deuces_wild", 100.7620},
+    {"double_bonus_poker", 97.8062},
+    {"aces_n_faces", 99.2555},
+    {"joker_poker", 98.0854},
+    {"bonus_poker_deluxe", 99.6417},
+    {"double_deuces_wild", 98.4345},
+    {"bonus_draw_poker", 99.1660},
+    {"all_american", 98.4898},
+    {"triple_bonus_poker", 105.7173},
+    {"double_joker_poker", 98.5976},
+    {"white_hot_aces", 97.1083},
+    {"ultra_bonus_poker", 97.6320},
+    {"two_ways_royal", 99.7977},
+    {"deuces_wild_bonus_poker", 99.4502},
+    {"double_aces_n_faces", 99.2359},
+    {"deuces_n_joker_poker", 99.0675},
+    {"double_double_aces_n_faces", 102.0343},
+    {"ace_n_deuce_poker", 98.5685},
+    {"ace_n_deuce_bonus_poker", 95.5254},
+}};
+
+std::string Fixed(double value, int decimals) {
+  char text[64];
+  std::snprintf(text, sizeof text, "%.*f", decimals, value);
+  return text;
+}
+
+}  // namespace
+
+std::int64_t RoundWagered(const RoundRecord& round) {
+  return static_cast<std::int64_t>(round.bet) * round.hands * round.denom;
+}
+
+std::int64_t RoundWon(const RoundRecord& round) {
+  std::int64_t credits = round.payout;
+  for (const DoublePick& pick : round.picks) credits += pick.won ? pick.stake : -pick.stake;
+  return credits * round.denom;
+}
+
+double PlayFigures::ReturnPercent() const {
+  if (wagered <= 0) return 0;
+  return 100.0 * static_cast<double>(won) / static_cast<double>(wagered);
+}
+
+std::span<const RoundRecord> LatestSession(std::span<const RoundRecord> rounds) {
+  std::size_t first = rounds.size();
+  while (first > 0) {
+    if (first < rounds.size() && rounds[first].time - rounds[first - 1].time > kSessionGapTicks)
+      break;
+    --first;
+  }
+  return rounds.subspan(first);
+}
+
+SessionFigures ComputeSession(std::span<const RoundRecord> rounds) {
+  SessionFigures session;
+  if (rounds.empty()) return session;
+  const RoundRecord& opening = rounds.front();
+  session.cash.push_back(opening.cashAfter - RoundWon(opening) + RoundWagered(opening));
+  for (const RoundRecord& round : rounds) {
+    const auto add = [&round](PlayFigures& figures) {
+      ++figures.rounds;
+      figures.hands += round.hands;
+      figures.wagered += RoundWagered(round);
+      figures.won += RoundWon(round);
+    };
+    add(session.all);
+    auto at =
+        std::find_if(session.byVariant.begin(), session.byVariant.end(),
+                     [&round](const VariantFigures& v) { return v.variant == round.variant; });
+    if (at == session.byVariant.end()) {
+      session.byVariant.push_back({round.variant, {}, PerfectPlayPercent(round.variant)});
+      at = session.byVariant.end() - 1;
+    }
+    add(at->figures);
+    session.cash.push_back(round.cashAfter);
+  }
+  return session;
+}
+
+double PerfectPlayPercent(std::string_view variant) {
+  for (const PerfectReturn& entry : kPerfectReturns) {
+    if (entry.variant == variant) return entry.percent;
+  }
+  return 0;
+}
+
+std::optional<rules::DeckKind> DeckOf(std::string_view variant) {
+  const std::optional<rules::GAME> game = rules::FindGame(variant);
+  if (!game) return std::nullopt;
+  const rules::VariantInfo& info = rules::Variant(*game);
+  return rules::DeckKind{info.isJoker, info.isDeuce};
+}
+
+std::vector<DeckFairness> CheckDealtHands(std::span<const RoundRecord> rounds) {
+  std::vector<std::pair<rules::DeckKind, std::array<std::int64_t, rules::kDealClasses>>> observed;
+  for (const RoundRecord& round : rounds) {
+    const std::optional<rules::DeckKind> deck = DeckOf(round.variant);
+    if (!deck) continue;
+    auto at = std::find_if(observed.begin(), observed.end(),
+                           [&deck](const auto& entry) { return entry.first == *deck; });
+    if (at == observed.end()) {
+      observed.push_back({*deck, {}});
+      at = observed.end() - 1;
+    }
+    ++at->second[static_cast<std::size_t>(rules::ClassifyDeal(round.dealt))];
+  }
+  std::vector<DeckFairness> checks;
+  for (const auto& [deck, counts] : observed) {
+    checks.push_back(
+        {deck, rules::CheckFairness(counts, rules::ExactDealCounts(deck.isJoker, deck.isDeuce))});
+  }
+  return checks;
+}
+
+std::string DollarText(std::int64_t coins) {
+  const std::string digits = FormatGrouped2(coins < 0 ? -coins : coins, 2);
+  return (coins < 0 && digits != "0.00" ? "-$" : "$") + digits;
+}
+
+std::string FirstHandResult(const RoundRecord& round) {
+  const std::optional<rules::GAME> game = rules::FindGame(round.variant);
+  if (!game) return "NOT A WINNING HAND";
+  const rules::VariantFields fields = rules::LoadVariant(*game);
+  const int row = rules::CheckHand(round.drawn, fields.reward_type);
+  if (row < 0) return "NOT A WINNING HAND";
+  return std::string(
+      rules::TYPES[static_cast<std::size_t>(fields.reward_type[static_cast<std::size_t>(row)])]);
+}
+
+std::string RoundLine(const RoundRecord& round) {
+  const std::optional<rules::GAME> game = rules::FindGame(round.variant);
+  std::string line = game ? rules::Title(*game) : round.variant;
+  line += "  " + FormatDenom(round.denom) + " x " + FormatPlain(round.bet) + " x " +
+          FormatPlain(round.hands) + "  PAID " + FormatPlain(round.payout);
+  for (const DoublePick& pick : round.picks)
+    line += std::string(pick.won ? "  DOUBLE WON " : "  DOUBLE LOST ") + FormatPlain(pick.stake);
+  return line;
+}
+
+std::string FiguresLine(const PlayFigures& figures) {
+  return FormatPlain(figures.rounds) + " ROUNDS  " + FormatPlain(figures.hands) +
+         " HANDS  WAGERED " + DollarText(figures.wagered) + "  WON " + DollarText(figures.won) +
+         "  NET " + DollarText(figures.Net()) + "  RETURN " + Fixed(figures.ReturnPercent(), 1) +
+         "%";
+}
+
+std::string PerfectLine(double percent) {
+  return percent > 0 ? "PERFECT PLAY " + Fixed(percent, 2) + "%" : std::string("PERFECT PLAY ?");
+}
+
+std::string FairnessLine(const rules::FairnessResult& result) {
+  if (!result.testable) return "NOT ENOUGH ROUNDS YET";
+  return "CHI-SQUARE " + Fixed(result.statistic, 2) + "  DF " +
+         FormatPlain(result.degreesOfFreedom) + "  P " + Fixed(result.pValue, 3);
+}
+
+std::string BinLine(const rules::FairnessBin& bin) {
+  return bin.label + "  " + FormatPlain(bin.observed) + " / " + Fixed(bin.expected, 1);
+}
+
+}  // namespace cw

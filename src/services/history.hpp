@@ -1,0 +1,68 @@
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace cw {
+
+// One double-up pick on a round's win, as it was decided.
+struct DoublePick {
+  int dealer = 0;          // card code of the dealer's card
+  int picked = 0;          // card code of the player's card
+  bool won = false;        // the stake was doubled (else lost)
+  std::int64_t stake = 0;  // credits at stake
+
+  bool operator==(const DoublePick&) const = default;
+};
+
+// How many hands of a round made one paying hand type.
+struct HandTypeCount {
+  int type = 0;  // hand-type index
+  int count = 0;
+
+  bool operator==(const HandTypeCount&) const = default;
+};
+
+// One finished round as the player's history keeps it. Card codes as everywhere in the game.
+struct RoundRecord {
+  std::int64_t id = 0;                // given by the store, rising with every round appended
+  std::string variant;                // the variant's enumeration name
+  std::int64_t time = 0;              // UTC ticks (100 ns) when the round was paid
+  std::int64_t denom = 0;             // coins per credit
+  int bet = 0;                        // credits per hand
+  int hands = 0;                      // hands played
+  std::array<int, 5> dealt{};         // the first hand as dealt
+  std::array<bool, 5> held{};         // the positions held for the draw
+  std::array<int, 5> drawn{};         // the first hand's final cards
+  std::vector<HandTypeCount> counts;  // paying hand types over all hands, in pay-table order
+  std::int64_t payout = 0;            // credits the draw paid
+  std::int64_t cashAfter = 0;         // coins after the round and its picks so far
+  std::vector<DoublePick> picks;      // in the order taken
+
+  bool operator==(const RoundRecord&) const = default;
+};
+
+// The player's history of finished rounds, newest kept, oldest dropped beyond kKeptRounds.
+// Writes are separate from the money: a failed one loses history, never coins.
+class IHistory {
+ public:
+  static constexpr std::size_t kKeptRounds = 1000;
+
+  virtual ~IHistory() = default;
+  // Stores a round in one step; its id, or nothing when it was not stored.
+  [[nodiscard]] virtual std::optional<std::int64_t> Append(const RoundRecord& round) = 0;
+  // Adds a decided pick to round `id` with the cash it left; false when not stored (or no such
+  // round).
+  [[nodiscard]] virtual bool AddPick(std::int64_t id, const DoublePick& pick,
+                                     std::int64_t cashAfter) = 0;
+  // The last `count` rounds (or fewer), oldest first.
+  [[nodiscard]] virtual std::vector<RoundRecord> ReadLast(std::size_t count) = 0;
+  // Forgets every round; false when that could not be stored.
+  [[nodiscard]] virtual bool Clear() = 0;
+};
+
+}  // namespace cw

@@ -1,0 +1,25 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <span>
+#include <vector>
+
+#include "engine/object.hpp"
+
+namespace cw {
+
+class Game;
+
+// The options' HISTORY button, left of the panel's title; opens the HISTORY screen over `view`.
+void AddHistoryButton(Game& game, Object* popup, Object* view);
+
+// Where the HISTORY screen lays out its cash chart: one bar per column, the newest last; at most
+// `columns` bars, each the last cash of the rounds it stands for. Heights from 0 to 1.
+struct ChartBar {
+  float height = 0;
+  bool up = false;  // at or above the cash the chart starts from
+};
+std::vector<ChartBar> ChartBars(std::span<const std::int64_t> cash, std::size_t columns);
+
+}  // namespace cw

@@ -1,0 +1,135 @@
+#include "controller/history_figures.hpp"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "rules/deal_fairness.hpp"
+
+namespace cw {
+namespace {
+
+constexpr std::int64_t kMinute = 60LL * 10'000'000;
+
+constexpr int C(int suit, int rank) {
+  return suit * 100 + rank;
+}
+
+RoundRecord Round(std::string variant, std::int64_t minute, std::int64_t denom, int bet, int hands,
+                  std::int64_t payout, std::int64_t cashAfter, std::vector<DoublePick> picks = {}) {
+  RoundRecord round;
+  round.variant = std::move(variant);
+  round.time = minute * kMinute;
+  round.denom = denom;
+  round.bet = bet;
+  round.hands = hands;
+  round.payout = payout;
+  round.cashAfter = cashAfter;
+  round.picks = std::move(picks);
+  round.dealt = {C(1, 2), C(2, 7), C(3, 9), C(4, 11), C(1, 13)};
+  return round;
+}
+
+// Three rounds from 30,000 coins: a loss, a win doubled once and lost on the second pick, and a
+// deuces-wild round at another denomination.
+std::vector<RoundRecord> Fixture() {
+  return {
+      Round("jacks_or_better", 0, 5, 5, 10, 0, 29750),
+      Round("jacks_or_better", 1, 5, 5, 10, 60, 29800,
+            {{C(1, 6), C(2, 10), true, 60}, {C(3, 9), C(4, 4), false, 120}}),
+      Round("deuces_wild", 3, 25, 1, 3, 4, 29825),
+  };
+}
+
+TEST(HistoryFigures, AddUpWhatEachRoundPutAtStakeAndBroughtBack) {
+  const std::vector<RoundRecord> rounds = Fixture();
+  EXPECT_EQ(RoundWagered(rounds[1]), 250);
+  // 60 paid, +60 on the first pick, -120 on the second: nothing won in the end.
+  EXPECT_EQ(RoundWon(rounds[1]), 0);
+  EXPECT_EQ(RoundWon(rounds[2]), 100);
+
+  const SessionFigures session = ComputeSession(rounds);
+  EXPECT_EQ(session.all.rounds, 3);
+  EXPECT_EQ(session.all.hands, 23);
+  EXPECT_EQ(session.all.wagered, 250 + 250 + 75);
+  EXPECT_EQ(session.all.won, 100);
+  EXPECT_EQ(session.all.Net(), -475);
+  EXPECT_NEAR(session.all.ReturnPercent(), 100.0 * 100 / 575, 1e-12);
+  ASSERT_EQ(session.byVariant.size(), 2u);
+  EXPECT_EQ(session.byVariant[0].variant, "jacks_or_better");
+  EXPECT_EQ(session.byVariant[0].figures.rounds, 2);
+  EXPECT_EQ(session.byVariant[0].figures.wagered, 500);
+  EXPECT_EQ(session.byVariant[0].figures.won, 0);
+  EXPECT_EQ(session.byVariant[1].figures.won, 100);
+  EXPECT_NEAR(session.byVariant[1].figures.ReturnPercent(), 100.0 * 100 / 75, 1e-12);
+  // Full-pay deuces wild returns 100.762 % under perfect play; the jacks table here 98.39 %.
+  EXPECT_NEAR(session.byVariant[1].perfectPercent, 100.762, 0.0005);
+  EXPECT_NEAR(session.byVariant[0].perfectPercent, 98.3927, 0.0005);
+  // The chart starts from the cash before the first round.
+  EXPECT_EQ(session.cash, (std::vector<std::int64_t>{30000, 29750, 29800, 29825}));
+
+  EXPECT_EQ(ComputeSession({}).all.rounds, 0);
+  EXPECT_EQ(PlayFigures{}.ReturnPercent(), 0.0);
+  EXPECT_EQ(PerfectPlayPercent("no_such_game"), 0.0);
+}
+
+TEST(HistoryFigures, TheSessionStartsAfterTheLastLongPause) {
+  std::vector<RoundRecord> rounds = Fixture();
+  EXPECT_EQ(LatestSession(rounds).size(), 3u);
+  rounds.push_back(Round("jacks_or_better", 3 + 31, 5, 1, 3, 0, 29810));
+  rounds.push_back(Round("jacks_or_better", 3 + 31 + 29, 5, 1, 3, 0, 29795));
+  const std::span<const RoundRecord> latest = LatestSession(rounds);
+  ASSERT_EQ(latest.size(), 2u);
+  EXPECT_EQ(latest.front().cashAfter, 29810);
+  EXPECT_TRUE(LatestSession({}).empty());
+}
+
+TEST(HistoryFigures, TextsShownOnTheScreenAndPrinted) {
+  struct Money {
+    std::int64_t coins;
+    const char* text;
+  };
+  for (const Money& m : {Money{0, "$0.00"}, Money{5, "$0.05"}, Money{-450, "-$4.50"},
+                         Money{123456789, "$1,234,567.89"}}) {
+    EXPECT_EQ(DollarText(m.coins), m.text);
+  }
+  const std::vector<RoundRecord> rounds = Fixture();
+  EXPECT_EQ(RoundLine(rounds[1]),
+            "JACKS OR BETTER  5¢ x 5 x 10  PAID 60  DOUBLE WON 60  DOUBLE LOST 120");
+  PlayFigures figures{3, 23, 575, 100};
+  EXPECT_EQ(FiguresLine(figures),
+            "3 ROUNDS  23 HANDS  WAGERED $5.75  WON $1.00  NET -$4.75  RETURN 17.4%");
+  EXPECT_EQ(PerfectLine(99.5439), "PERFECT PLAY 99.54%");
+
+  RoundRecord won = rounds[0];
+  won.drawn = {C(1, 9), C(2, 9), C(3, 9), C(4, 4), C(1, 4)};
+  EXPECT_EQ(FirstHandResult(won), "FULL HOUSE");
+  won.drawn = {C(1, 2), C(2, 7), C(3, 9), C(4, 11), C(1, 13)};
+  EXPECT_EQ(FirstHandResult(won), "NOT A WINNING HAND");
+}
+
+TEST(HistoryFigures, DealtHandsAreCheckedPerDeck) {
+  std::vector<RoundRecord> rounds = Fixture();
+  rounds.push_back(Round("joker_poker", 5, 5, 1, 3, 0, 29800));
+  rounds.back().dealt = {0, C(1, 9), C(2, 9), C(3, 4), C(4, 12)};
+  rounds.push_back(Round("no_such_game", 6, 5, 1, 3, 0, 29800));
+  const std::vector<DeckFairness> checks = CheckDealtHands(rounds);
+  ASSERT_EQ(checks.size(), 3u);
+  EXPECT_EQ(checks[0].deck, (rules::DeckKind{0, false}));
+  EXPECT_EQ(checks[0].result.deals, 2);
+  EXPECT_EQ(checks[1].deck, (rules::DeckKind{0, true}));
+  EXPECT_EQ(checks[2].deck, (rules::DeckKind{1, false}));
+  EXPECT_EQ(checks[2].result.deals, 1);
+  EXPECT_FALSE(checks[2].result.testable);
+  EXPECT_EQ(FairnessLine(checks[2].result), "NOT ENOUGH ROUNDS YET");
+  rules::FairnessResult result;
+  result.testable = true;
+  result.statistic = 3.214;
+  result.degreesOfFreedom = 4;
+  result.pValue = 0.5227;
+  EXPECT_EQ(FairnessLine(result), "CHI-SQUARE 3.21  DF 4  P 0.523");
+  EXPECT_EQ(BinLine({"TWO PAIR OR BETTER", 12, 10.26}), "TWO PAIR OR BETTER  12 / 10.3");
+}
+
+}  // namespace
+}  // namespace cw
