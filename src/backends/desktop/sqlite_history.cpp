@@ -12,7 +12,11 @@ namespace cw {
 
 namespace {
 
+// A write-ahead log without a sync at every commit: a round costs well under a millisecond on the
+// frame that ends it. A power cut may lose the last rounds written, never the store itself; the
+// money is kept by its own stores.
 constexpr const char* kSchema =
+    "PRAGMA journal_mode = WAL; PRAGMA synchronous = NORMAL;"
     "CREATE TABLE IF NOT EXISTS rounds("
     " id INTEGER PRIMARY KEY AUTOINCREMENT, variant TEXT NOT NULL, time INTEGER NOT NULL,"
     " denom INTEGER NOT NULL, bet INTEGER NOT NULL, hands INTEGER NOT NULL,"

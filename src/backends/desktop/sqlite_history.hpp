@@ -11,7 +11,7 @@ struct sqlite3;
 namespace cw {
 
 // The player's history in history.sqlite in the data folder: one row per round, each append and
-// each pick one transaction, the oldest rounds beyond the kept number deleted in the same step.
+// each pick one transaction (write-ahead log, no sync per commit), the oldest rounds beyond the kept number deleted in the same step.
 // A store that is damaged, at opening or when a statement finds it so, is moved aside (kept as
 // history.sqlite.corrupt, -1, -2, ...) with a log line and a new one is started. A store that
 // cannot be opened for another reason is left alone and every call fails softly.

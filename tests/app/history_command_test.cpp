@@ -1,0 +1,120 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "app/command_runner.hpp"
+
+namespace cw::app {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::CommandResult;
+using testing::RunCardwright;
+
+bool Has(const std::string& text, const std::string& part) {
+  return text.find(part) != std::string::npos;
+}
+
+// The values of `key` in a JSON answer, in order, still escaped as JSON escapes them (as the
+// screen dump does too).
+std::vector<std::string> Texts(const std::string& json, const std::string& key) {
+  std::vector<std::string> texts;
+  const std::string opening = "\"" + key + "\": \"";
+  for (std::size_t at = json.find(opening); at != std::string::npos; at = json.find(opening, at)) {
+    at += opening.size();
+    std::size_t end = at;
+    while (end < json.size() && json[end] != '"') end += json[end] == '\\' ? 2 : 1;
+    texts.push_back(json.substr(at, end - at));
+    at = end;
+  }
+  return texts;
+}
+
+fs::path Fresh(const std::string& name) {
+  const fs::path dir = fs::path(CW_TEST_BINARY_DIR) / name;
+  fs::remove_all(dir);
+  fs::create_directories(dir);
+  return dir;
+}
+
+TEST(HistoryCommand, AFolderWithoutHistorySaysSoAndCreatesNothing) {
+  const fs::path dir = Fresh("history_command_empty");
+  const CommandResult result =
+      RunCardwright("history --data-dir '" + dir.string() + "' --json", "", "empty");
+  EXPECT_EQ(result.exitCode, 0) << result.err;
+  EXPECT_TRUE(Has(result.out, "no rounds recorded yet")) << result.out;
+  EXPECT_FALSE(fs::exists(dir / "history.sqlite"));
+  EXPECT_EQ(RunCardwright("history --bogus", "", "usage").exitCode, 2);
+}
+
+TEST(HistoryCommand, ADamagedStoreIsSetAsideAndReportedEmpty) {
+  const fs::path dir = Fresh("history_command_damaged");
+  {
+    std::ofstream out(dir / "history.sqlite", std::ios::binary);
+    out << std::string(3000, 'Z');
+  }
+  const CommandResult result =
+      RunCardwright("history --data-dir '" + dir.string() + "'", "", "bad");
+  EXPECT_EQ(result.exitCode, 0) << result.err;
+  EXPECT_TRUE(Has(result.err, "was damaged")) << result.err;
+  EXPECT_TRUE(fs::exists(dir / "history.sqlite.corrupt"));
+  EXPECT_TRUE(Has(result.out, "0 ROUNDS")) << result.out;
+}
+
+// A scripted session, then the HISTORY screen and the command on the same folder: every text
+// the command gives for the rounds, the figures and the fairness check is on the screen.
+TEST(HistoryCommand, TheScreenShowsWhatTheCommandPrintsAfterAScriptedSession) {
+  const fs::path dir = Fresh("history_command_session");
+  const std::string data = "'" + dir.string() + "'";
+  // No bonus prompt in the way of the keys.
+  ASSERT_EQ(RunCardwright("prefs --data-dir " + data + " --set 'BonusTime=12/31/2099 10:00:00'", "",
+                          "prefs")
+                .exitCode,
+            0);
+  const std::string table = "GameView/BG/Safe Box";
+  std::string script =
+      "wait 1\n"
+      "tap MainView/BG/Safe Box/ScrollView/GameListPanel/Game3\n"
+      "wait 1\n"
+      "seed 11\n";
+  for (int round = 0; round < 4; ++round) script += "key space\nwait 3\nkey space\nwait 5\n";
+  script += "tap " + table +
+            "/Option\n"
+            "tap GameView/Options/Popup/History\n"
+            "wait 1\n"
+            "dump GameView/History\n"
+            "tap GameView/History/Popup/Previous\n"
+            "dump GameView/History/Popup/RoundLine\n"
+            "quit\n";
+  const CommandResult played = RunCardwright("--headless --data-dir " + data + " --cache-dir '" +
+                                                 (dir / "cache").string() + "' --script -",
+                                             script, "play");
+  ASSERT_EQ(played.exitCode, 0) << played.err;
+  const CommandResult json = RunCardwright("history --data-dir " + data + " --json", "", "json");
+  ASSERT_EQ(json.exitCode, 0) << json.err;
+
+  const std::vector<std::string> texts = Texts(json.out, "text");
+  // Four rounds, the session, one variant, one deck: seven texts and the deck's cells.
+  ASSERT_GE(texts.size(), 7u) << json.out;
+  EXPECT_TRUE(Has(texts[0], "DEUCES WILD")) << texts[0];
+  const std::size_t split = played.out.find("\"RoundLine\"", played.out.find("ROUND 4 OF 4"));
+  ASSERT_NE(split, std::string::npos) << played.out;
+  for (std::size_t i = 4; i < texts.size(); ++i) {
+    EXPECT_TRUE(Has(played.out, texts[i])) << texts[i] << "\n" << played.out;
+  }
+  EXPECT_TRUE(Has(played.out, "4 ROUNDS")) << played.out;
+  // The screen opens on the newest round; one step back shows the one before it.
+  const std::string screen = played.out.substr(0, played.out.rfind("\"RoundLine\""));
+  EXPECT_TRUE(Has(screen, "\"" + texts[3] + "\"")) << texts[3];
+  EXPECT_TRUE(Has(played.out.substr(played.out.rfind("\"RoundLine\"")), "\"" + texts[2] + "\""))
+      << texts[2];
+  const std::vector<std::string> results = Texts(json.out, "result");
+  ASSERT_EQ(results.size(), 4u);
+  EXPECT_TRUE(Has(screen, results[3])) << results[3];
+}
+
+}  // namespace
+}  // namespace cw::app

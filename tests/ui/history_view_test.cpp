@@ -1,0 +1,135 @@
+#include "ui/history_view.hpp"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "controller/history_figures.hpp"
+#include "support/table_fixture.hpp"
+#include "widgets/selectable.hpp"
+
+namespace cw {
+namespace {
+
+using test::C;
+
+class HistoryViewTest : public test::TableFixture {
+ protected:
+  static constexpr const char* kScreen = "GameView/History/Popup/";
+
+  // Two rounds at 3 hands: the first with the pair of jacks held, the second with nothing held.
+  void PlayTwoRounds() {
+    WritePreference(Prefs(), kIsAutoHold, false);
+    Settings(3, 1);
+    Start();
+    stacked->Want({C(1, 11), C(2, 11), C(3, 4), C(4, 7), C(1, 9)});
+    DealAndWait();
+    Tap("Cards0 Panel/Card1");
+    Tap("Cards0 Panel/Card2");
+    DrawAndWait();
+    DealAndWait();
+    DrawAndWait();
+  }
+  void OpenHistory() {
+    Tap("Option");
+    TapAt("GameView/Options/Popup/History");
+  }
+  // A tap on an object anywhere, by its full path.
+  void TapAt(const std::string& path) {
+    Object* object = engine->FindByPath(path);
+    ASSERT_NE(object, nullptr) << path;
+    const Vec2 at = object->WorldTransform().Apply({0, 0});
+    engine->Pointers().Queue({PointerInput::Type::Down, 1, at, true});
+    driver->Step();
+    engine->Pointers().Queue({PointerInput::Type::Up, 1, at, true});
+    driver->Step();
+  }
+  // Paths outside the table's safe box.
+  Object* Screen(const std::string& path) const { return engine->FindByPath(kScreen + path); }
+  std::string ScreenText(const std::string& path) const {
+    Object* object = Screen(path);
+    const Label* label = object != nullptr ? object->GetComponent<Label>() : nullptr;
+    return label != nullptr ? label->Text() : "<missing " + path + ">";
+  }
+  bool Interactable(const std::string& path) const {
+    Object* object = Screen(path);
+    return object != nullptr && object->GetComponent<Button>()->Interactable();
+  }
+};
+
+TEST_F(HistoryViewTest, ShowsTheNewestRoundFirstAndBrowsesBack) {
+  PlayTwoRounds();
+  const std::vector<RoundRecord> rounds = platform.History().ReadLast(10);
+  ASSERT_EQ(rounds.size(), 2u);
+  OpenHistory();
+  ASSERT_NE(engine->FindByPath("GameView/History"), nullptr);
+  EXPECT_EQ(ScreenText("RoundTitle"), "ROUND 2 OF 2");
+  EXPECT_EQ(ScreenText("RoundLine"), RoundLine(rounds[1]));
+  EXPECT_TRUE(Interactable("Previous"));
+  EXPECT_FALSE(Interactable("Next"));
+  for (int i = 0; i < 5; ++i) {
+    EXPECT_FALSE(Screen("Dealt" + std::to_string(i) + "/Held")->ActiveSelf()) << i;
+  }
+  EXPECT_EQ(ScreenText("Figures"), FiguresLine(ComputeSession(rounds).all));
+
+  TapAt(std::string(kScreen) + "Previous");
+  EXPECT_EQ(ScreenText("RoundTitle"), "ROUND 1 OF 2");
+  EXPECT_EQ(ScreenText("RoundLine"), RoundLine(rounds[0]));
+  int won = 0;
+  for (const HandTypeCount& count : rounds[0].counts) won += count.count;
+  EXPECT_EQ(ScreenText("Result"),
+            FirstHandResult(rounds[0]) + "   " + std::to_string(won) + " OF 3 HANDS WON");
+  const std::array<bool, 5> held{true, true, false, false, false};
+  for (std::size_t i = 0; i < 5; ++i) {
+    EXPECT_EQ(Screen("Dealt" + std::to_string(i) + "/Held")->ActiveSelf(), held[i]) << i;
+  }
+  EXPECT_EQ(Screen("Dealt0")->GetComponent<Image>()->SpritePath(), "Images/Cards/01_11");
+  EXPECT_FALSE(Interactable("Previous"));
+  EXPECT_TRUE(Interactable("Next"));
+
+  TapAt(std::string(kScreen) + "Close");
+  driver->Step();
+  EXPECT_EQ(engine->FindByPath("GameView/History"), nullptr);
+}
+
+TEST_F(HistoryViewTest, OpensFromTheLobbysOptionsWithNothingPlayed) {
+  Start();
+  game->ShowOptions(game->mainView.Get());
+  ASSERT_NE(engine->FindByPath("MainView/Options/Popup/History"), nullptr);
+  // The lobby is hidden behind the table this fixture opens: its button's action, directly.
+  game->ShowHistory(game->mainView.Get());
+  ASSERT_NE(engine->FindByPath("MainView/History/Popup"), nullptr);
+  const auto* label =
+      engine->FindByPath("MainView/History/Popup/RoundTitle")->GetComponent<Label>();
+  EXPECT_EQ(label->Text(), "NO ROUNDS YET");
+  EXPECT_EQ(engine->FindByPath("MainView/History/Popup/Fairness")->GetComponent<Label>()->Text(),
+            "NO DEALS RECORDED YET");
+}
+
+TEST(ChartBars, OneBarPerColumnFromTheLastCashOfItsRounds) {
+  struct Case {
+    std::vector<std::int64_t> cash;
+    std::size_t columns;
+    std::vector<float> heights;
+    std::vector<bool> up;
+  };
+  const Case cases[] = {
+      {{100, 50, 150, 100}, 10, {0.5f, 0, 1, 0.5f}, {true, false, true, true}},
+      // Six values in three columns: the second, fourth and sixth.
+      {{100, 90, 80, 120, 60, 100}, 3, {0.5f, 1, 0.6666667f}, {false, true, true}},
+      {{70, 70}, 5, {0.5f, 0.5f}, {true, true}},
+      {{}, 5, {}, {}},
+  };
+  for (const Case& c : cases) {
+    const std::vector<ChartBar> bars = ChartBars(c.cash, c.columns);
+    ASSERT_EQ(bars.size(), c.heights.size());
+    for (std::size_t i = 0; i < bars.size(); ++i) {
+      EXPECT_NEAR(bars[i].height, c.heights[i], 1e-6) << i;
+      EXPECT_EQ(bars[i].up, c.up[i]) << i;
+    }
+  }
+}
+
+}  // namespace
+}  // namespace cw
