@@ -14,10 +14,8 @@ int RunHistoryCommand(std::span<char*> args);
 // Each command lives in its own file; list it here.
 std::span<const Command> Commands() {
   static const std::array kCommands{
-      Command{"rules", RunRulesCommand},
-      Command{"analyze", RunAnalyzeCommand},
-      Command{"prefs", RunPrefsCommand},
-      Command{"notifications", RunNotificationsCommand},
+      Command{"rules", RunRulesCommand},     Command{"analyze", RunAnalyzeCommand},
+      Command{"prefs", RunPrefsCommand},     Command{"notifications", RunNotificationsCommand},
       Command{"history", RunHistoryCommand},
   };
   return kCommands;

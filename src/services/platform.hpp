@@ -39,12 +39,12 @@ struct Platform {
 
   // The same bundle with one service put in another's place (tests, tools).
   Platform WithClock(IClock& other) const {
-    return {preferences, files,   other,    audio,         log,  screen,     gameServices,
-            ads,         consent, videoAds, notifications, http, imageCodec, linkOpener, history};
+    return {preferences, files,    other,         audio, log,        screen,     gameServices, ads,
+            consent,     videoAds, notifications, http,  imageCodec, linkOpener, history};
   }
   Platform WithAudio(IAudio& other) const {
-    return {preferences, files,   clock,    other,         log,  screen,     gameServices,
-            ads,         consent, videoAds, notifications, http, imageCodec, linkOpener, history};
+    return {preferences, files,    clock,         other, log,        screen,     gameServices, ads,
+            consent,     videoAds, notifications, http,  imageCodec, linkOpener, history};
   }
 };
 

@@ -4,7 +4,9 @@
 
 #include <vector>
 
+#include "rules/analyzer.hpp"
 #include "rules/deal_fairness.hpp"
+#include "rules/variants.hpp"
 
 namespace cw {
 namespace {
@@ -129,6 +131,16 @@ TEST(HistoryFigures, DealtHandsAreCheckedPerDeck) {
   result.pValue = 0.5227;
   EXPECT_EQ(FairnessLine(result), "CHI-SQUARE 3.21  DF 4  P 0.523");
   EXPECT_EQ(BinLine({"TWO PAIR OR BETTER", 12, 10.26}), "TWO PAIR OR BETTER  12 / 10.3");
+}
+
+// The kept returns are the analyzer's, for a plain, a wild-deuce and a joker variant.
+TEST(HistoryFigures, PerfectPlayReturnsAreTheAnalyzers) {
+  for (const rules::GAME game :
+       {rules::GAME::tens_or_better, rules::GAME::double_deuces_wild, rules::GAME::joker_poker}) {
+    const rules::VariantReturn analysed = rules::Analyzer(rules::LoadVariant(game)).Return(2);
+    EXPECT_NEAR(PerfectPlayPercent(rules::GameName(game)), 100 * analysed.maxBet.perCredit, 0.00005)
+        << rules::GameName(game);
+  }
 }
 
 }  // namespace

@@ -11,10 +11,11 @@ struct sqlite3;
 namespace cw {
 
 // The player's history in history.sqlite in the data folder: one row per round, each append and
-// each pick one transaction (write-ahead log, no sync per commit), the oldest rounds beyond the kept number deleted in the same step.
-// A store that is damaged, at opening or when a statement finds it so, is moved aside (kept as
-// history.sqlite.corrupt, -1, -2, ...) with a log line and a new one is started. A store that
-// cannot be opened for another reason is left alone and every call fails softly.
+// each pick one transaction (write-ahead log, no sync per commit), the oldest rounds beyond the
+// kept number deleted in the same step. A store that is damaged, at opening or when a statement
+// finds it so, is moved aside (kept as history.sqlite.corrupt, -1, -2, ...) with a log line and a
+// new one is started. A store that cannot be opened for another reason is left alone and every call
+// fails softly.
 class SqliteHistory final : public IHistory {
  public:
   static constexpr const char* kFileName = "history.sqlite";

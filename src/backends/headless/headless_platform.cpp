@@ -9,8 +9,8 @@ HeadlessPlatform::HeadlessPlatform(const ScreenMetrics& screen, std::string asse
       screen_(screen),
       adClient_(screen_),
       adIds_(BuiltInAdIdentifiers()),
-      platform_{preferences_,   files_,        clock_,      audio_,     log_,
-                screen_,        gameServices_, adClient_,   consent_,   videoAds_,
+      platform_{preferences_,   files_,        clock_,      audio_,      log_,
+                screen_,        gameServices_, adClient_,   consent_,    videoAds_,
                 notifications_, http_,         imageCodec_, linkOpener_, history_} {}
 
 }  // namespace cw
