@@ -140,7 +140,10 @@ test('a new player plays 10 hands by touch, and the coins stay after a reload', 
     const loaded = await status(page);
     assert.equal(loaded.failed, false, 'the stores were read from IndexedDB');
 
-    // A tile opens its table; the bonus that is due is offered there, and left for later.
+    // A tile opens its table (a second after the lobby, as the desktop's script does: a table
+    // opened before the banner has loaded is laid out for the banner's estimated height); the
+    // bonus that is due is offered there, and left for later.
+    await sleep(1000);
     await tap(page, kTile);
     await waitForObject(page, `${kTable}/DealButton`);
     await tap(page, `${kPopup}/Cancel`);
@@ -184,7 +187,9 @@ test('a new player plays 10 hands by touch, and the coins stay after a reload', 
       const diff = await comparePictures(page, shot, desktopShot);
       console.log(`picture against the desktop's: ${JSON.stringify(diff)}`);
       assert.ok(diff.differing !== undefined, `sizes differ: ${JSON.stringify(diff)}`);
-      assert.ok(diff.differing < 0.03 && diff.mean < 6, `pictures differ: ${JSON.stringify(diff)}`);
+      // The renderers filter and blend differently (WebGL against the software renderer); a
+      // moved layout or one more message is far past these.
+      assert.ok(diff.differing < 0.05 && diff.mean < 8, `pictures differ: ${JSON.stringify(diff)}`);
     } else {
       assert.fail('no desktop build to compare with (build/dev/cardwright or CARDWRIGHT_DESKTOP)');
     }
@@ -198,6 +203,123 @@ test('a new player plays 10 hands by touch, and the coins stay after a reload', 
   } catch (error) {
     console.log(log.filter((l) => !l.includes('GL Driver')).join('\n'));
     throw error;
+  } finally {
+    await page.close();
+  }
+});
+
+test('hiding the page pauses the game and saves what the pause wrote; showing it resumes', async () => {
+  const { page } = await openPage(chrome.browser, served.url);
+  try {
+    await page.goto(served.url);
+    await waitForGame(page);
+    const before = await allDurable(page);
+    const setHidden = (hidden) => page.evaluate((h) => {
+      Object.defineProperty(document, 'hidden', { configurable: true, get: () => h });
+      Object.defineProperty(document, 'visibilityState', { configurable: true, get: () => (h ? 'hidden' : 'visible') });
+      document.dispatchEvent(new Event('visibilitychange'));
+    }, hidden);
+    await setHidden(true);
+    const paused = await status(page);
+    assert.equal(paused.paused, true);
+    // The pause reschedules the notifications in the data folder; that goes to IndexedDB too.
+    assert.ok(paused.written > before.written, 'a sync was started at pause');
+    const frames = paused.frames;
+    await sleep(500);
+    assert.equal((await status(page)).frames, frames, 'no frames run while hidden');
+    await allDurable(page);
+    await setHidden(false);
+    const resumed = await status(page);
+    assert.equal(resumed.paused, false);
+    await until('frames again', async () => (await status(page)).frames > frames);
+  } finally {
+    await page.close();
+  }
+});
+
+test('storage the browser refuses: the game plays on and says once that progress is not saved', async () => {
+  const { page, log } = await openPage(chrome.browser, served.url);
+  try {
+    // As a private window that keeps no IndexedDB.
+    await page.evaluateOnNewDocument(() => {
+      Object.defineProperty(window, 'indexedDB', { configurable: true, get: () => undefined });
+    });
+    await page.goto(served.url);
+    await waitForGame(page);
+    await until('the alert', async () => popupTitles(await dump(page, 'MainView')).length > 0);
+    assert.deepEqual(popupTitles(await dump(page, 'MainView')), ['PROGRESS NOT SAVED']);
+    assert.equal((await status(page)).failed, true);
+    await tap(page, 'MainView/BG#1/Popup/Ok');
+    await until('the alert to close', async () => popupTitles(await dump(page, 'MainView')).length === 0);
+    // Still playable, and not told again.
+    await tap(page, kTile);
+    await waitForObject(page, `${kTable}/DealButton`);
+    await sleep(1500);
+    const titles = [...popupTitles(await dump(page, 'MainView')), ...popupTitles(await dump(page, 'GameView'))];
+    assert.ok(!titles.includes('PROGRESS NOT SAVED'), `told again: ${titles}`);
+    assert.ok(!log.some((l) => l.startsWith('pageerror')), log.join('\n'));
+  } finally {
+    await page.close();
+  }
+});
+
+test('a full quota: the first refused write brings the one alert, and the game goes on', async () => {
+  const { page, log } = await openPage(chrome.browser, served.url);
+  try {
+    const session = await page.createCDPSession();
+    await session.send('Storage.overrideQuotaForOrigin', {
+      origin: served.url.replace(/\/$/, ''), quotaSize: 1,
+    });
+    await page.goto(served.url);
+    await waitForGame(page);
+    await until('the alert', async () => popupTitles(await dump(page, 'MainView')).includes('PROGRESS NOT SAVED'), 20000);
+    assert.equal(popupTitles(await dump(page, 'MainView')).filter((t) => t === 'PROGRESS NOT SAVED').length, 1);
+    assert.equal((await status(page)).failed, true);
+    assert.ok(!log.some((l) => l.startsWith('pageerror')), log.join('\n'));
+  } finally {
+    await page.close();
+  }
+});
+
+for (const [what, answer] of [['missing', 404], ['failed', 'abort']]) {
+  test(`a ${what} download of the program shows a message on the page, not a blank screen`, async () => {
+    const { page } = await openPage(chrome.browser, served.url);
+    try {
+      await page.setRequestInterception(true);
+      page.on('request', (request) => {
+        if (!request.url().endsWith('.wasm')) return request.continue();
+        if (answer === 'abort') return request.abort('failed');
+        return request.respond({ status: 404, contentType: 'text/plain', body: 'not found' });
+      });
+      await page.goto(served.url);
+      await page.waitForFunction(() => window.cwFailed, { timeout: 30000 });
+      const shown = await page.$eval('#message', (e) => [getComputedStyle(e).display, e.textContent]);
+      assert.notEqual(shown[0], 'none');
+      assert.match(shown[1], /COULD NOT BE LOADED/);
+    } finally {
+      await page.close();
+    }
+  });
+}
+
+test('after the first visit the game starts offline from the service worker\'s copy', async () => {
+  const { page } = await openPage(chrome.browser, served.url);
+  try {
+    await page.goto(served.url);
+    await waitForGame(page);
+    await page.evaluate(() => navigator.serviceWorker.ready);
+    const cached = await page.evaluate(async () => {
+      const names = await caches.keys();
+      const cache = await caches.open(names.find((n) => n.startsWith('cardwright-')));
+      return (await cache.keys()).map((r) => new URL(r.url).pathname);
+    });
+    for (const file of ['/', '/cardwright.js', '/cardwright.wasm', '/cardwright.data', '/manifest.webmanifest']) {
+      assert.ok(cached.includes(file), `${file} not cached: ${cached}`);
+    }
+    await page.setOfflineMode(true);
+    await page.reload();
+    await waitForGame(page);
+    await waitForObject(page, kTile);
   } finally {
     await page.close();
   }

@@ -26,7 +26,7 @@ export function desktopScript(screenshot) {
     'wait 3',
     ...kHeld.map((card) => `tap ${kTable}/Cards0 Panel/${card}`),
     `tap ${kTable}/DealButton`,
-    'wait 8',
+    'wait 4',
     `screenshot ${screenshot}`,
     'quit',
   ].join('\n') + '\n';
