@@ -72,7 +72,10 @@ target_link_options(cardwright PRIVATE
   -lidbfs.js -lhtml5
   "SHELL:--pre-js ${page_dir}/pre.js"
   ${packed})
-set_property(TARGET cardwright APPEND PROPERTY LINK_DEPENDS "${page_dir}/pre.js" "${CW_HOST_ASSETS}/.stamp")
+# The page is assembled after each link, so its files relink the program too.
+set_property(TARGET cardwright APPEND PROPERTY LINK_DEPENDS "${page_dir}/pre.js" "${CW_HOST_ASSETS}/.stamp"
+  "${page_dir}/index.html" "${page_dir}/manifest.webmanifest" "${page_dir}/sw.js.in"
+  "${page_dir}/library_funcs.json" "${CMAKE_SOURCE_DIR}/cmake/web_page.cmake")
 
 # The page: what the build made, the shell, the manifest, the icons and the service worker,
 # whose cache name carries a digest of every file so a new build replaces the old cache.

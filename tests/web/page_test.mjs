@@ -266,15 +266,24 @@ test('storage the browser refuses: the game plays on and says once that progress
 test('a full quota: the first refused write brings the one alert, and the game goes on', async () => {
   const { page, log } = await openPage(chrome.browser, served.url);
   try {
-    const session = await page.createCDPSession();
-    await session.send('Storage.overrideQuotaForOrigin', {
-      origin: served.url.replace(/\/$/, ''), quotaSize: 1,
+    // IndexedDB refuses every write as a full origin does; reading still works.
+    await page.evaluateOnNewDocument(() => {
+      const refuse = function () {
+        throw new DOMException('The quota has been exceeded.', 'QuotaExceededError');
+      };
+      IDBObjectStore.prototype.put = refuse;
+      IDBObjectStore.prototype.add = refuse;
     });
     await page.goto(served.url);
     await waitForGame(page);
-    await until('the alert', async () => popupTitles(await dump(page, 'MainView')).includes('PROGRESS NOT SAVED'), 20000);
-    assert.equal(popupTitles(await dump(page, 'MainView')).filter((t) => t === 'PROGRESS NOT SAVED').length, 1);
-    assert.equal((await status(page)).failed, true);
+    await until('the alert', async () => popupTitles(await dump(page, 'MainView')).includes('PROGRESS NOT SAVED'));
+    assert.deepEqual(popupTitles(await dump(page, 'MainView')), ['PROGRESS NOT SAVED']);
+    const s = await status(page);
+    assert.equal(s.failed, true);
+    assert.ok(s.durable < s.written, 'what was written is known not to be durable');
+    await tap(page, 'MainView/BG#1/Popup/Ok');
+    await tap(page, kTile);
+    await waitForObject(page, `${kTable}/DealButton`);
     assert.ok(!log.some((l) => l.startsWith('pageerror')), log.join('\n'));
   } finally {
     await page.close();
