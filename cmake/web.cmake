@@ -53,12 +53,23 @@ target_include_directories(cardwright PRIVATE "${CMAKE_SOURCE_DIR}/app")
 target_link_libraries(cardwright PRIVATE cw_game cw_web)
 
 set(page_dir "${CMAKE_SOURCE_DIR}/src/backends/web/page")
+set(fallback_font /usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf)
 set(fonts
     /usr/share/fonts/truetype/roboto/unhinted/RobotoTTF/Roboto-Bold.ttf
-    /usr/share/fonts/truetype/roboto/unhinted/RobotoCondensed-Bold.ttf
-    /usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf)
-# SHELL: keeps each option with its value (CMake folds repeated options otherwise).
-set(packed "SHELL:--preload-file ${CW_HOST_ASSETS}@/assets")
+    /usr/share/fonts/truetype/roboto/unhinted/RobotoCondensed-Bold.ttf)
+set(pack "${CMAKE_BINARY_DIR}/pack")
+add_custom_command(
+  OUTPUT "${pack}/.stamp"
+  COMMAND ${CMAKE_COMMAND} -DASSETS=${CW_HOST_ASSETS} -DOUT=${pack}
+          -DFALLBACK_FONT=${fallback_font} -P "${CMAKE_SOURCE_DIR}/cmake/web_pack.cmake"
+  DEPENDS "${CW_HOST_ASSETS}/.stamp" "${CMAKE_SOURCE_DIR}/cmake/web_pack.cmake"
+  COMMENT "Packing the art and fonts for the page")
+add_custom_target(cw_web_pack DEPENDS "${pack}/.stamp")
+add_dependencies(cardwright cw_web_pack)
+# SHELL: keeps each option with its value (CMake folds repeated options otherwise). The fonts
+# keep the paths the desktop reads them from.
+set(packed "SHELL:--preload-file ${pack}/assets@/assets"
+           "SHELL:--preload-file ${pack}/DejaVuSans-Bold.ttf@${fallback_font}")
 foreach(font IN LISTS fonts)
   list(APPEND packed "SHELL:--preload-file ${font}@${font}")
 endforeach()
@@ -73,7 +84,7 @@ target_link_options(cardwright PRIVATE
   "SHELL:--pre-js ${page_dir}/pre.js"
   ${packed})
 # The page is assembled after each link, so its files relink the program too.
-set_property(TARGET cardwright APPEND PROPERTY LINK_DEPENDS "${page_dir}/pre.js" "${CW_HOST_ASSETS}/.stamp"
+set_property(TARGET cardwright APPEND PROPERTY LINK_DEPENDS "${page_dir}/pre.js" "${pack}/.stamp"
   "${page_dir}/index.html" "${page_dir}/manifest.webmanifest" "${page_dir}/sw.js.in"
   "${page_dir}/library_funcs.json" "${CMAKE_SOURCE_DIR}/cmake/web_page.cmake")
 

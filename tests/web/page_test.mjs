@@ -12,7 +12,7 @@ import test from 'node:test';
 import {
   dump, launch, object, openPage, servePage, sleep, status, tap, waitForGame, waitForObject,
 } from './browser.mjs';
-import { desktopScript, kHandChoice, kHands, kHeld, kPopup, kSeed, kTable, kTile } from './round.mjs';
+import { desktopScript, laterBonusTime, kHandChoice, kHands, kHeld, kPopup, kSeed, kTable, kTile } from './round.mjs';
 
 const root = path.resolve(path.dirname(new URL(import.meta.url).pathname), '../..');
 const out = path.join(root, 'build/web-test');
@@ -52,6 +52,20 @@ async function settled(page, objectPath, quiet = 1200) {
   }
   throw new Error(`${objectPath} never settled`);
 }
+// The bonus that came due while the page was open is offered at the table shortly after it
+// opens (whether it is due yet depends on the wall clock); it is left for later.
+async function declineBonusIfOffered(page) {
+  const cancel = `${kPopup}/Cancel`;
+  for (const end = Date.now() + 4000; Date.now() < end; await sleep(100)) {
+    const offered = await object(page, cancel);
+    if (offered && offered.active) {
+      await tap(page, cancel);
+      await until('the bonus popup to close', async () => !(await object(page, cancel)));
+      return;
+    }
+  }
+}
+
 async function allDurable(page) {
   return until('the writes to reach IndexedDB', async () => {
     const s = await status(page);
@@ -146,8 +160,7 @@ test('a new player plays 10 hands by touch, and the coins stay after a reload', 
     await sleep(1000);
     await tap(page, kTile);
     await waitForObject(page, `${kTable}/DealButton`);
-    await tap(page, `${kPopup}/Cancel`);
-    await until('the bonus popup to close', async () => !(await object(page, `${kPopup}/Cancel`)));
+    await declineBonusIfOffered(page);
     const start = coins(await settled(page, `${kTable}/CashText`));
     assert.equal(start, 30000);
 
@@ -180,6 +193,8 @@ test('a new player plays 10 hands by touch, and the coins stay after a reload', 
       const script = path.join(data, 'round.txt');
       const desktopShot = path.join(out, 'table-after-draw-desktop.png');
       fs.writeFileSync(script, desktopScript(desktopShot));
+      execFileSync(desktop, ['prefs', '--data-dir', data, '--set', `BonusTime=${laterBonusTime()}`],
+                   { stdio: 'pipe' });
       execFileSync(desktop, ['--headless', '--device', 'reference', '--data-dir', data,
                              '--cache-dir', path.join(data, 'cache'), '--script', script],
                    { stdio: 'pipe', env: { ...process.env, SDL_VIDEODRIVER: 'dummy', SDL_AUDIODRIVER: 'dummy' } });
