@@ -8,6 +8,8 @@
 #include <cstdio>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "backends/web/viewport.hpp"
 #include "backends/web/web_platform.hpp"
@@ -68,6 +70,13 @@ class Page {
   }
 
   void Frame() {
+    const double begin = emscripten_get_now();
+    RunOneFrame();
+    // What this frame cost the page, for its benchmark; a bounded record between two reads.
+    if (_costs.size() < kMaxCosts) _costs.push_back(emscripten_get_now() - begin);
+  }
+
+  void RunOneFrame() {
     _window.PollEvents(_engine, _winSize);
     const double now = emscripten_get_now();
     // A long stall (a busy tab) counts as a quarter second at most.
@@ -94,6 +103,8 @@ class Page {
   }
 
   Engine& GetEngine() { return _engine; }
+  // The milliseconds each frame took since the last call, oldest first.
+  std::vector<double> TakeFrameCosts() { return std::exchange(_costs, {}); }
   WebStorage& Storage() { return _platform->Storage(); }
   long Frames() const { return _frames; }
 
@@ -133,8 +144,10 @@ class Page {
   std::unique_ptr<SceneRenderer> _renderer;
   std::unique_ptr<WebPlatform> _platform;
   std::unique_ptr<Game> _game;
+  static constexpr std::size_t kMaxCosts = 20000;
   double _last = 0;
   long _frames = 0;
+  std::vector<double> _costs;
   bool _alerted = false;
 };
 
@@ -153,7 +166,7 @@ std::string& Answer() {
 }  // namespace cw::web
 
 // The page's automation interface, for its tests and benchmarks: where an object is, what it
-// shows, a seeded deal, and whether what was written has reached IndexedDB.
+// shows, a seeded deal, what the frames cost, and whether what was written has reached IndexedDB.
 extern "C" {
 
 EMSCRIPTEN_KEEPALIVE const char* cw_object(const char* path) {
@@ -187,6 +200,21 @@ EMSCRIPTEN_KEEPALIVE void cw_seed(double seed) {
   if (gPage != nullptr) {
     gPage->GetEngine().SetRandom(std::make_unique<cw::StdRandom>(static_cast<std::uint64_t>(seed)));
   }
+}
+
+EMSCRIPTEN_KEEPALIVE const char* cw_frame_costs() {
+  using namespace cw::web;
+  std::string& out = Answer();
+  out = "[";
+  if (gPage != nullptr) {
+    char number[32];
+    for (const double ms : gPage->TakeFrameCosts()) {
+      std::snprintf(number, sizeof number, "%s%.3f", out.size() > 1 ? "," : "", ms);
+      out += number;
+    }
+  }
+  out += "]";
+  return out.c_str();
 }
 
 EMSCRIPTEN_KEEPALIVE const char* cw_status() {

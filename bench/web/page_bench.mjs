@@ -88,6 +88,7 @@ try {
     const tick = (t) => { window.cwFrames.push(t); window.cwFrameLoop = requestAnimationFrame(tick); };
     window.cwFrameLoop = requestAnimationFrame(tick);
   });
+  await page.evaluate(() => Module.ccall('cw_frame_costs', 'string', [], []));
   await page.evaluate(() => Module.ccall('cw_seed', null, ['number'], [11]));
   await tap(page, `${kTable}/DealButton`);
   for (const end = Date.now() + 20000; (await dealText()) !== 'DRAW' && Date.now() < end;) await sleep(50);
@@ -101,6 +102,11 @@ try {
   report('frame intervals, 50-hand round at speed 4',
          `p50 ${quantile(intervals, 0.5).toFixed(1)} ms, p99 ${p99.toFixed(1)} ms, max ${intervals[intervals.length - 1].toFixed(1)} ms over ${intervals.length} frames`,
          'p99 under 20 ms', p99 < 20);
+  const costs = JSON.parse(await page.evaluate(() => Module.ccall('cw_frame_costs', 'string', [], [])))
+    .sort((a, b) => a - b);
+  report('the program\'s own time per frame, same round',
+         `p50 ${quantile(costs, 0.5).toFixed(1)} ms, p99 ${quantile(costs, 0.99).toFixed(1)} ms over ${costs.length} frames`,
+         '-', true);
   const heap = await page.evaluate(() => Module.HEAP8.buffer.byteLength);
   report('WebAssembly heap peak (it only grows)', `${mb(heap)} MB`, 'under 128 MB', heap < 128 * 1024 * 1024);
   await page.close();
