@@ -17,6 +17,7 @@
 #include <set>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -320,3 +321,20 @@ TEST(Sounds, LoopsJoinWithoutAClick) {
 }
 
 }  // namespace
+
+// Launchers mask the icon themselves: it must be square, opaque to its corners, and show a
+// picture (the card) over its background rather than one flat colour.
+TEST_F(Assets, HomeScreenIconsAreSquareOpaquePictures) {
+  for (const int size : {192, 512}) {
+    SCOPED_TRACE(size);
+    const Picture p = Load("Icons/icon-" + std::to_string(size));
+    ASSERT_EQ(p.w, size) << IMG_GetError();
+    ASSERT_EQ(p.h, size);
+    for (const auto& [x, y] : {std::pair{0, 0}, {size - 1, 0}, {0, size - 1}, {size - 1, size - 1}})
+      EXPECT_EQ(p.Alpha(x, y), 255) << x << "," << y;
+    const auto red = [&](int x, int y) { return p.rgba[static_cast<size_t>((y * p.w + x) * 4)]; };
+    // The centre is the white card, the corner the green table.
+    EXPECT_GT(red(size / 2, size * 3 / 10), 200);
+    EXPECT_LT(red(2, 2), 60);
+  }
+}

@@ -54,6 +54,11 @@ void DrawCards(Fonts& fonts, std::vector<Sprite>& out);
 // The twelve sound clips; false when a file cannot be written.
 bool WriteSounds(const std::string& soundDir, std::string& report);
 
+// The home-screen icons of the page, icon-192.png and icon-512.png; false when one cannot be
+// written.
+Canvas DrawIcon(Fonts& fonts, int size);
+bool WriteIcons(Fonts& fonts, const std::string& iconDir);
+
 // Composes every sprite of an asset folder on one picture for review.
 bool WriteSheet(const std::string& assetDir, const std::string& outPng);
 

@@ -1,5 +1,6 @@
 // cw_assetgen <assetdir>: draws every sprite into <assetdir>/Images with the manifest
-// <assetdir>/sprites.txt, and synthesises the clips into <assetdir>/Sounds.
+// <assetdir>/sprites.txt, synthesises the clips into <assetdir>/Sounds and draws the page's
+// home-screen icons into <assetdir>/Icons.
 // cw_assetgen --sheet out.png <assetdir>: composes what is there on one picture for review.
 #include <SDL.h>
 #include <SDL_image.h>
@@ -62,6 +63,10 @@ bool Generate(const std::string& dir) {
   std::string report;
   if (!WriteSounds((fs::path(dir) / "Sounds").string(), report)) {
     std::fprintf(stderr, "cw_assetgen: %s", report.c_str());
+    return false;
+  }
+  if (!WriteIcons(fonts, (fs::path(dir) / "Icons").string())) {
+    std::fprintf(stderr, "cw_assetgen: cannot write the icons in %s\n", dir.c_str());
     return false;
   }
   std::printf("cw_assetgen: %zu sprites and 12 sounds in %s\n", sprites.size(), dir.c_str());

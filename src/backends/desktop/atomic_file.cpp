@@ -83,9 +83,19 @@ bool WriteFileAtomically(const std::string& folder, std::string_view name,
         error = "exists";
         return false;
       }
-      return fail("cannot create " + target);
+      // A file system without hard links (the browser's) has one process only: a target that
+      // is not there now cannot appear before the rename.
+      const bool noLinks = errno == EMLINK || errno == EPERM || errno == ENOTSUP || errno == ENOSYS;
+      if (!noLinks) return fail("cannot create " + target);
+      if (::access(target.c_str(), F_OK) == 0) {
+        ::unlink(temp.c_str());
+        error = "exists";
+        return false;
+      }
+      if (::rename(temp.c_str(), target.c_str()) != 0) return fail("cannot create " + target);
+    } else {
+      ::unlink(temp.c_str());
     }
-    ::unlink(temp.c_str());
   }
   if (!SyncFolder(folder)) {
     error = ErrnoText("cannot sync " + folder);

@@ -380,7 +380,8 @@ bool SqlitePreferences::Store(std::string_view key, Kind kind, const std::uint8_
   StatementUse use(upsert_);
   int rc = BindText(upsert_, 1, key);
   if (rc == SQLITE_OK) rc = BindBlob(upsert_, 2, nonce.data(), nonce.size());
-  if (rc == SQLITE_OK) rc = BindBlob(upsert_, 3, sealed.data(), sealedSize);
+  if (rc == SQLITE_OK)
+    rc = BindBlob(upsert_, 3, sealed.data(), static_cast<std::size_t>(sealedSize));
   if (rc == SQLITE_OK) rc = sqlite3_step(upsert_);
   if (rc != SQLITE_DONE) {
     StatementFailed(rc, "writing " + Quoted(key));

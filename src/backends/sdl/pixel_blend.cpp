@@ -3,6 +3,14 @@
 #include <algorithm>
 #include <cstdint>
 
+// On x86 the row loops are also built for AVX2 and picked at run time; elsewhere (ARM, the
+// browser's WebAssembly) the compiler's own vectorisation is all there is.
+#if defined(__x86_64__) || defined(__i386__)
+#define CW_VECTOR_CLONES __attribute__((target_clones("avx2", "default")))
+#else
+#define CW_VECTOR_CLONES
+#endif
+
 namespace cw {
 namespace {
 
@@ -43,9 +51,8 @@ inline std::uint32_t BlendOver(std::uint32_t s, std::uint32_t d) {
 }
 
 // One row of a translucent fill: the rest of each channel plus the premultiplied colour.
-__attribute__((target_clones("avx2", "default"))) void FillRow(std::uint32_t* row, int width,
-                                                               std::uint32_t rest, std::uint32_t rb,
-                                                               std::uint32_t ga) {
+CW_VECTOR_CLONES void FillRow(std::uint32_t* row, int width, std::uint32_t rest, std::uint32_t rb,
+                              std::uint32_t ga) {
   for (int x = 0; x < width; ++x) {
     const std::uint32_t d = row[x];
     const std::uint32_t newRb = Lanes255((d & 0x00ff00ffu) * rest) + rb;
@@ -55,9 +62,8 @@ __attribute__((target_clones("avx2", "default"))) void FillRow(std::uint32_t* ro
 }
 
 // One row of a shadow: the shade by the source's alpha, the rest of the target by the remainder.
-__attribute__((target_clones("avx2", "default"))) void ShadeRow(const std::uint32_t* from,
-                                                                std::uint32_t* into, int width,
-                                                                SDL_Color shade) {
+CW_VECTOR_CLONES void ShadeRow(const std::uint32_t* from, std::uint32_t* into, int width,
+                               SDL_Color shade) {
   const std::uint32_t rb = std::uint32_t{shade.r} | std::uint32_t{shade.b} << 16;
   const std::uint32_t g1 = std::uint32_t{shade.g} | 255u << 16;  // the alpha lane takes a itself
   const std::uint32_t strength = shade.a;
@@ -138,15 +144,13 @@ template <bool kTinted>
 }
 
 // Best with the 32-bit multiplies of AVX2, chosen at run time where the processor has them.
-__attribute__((target_clones("avx2", "default"))) void CopyRow(const std::uint32_t* from,
-                                                               std::uint32_t* into, int width,
-                                                               SDL_Color tint) {
+CW_VECTOR_CLONES void CopyRow(const std::uint32_t* from, std::uint32_t* into, int width,
+                              SDL_Color tint) {
   BlendRowBody<false>(from, into, width, tint);
 }
 
-__attribute__((target_clones("avx2", "default"))) void TintRow(const std::uint32_t* from,
-                                                               std::uint32_t* into, int width,
-                                                               SDL_Color tint) {
+CW_VECTOR_CLONES void TintRow(const std::uint32_t* from, std::uint32_t* into, int width,
+                              SDL_Color tint) {
   BlendRowBody<true>(from, into, width, tint);
 }
 

@@ -1,0 +1,255 @@
+// The game as a web page: the canvas filling the viewport, the frame loop the browser paces, the
+// page's visibility as pause and resume, and the alert when the browser keeps nothing.
+#include <SDL.h>
+#include <emscripten.h>
+#include <emscripten/html5.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "backends/web/viewport.hpp"
+#include "backends/web/web_platform.hpp"
+#include "controller/game.hpp"
+#include "gallery.hpp"
+#include "engine/engine.hpp"
+#include "backends/headless/scene_dump.hpp"
+#include "engine/random.hpp"
+#include "backends/sdl/game_window.hpp"
+#include "backends/sdl/offscreen.hpp"
+#include "backends/sdl/scene_renderer.hpp"
+#include "backends/sdl/ttf_fonts.hpp"
+#include "ui/layout.hpp"
+
+namespace cw::web {
+namespace {
+
+Viewport ReadViewport() {
+  Viewport v;
+  v.cssWidth = EM_ASM_DOUBLE({ return window.innerWidth; });
+  v.cssHeight = EM_ASM_DOUBLE({ return window.innerHeight; });
+  v.pixelRatio = EM_ASM_DOUBLE({ return window.devicePixelRatio || 1; });
+  v.insetTop = EM_ASM_DOUBLE({ return Module.safeAreaInsets()[0]; });
+  v.insetRight = EM_ASM_DOUBLE({ return Module.safeAreaInsets()[1]; });
+  v.insetBottom = EM_ASM_DOUBLE({ return Module.safeAreaInsets()[2]; });
+  v.insetLeft = EM_ASM_DOUBLE({ return Module.safeAreaInsets()[3]; });
+  return v;
+}
+
+// Everything the page runs; made once and kept for the page's life.
+class Page {
+ public:
+  bool Start(std::string& error) {
+    if (!InitSdl(true, error)) return false;
+    const Viewport viewport = ReadViewport();
+    _screen = MetricsOfViewport(viewport);
+    _winSize = ComputeLayout(ToLayoutScreen(_screen)).WIN_SIZE;
+    if (!_window.Open("Cardwright", static_cast<int>(viewport.cssWidth),
+                      static_cast<int>(viewport.cssHeight), error)) {
+      return false;
+    }
+    auto fonts = std::make_unique<TtfFonts>();
+    _renderer = std::make_unique<SceneRenderer>(_window.Renderer(), *fonts);
+    _engine.SetTextMeasurer(std::move(fonts));
+    app::CreateRootViews(_engine, _winSize);
+    _platform = std::make_unique<WebPlatform>(_screen);
+    _platform->AttachEngine(_engine, _winSize);
+    _platform->GameServices().Attach(_engine, _winSize);
+    _game = std::make_unique<Game>(_engine, _platform->Services(), _platform->AdIds());
+    _engine.SetListener(_game.get());
+    _engine.SetDrawHook([this](Engine& e) {
+      _renderer->Draw(e, _window.CameraFor(_winSize));
+      SDL_RenderPresent(_window.Renderer());
+    });
+    emscripten_set_visibilitychange_callback(this, 1, &Page::OnVisibility);
+    _last = emscripten_get_now();
+    return true;
+  }
+
+  void Frame() {
+    const double begin = emscripten_get_now();
+    RunOneFrame();
+    // What this frame cost the page, for its benchmark; a bounded record between two reads.
+    if (_costs.size() < kMaxCosts) _costs.push_back(emscripten_get_now() - begin);
+  }
+
+  void RunOneFrame() {
+    _window.PollEvents(_engine, _winSize);
+    const double now = emscripten_get_now();
+    // A long stall (a busy tab) counts as a quarter second at most.
+    const double seconds = std::clamp((now - _last) / 1000.0, 0.0, 0.25);
+    _last = now;
+    if (_engine.IsPaused()) return;
+    _engine.RunFrameSeconds(seconds);
+    ++_frames;
+    if (_frames == 1) {
+      EM_ASM({
+        Module.cwFirstFrame = performance.now();
+        window.cwStarted = true;
+        if (Module.onGameStarted) Module.onGameStarted();
+      });
+    }
+    if (!_alerted && _platform->Storage().Schedule().Failed()) {
+      _alerted = true;
+      Object* view = _game->isPlaying ? _game->gameView.Get() : _game->mainView.Get();
+      _game->ShowAlert(view, "PROGRESS NOT SAVED",
+                       "THIS BROWSER DOES NOT KEEP THE GAME'S DATA.\nCOINS WON NOW ARE LOST "
+                       "WHEN THE PAGE CLOSES.",
+                       "OK");
+    }
+  }
+
+  Engine& GetEngine() { return _engine; }
+  // The milliseconds each frame took since the last call, oldest first.
+  std::vector<double> TakeFrameCosts() { return std::exchange(_costs, {}); }
+  WebStorage& Storage() { return _platform->Storage(); }
+  long Frames() const { return _frames; }
+
+  // The centre of an object in the page's CSS pixels.
+  bool CssPoint(const Object& object, double& x, double& y) const {
+    const Camera camera = _window.CameraFor(_winSize);
+    const Vec2 pixels = camera.WorldToPixels().Apply(object.WorldTransform().Apply({0, 0}));
+    int outW = 1;
+    int outH = 1;
+    SDL_GetRendererOutputSize(_window.Renderer(), &outW, &outH);
+    const double cssWidth = EM_ASM_DOUBLE({ return Module.canvas.clientWidth; });
+    const double scale = cssWidth / std::max(1, outW);
+    x = pixels.x * scale;
+    y = pixels.y * scale;
+    return true;
+  }
+
+ private:
+  static EM_BOOL OnVisibility(int, const EmscriptenVisibilityChangeEvent* event, void* user) {
+    auto* page = static_cast<Page*>(user);
+    if (event->hidden) {
+      page->_engine.Pause();
+      // What the pause wrote (the notification schedule) and the local stores go to IndexedDB
+      // while the page may still run.
+      page->Storage().SyncNow();
+    } else {
+      page->_last = emscripten_get_now();
+      page->_engine.Resume();
+    }
+    return EM_FALSE;
+  }
+
+  GameWindow _window;
+  Engine _engine;
+  ScreenMetrics _screen;
+  Vec2 _winSize;
+  std::unique_ptr<SceneRenderer> _renderer;
+  std::unique_ptr<WebPlatform> _platform;
+  std::unique_ptr<Game> _game;
+  static constexpr std::size_t kMaxCosts = 20000;
+  double _last = 0;
+  long _frames = 0;
+  std::vector<double> _costs;
+  bool _alerted = false;
+};
+
+Page* gPage = nullptr;
+
+void RunFrame(void* page) {
+  static_cast<Page*>(page)->Frame();
+}
+
+std::string& Answer() {
+  static std::string answer;
+  return answer;
+}
+
+}  // namespace
+}  // namespace cw::web
+
+// The page's automation interface, for its tests and benchmarks: where an object is, what it
+// shows, a seeded deal, what the frames cost, and whether what was written has reached IndexedDB.
+extern "C" {
+
+EMSCRIPTEN_KEEPALIVE const char* cw_object(const char* path) {
+  using namespace cw::web;
+  std::string& out = Answer();
+  const cw::Object* object = gPage != nullptr ? gPage->GetEngine().FindByPath(path) : nullptr;
+  if (object == nullptr) {
+    out = "null";
+    return out.c_str();
+  }
+  double x = 0;
+  double y = 0;
+  gPage->CssPoint(*object, x, y);
+  char buffer[128];
+  std::snprintf(buffer, sizeof buffer, "{\"active\":%s,\"x\":%.2f,\"y\":%.2f}",
+                object->ActiveInHierarchy() ? "true" : "false", x, y);
+  out = buffer;
+  return out.c_str();
+}
+
+EMSCRIPTEN_KEEPALIVE const char* cw_dump(const char* path) {
+  using namespace cw::web;
+  std::string& out = Answer();
+  const cw::Object* object = gPage != nullptr ? gPage->GetEngine().FindByPath(path) : nullptr;
+  out = object != nullptr ? cw::DumpObject(*object) : "null";
+  return out.c_str();
+}
+
+EMSCRIPTEN_KEEPALIVE void cw_seed(double seed) {
+  using namespace cw::web;
+  if (gPage != nullptr) {
+    gPage->GetEngine().SetRandom(std::make_unique<cw::StdRandom>(static_cast<std::uint64_t>(seed)));
+  }
+}
+
+EMSCRIPTEN_KEEPALIVE const char* cw_frame_costs() {
+  using namespace cw::web;
+  std::string& out = Answer();
+  out = "[";
+  if (gPage != nullptr) {
+    char number[32];
+    for (const double ms : gPage->TakeFrameCosts()) {
+      std::snprintf(number, sizeof number, "%s%.3f", out.size() > 1 ? "," : "", ms);
+      out += number;
+    }
+  }
+  out += "]";
+  return out.c_str();
+}
+
+EMSCRIPTEN_KEEPALIVE const char* cw_status() {
+  using namespace cw::web;
+  std::string& out = Answer();
+  if (gPage == nullptr) {
+    out = "null";
+    return out.c_str();
+  }
+  const cw::SyncSchedule& schedule = gPage->Storage().Schedule();
+  char buffer[192];
+  std::snprintf(buffer, sizeof buffer,
+                "{\"written\":%llu,\"durable\":%llu,\"syncing\":%s,\"failed\":%s,\"frames\":%ld,"
+                "\"paused\":%s}",
+                static_cast<unsigned long long>(schedule.WrittenCount()),
+                static_cast<unsigned long long>(schedule.DurableCount()),
+                schedule.SyncRunning() ? "true" : "false", schedule.Failed() ? "true" : "false",
+                gPage->Frames(), gPage->GetEngine().IsPaused() ? "true" : "false");
+  out = buffer;
+  return out.c_str();
+}
+
+}  // extern "C"
+
+int main() {
+  using namespace cw::web;
+  auto* page = new Page();
+  std::string error;
+  if (!page->Start(error)) {
+    std::fprintf(stderr, "cardwright: cannot start: %s\n", error.c_str());
+    EM_ASM({ cwFail('THE GAME COULD NOT START ON THIS BROWSER.'); });
+    return 1;
+  }
+  gPage = page;
+  // The browser paces the frames (requestAnimationFrame); main returns and the page lives on.
+  emscripten_set_main_loop_arg(&RunFrame, page, 0, 0);
+  return 0;
+}

@@ -1,0 +1,120 @@
+// The page's figures in this machine's headless Chromium, against their budgets:
+//   the transfer of a first visit, gzip-compressed (under 6 MB);
+//   the time from navigation to the first lobby frame (under 2 s);
+//   the frame intervals over a 50-hand round at speed 4 (p99 under 20 ms);
+//   the peak of the program's WebAssembly heap (under 128 MB).
+//   node bench/web/page_bench.mjs [--loads N]     (after scripts/web --build-only)
+import fs from 'node:fs';
+import path from 'node:path';
+import zlib from 'node:zlib';
+
+import {
+  dump, launch, openPage, servePage, sleep, tap, waitForGame, waitForObject,
+} from '../../tests/web/browser.mjs';
+import { kPopup, kTable, kTile } from '../../tests/web/round.mjs';
+
+const root = path.resolve(path.dirname(new URL(import.meta.url).pathname), '../..');
+const page_dir = path.join(root, 'build/web');
+const loadsArg = process.argv.indexOf('--loads');
+const loads = loadsArg > 0 ? Number(process.argv[loadsArg + 1]) : 5;
+
+const mb = (bytes) => (bytes / (1024 * 1024)).toFixed(2);
+const quantile = (sorted, q) => sorted[Math.min(sorted.length - 1, Math.floor(q * sorted.length))];
+const rows = [];
+const report = (name, value, budget, ok) => rows.push({ name, value, budget, ok });
+
+// What a first visit downloads, compressed as the server sends it.
+function transferSize() {
+  let raw = 0;
+  let gzipped = 0;
+  const walk = (dir) => {
+    for (const entry of fs.readdirSync(dir, { withFileTypes: true })) {
+      const file = path.join(dir, entry.name);
+      if (entry.isDirectory()) { walk(file); continue; }
+      const bytes = fs.readFileSync(file);
+      raw += bytes.length;
+      gzipped += zlib.gzipSync(bytes, { level: 6 }).length;
+    }
+  };
+  walk(page_dir);
+  return { raw, gzipped };
+}
+
+const served = await servePage(page_dir);
+const chrome = await launch();
+try {
+  const size = transferSize();
+  report('transfer, gzip-compressed', `${mb(size.gzipped)} MB (${mb(size.raw)} MB uncompressed)`,
+         'under 6 MB', size.gzipped < 6 * 1024 * 1024);
+
+  // Cold loads, each in a fresh context: navigation to the first frame with the lobby drawn.
+  const firstFrames = [];
+  let browserTransfer = 0;
+  for (let i = 0; i < loads; ++i) {
+    const { page } = await openPage(chrome.browser, served.url);
+    await page.goto(served.url);
+    await waitForGame(page);
+    firstFrames.push(await page.evaluate(() => Module.cwFirstFrame));
+    if (i === 0) {
+      browserTransfer = await page.evaluate(() => performance.getEntriesByType('navigation')
+        .concat(performance.getEntriesByType('resource'))
+        .reduce((sum, e) => sum + (e.transferSize || 0), 0));
+    }
+    await page.close();
+  }
+  firstFrames.sort((a, b) => a - b);
+  const median = quantile(firstFrames, 0.5);
+  report('navigation to the first lobby frame',
+         `median ${median.toFixed(0)} ms of ${loads} cold loads (${firstFrames.map((t) => t.toFixed(0)).join(', ')})`,
+         'under 2000 ms', median < 2000);
+  report('transfer as the browser counted it', `${mb(browserTransfer)} MB`, '-', true);
+
+  // A 50-hand round at speed 4 (the default), timed by the browser's own frames.
+  const { page } = await openPage(chrome.browser, served.url);
+  await page.goto(served.url);
+  await waitForGame(page);
+  await sleep(1000);
+  await tap(page, kTile);
+  await waitForObject(page, `${kTable}/DealButton`);
+  await sleep(2500);
+  if ((await dump(page, `${kPopup}/Cancel`)) !== null) await tap(page, `${kPopup}/Cancel`);
+  await sleep(500);
+  await tap(page, `${kTable}/HandButton`);
+  await tap(page, `${kPopup}/Hand5`);
+  await sleep(500);
+  const dealText = async () => (await dump(page, `${kTable}/DealButton/DealText`)).text;
+  await page.evaluate(() => {
+    window.cwFrames = [];
+    const tick = (t) => { window.cwFrames.push(t); window.cwFrameLoop = requestAnimationFrame(tick); };
+    window.cwFrameLoop = requestAnimationFrame(tick);
+  });
+  await page.evaluate(() => Module.ccall('cw_frame_costs', 'string', [], []));
+  await page.evaluate(() => Module.ccall('cw_seed', null, ['number'], [11]));
+  await tap(page, `${kTable}/DealButton`);
+  for (const end = Date.now() + 20000; (await dealText()) !== 'DRAW' && Date.now() < end;) await sleep(50);
+  await tap(page, `${kTable}/DealButton`);
+  await sleep(300);
+  for (const end = Date.now() + 30000; (await dealText()) !== 'DEAL' && Date.now() < end;) await sleep(50);
+  await sleep(1500);  // the results and the count-up
+  const frames = await page.evaluate(() => { cancelAnimationFrame(window.cwFrameLoop); return window.cwFrames; });
+  const intervals = frames.slice(1).map((t, i) => t - frames[i]).sort((a, b) => a - b);
+  const p99 = quantile(intervals, 0.99);
+  report('frame intervals, 50-hand round at speed 4',
+         `p50 ${quantile(intervals, 0.5).toFixed(1)} ms, p99 ${p99.toFixed(1)} ms, max ${intervals[intervals.length - 1].toFixed(1)} ms over ${intervals.length} frames`,
+         'p99 under 20 ms', p99 < 20);
+  const costs = JSON.parse(await page.evaluate(() => Module.ccall('cw_frame_costs', 'string', [], [])))
+    .sort((a, b) => a - b);
+  report('the program\'s own time per frame, same round',
+         `p50 ${quantile(costs, 0.5).toFixed(1)} ms, p99 ${quantile(costs, 0.99).toFixed(1)} ms over ${costs.length} frames`,
+         '-', true);
+  const heap = await page.evaluate(() => Module.HEAP8.buffer.byteLength);
+  report('WebAssembly heap peak (it only grows)', `${mb(heap)} MB`, 'under 128 MB', heap < 128 * 1024 * 1024);
+  await page.close();
+} finally {
+  await chrome.close();
+  await served.close();
+}
+
+for (const r of rows) {
+  console.log(`${r.ok ? 'ok  ' : 'OVER'} ${r.name}: ${r.value} (budget: ${r.budget})`);
+}

@@ -1,0 +1,48 @@
+#include "backends/web/web_platform.hpp"
+
+#include <string>
+#include <vector>
+
+#include "backends/desktop/simulated_ads_config.hpp"
+#include "services/resource_path.hpp"
+#include "backends/sdl/sdl_audio.hpp"
+
+namespace cw {
+
+namespace {
+
+SimulatedAdsConfig AdsConfig(ILog& log) {
+  SimulatedAdsConfig config;
+  std::vector<std::string> errors;
+  ApplySimulatedAdsOverrides(config, ProcessEnvironment(), errors);
+  for (const std::string& error : errors) log.Error(error);
+  return config;
+}
+
+AdIdentifiers IdsFor(ILog& log) {
+  AdIdentifiers ids = BuiltInAdIdentifiers();
+  std::vector<std::string> errors;
+  ApplyAdIdentifierOverrides(ids, ProcessEnvironment(), errors);
+  for (const std::string& error : errors) log.Error(error);
+  return ids;
+}
+
+}  // namespace
+
+WebPlatform::WebPlatform(const ScreenMetrics& screen)
+    : _storage(_log),
+      _memoryFiles(_log, FolderPaths{WebStorage::kDataDir, WebStorage::kCacheDir}),
+      _files(_memoryFiles, _storage.Schedule()),
+      _sqlitePreferences(WebStorage::kDataDir, _log),
+      _preferences(_sqlitePreferences, _storage.Schedule()),
+      _audio(OpenAudio(_log, AssetDir())),
+      _screen(screen),
+      _gameServices(WebStorage::kDataDir, _log),
+      _ads(_log, _screen, AdsConfig(_log)),
+      _adIds(IdsFor(_log)),
+      _notifications(WebStorage::kDataDir),
+      _platform{_preferences,   _files,        _clock,        *_audio,        _log,
+                _screen,        _gameServices, _ads.Client(), _ads.Consent(), _ads.Video(),
+                _notifications, _http,         _imageCodec,   _linkOpener} {}
+
+}  // namespace cw

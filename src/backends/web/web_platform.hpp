@@ -1,0 +1,58 @@
+#pragma once
+
+#include <memory>
+
+#include "backends/web/synced_files.hpp"
+#include "backends/web/synced_preferences.hpp"
+#include "backends/web/web_http.hpp"
+#include "backends/web/web_link_opener.hpp"
+#include "backends/web/web_storage.hpp"
+#include "services/ad_config.hpp"
+#include "backends/desktop/desktop_files.hpp"
+#include "backends/desktop/local_game_services.hpp"
+#include "backends/desktop/simulated_ads.hpp"
+#include "backends/desktop/sqlite_notifications.hpp"
+#include "backends/desktop/sqlite_preferences.hpp"
+#include "backends/desktop/system_clock.hpp"
+#include "services/platform.hpp"
+#include "backends/sdl/sdl_image_codec.hpp"
+
+namespace cw {
+
+// The services of the page: the desktop's preference store, cash file and local stores in the
+// data folder on IndexedDB (each durable write followed by a sync), the system clock, SDL audio
+// (Web Audio), the simulated ad networks, the browser's fetch and a link opener into a new tab.
+// The CARDWRIGHT_* variables of the desktop come from the page's address (see page/pre.js).
+class WebPlatform {
+ public:
+  explicit WebPlatform(const ScreenMetrics& screen);
+  WebPlatform(const WebPlatform&) = delete;
+  WebPlatform& operator=(const WebPlatform&) = delete;
+
+  Platform& Services() { return _platform; }
+  LocalGameServices& GameServices() { return _gameServices; }
+  void AttachEngine(Engine& engine, Vec2 winSize) { _ads.Attach(engine, winSize); }
+  const AdIdentifiers& AdIds() const { return _adIds; }
+  WebStorage& Storage() { return _storage; }
+
+ private:
+  StderrLog _log;
+  WebStorage _storage;
+  DesktopFiles _memoryFiles;
+  SyncedFiles _files;
+  SqlitePreferences _sqlitePreferences;
+  SyncedPreferences _preferences;
+  SystemClock _clock;
+  std::unique_ptr<IAudio> _audio;
+  ScreenMetrics _screen;
+  LocalGameServices _gameServices;
+  SimulatedAds _ads;
+  AdIdentifiers _adIds;
+  SqliteNotifications _notifications;
+  WebHttp _http;
+  SdlImageCodec _imageCodec;
+  WebLinkOpener _linkOpener;
+  Platform _platform;
+};
+
+}  // namespace cw
