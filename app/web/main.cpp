@@ -11,17 +11,17 @@
 #include <utility>
 #include <vector>
 
-#include "backends/web/viewport.hpp"
-#include "backends/web/web_platform.hpp"
-#include "controller/game.hpp"
-#include "gallery.hpp"
-#include "engine/engine.hpp"
 #include "backends/headless/scene_dump.hpp"
-#include "engine/random.hpp"
 #include "backends/sdl/game_window.hpp"
 #include "backends/sdl/offscreen.hpp"
 #include "backends/sdl/scene_renderer.hpp"
 #include "backends/sdl/ttf_fonts.hpp"
+#include "backends/web/viewport.hpp"
+#include "backends/web/web_platform.hpp"
+#include "controller/game.hpp"
+#include "engine/engine.hpp"
+#include "engine/random.hpp"
+#include "gallery.hpp"
 #include "ui/layout.hpp"
 
 namespace cw::web {

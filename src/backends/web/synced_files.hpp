@@ -19,6 +19,8 @@ class SyncedFiles final : public IFiles {
   bool Replace(Folder folder, std::string_view name, std::span<const std::uint8_t> bytes) override;
   bool Rename(Folder folder, std::string_view from, std::string_view to) override;
   bool Remove(Folder folder, std::string_view name) override;
+  std::vector<std::string> List(Folder folder) override { return _inner.List(folder); }
+  [[nodiscard]] std::string LastWriteError() override { return _inner.LastWriteError(); }
 
  private:
   bool Changed(Folder folder, bool done);

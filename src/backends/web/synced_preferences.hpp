@@ -33,6 +33,7 @@ class SyncedPreferences final : public IPreferences {
   bool HasKey(std::string_view key) override { return _inner.HasKey(key); }
   void BeginBatch() override;
   bool EndBatch() override;
+  [[nodiscard]] std::string LastWriteError() override { return _inner.LastWriteError(); }
 
  private:
   bool Stored(bool ok);

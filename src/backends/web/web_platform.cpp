@@ -4,8 +4,8 @@
 #include <vector>
 
 #include "backends/desktop/simulated_ads_config.hpp"
-#include "services/resource_path.hpp"
 #include "backends/sdl/sdl_audio.hpp"
+#include "services/resource_path.hpp"
 
 namespace cw {
 
@@ -41,8 +41,10 @@ WebPlatform::WebPlatform(const ScreenMetrics& screen)
       _ads(_log, _screen, AdsConfig(_log)),
       _adIds(IdsFor(_log)),
       _notifications(WebStorage::kDataDir),
+      _sqliteHistory(WebStorage::kDataDir, _log),
+      _history(_sqliteHistory, _storage.Schedule()),
       _platform{_preferences,   _files,        _clock,        *_audio,        _log,
                 _screen,        _gameServices, _ads.Client(), _ads.Consent(), _ads.Video(),
-                _notifications, _http,         _imageCodec,   _linkOpener} {}
+                _notifications, _http,         _imageCodec,   _linkOpener,    _history} {}
 
 }  // namespace cw

@@ -2,20 +2,22 @@
 
 #include <memory>
 
+#include "backends/desktop/desktop_files.hpp"
+#include "backends/desktop/local_game_services.hpp"
+#include "backends/desktop/simulated_ads.hpp"
+#include "backends/desktop/sqlite_history.hpp"
+#include "backends/desktop/sqlite_notifications.hpp"
+#include "backends/desktop/sqlite_preferences.hpp"
+#include "backends/desktop/system_clock.hpp"
+#include "backends/sdl/sdl_image_codec.hpp"
 #include "backends/web/synced_files.hpp"
+#include "backends/web/synced_history.hpp"
 #include "backends/web/synced_preferences.hpp"
 #include "backends/web/web_http.hpp"
 #include "backends/web/web_link_opener.hpp"
 #include "backends/web/web_storage.hpp"
 #include "services/ad_config.hpp"
-#include "backends/desktop/desktop_files.hpp"
-#include "backends/desktop/local_game_services.hpp"
-#include "backends/desktop/simulated_ads.hpp"
-#include "backends/desktop/sqlite_notifications.hpp"
-#include "backends/desktop/sqlite_preferences.hpp"
-#include "backends/desktop/system_clock.hpp"
 #include "services/platform.hpp"
-#include "backends/sdl/sdl_image_codec.hpp"
 
 namespace cw {
 
@@ -49,6 +51,8 @@ class WebPlatform {
   SimulatedAds _ads;
   AdIdentifiers _adIds;
   SqliteNotifications _notifications;
+  SqliteHistory _sqliteHistory;
+  SyncedHistory _history;
   WebHttp _http;
   SdlImageCodec _imageCodec;
   WebLinkOpener _linkOpener;
