@@ -25,6 +25,7 @@
 #include "platform/sdl/game_window.hpp"
 #include "platform/sdl/offscreen.hpp"
 #include "platform/sdl/scene_renderer.hpp"
+#include "platform/sdl/sdl_image_codec.hpp"
 #include "platform/sdl/ttf_fonts.hpp"
 #include "rules/variants.hpp"
 #include "ui/layout.hpp"
@@ -282,13 +283,16 @@ int RunWindow(const Options& options, const ScreenMetrics& profile) {
     }
     Engine engine;
     if (options.assetDir) engine.Sprites().SetAssetDir(*options.assetDir);
+    engine.Sprites().SetLoader(std::make_unique<PictureLoader>(
+        PictureLoader::WithCodec(std::make_shared<SdlImageCodec>()), PictureLoader::Mode::Thread));
     auto fonts = std::make_unique<TtfFonts>();
     SceneRenderer renderer(window.Renderer(), *fonts);
     engine.SetTextMeasurer(std::move(fonts));
     Session session(engine, options, profile, winSize);
     engine.SetDrawHook([&](Engine& e) {
-      renderer.Draw(e, window.CameraFor(winSize));
-      SDL_RenderPresent(window.Renderer());
+      if (window.TakeExposed()) renderer.Invalidate();
+      // A frame that changed nothing is not presented: an idle table costs almost nothing.
+      if (renderer.Draw(e, window.CameraFor(winSize))) SDL_RenderPresent(window.Renderer());
     });
 
     Uint64 last = SDL_GetPerformanceCounter();

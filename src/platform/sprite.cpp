@@ -34,7 +34,63 @@ void SpriteCatalog::SetAssetDir(std::string assetDir) {
   _manifest.clear();
   _order.clear();
   _loaded.clear();
+  // Pictures on their way from the old folder are no longer wanted when they arrive.
+  _pictures.clear();
   ReadManifest();
+}
+
+void SpriteCatalog::SetLoader(std::unique_ptr<PictureLoader> loader) {
+  _loader = std::move(loader);
+  _pictures.clear();
+  // What was asked before there was a loader is asked again, so it too is decoded ahead.
+  if (_loader) {
+    for (const std::string& file : _prefetched) Ask(file);
+  }
+}
+
+void SpriteCatalog::Ask(const std::string& file) {
+  if (!_loader) return;
+  if (!_pictures.try_emplace(file).second) return;
+  _loader->Request(file);
+}
+
+void SpriteCatalog::Arrive(std::vector<LoadedPicture> pictures) {
+  for (LoadedPicture& picture : pictures) {
+    const auto it = _pictures.find(picture.file);
+    if (it == _pictures.end() || it->second.ready) continue;
+    it->second.ready = true;
+    it->second.pixels = std::move(picture.image);
+    _arrived.push_back(std::move(picture.file));
+  }
+}
+
+void SpriteCatalog::CollectPictures() {
+  if (_loader) Arrive(_loader->Poll());
+}
+
+void SpriteCatalog::FinishPictures() {
+  if (_loader) Arrive(_loader->Finish());
+}
+
+bool SpriteCatalog::IsReady(const std::string& file) const {
+  if (!_loader) return true;
+  const auto it = _pictures.find(file);
+  return it != _pictures.end() && it->second.ready;
+}
+
+bool SpriteCatalog::AreReady(std::string_view prefix) const {
+  for (const std::string& path : ListedPaths(prefix)) {
+    const auto loaded = _loaded.find(path);
+    if (loaded == _loaded.end() || !loaded->second) continue;
+    if (!IsReady(loaded->second->file)) return false;
+  }
+  return true;
+}
+
+std::shared_ptr<const RgbaImage> SpriteCatalog::TakePicture(const std::string& file) {
+  const auto it = _pictures.find(file);
+  if (it == _pictures.end()) return nullptr;
+  return std::move(it->second.pixels);
 }
 
 void SpriteCatalog::ReadManifest() {
@@ -72,6 +128,7 @@ std::shared_ptr<const Sprite> SpriteCatalog::Load(std::string_view path) {
     // A sprite is loaded when a widget is made with it, which is often well before it shows (a
     // button built hidden): its picture is made ready at the next drawing, not when first seen.
     _prefetched.push_back(result->file);
+    Ask(result->file);
   }
   _loaded.emplace(std::string(path), result);
   return result;

@@ -2,7 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <string>
+#include <vector>
+
 #include "cw_config.hpp"
+#include "platform/picture_loader.hpp"
 
 namespace cw {
 namespace {
@@ -26,6 +31,74 @@ TEST(SpriteCatalog, PrefetchListsEachListedFileUnderThePrefixOnce) {
   EXPECT_EQ(catalog.PrefetchedFiles().back(), button->file);
   EXPECT_EQ(catalog.Load("Images/no_such_picture"), nullptr);
   EXPECT_EQ(catalog.PrefetchedFiles().size(), faces.size() + 1);
+}
+
+// Every file becomes a 1 x 1 picture; the files decoded are noted in order.
+PictureLoader::DecodeFile NoteDecodes(std::vector<std::string>& decoded) {
+  return [&decoded](const std::string& file) {
+    decoded.push_back(file);
+    ImageDecodeResult result;
+    result.ok = true;
+    result.image = {1, 1, {1, 2, 3, 4}};
+    return result;
+  };
+}
+
+// With a loader a picture is ready once the frame collected it, each file is decoded once
+// however often asked, and its pixels are handed over once, to whoever makes its texture.
+TEST(SpriteCatalog, WithALoaderPicturesAreReadyOnceCollectedAndHandedOverOnce) {
+  SpriteCatalog catalog(config::kAssetDir);
+  const auto early = catalog.Load("Images/bt_green");  // before there is a loader
+  ASSERT_NE(early, nullptr);
+  EXPECT_TRUE(catalog.IsReady(early->file));  // without a loader the renderer decodes it
+  std::vector<std::string> decoded;
+  // A budget of nothing: one file a frame.
+  catalog.SetLoader(
+      std::make_unique<PictureLoader>(NoteDecodes(decoded), PictureLoader::Mode::FrameBudget, 0));
+  EXPECT_FALSE(catalog.IsReady(early->file));
+  const auto button = catalog.Load("Images/bt_yellow");
+  ASSERT_NE(button, nullptr);
+  catalog.Prefetch("Images/Cards/");
+  catalog.Prefetch("Images/Cards/");
+  const std::size_t faces = catalog.ListedPaths("Images/Cards/").size();
+  EXPECT_EQ(catalog.PicturesOutstanding(), faces + 2);
+  EXPECT_FALSE(catalog.IsReady(button->file));
+  EXPECT_FALSE(catalog.AreReady("Images/Cards/"));
+  EXPECT_TRUE(catalog.AreReady("Images/no_such_folder/"));
+
+  catalog.CollectPictures();  // the one asked before the loader came goes first
+  EXPECT_EQ(catalog.ArrivedFiles(), std::vector<std::string>{early->file});
+  EXPECT_TRUE(catalog.IsReady(early->file));
+  EXPECT_FALSE(catalog.IsReady(button->file));
+  catalog.CollectPictures();
+  EXPECT_TRUE(catalog.IsReady(button->file));
+  EXPECT_FALSE(catalog.AreReady("Images/Cards/"));
+
+  catalog.FinishPictures();
+  EXPECT_TRUE(catalog.AreReady("Images/Cards/"));
+  EXPECT_EQ(catalog.PicturesOutstanding(), 0u);
+  EXPECT_EQ(decoded.size(), faces + 2);
+  EXPECT_EQ(catalog.ArrivedFiles().size(), faces + 2);
+  const std::shared_ptr<const RgbaImage> pixels = catalog.TakePicture(button->file);
+  ASSERT_NE(pixels, nullptr);
+  EXPECT_TRUE(pixels->IsValid());
+  EXPECT_EQ(catalog.TakePicture(button->file), nullptr);
+  EXPECT_TRUE(catalog.IsReady(button->file));  // taken is still ready
+}
+
+// Pictures asked from one asset folder are not taken for the next folder's when they arrive.
+TEST(SpriteCatalog, ChangingTheFolderDropsPicturesOnTheirWay) {
+  SpriteCatalog catalog(config::kAssetDir);
+  std::vector<std::string> decoded;
+  catalog.SetLoader(
+      std::make_unique<PictureLoader>(NoteDecodes(decoded), PictureLoader::Mode::FrameBudget));
+  const auto button = catalog.Load("Images/bt_yellow");
+  ASSERT_NE(button, nullptr);
+  catalog.SetAssetDir(config::kAssetDir);
+  catalog.FinishPictures();
+  EXPECT_TRUE(catalog.ArrivedFiles().empty());
+  EXPECT_FALSE(catalog.IsReady(button->file));
+  EXPECT_EQ(catalog.TakePicture(button->file), nullptr);
 }
 
 }  // namespace

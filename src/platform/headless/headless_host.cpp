@@ -1,5 +1,7 @@
 #include "platform/headless/headless_host.hpp"
 
+#include "platform/sdl/sdl_image_codec.hpp"
+
 namespace cw {
 
 HeadlessHost::HeadlessHost(Engine& engine, int widthPx, int heightPx, Vec2 winSize)
@@ -10,6 +12,8 @@ HeadlessHost::HeadlessHost(Engine& engine, int widthPx, int heightPx, Vec2 winSi
   auto fonts = std::make_unique<TtfFonts>();
   _fonts = fonts.get();
   engine.SetTextMeasurer(std::move(fonts));
+  engine.Sprites().SetLoader(std::make_unique<PictureLoader>(
+      PictureLoader::WithCodec(std::make_shared<SdlImageCodec>()), PictureLoader::Mode::Thread));
   if (_target.Ready()) {
     _renderer = std::make_unique<SceneRenderer>(_target.Renderer(), *_fonts);
     // The surface keeps the last picture, so a frame draws only what changed.
@@ -19,7 +23,9 @@ HeadlessHost::HeadlessHost(Engine& engine, int widthPx, int heightPx, Vec2 winSi
 }
 
 void HeadlessHost::Render() {
-  if (_renderer) _renderer->Draw(_engine, _camera);
+  if (!_renderer) return;
+  if (_waitsForPictures) _engine.Sprites().FinishPictures();
+  _renderer->Draw(_engine, _camera);
 }
 
 bool HeadlessHost::Screenshot(const std::string& file, std::string& error) {

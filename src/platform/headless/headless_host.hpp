@@ -10,12 +10,18 @@
 
 namespace cw {
 
-// Everything a headless run draws with: real fonts as the engine's text metrics, and an
-// off-screen picture of the device's pixel size that the scene is drawn into on demand.
+// Everything a headless run draws with: real fonts as the engine's text metrics, a picture
+// loader decoding the sprites on a thread, and an off-screen picture of the device's pixel size
+// that the scene is drawn into on demand.
 class HeadlessHost {
  public:
-  // The engine must outlive the host; it gets the host's fonts as its text measurer.
+  // The engine must outlive the host; it gets the host's fonts as its text measurer and a
+  // loader of its own for its sprites.
   HeadlessHost(Engine& engine, int widthPx, int heightPx, Vec2 winSize);
+
+  // By default every drawing first waits for the pictures asked so far, so a run draws the same
+  // frames whatever the loader's pace. Off, a frame holds the last picture as a window does.
+  void SetWaitsForPictures(bool waits) { _waitsForPictures = waits; }
 
   bool Ready() const { return _target.Ready(); }
   OffscreenTarget& Target() { return _target; }
@@ -35,6 +41,7 @@ class HeadlessHost {
   OffscreenTarget _target;
   Camera _camera;
   std::unique_ptr<SceneRenderer> _renderer;
+  bool _waitsForPictures = true;
 };
 
 }  // namespace cw
