@@ -283,6 +283,8 @@ int RunWindow(const Options& options, const ScreenMetrics& profile) {
     }
     Engine engine;
     if (options.assetDir) engine.Sprites().SetAssetDir(*options.assetDir);
+    // The art drawn nearest the window's density, as it opens.
+    engine.Sprites().ChooseDensity(window.CameraFor(winSize).Scale());
     engine.Sprites().SetLoader(std::make_unique<PictureLoader>(
         PictureLoader::WithCodec(std::make_shared<SdlImageCodec>()), PictureLoader::Mode::Thread));
     auto fonts = std::make_unique<TtfFonts>();

@@ -1,5 +1,6 @@
 #include "platform/sprite.hpp"
 
+#include <algorithm>
 #include <array>
 #include <fstream>
 #include <sstream>
@@ -26,11 +27,51 @@ bool ReadPngSize(const std::string& file, int& width, int& height) {
 }
 
 SpriteCatalog::SpriteCatalog(std::string assetDir) : _assetDir(std::move(assetDir)) {
+  PickArtDir();
   ReadManifest();
+}
+
+void SpriteCatalog::ChooseDensity(float devicePixelsPerUnit) {
+  _devicePixelsPerUnit = devicePixelsPerUnit;
+  SetAssetDir(_assetDir);
+}
+
+namespace {
+
+// The pixels per unit of a set, from the first line of its manifest; 0 without one.
+float ManifestDensity(const std::string& dir) {
+  std::ifstream in(dir + "/sprites.txt");
+  std::string path;
+  float width = 0, height = 0, ppu = 0;
+  if (!(in >> path >> width >> height >> ppu) || ppu <= 0) return 0;
+  return ppu;
+}
+
+}  // namespace
+
+void SpriteCatalog::PickArtDir() {
+  _artDir = _assetDir;
+  if (_devicePixelsPerUnit <= 0) return;
+  std::vector<std::pair<float, std::string>> sets;
+  if (const float ppu = ManifestDensity(_assetDir); ppu > 0) sets.emplace_back(ppu, _assetDir);
+  for (int n = 1; n <= 4; ++n) {
+    const std::string dir = _assetDir + "/" + std::to_string(n) + "x";
+    if (const float ppu = ManifestDensity(dir); ppu > 0) sets.emplace_back(ppu, dir);
+  }
+  if (sets.empty()) return;
+  std::sort(sets.begin(), sets.end());
+  _artDir = sets.back().second;
+  for (const auto& [ppu, dir] : sets) {
+    if (ppu >= _devicePixelsPerUnit * 0.9f) {
+      _artDir = dir;
+      break;
+    }
+  }
 }
 
 void SpriteCatalog::SetAssetDir(std::string assetDir) {
   _assetDir = std::move(assetDir);
+  PickArtDir();
   _manifest.clear();
   _order.clear();
   _loaded.clear();
@@ -94,7 +135,7 @@ std::shared_ptr<const RgbaImage> SpriteCatalog::TakePicture(const std::string& f
 }
 
 void SpriteCatalog::ReadManifest() {
-  std::ifstream in(_assetDir + "/sprites.txt");
+  std::ifstream in(_artDir + "/sprites.txt");
   std::string line;
   while (std::getline(in, line)) {
     std::istringstream fields(line);
@@ -117,7 +158,7 @@ std::shared_ptr<const Sprite> SpriteCatalog::Load(std::string_view path) {
   Sprite sprite;
   if (auto it = _manifest.find(path); it != _manifest.end()) sprite = it->second;
   sprite.path = std::string(path);
-  sprite.file = _assetDir + "/" + sprite.path + ".png";
+  sprite.file = _artDir + "/" + sprite.path + ".png";
   int width = 0;
   int height = 0;
   std::shared_ptr<const Sprite> result;

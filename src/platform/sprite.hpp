@@ -44,6 +44,14 @@ class SpriteCatalog {
 
   const std::string& AssetDir() const { return _assetDir; }
   void SetAssetDir(std::string assetDir);
+  // The art is drawn in sets of different densities: the asset folder itself and its "Nx"
+  // folders (N pixels per unit), each with its own manifest. This picks the least dense set that
+  // still has the device's pixels per layout unit (less a tenth), or the densest when none has,
+  // so a picture is not decoded and kept at four times the pixels it shows. Before any sprite is
+  // loaded; sprites keep their sizes in layout units whatever the set.
+  void ChooseDensity(float devicePixelsPerUnit);
+  // The folder of the set in use.
+  const std::string& ArtDir() const { return _artDir; }
 
   // The same sprite object for the same path; null when there is no such picture. The first load
   // of a sprite asks for its picture (see PrefetchedFiles).
@@ -85,7 +93,11 @@ class SpriteCatalog {
   void Ask(const std::string& file);
   void Arrive(std::vector<LoadedPicture> pictures);
 
+  void PickArtDir();
+
   std::string _assetDir;
+  std::string _artDir;
+  float _devicePixelsPerUnit = 0;  // 0: the densest set
   std::map<std::string, Sprite, std::less<>> _manifest;
   std::vector<std::string> _order;
   std::map<std::string, std::shared_ptr<const Sprite>, std::less<>> _loaded;

@@ -33,6 +33,33 @@ TEST(SpriteCatalog, PrefetchListsEachListedFileUnderThePrefixOnce) {
   EXPECT_EQ(catalog.PrefetchedFiles().size(), faces.size() + 1);
 }
 
+// The set of art is the least dense one with the device's pixels per unit (less a tenth), the
+// densest past them all; a sprite keeps its size in layout units in every set.
+TEST(SpriteCatalog, ChoosesTheArtNearestTheDevicesDensity) {
+  SpriteCatalog dense(config::kAssetDir);
+  const auto reference = dense.Load("Images/bt_yellow");
+  ASSERT_NE(reference, nullptr);
+  EXPECT_EQ(reference->pixelsPerUnit, 2.0f);
+  struct Case {
+    float devicePixelsPerUnit;
+    float expected;
+  };
+  for (const Case c : {Case{0.5f, 1}, Case{0.89f, 1}, Case{1.0f, 1}, Case{1.1f, 1}, Case{1.2f, 2},
+                       Case{1.69f, 2}, Case{2.0f, 2}, Case{3.5f, 2}}) {
+    SCOPED_TRACE(c.devicePixelsPerUnit);
+    SpriteCatalog catalog(config::kAssetDir);
+    catalog.ChooseDensity(c.devicePixelsPerUnit);
+    const auto sprite = catalog.Load("Images/bt_yellow");
+    ASSERT_NE(sprite, nullptr);
+    EXPECT_EQ(sprite->pixelsPerUnit, c.expected);
+    EXPECT_EQ(sprite->Size().x, reference->Size().x);
+    EXPECT_EQ(sprite->Size().y, reference->Size().y);
+    EXPECT_EQ(sprite->borderLeft * 2 / c.expected, reference->borderLeft);
+    EXPECT_EQ(sprite->file.find(c.expected == 1 ? "/1x/" : "/Images/") != std::string::npos, true);
+    EXPECT_EQ(catalog.ListedPaths("Images/Cards/"), dense.ListedPaths("Images/Cards/"));
+  }
+}
+
 // Every file becomes a 1 x 1 picture; the files decoded are noted in order.
 PictureLoader::DecodeFile NoteDecodes(std::vector<std::string>& decoded) {
   return [&decoded](const std::string& file) {

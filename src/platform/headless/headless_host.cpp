@@ -12,6 +12,8 @@ HeadlessHost::HeadlessHost(Engine& engine, int widthPx, int heightPx, Vec2 winSi
   auto fonts = std::make_unique<TtfFonts>();
   _fonts = fonts.get();
   engine.SetTextMeasurer(std::move(fonts));
+  // The art drawn nearest the picture's own density.
+  engine.Sprites().ChooseDensity(_camera.Scale());
   engine.Sprites().SetLoader(std::make_unique<PictureLoader>(
       PictureLoader::WithCodec(std::make_shared<SdlImageCodec>()), PictureLoader::Mode::Thread));
   if (_target.Ready()) {
