@@ -1,5 +1,6 @@
 #include "platform/picture_loader.hpp"
 
+#include <algorithm>
 #include <chrono>
 #include <fstream>
 #include <iterator>
@@ -47,10 +48,12 @@ void PictureLoader::Work() {
     std::string file = std::move(_queue.front());
     _queue.pop_front();
     _busy = true;
+    _current = file;
     lock.unlock();
     LoadedPicture picture = DecodeOne(file);
     lock.lock();
     _busy = false;
+    _current.clear();
     _done.push_back(std::move(picture));
     _idle.notify_all();
   }
@@ -91,6 +94,23 @@ std::vector<LoadedPicture> PictureLoader::Finish() {
   } else {
     std::unique_lock lock(_mutex);
     _idle.wait(lock, [this] { return _queue.empty() && !_busy; });
+  }
+  return TakeDone();
+}
+
+std::vector<LoadedPicture> PictureLoader::FinishFile(const std::string& file) {
+  if (_mode == Mode::FrameBudget) {
+    const auto it = std::find(_queue.begin(), _queue.end(), file);
+    if (it != _queue.end()) {
+      _queue.erase(it);
+      _done.push_back(DecodeOne(file));
+    }
+  } else {
+    std::unique_lock lock(_mutex);
+    _idle.wait(lock, [&] {
+      return (!_busy || _current != file) &&
+             std::find(_queue.begin(), _queue.end(), file) == _queue.end();
+    });
   }
   return TakeDone();
 }

@@ -48,6 +48,9 @@ class PictureLoader {
   [[nodiscard]] std::vector<LoadedPicture> Poll();
   // Everything asked so far, waited for (or decoded here without a thread).
   [[nodiscard]] std::vector<LoadedPicture> Finish();
+  // What finished by the time one file asked for is decoded (waited for, or decoded here at
+  // once without a thread), that file included unless an earlier call handed it back.
+  [[nodiscard]] std::vector<LoadedPicture> FinishFile(const std::string& file);
   // Asked for and not yet handed back by Poll or Finish.
   std::size_t Outstanding() const { return _outstanding; }
 
@@ -69,6 +72,7 @@ class PictureLoader {
   std::deque<std::string> _queue;
   std::vector<LoadedPicture> _done;
   bool _busy = false;
+  std::string _current;  // the file the worker decodes
   bool _closing = false;
   std::thread _worker;
 };

@@ -113,6 +113,13 @@ void SpriteCatalog::FinishPictures() {
   if (_loader) Arrive(_loader->Finish());
 }
 
+void SpriteCatalog::FinishPictures(const std::vector<std::string>& files) {
+  if (!_loader) return;
+  for (const std::string& file : files) {
+    if (!IsReady(file) && _pictures.contains(file)) Arrive(_loader->FinishFile(file));
+  }
+}
+
 bool SpriteCatalog::IsReady(const std::string& file) const {
   if (!_loader) return true;
   const auto it = _pictures.find(file);

@@ -74,6 +74,8 @@ class SpriteCatalog {
   // Waits for every picture asked for so far (screenshots, and runs that must draw the same
   // picture whatever the loader's pace).
   void FinishPictures();
+  // Waits for the pictures of these files only, the rest going on being decoded.
+  void FinishPictures(const std::vector<std::string>& files);
   // Whether a file's picture can be drawn without waiting for it: decoded (or found unreadable),
   // or there is no loader. Drawing a file that is not ready is left to the renderer's judgement.
   bool IsReady(const std::string& file) const;

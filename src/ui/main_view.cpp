@@ -125,6 +125,9 @@ void Game::InitMainView() {
   Attach(CreateLabel(engine, "FreeCoin", COMMON_FONT, "FREE COINS VIDEO", 0, kBlack, Vec2{164, 80},
                      TextAnchor::MiddleCenter, 0.8f),
          video, 0, 0);
+  // The card faces are decoded next, after the lobby's own art, while the lobby shows: a table
+  // then opens with them ready.
+  engine.Sprites().Prefetch("Images/Cards/");
 }
 
 }  // namespace cw

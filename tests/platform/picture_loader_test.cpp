@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <mutex>
@@ -94,6 +95,31 @@ TEST(PictureLoader, FrameBudgetDecodesAtLeastOneFilePerPoll) {
                       std::int64_t{10} * 1'000'000'000);
   for (int i = 1; i <= 3; ++i) roomy.Request(std::to_string(i) + ".png");
   EXPECT_EQ(roomy.Poll().size(), 3u);
+}
+
+// Waiting for one file hands it back with whatever finished before it; without a thread only
+// that file is decoded, out of turn, and the rest wait for their frames.
+TEST(PictureLoader, FinishingOneFileWaitsForThatOne) {
+  for (const PictureLoader::Mode mode :
+       {PictureLoader::Mode::Thread, PictureLoader::Mode::FrameBudget}) {
+    SCOPED_TRACE(mode == PictureLoader::Mode::Thread ? "thread" : "frame budget");
+    FakeDecoder decoder;
+    PictureLoader loader(decoder.Function(), mode, 0);
+    for (int i = 1; i <= 4; ++i) loader.Request(std::to_string(i) + ".png");
+    const std::vector<std::string> got = Files(loader.FinishFile("3.png"));
+    EXPECT_NE(std::find(got.begin(), got.end(), "3.png"), got.end());
+    if (mode == PictureLoader::Mode::FrameBudget) {
+      EXPECT_EQ(got, std::vector<std::string>{"3.png"});
+      EXPECT_EQ(decoder.calls, 1);
+    }
+    EXPECT_EQ(loader.Outstanding(), 4u - got.size());
+    std::vector<std::string> all = got;
+    // A file never asked for is not waited for (this would hang).
+    for (const std::string& file : Files(loader.FinishFile("no_such.png"))) all.push_back(file);
+    for (const std::string& file : Files(loader.Finish())) all.push_back(file);
+    std::sort(all.begin(), all.end());
+    EXPECT_EQ(all, (std::vector<std::string>{"1.png", "2.png", "3.png", "4.png"}));
+  }
 }
 
 // A frame never waits for the worker: what is not finished comes in a later Poll.

@@ -24,10 +24,14 @@ HeadlessHost::HeadlessHost(Engine& engine, int widthPx, int heightPx, Vec2 winSi
   }
 }
 
-void HeadlessHost::Render() {
-  if (!_renderer) return;
-  if (_waitsForPictures) _engine.Sprites().FinishPictures();
-  _renderer->Draw(_engine, _camera);
+bool HeadlessHost::Render() {
+  if (!_renderer) return false;
+  const bool changed = _renderer->Draw(_engine, _camera);
+  if (!_waitsForPictures || !_renderer->PicturesPending()) return changed;
+  // Only what this frame shows is waited for; the rest goes on being decoded meanwhile. The
+  // frame is then drawn again, with them.
+  _engine.Sprites().FinishPictures(_renderer->PendingFiles());
+  return _renderer->Draw(_engine, _camera);
 }
 
 bool HeadlessHost::Screenshot(const std::string& file, std::string& error) {
@@ -35,6 +39,8 @@ bool HeadlessHost::Screenshot(const std::string& file, std::string& error) {
     error = "no off-screen renderer";
     return false;
   }
+  // A saved picture is always the whole scene.
+  _engine.Sprites().FinishPictures();
   Render();
   return _target.SavePng(file, error);
 }

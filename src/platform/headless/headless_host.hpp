@@ -19,8 +19,9 @@ class HeadlessHost {
   // loader of its own for its sprites.
   HeadlessHost(Engine& engine, int widthPx, int heightPx, Vec2 winSize);
 
-  // By default every drawing first waits for the pictures asked so far, so a run draws the same
-  // frames whatever the loader's pace. Off, a frame holds the last picture as a window does.
+  // By default a drawing that shows a picture not yet decoded waits for it (and only for what it
+  // shows), so a run draws the same frames whatever the loader's pace. Off, such a frame keeps
+  // the last picture, as a window does.
   void SetWaitsForPictures(bool waits) { _waitsForPictures = waits; }
 
   bool Ready() const { return _target.Ready(); }
@@ -28,8 +29,8 @@ class HeadlessHost {
   const Camera& GetCamera() const { return _camera; }
   // Only while Ready().
   SceneRenderer& Renderer() { return *_renderer; }
-  // Draws the scene as it is now.
-  void Render();
+  // Draws the scene as it is now; true when the picture changed (see SceneRenderer::Draw).
+  bool Render();
   bool Screenshot(const std::string& file, std::string& error);
   // The world point shown at a pixel of the picture.
   Vec2 PixelToWorld(int x, int y) const;

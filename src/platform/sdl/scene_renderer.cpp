@@ -157,7 +157,11 @@ bool SceneRenderer::Draw(Engine& engine, const Camera& camera) {
   if (sprites.HasLoader()) {
     // Decoded off this thread: only the texture is made here, and the pixels go with it.
     const std::vector<std::string>& arrived = sprites.ArrivedFiles();
-    for (; _arrivalsDone < arrived.size(); ++_arrivalsDone) {
+    const Uint64 start = SDL_GetPerformanceCounter();
+    const auto budget = static_cast<Uint64>(kUploadBudgetSeconds *
+                                            static_cast<double>(SDL_GetPerformanceFrequency()));
+    for (; _arrivalsDone < arrived.size() && SDL_GetPerformanceCounter() - start < budget;
+         ++_arrivalsDone) {
       const std::string& file = arrived[_arrivalsDone];
       if (_textures.contains(file)) continue;
       if (const std::shared_ptr<const RgbaImage> pixels = sprites.TakePicture(file))
@@ -178,7 +182,7 @@ bool SceneRenderer::Draw(Engine& engine, const Camera& camera) {
     }
   }
   _commands.clear();
-  _picturesPending = false;
+  _pendingFiles.clear();
   const SDL_Rect viewport = camera.Viewport();
   const Affine2 toPixels = camera.WorldToPixels();
   for (std::size_t i = 0; i < engine.RootCount(); ++i)
@@ -189,7 +193,7 @@ bool SceneRenderer::Draw(Engine& engine, const Camera& camera) {
   const bool sameOutput = _shownValid && SDL_RectEquals(&output, &_shownOutput) == SDL_TRUE;
   _redrawnPixels = 0;
   bool drawn = false;
-  if (_picturesPending && _heldFrames < kMaxHeldFrames) {
+  if (!_pendingFiles.empty() && _heldFrames < kMaxHeldFrames) {
     // A picture still on its way: the last picture stays up rather than one with holes, for a
     // few frames at most, after which the scene shows without what has not come.
     ++_heldFrames;
@@ -714,7 +718,9 @@ void SceneRenderer::DrawImage(const Image& image, const Affine2& toPixels) {
     bool pending = false;
     texture = SpriteTexture(sprite->file, tw, th, pending);
     if (pending) {
-      _picturesPending = true;
+      if (std::find(_pendingFiles.begin(), _pendingFiles.end(), sprite->file) ==
+          _pendingFiles.end())
+        _pendingFiles.push_back(sprite->file);
       return;
     }
   }

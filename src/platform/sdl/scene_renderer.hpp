@@ -60,6 +60,12 @@ class SceneRenderer {
   static constexpr int kMaxHeldFrames = 30;
   // How many frames kept the last picture while a picture was on its way.
   std::uint64_t FramesHeld() const { return _framesHeld; }
+  // Whether the last Draw met a sprite whose picture had not come, and which files they were.
+  bool PicturesPending() const { return !_pendingFiles.empty(); }
+  const std::vector<std::string>& PendingFiles() const { return _pendingFiles; }
+  // The time a frame spends at most making textures of pictures that arrived before they are
+  // drawn; one drawn in the frame is made whatever the time.
+  static constexpr double kUploadBudgetSeconds = 0.002;
   // The next Draw draws everything (a window whose picture was lost or resized).
   void Invalidate() { _shownValid = false; }
   // How many label pictures were drawn anew since the renderer was made.
@@ -219,9 +225,9 @@ class SceneRenderer {
   std::uint64_t _nextSerial = 1;
   std::size_t _prefetchesDone = 0;
   std::size_t _arrivalsDone = 0;
-  SpriteCatalog* _sprites = nullptr;  // during Draw
-  bool _picturesPending = false;      // of the frame being drawn
-  int _heldFrames = 0;                // in a row
+  SpriteCatalog* _sprites = nullptr;       // during Draw
+  std::vector<std::string> _pendingFiles;  // of the frame being drawn
+  int _heldFrames = 0;                     // in a row
   std::uint64_t _framesHeld = 0;
 };
 
