@@ -1,11 +1,11 @@
 // The frames around a round, as a phone would draw them: the start-up up to the first frame that
-// shows the whole lobby, opening a table up to the frame that shows it whole, and the frames from
-// the draw of a 50-hand round to its results. The game runs on the fakes and draws off-screen at
-// the reference phone's size, with its sprites decoded on the loader's thread as in a window, so
-// the figures are the frame thread's own: the CPU time of the heaviest frame of each span
-// ("heaviest_ms", also the benchmark's time), the frames it took at 60 per second and its wall
-// time.
-// Also the decoding of a card face at each density, which those frames no longer do.
+// shows the whole lobby (or the table `--variant` opens), opening a table up to the frame that
+// shows it whole, and the frames from the draw of a 50-hand round to its results. The game runs
+// on the fakes and draws off-screen at the reference phone's size, with its sprites decoded on
+// the loader's thread as in a window, so the figures are the frame thread's own: the CPU time of
+// the heaviest frame of each span ("heaviest_ms", also the benchmark's time), the frames it took
+// at 60 per second and its wall time. Also the decoding of a card face at each density, which
+// those frames no longer do.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -136,6 +136,22 @@ BENCHMARK(FirstLobbyFrame)
     ->Repetitions(5)
     ->Unit(benchmark::kMillisecond);
 
+// `--variant`: the table built at start, over the lobby, up to the frame that shows it whole.
+void VariantFirstFrame(benchmark::State& state) {
+  if (!StartSdl(state)) return;
+  for (auto _ : state) {
+    Session session(50);
+    session.game->OpenTableAtStart(cw::rules::GAME::deuces_wild);
+    Report(state, session.UntilShownWhole());
+  }
+  cw::QuitSdl();
+}
+BENCHMARK(VariantFirstFrame)
+    ->UseManualTime()
+    ->Iterations(1)
+    ->Repetitions(5)
+    ->Unit(benchmark::kMillisecond);
+
 void TableOpen(benchmark::State& state) {
   if (!StartSdl(state)) return;
   for (auto _ : state) {
@@ -189,17 +205,21 @@ void ImageDecode(benchmark::State& state) {
   const std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(in),
                                         std::istreambuf_iterator<char>()};
   const cw::SdlImageCodec codec;
+  Clock::duration spent{};
   for (auto _ : state) {
+    const Clock::time_point start = Clock::now();
     cw::ImageDecodeResult decoded = codec.Decode(bytes);
+    spent += Clock::now() - start;
     if (!decoded.ok) {
       state.SkipWithError(decoded.error.c_str());
       break;
     }
     benchmark::DoNotOptimize(decoded.image.pixels.data());
   }
-  // Milliseconds for all 59 faces of a table.
-  state.counters["faces_59_ms"] = benchmark::Counter(
-      1.0 / 59e3, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+  // All 59 faces of a table, as a table's opening decoded them in one frame before.
+  if (state.iterations() > 0)
+    state.counters["faces_59_ms"] = std::chrono::duration<double, std::milli>(spent).count() * 59 /
+                                    static_cast<double>(state.iterations());
   cw::QuitSdl();
 }
 BENCHMARK(ImageDecode)->ArgName("density")->Arg(1)->Arg(2)->Unit(benchmark::kMicrosecond);
