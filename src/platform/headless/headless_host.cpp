@@ -20,18 +20,14 @@ HeadlessHost::HeadlessHost(Engine& engine, int widthPx, int heightPx, Vec2 winSi
     _renderer = std::make_unique<SceneRenderer>(_target.Renderer(), *_fonts);
     // The surface keeps the last picture, so a frame draws only what changed.
     _renderer->SetKeepsPicture(true);
+    // Only what a frame shows is waited for; the rest goes on being decoded meanwhile.
+    _renderer->SetWaitsForPictures(true);
     _renderer->DrawOnto(_target.Surface());
   }
 }
 
 bool HeadlessHost::Render() {
-  if (!_renderer) return false;
-  const bool changed = _renderer->Draw(_engine, _camera);
-  if (!_waitsForPictures || !_renderer->PicturesPending()) return changed;
-  // Only what this frame shows is waited for; the rest goes on being decoded meanwhile. The
-  // frame is then drawn again, with them.
-  _engine.Sprites().FinishPictures(_renderer->PendingFiles());
-  return _renderer->Draw(_engine, _camera);
+  return _renderer && _renderer->Draw(_engine, _camera);
 }
 
 bool HeadlessHost::Screenshot(const std::string& file, std::string& error) {

@@ -22,7 +22,9 @@ class HeadlessHost {
   // By default a drawing that shows a picture not yet decoded waits for it (and only for what it
   // shows), so a run draws the same frames whatever the loader's pace. Off, such a frame keeps
   // the last picture, as a window does.
-  void SetWaitsForPictures(bool waits) { _waitsForPictures = waits; }
+  void SetWaitsForPictures(bool waits) {
+    if (_renderer) _renderer->SetWaitsForPictures(waits);
+  }
 
   bool Ready() const { return _target.Ready(); }
   OffscreenTarget& Target() { return _target; }
@@ -42,7 +44,6 @@ class HeadlessHost {
   OffscreenTarget _target;
   Camera _camera;
   std::unique_ptr<SceneRenderer> _renderer;
-  bool _waitsForPictures = true;
 };
 
 }  // namespace cw

@@ -528,7 +528,8 @@ SDL_Texture* SceneRenderer::SpriteTexture(const std::string& file, int& w, int& 
   pending = false;
   auto it = _textures.find(file);
   if (it == _textures.end() && _sprites != nullptr && _sprites->HasLoader()) {
-    // Never decoded here: one not yet come is waited for by the frames to come.
+    // Never decoded here: one not yet come is waited for by the frames to come, or here.
+    if (_waitsForPictures && !_sprites->IsReady(file)) _sprites->FinishPictures({file});
     if (!_sprites->IsReady(file)) {
       pending = true;
       w = h = 0;

@@ -68,6 +68,10 @@ class SceneRenderer {
   static constexpr double kUploadBudgetSeconds = 0.002;
   // The next Draw draws everything (a window whose picture was lost or resized).
   void Invalidate() { _shownValid = false; }
+  // On, a sprite whose picture has not come is waited for where it is drawn, so every frame
+  // draws the same whatever the loader's pace (headless runs); off (windows), the frame keeps the
+  // last picture instead.
+  void SetWaitsForPictures(bool waits) { _waitsForPictures = waits; }
   // How many label pictures were drawn anew since the renderer was made.
   std::uint64_t TextRenders() const { return _textRenders; }
   // How many stretched copies of pictures are kept (software renderers).
@@ -227,7 +231,8 @@ class SceneRenderer {
   std::size_t _arrivalsDone = 0;
   SpriteCatalog* _sprites = nullptr;       // during Draw
   std::vector<std::string> _pendingFiles;  // of the frame being drawn
-  int _heldFrames = 0;                     // in a row
+  bool _waitsForPictures = false;
+  int _heldFrames = 0;  // in a row
   std::uint64_t _framesHeld = 0;
 };
 
