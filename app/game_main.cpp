@@ -2,6 +2,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -19,6 +20,7 @@
 #include "platform/desktop/desktop_platform.hpp"
 #include "platform/engine.hpp"
 #include "platform/frame_driver.hpp"
+#include "platform/frame_timing.hpp"
 #include "platform/headless/headless_host.hpp"
 #include "platform/headless/script_runner.hpp"
 #include "platform/screen_metrics.hpp"
@@ -291,10 +293,16 @@ int RunWindow(const Options& options, const ScreenMetrics& profile) {
     SceneRenderer renderer(window.Renderer(), *fonts);
     engine.SetTextMeasurer(std::move(fonts));
     Session session(engine, options, profile, winSize);
+    int unchanged = 0;  // frames in a row that presented nothing
     engine.SetDrawHook([&](Engine& e) {
       if (window.TakeExposed()) renderer.Invalidate();
       // A frame that changed nothing is not presented: an idle table costs almost nothing.
-      if (renderer.Draw(e, window.CameraFor(winSize))) SDL_RenderPresent(window.Renderer());
+      if (renderer.Draw(e, window.CameraFor(winSize))) {
+        SDL_RenderPresent(window.Renderer());
+        unchanged = 0;
+      } else if (unchanged < INT_MAX) {
+        ++unchanged;
+      }
     });
 
     Uint64 last = SDL_GetPerformanceCounter();
@@ -311,10 +319,15 @@ int RunWindow(const Options& options, const ScreenMetrics& profile) {
         continue;
       }
       engine.RunFrameSeconds(seconds);
-      // Vsync paces the loop; without it, sleep off what is left of the frame.
-      const double budget = 1.0 / std::max(1, engine.TargetFrameRate());
-      const double spent = static_cast<double>(SDL_GetPerformanceCounter() - now) / frequency;
-      if (spent < budget * 0.5) SDL_Delay(static_cast<Uint32>((budget - spent) * 1000));
+      // A presented frame waits for the display's refresh; otherwise wait out what is left of
+      // the frame, or for input, which ends the wait at once.
+      WindowPacing pacing;
+      pacing.frame = SecondsToNanos(1.0 / std::max(1, engine.TargetFrameRate()));
+      const Nanos spent =
+          SecondsToNanos(static_cast<double>(SDL_GetPerformanceCounter() - now) / frequency);
+      const Nanos wait = WaitBeforeNextFrame(pacing, spent, unchanged);
+      if (unchanged > 0 || wait > pacing.frame / 2)
+        SDL_WaitEventTimeout(nullptr, static_cast<int>(wait / 1'000'000));
     }
     engine.SetDrawHook(nullptr);
   }
