@@ -2,6 +2,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -21,13 +22,16 @@
 #include "backends/sdl/game_window.hpp"
 #include "backends/sdl/offscreen.hpp"
 #include "backends/sdl/scene_renderer.hpp"
+#include "backends/sdl/sdl_image_codec.hpp"
 #include "backends/sdl/ttf_fonts.hpp"
 #include "commands.hpp"
 #include "controller/game.hpp"
 #include "engine/engine.hpp"
 #include "engine/frame_driver.hpp"
+#include "engine/frame_timing.hpp"
 #include "gallery.hpp"
 #include "rules/variants.hpp"
+#include "services/picture_files.hpp"
 #include "services/screen_metrics.hpp"
 #include "ui/layout.hpp"
 
@@ -300,13 +304,24 @@ int RunWindow(const Options& options, const ScreenMetrics& profile) {
     }
     Engine engine;
     if (options.assetDir) engine.Sprites().SetAssetDir(*options.assetDir);
+    // The art drawn nearest the window's density, as it opens.
+    engine.Sprites().ChooseDensity(window.CameraFor(winSize).Scale());
+    engine.Sprites().SetLoader(std::make_unique<PictureLoader>(
+        DecodeFilesWith(std::make_shared<SdlImageCodec>()), PictureLoader::Mode::Thread));
     auto fonts = std::make_unique<TtfFonts>();
     SceneRenderer renderer(window.Renderer(), *fonts);
     engine.SetTextMeasurer(std::move(fonts));
     Session session(engine, options, profile, winSize);
+    int unchanged = 0;  // frames in a row that presented nothing
     engine.SetDrawHook([&](Engine& e) {
-      renderer.Draw(e, window.CameraFor(winSize));
-      SDL_RenderPresent(window.Renderer());
+      if (window.TakeExposed()) renderer.Invalidate();
+      // A frame that changed nothing is not presented: an idle table costs almost nothing.
+      if (renderer.Draw(e, window.CameraFor(winSize))) {
+        SDL_RenderPresent(window.Renderer());
+        unchanged = 0;
+      } else if (unchanged < INT_MAX) {
+        ++unchanged;
+      }
     });
 
     Uint64 last = SDL_GetPerformanceCounter();
@@ -323,10 +338,15 @@ int RunWindow(const Options& options, const ScreenMetrics& profile) {
         continue;
       }
       engine.RunFrameSeconds(seconds);
-      // Vsync paces the loop; without it, sleep off what is left of the frame.
-      const double budget = 1.0 / std::max(1, engine.TargetFrameRate());
-      const double spent = static_cast<double>(SDL_GetPerformanceCounter() - now) / frequency;
-      if (spent < budget * 0.5) SDL_Delay(static_cast<Uint32>((budget - spent) * 1000));
+      // A presented frame waits for the display's refresh; otherwise wait out what is left of
+      // the frame, or for input, which ends the wait at once.
+      WindowPacing pacing;
+      pacing.frame = SecondsToNanos(1.0 / std::max(1, engine.TargetFrameRate()));
+      const Nanos spent =
+          SecondsToNanos(static_cast<double>(SDL_GetPerformanceCounter() - now) / frequency);
+      const Nanos wait = WaitBeforeNextFrame(pacing, spent, unchanged);
+      if (unchanged > 0 || wait > pacing.frame / 2)
+        SDL_WaitEventTimeout(nullptr, static_cast<int>(wait / 1'000'000));
     }
     engine.SetDrawHook(nullptr);
   }

@@ -372,8 +372,10 @@ class Game final : public EngineListener {
   void RegisterNotificationChannel();
   // Rebuilds the whole schedule: the bonus (only while it is still counting down), the
   // reminders, the yearly and dated greetings, and the coming Friday. At the main start-up and
-  // on every pause.
+  // on every pause. Sent as one batch of the service (one durable write).
   void SendNotifications();
+  // The sends and clears of SendNotifications, inside its batch.
+  void SendSchedule();
   // One notification `delaySecond` seconds from now, in place of whatever the id held.
   void SendNotification(int id, std::int64_t delaySecond, std::string_view text);
   // One notification on a date "yyyy-MM-dd" ("xxxx" for every year) at a random hour from 12 to

@@ -34,6 +34,10 @@ void Game::OnCreate() {
 }
 
 void Game::OnStart() {
+  // What the start-up writes back (the bonus time, the open count, the copy of the cash) is one
+  // durable write instead of one per key: on a phone every write costs a storage sync. The cash
+  // file itself is replaced on its own, as always.
+  PreferencesBatch settings(_platform.preferences);
   ReadSettings();       // 1
   ReadBonusTime();      // 2
   LoadCash();           // 3
@@ -52,6 +56,7 @@ void Game::OnStart() {
   _engine.StartRoutine(RequestNotificationPermission());
   SendNotifications();
   InitVideoAds();  // 15
+  if (!settings.End()) _platform.log.Warning("start-up: the settings were not stored");
   // A table asked for on the command line opens last, in place of the lobby.
   if (_tableAtStart >= 0) OpenTable(std::exchange(_tableAtStart, -1));
 }

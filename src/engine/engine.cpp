@@ -85,6 +85,8 @@ void Engine::RunFrame(Nanos frame) {
     _started = true;
     if (_listener != nullptr) _listener->OnStart();
   }
+  // Pictures decoded since the last frame are ready for this frame's drawing.
+  _sprites.CollectPictures();
   if (_inputHook) _inputHook(*this);
   _pointers.Dispatch(*this);
   for (const Key key : _keys.Take()) {

@@ -40,4 +40,21 @@ inline constexpr FixedStepResult AdvanceFixedSteps(Nanos accumulator, Nanos fram
   return result;
 }
 
+// A window's pacing: a frame lasts `frame` at most, and once `idleAfter` frames in a row have
+// changed nothing on screen, `idleFactor` times as long. Input ends the wait at once, so only a
+// change the clock brings (an idle text's turn) may show up to one idle frame late, while an
+// idle table costs a fraction of the frames.
+struct WindowPacing {
+  Nanos frame = 16'666'667;
+  int idleAfter = 60;
+  int idleFactor = 3;
+};
+// How long to wait for input before the next frame, `spent` having gone on this one, after
+// `unchanged` frames in a row that presented nothing.
+inline constexpr Nanos WaitBeforeNextFrame(const WindowPacing& pacing, Nanos spent, int unchanged) {
+  const Nanos frame =
+      unchanged >= pacing.idleAfter ? pacing.frame * pacing.idleFactor : pacing.frame;
+  return spent >= frame ? 0 : frame - spent;
+}
+
 }  // namespace cw

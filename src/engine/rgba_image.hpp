@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 namespace cw {
@@ -15,6 +16,12 @@ struct RgbaImage {
     return width > 0 && height > 0 &&
            pixels.size() == static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4;
   }
+};
+
+struct ImageDecodeResult {
+  bool ok = false;
+  RgbaImage image;
+  std::string error;
 };
 
 }  // namespace cw

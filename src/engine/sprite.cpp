@@ -1,5 +1,6 @@
 #include "engine/sprite.hpp"
 
+#include <algorithm>
 #include <array>
 #include <fstream>
 #include <sstream>
@@ -26,19 +27,122 @@ bool ReadPngSize(const std::string& file, int& width, int& height) {
 }
 
 SpriteCatalog::SpriteCatalog(std::string assetDir) : _assetDir(std::move(assetDir)) {
+  PickArtDir();
   ReadManifest();
+}
+
+void SpriteCatalog::ChooseDensity(float devicePixelsPerUnit) {
+  _devicePixelsPerUnit = devicePixelsPerUnit;
+  SetAssetDir(_assetDir);
+}
+
+namespace {
+
+// The pixels per unit of a set, from the first line of its manifest; 0 without one.
+float ManifestDensity(const std::string& dir) {
+  std::ifstream in(dir + "/sprites.txt");
+  std::string path;
+  float width = 0, height = 0, ppu = 0;
+  if (!(in >> path >> width >> height >> ppu) || ppu <= 0) return 0;
+  return ppu;
+}
+
+}  // namespace
+
+void SpriteCatalog::PickArtDir() {
+  _artDir = _assetDir;
+  if (_devicePixelsPerUnit <= 0) return;
+  std::vector<std::pair<float, std::string>> sets;
+  if (const float ppu = ManifestDensity(_assetDir); ppu > 0) sets.emplace_back(ppu, _assetDir);
+  for (int n = 1; n <= 4; ++n) {
+    const std::string dir = _assetDir + "/" + std::to_string(n) + "x";
+    if (const float ppu = ManifestDensity(dir); ppu > 0) sets.emplace_back(ppu, dir);
+  }
+  if (sets.empty()) return;
+  std::sort(sets.begin(), sets.end());
+  _artDir = sets.back().second;
+  for (const auto& [ppu, dir] : sets) {
+    if (ppu >= _devicePixelsPerUnit * 0.9f) {
+      _artDir = dir;
+      break;
+    }
+  }
 }
 
 void SpriteCatalog::SetAssetDir(std::string assetDir) {
   _assetDir = std::move(assetDir);
+  PickArtDir();
   _manifest.clear();
   _order.clear();
   _loaded.clear();
+  // Pictures on their way from the old folder are no longer wanted when they arrive.
+  _pictures.clear();
   ReadManifest();
 }
 
+void SpriteCatalog::SetLoader(std::unique_ptr<PictureLoader> loader) {
+  _loader = std::move(loader);
+  _pictures.clear();
+  // What was asked before there was a loader is asked again, so it too is decoded ahead.
+  if (_loader) {
+    for (const std::string& file : _prefetched) Ask(file);
+  }
+}
+
+void SpriteCatalog::Ask(const std::string& file) {
+  if (!_loader) return;
+  if (!_pictures.try_emplace(file).second) return;
+  _loader->Request(file);
+}
+
+void SpriteCatalog::Arrive(std::vector<LoadedPicture> pictures) {
+  for (LoadedPicture& picture : pictures) {
+    const auto it = _pictures.find(picture.file);
+    if (it == _pictures.end() || it->second.ready) continue;
+    it->second.ready = true;
+    it->second.pixels = std::move(picture.image);
+    _arrived.push_back(std::move(picture.file));
+  }
+}
+
+void SpriteCatalog::CollectPictures() {
+  if (_loader) Arrive(_loader->Poll());
+}
+
+void SpriteCatalog::FinishPictures() {
+  if (_loader) Arrive(_loader->Finish());
+}
+
+void SpriteCatalog::FinishPictures(const std::vector<std::string>& files) {
+  if (!_loader) return;
+  for (const std::string& file : files) {
+    if (!IsReady(file) && _pictures.contains(file)) Arrive(_loader->FinishFile(file));
+  }
+}
+
+bool SpriteCatalog::IsReady(const std::string& file) const {
+  if (!_loader) return true;
+  const auto it = _pictures.find(file);
+  return it != _pictures.end() && it->second.ready;
+}
+
+bool SpriteCatalog::AreReady(std::string_view prefix) const {
+  for (const std::string& path : ListedPaths(prefix)) {
+    const auto loaded = _loaded.find(path);
+    if (loaded == _loaded.end() || !loaded->second) continue;
+    if (!IsReady(loaded->second->file)) return false;
+  }
+  return true;
+}
+
+std::shared_ptr<const RgbaImage> SpriteCatalog::TakePicture(const std::string& file) {
+  const auto it = _pictures.find(file);
+  if (it == _pictures.end()) return nullptr;
+  return std::move(it->second.pixels);
+}
+
 void SpriteCatalog::ReadManifest() {
-  std::ifstream in(_assetDir + "/sprites.txt");
+  std::ifstream in(_artDir + "/sprites.txt");
   std::string line;
   while (std::getline(in, line)) {
     std::istringstream fields(line);
@@ -61,7 +165,7 @@ std::shared_ptr<const Sprite> SpriteCatalog::Load(std::string_view path) {
   Sprite sprite;
   if (auto it = _manifest.find(path); it != _manifest.end()) sprite = it->second;
   sprite.path = std::string(path);
-  sprite.file = _assetDir + "/" + sprite.path + ".png";
+  sprite.file = _artDir + "/" + sprite.path + ".png";
   int width = 0;
   int height = 0;
   std::shared_ptr<const Sprite> result;
@@ -72,6 +176,7 @@ std::shared_ptr<const Sprite> SpriteCatalog::Load(std::string_view path) {
     // A sprite is loaded when a widget is made with it, which is often well before it shows (a
     // button built hidden): its picture is made ready at the next drawing, not when first seen.
     _prefetched.push_back(result->file);
+    Ask(result->file);
   }
   _loaded.emplace(std::string(path), result);
   return result;

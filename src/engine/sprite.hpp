@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/geometry.hpp"
+#include "engine/picture_loader.hpp"
 #include "engine/rgba_image.hpp"
 
 namespace cw {
@@ -43,6 +44,14 @@ class SpriteCatalog {
 
   const std::string& AssetDir() const { return _assetDir; }
   void SetAssetDir(std::string assetDir);
+  // The art is drawn in sets of different densities: the asset folder itself and its "Nx"
+  // folders (N pixels per unit), each with its own manifest. This picks the least dense set that
+  // still has the device's pixels per layout unit (less a tenth), or the densest when none has,
+  // so a picture is not decoded and kept at four times the pixels it shows. Before any sprite is
+  // loaded; sprites keep their sizes in layout units whatever the set.
+  void ChooseDensity(float devicePixelsPerUnit);
+  // The folder of the set in use.
+  const std::string& ArtDir() const { return _artDir; }
 
   // The same sprite object for the same path; null when there is no such picture. The first load
   // of a sprite asks for its picture (see PrefetchedFiles).
@@ -56,14 +65,52 @@ class SpriteCatalog {
   void Prefetch(std::string_view prefix);
   const std::vector<std::string>& PrefetchedFiles() const { return _prefetched; }
 
+  // With a loader, every file asked for is decoded ahead by it instead of by the renderer in the
+  // frame that first draws it. Without one (tests on fakes), the renderer decodes as it draws.
+  void SetLoader(std::unique_ptr<PictureLoader> loader);
+  bool HasLoader() const { return _loader != nullptr; }
+  // Once per frame, at its start: takes the pictures the loader finished since.
+  void CollectPictures();
+  // Waits for every picture asked for so far (screenshots, and runs that must draw the same
+  // picture whatever the loader's pace).
+  void FinishPictures();
+  // Waits for the pictures of these files only, the rest going on being decoded.
+  void FinishPictures(const std::vector<std::string>& files);
+  // Whether a file's picture can be drawn without waiting for it: decoded (or found unreadable),
+  // or there is no loader. Drawing a file that is not ready is left to the renderer's judgement.
+  bool IsReady(const std::string& file) const;
+  // Whether every listed sprite under the prefix that was asked for is ready.
+  bool AreReady(std::string_view prefix) const;
+  // The files whose pictures arrived, in order of arrival; the renderer makes the textures of the
+  // ones new since it last looked and takes their pixels, so a picture is kept once.
+  const std::vector<std::string>& ArrivedFiles() const { return _arrived; }
+  // The decoded pixels of a file, handed over once; null when not ready, already taken or not
+  // decodable.
+  std::shared_ptr<const RgbaImage> TakePicture(const std::string& file);
+  // Asked for and not yet decoded.
+  std::size_t PicturesOutstanding() const { return _loader ? _loader->Outstanding() : 0; }
+
  private:
   void ReadManifest();
+  void Ask(const std::string& file);
+  void Arrive(std::vector<LoadedPicture> pictures);
+
+  void PickArtDir();
 
   std::string _assetDir;
+  std::string _artDir;
+  float _devicePixelsPerUnit = 0;  // 0: the densest set
   std::map<std::string, Sprite, std::less<>> _manifest;
   std::vector<std::string> _order;
   std::map<std::string, std::shared_ptr<const Sprite>, std::less<>> _loaded;
   std::vector<std::string> _prefetched;
+  std::unique_ptr<PictureLoader> _loader;
+  struct PictureState {
+    bool ready = false;
+    std::shared_ptr<const RgbaImage> pixels;  // until the renderer takes them
+  };
+  std::map<std::string, PictureState, std::less<>> _pictures;
+  std::vector<std::string> _arrived;
 };
 
 // Width and height of a PNG file from its header; false when it is not a readable PNG.

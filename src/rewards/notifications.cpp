@@ -104,6 +104,16 @@ void Game::SendBonusNotification() {
 
 void Game::SendNotifications() {
   INotifications& service = _platform.notifications;
+  // The whole schedule is one write: on a phone every durable write costs a storage sync.
+  // Without a batch each change is kept on its own, which is slower but loses nothing.
+  const bool batched = service.BeginBatch();
+  SendSchedule();
+  if (batched && !service.EndBatch())
+    _platform.log.Warning("the notification schedule could not be saved");
+}
+
+void Game::SendSchedule() {
+  INotifications& service = _platform.notifications;
   const Now now = ReadNow(_platform.clock);
   const std::vector<ScheduledNotification> schedule =
       BuildNotificationSchedule(bonusTime, now.utc, now.local, _engine.Random());

@@ -27,12 +27,6 @@ struct ImageLimits {
   std::int64_t maxPixels = 2048 * 2048;
 };
 
-struct ImageDecodeResult {
-  bool ok = false;
-  RgbaImage image;
-  std::string error;
-};
-
 struct ImageEncodeResult {
   bool ok = false;
   std::vector<std::uint8_t> bytes;

@@ -69,6 +69,12 @@ class INotifications {
   virtual bool Cancel(int id) = 0;
   virtual bool CancelAll() = 0;
 
+  // Changes made between the two are kept together: the service may make them lasting in one
+  // write when the batch ends (false when that failed, and none of them was kept). A service that
+  // writes nothing to disk keeps each change as it comes. Batches do not nest.
+  [[nodiscard]] virtual bool BeginBatch() { return true; }
+  [[nodiscard]] virtual bool EndBatch() { return true; }
+
   virtual NotificationStatus Status(int id, std::int64_t nowTicks) const = 0;
   // Every notification held, scheduled and delivered, by fire time then id.
   virtual std::vector<HeldNotification> List(std::int64_t nowTicks) const = 0;

@@ -118,8 +118,6 @@ void Game::InitGameView(int game) {
   const float top = S.y / 2 - 65;
   const float b0 = B - S.y / 2 + 15;
 
-  // The faces are decoded with the table, not on their first reveal.
-  engine.Sprites().Prefetch("Images/Cards/");
   // 1.
   buttons.clear();
   // 2.
@@ -387,6 +385,9 @@ void Game::InitGameView(int game) {
                                 kBlack);
   addButton(denom, Attach(denomLabel, denom, 0, 0));
   denomText = LabelOf(denomLabel);
+  // The faces are decoded ahead, not on their first reveal; asked after the table's own art,
+  // which the table shows at once, when the lobby has not already asked for them.
+  engine.Sprites().Prefetch("Images/Cards/");
 }
 
 void Game::ChangeHand(int hand) {

@@ -129,6 +129,9 @@ void Game::InitMainView() {
                      TextAnchor::MiddleCenter, 0.8f),
          video, 0, 0);
   ShowBonusCountdownNow();
+  // The card faces are decoded next, after the lobby's own art, while the lobby shows: a table
+  // then opens with them ready.
+  engine.Sprites().Prefetch("Images/Cards/");
 }
 
 }  // namespace cw

@@ -79,6 +79,91 @@ class StartupTest : public ::testing::Test {
   std::unique_ptr<FrameDriver> driver;
 };
 
+// Preferences that note every set with the depth of the batches open around it.
+class BatchNotingPreferences final : public IPreferences {
+ public:
+  explicit BatchNotingPreferences(IPreferences& inner) : _inner(inner) {}
+  struct Set {
+    std::string key;
+    int depth;
+  };
+  std::vector<Set> sets;
+  int outermostBatches = 0;
+
+  std::string GetString(std::string_view key, std::string_view defaultValue) override {
+    return _inner.GetString(key, defaultValue);
+  }
+  bool SetString(std::string_view key, std::string_view value) override {
+    sets.push_back({std::string(key), _depth});
+    return _inner.SetString(key, value);
+  }
+  std::int32_t GetInt(std::string_view key, std::int32_t defaultValue) override {
+    return _inner.GetInt(key, defaultValue);
+  }
+  bool SetInt(std::string_view key, std::int32_t value) override {
+    sets.push_back({std::string(key), _depth});
+    return _inner.SetInt(key, value);
+  }
+  std::int64_t GetLong(std::string_view key, std::int64_t defaultValue) override {
+    return _inner.GetLong(key, defaultValue);
+  }
+  bool SetLong(std::string_view key, std::int64_t value) override {
+    sets.push_back({std::string(key), _depth});
+    return _inner.SetLong(key, value);
+  }
+  bool HasKey(std::string_view key) override { return _inner.HasKey(key); }
+  void BeginBatch() override {
+    if (_depth++ == 0) ++outermostBatches;
+    _inner.BeginBatch();
+  }
+  bool EndBatch() override {
+    --_depth;
+    return _inner.EndBatch();
+  }
+
+ private:
+  IPreferences& _inner;
+  int _depth = 0;
+};
+
+// Everything the main start-up writes back (the bonus time, the open count, the first copy of
+// the cash) is one batch, so it reaches the disk in one write, on a new device and on a later
+// start.
+TEST_F(StartupTest, TheMainStartUpWritesItsSettingsInOneBatch) {
+  for (const char* start : {"first", "later"}) {
+    SCOPED_TRACE(start);
+    Stop();
+    BatchNotingPreferences noting(platform.Preferences());
+    const Platform& s = platform.Services();
+    const Platform services{noting,          s.files,        s.clock,      s.audio,      s.log,
+                            s.screen,        s.gameServices, s.ads,        s.consent,    s.videoAds,
+                            s.notifications, s.http,         s.imageCodec, s.linkOpener, s.history};
+    engine = std::make_unique<Engine>();
+    for (const char* name : {"GameView", "MainView", "ShopView", "BannerView"})
+      engine->CreateObject(name)->SetSize({640, 1136});
+    game = std::make_unique<Game>(*engine, services);
+    engine->SetListener(game.get());
+    driver = std::make_unique<FrameDriver>(*engine);
+    noting.sets.clear();
+    noting.outermostBatches = 0;
+    driver->Step();
+    std::vector<std::string> keys;
+    for (const BatchNotingPreferences::Set& set : noting.sets) {
+      keys.push_back(set.key);
+      EXPECT_GT(set.depth, 0) << set.key << " written outside a batch";
+    }
+    EXPECT_EQ(noting.outermostBatches, 1);
+    for (const char* key : {"BonusTime", "OpenCount"})
+      EXPECT_NE(std::find(keys.begin(), keys.end(), key), keys.end()) << key;
+    // The cash's copy is written when it changed: at the first start, from the default.
+    if (std::string(start) == "first") {
+      EXPECT_NE(std::find(keys.begin(), keys.end(), "Cash"), keys.end());
+    }
+    Stop();
+  }
+  EXPECT_EQ(Prefs().GetInt("OpenCount", 0), 2);
+}
+
 TEST_F(StartupTest, FirstStartOnACleanDevice) {
   const Game& g = Start();
   EXPECT_EQ(g._cash, 30000);

@@ -63,5 +63,25 @@ TEST(FrameTiming, DriverFramesAddUpExactly) {
   EXPECT_NEAR(engine.DeltaTime(), 1.0f / 60.0f, 1e-6f);
 }
 
+// A window waits out what is left of its frame; after a second of unchanged frames its frames
+// grow to three, and a frame that changed brings it back at once.
+TEST(FrameTiming, AnIdleWindowWaitsLongerBetweenFrames) {
+  const WindowPacing pacing;
+  struct Case {
+    const char* name;
+    Nanos spent;
+    int unchanged;
+    Nanos wait;
+  };
+  for (const Case& c :
+       {Case{"busy", 4'000'000, 0, 12'666'667}, Case{"over its time", 20'000'000, 0, 0},
+        Case{"almost idle", 1'000'000, 59, 15'666'667}, Case{"idle", 1'000'000, 60, 49'000'001},
+        Case{"long idle", 1'000'000, 100'000, 49'000'001},
+        Case{"idle but slow", 60'000'000, 60, 0}}) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(WaitBeforeNextFrame(pacing, c.spent, c.unchanged), c.wait);
+  }
+}
+
 }  // namespace
 }  // namespace cw

@@ -2,7 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <string>
+#include <vector>
+
 #include "cw_config.hpp"
+#include "engine/picture_loader.hpp"
 
 namespace cw {
 namespace {
@@ -26,6 +31,101 @@ TEST(SpriteCatalog, PrefetchListsEachListedFileUnderThePrefixOnce) {
   EXPECT_EQ(catalog.PrefetchedFiles().back(), button->file);
   EXPECT_EQ(catalog.Load("Images/no_such_picture"), nullptr);
   EXPECT_EQ(catalog.PrefetchedFiles().size(), faces.size() + 1);
+}
+
+// The set of art is the least dense one with the device's pixels per unit (less a tenth), the
+// densest past them all; a sprite keeps its size in layout units in every set.
+TEST(SpriteCatalog, ChoosesTheArtNearestTheDevicesDensity) {
+  SpriteCatalog dense(config::kAssetDir);
+  const auto reference = dense.Load("Images/bt_yellow");
+  ASSERT_NE(reference, nullptr);
+  EXPECT_EQ(reference->pixelsPerUnit, 2.0f);
+  struct Case {
+    float devicePixelsPerUnit;
+    float expected;
+  };
+  for (const Case c : {Case{0.5f, 1}, Case{0.89f, 1}, Case{1.0f, 1}, Case{1.1f, 1}, Case{1.2f, 2},
+                       Case{1.69f, 2}, Case{2.0f, 2}, Case{3.5f, 2}}) {
+    SCOPED_TRACE(c.devicePixelsPerUnit);
+    SpriteCatalog catalog(config::kAssetDir);
+    catalog.ChooseDensity(c.devicePixelsPerUnit);
+    const auto sprite = catalog.Load("Images/bt_yellow");
+    ASSERT_NE(sprite, nullptr);
+    EXPECT_EQ(sprite->pixelsPerUnit, c.expected);
+    EXPECT_EQ(sprite->Size().x, reference->Size().x);
+    EXPECT_EQ(sprite->Size().y, reference->Size().y);
+    EXPECT_EQ(sprite->borderLeft * 2 / c.expected, reference->borderLeft);
+    EXPECT_EQ(sprite->file.find(c.expected == 1 ? "/1x/" : "/Images/") != std::string::npos, true);
+    EXPECT_EQ(catalog.ListedPaths("Images/Cards/"), dense.ListedPaths("Images/Cards/"));
+  }
+}
+
+// Every file becomes a 1 x 1 picture; the files decoded are noted in order.
+PictureLoader::DecodeFile NoteDecodes(std::vector<std::string>& decoded) {
+  return [&decoded](const std::string& file) {
+    decoded.push_back(file);
+    ImageDecodeResult result;
+    result.ok = true;
+    result.image = {1, 1, {1, 2, 3, 4}};
+    return result;
+  };
+}
+
+// With a loader a picture is ready once the frame collected it, each file is decoded once
+// however often asked, and its pixels are handed over once, to whoever makes its texture.
+TEST(SpriteCatalog, WithALoaderPicturesAreReadyOnceCollectedAndHandedOverOnce) {
+  SpriteCatalog catalog(config::kAssetDir);
+  const auto early = catalog.Load("Images/bt_green");  // before there is a loader
+  ASSERT_NE(early, nullptr);
+  EXPECT_TRUE(catalog.IsReady(early->file));  // without a loader the renderer decodes it
+  std::vector<std::string> decoded;
+  // A budget of nothing: one file a frame.
+  catalog.SetLoader(
+      std::make_unique<PictureLoader>(NoteDecodes(decoded), PictureLoader::Mode::FrameBudget, 0));
+  EXPECT_FALSE(catalog.IsReady(early->file));
+  const auto button = catalog.Load("Images/bt_yellow");
+  ASSERT_NE(button, nullptr);
+  catalog.Prefetch("Images/Cards/");
+  catalog.Prefetch("Images/Cards/");
+  const std::size_t faces = catalog.ListedPaths("Images/Cards/").size();
+  EXPECT_EQ(catalog.PicturesOutstanding(), faces + 2);
+  EXPECT_FALSE(catalog.IsReady(button->file));
+  EXPECT_FALSE(catalog.AreReady("Images/Cards/"));
+  EXPECT_TRUE(catalog.AreReady("Images/no_such_folder/"));
+
+  catalog.CollectPictures();  // the one asked before the loader came goes first
+  EXPECT_EQ(catalog.ArrivedFiles(), std::vector<std::string>{early->file});
+  EXPECT_TRUE(catalog.IsReady(early->file));
+  EXPECT_FALSE(catalog.IsReady(button->file));
+  catalog.CollectPictures();
+  EXPECT_TRUE(catalog.IsReady(button->file));
+  EXPECT_FALSE(catalog.AreReady("Images/Cards/"));
+
+  catalog.FinishPictures();
+  EXPECT_TRUE(catalog.AreReady("Images/Cards/"));
+  EXPECT_EQ(catalog.PicturesOutstanding(), 0u);
+  EXPECT_EQ(decoded.size(), faces + 2);
+  EXPECT_EQ(catalog.ArrivedFiles().size(), faces + 2);
+  const std::shared_ptr<const RgbaImage> pixels = catalog.TakePicture(button->file);
+  ASSERT_NE(pixels, nullptr);
+  EXPECT_TRUE(pixels->IsValid());
+  EXPECT_EQ(catalog.TakePicture(button->file), nullptr);
+  EXPECT_TRUE(catalog.IsReady(button->file));  // taken is still ready
+}
+
+// Pictures asked from one asset folder are not taken for the next folder's when they arrive.
+TEST(SpriteCatalog, ChangingTheFolderDropsPicturesOnTheirWay) {
+  SpriteCatalog catalog(config::kAssetDir);
+  std::vector<std::string> decoded;
+  catalog.SetLoader(
+      std::make_unique<PictureLoader>(NoteDecodes(decoded), PictureLoader::Mode::FrameBudget));
+  const auto button = catalog.Load("Images/bt_yellow");
+  ASSERT_NE(button, nullptr);
+  catalog.SetAssetDir(config::kAssetDir);
+  catalog.FinishPictures();
+  EXPECT_TRUE(catalog.ArrivedFiles().empty());
+  EXPECT_FALSE(catalog.IsReady(button->file));
+  EXPECT_EQ(catalog.TakePicture(button->file), nullptr);
 }
 
 }  // namespace

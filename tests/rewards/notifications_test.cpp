@@ -131,6 +131,49 @@ TEST_F(NotificationsTest, BonusNotificationOnlyWhileTheBonusIsAhead) {
   EXPECT_EQ(FireLocal(kBonusNotificationId), At(2026, 3, 14, 11));
 }
 
+// The whole schedule is one batch of the service, at start-up and at every pause: every change of
+// it comes between the batch's begin and its end, and nothing else does.
+TEST_F(NotificationsTest, TheScheduleIsSentAsOneBatch) {
+  SetLocalNow(At(2026, 3, 14, 10));
+  Start();
+  for (const char* when : {"start-up", "pause"}) {
+    SCOPED_TRACE(when);
+    // Reminders 24 and 3 have fired meanwhile, so the schedule also cancels.
+    fakes.Clock().AdvanceSeconds(4 * 86'400);
+    game->bonusTime = fakes.Clock().UtcNow().AddSeconds(600);
+    Service().ClearCalls();
+    if (std::string(when) == "pause") {
+      Service().ClearCalls();
+      engine->Pause();
+      engine->Resume();
+    } else {
+      game->SendNotifications();
+    }
+    const auto& calls = Service().Calls();
+    std::vector<std::string> changes;
+    std::size_t begins = 0;
+    std::size_t ends = 0;
+    bool inside = false;
+    for (const RecordingNotifications::Call& call : calls) {
+      if (call.operation == "begin batch") {
+        ++begins;
+        inside = true;
+      } else if (call.operation == "end batch") {
+        ++ends;
+        inside = false;
+      } else if (call.operation == "send" || call.operation == "cancel") {
+        EXPECT_TRUE(inside) << call.operation << " " << call.id;
+        changes.push_back(call.operation);
+      }
+    }
+    EXPECT_EQ(begins, 1u);
+    EXPECT_EQ(ends, 1u);
+    EXPECT_FALSE(inside);
+    EXPECT_GE(changes.size(), 15u);
+    EXPECT_NE(std::find(changes.begin(), changes.end(), "cancel"), changes.end());
+  }
+}
+
 TEST_F(NotificationsTest, BonusCollectedSendsIdOneAlone) {
   SetLocalNow(At(2026, 3, 14, 10));
   Start();

@@ -32,9 +32,9 @@ struct Entry {
   int left = 0, bottom = 0, right = 0, top = 0;
 };
 
-std::map<std::string, Entry> ReadManifest() {
+std::map<std::string, Entry> ReadManifest(const fs::path& dir = kAssets) {
   std::map<std::string, Entry> out;
-  std::ifstream in(kAssets / "sprites.txt");
+  std::ifstream in(dir / "sprites.txt");
   for (std::string line; std::getline(in, line);) {
     std::istringstream ls(line);
     std::string path;
@@ -147,6 +147,31 @@ TEST_F(Assets, EverySpriteIsListedAndLoadsAtItsListedSize) {
     bool drawn = false;
     for (size_t i = 3; i < p.rgba.size() && !drawn; i += 4) drawn = p.rgba[i] > 0;
     EXPECT_TRUE(drawn) << "fully transparent";
+  }
+}
+
+// The one-pixel-per-unit set has every sprite of the dense set, at half its pixels and the same
+// size in layout units (to the pixel), with its borders halved, and each file at its listed size.
+TEST_F(Assets, TheLowDensitySetMatchesTheDenseOneInLayoutUnits) {
+  const std::map<std::string, Entry> low = ReadManifest(kAssets / "1x");
+  ASSERT_EQ(low.size(), manifest.size());
+  for (const auto& [path, dense] : manifest) {
+    SCOPED_TRACE(path);
+    const auto it = low.find(path);
+    ASSERT_NE(it, low.end());
+    const Entry& e = it->second;
+    EXPECT_EQ(dense.ppu, 2.0f);
+    EXPECT_EQ(e.ppu, 1.0f);
+    EXPECT_NEAR(static_cast<float>(e.w) / e.ppu, static_cast<float>(dense.w) / dense.ppu, 1.0f);
+    EXPECT_NEAR(static_cast<float>(e.h) / e.ppu, static_cast<float>(dense.h) / dense.ppu, 1.0f);
+    for (const auto& [a, b] : {std::pair{e.left, dense.left}, std::pair{e.bottom, dense.bottom},
+                               std::pair{e.right, dense.right}, std::pair{e.top, dense.top}})
+      EXPECT_NEAR(a, b / 2.0, 1.0);
+    SDL_Surface* file = IMG_Load((kAssets / "1x" / (path + ".png")).string().c_str());
+    ASSERT_NE(file, nullptr) << IMG_GetError();
+    EXPECT_EQ(file->w, e.w);
+    EXPECT_EQ(file->h, e.h);
+    SDL_FreeSurface(file);
   }
 }
 

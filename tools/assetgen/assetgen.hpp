@@ -9,16 +9,24 @@
 
 namespace cw::assetgen {
 
-// Pixels per layout unit of every sprite drawn here.
-constexpr float kPpu = 2.0f;
-constexpr float U(float units) {
-  return units * kPpu;
+// The sets of art drawn, in pixels per layout unit: the device draws the one nearest its own
+// density, so a picture is never decoded at four times the pixels it shows. The densest is the
+// asset folder itself; each other set is a folder of its own inside it (see DensityFolder).
+inline constexpr float kDensities[] = {2.0f, 1.0f};
+// "" for the densest set, "1x" for one pixel per unit.
+std::string DensityFolder(float ppu);
+
+// Pixels per layout unit of the sprites being drawn now.
+float Density();
+void SetDensity(float ppu);
+inline float U(float units) {
+  return units * Density();
 }
 
 struct Sprite {
   std::string path;  // "Images/..." without extension
   Canvas image;
-  float ppu = kPpu;
+  float ppu = Density();
   int left = 0, bottom = 0, right = 0, top = 0;  // nine-slice borders in pixels
 };
 

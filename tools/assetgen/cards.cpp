@@ -3,6 +3,7 @@
 // cards so that only that strip of each card shows.
 #include <cmath>
 #include <cstdio>
+#include <map>
 
 #include "assetgen.hpp"
 
@@ -18,17 +19,19 @@ std::string FaceName(int code) {
   return buf;
 }
 
-// The plain white card, drawn once and copied for every face.
+// The plain white card, drawn once for each density and copied for every face.
 Canvas Blank() {
-  static const Canvas blank = [] {
+  static std::map<float, Canvas> blanks;
+  auto it = blanks.find(Density());
+  if (it == blanks.end()) {
     Canvas c(static_cast<int>(U(kW)), static_cast<int>(U(kH)));
     Mask edge = RoundRect(0, 0, U(kW), U(kH), U(kRadius));
     c.Fill(edge, Hex(0x7D7D7D));
     Mask face = RoundRect(U(1.2f), U(1.2f), U(kW - 2.4f), U(kH - 2.4f), U(kRadius - 1.2f));
     c.Fill(face, Paint::Vertical(0, U(kH), Hex(0xFFFFFF), Hex(0xF1EEE6)));
-    return c;
-  }();
-  return blank;
+    it = blanks.emplace(Density(), std::move(c)).first;
+  }
+  return it->second;
 }
 
 const char* RankText(int rank) {

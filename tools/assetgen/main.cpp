@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 
 #include "assetgen.hpp"
@@ -18,24 +19,19 @@ using namespace cw::assetgen;
 
 namespace {
 
-bool Generate(const std::string& dir) {
+// One set of art at the density set now, into its folder with its own manifest.
+bool WriteArt(Fonts& fonts, const std::string& dir, std::size_t& count) {
   std::error_code ec;
   fs::create_directories(fs::path(dir) / "Images" / "Cards", ec);
-  fs::create_directories(fs::path(dir) / "Sounds", ec);
   if (ec) {
     std::fprintf(stderr, "cw_assetgen: cannot create %s: %s\n", dir.c_str(), ec.message().c_str());
-    return false;
-  }
-  Fonts fonts;
-  std::string error;
-  if (!fonts.Open(error)) {
-    std::fprintf(stderr, "cw_assetgen: %s\n", error.c_str());
     return false;
   }
   std::vector<Sprite> sprites;
   DrawUi(fonts, sprites);
   DrawTiles(fonts, sprites);
   DrawCards(fonts, sprites);
+  count = sprites.size();
 
   // The manifest is written last and renamed into place, so a half-finished run never looks done.
   const fs::path manifest = fs::path(dir) / "sprites.txt";
@@ -60,6 +56,32 @@ bool Generate(const std::string& dir) {
     std::fprintf(stderr, "cw_assetgen: cannot rename manifest: %s\n", ec.message().c_str());
     return false;
   }
+  return true;
+}
+
+bool Generate(const std::string& dir) {
+  std::error_code ec;
+  fs::create_directories(fs::path(dir) / "Sounds", ec);
+  if (ec) {
+    std::fprintf(stderr, "cw_assetgen: cannot create %s: %s\n", dir.c_str(), ec.message().c_str());
+    return false;
+  }
+  Fonts fonts;
+  std::string error;
+  if (!fonts.Open(error)) {
+    std::fprintf(stderr, "cw_assetgen: %s\n", error.c_str());
+    return false;
+  }
+  std::size_t count = 0;
+  std::string sets;
+  // The densest set last: its manifest is what a build checks for.
+  for (auto it = std::rbegin(kDensities); it != std::rend(kDensities); ++it) {
+    SetDensity(*it);
+    const std::string folder = DensityFolder(*it);
+    if (!WriteArt(fonts, folder.empty() ? dir : (fs::path(dir) / folder).string(), count))
+      return false;
+    sets += (sets.empty() ? "" : ", ") + std::to_string(static_cast<int>(*it)) + "x";
+  }
   std::string report;
   if (!WriteSounds((fs::path(dir) / "Sounds").string(), report)) {
     std::fprintf(stderr, "cw_assetgen: %s", report.c_str());
@@ -69,7 +91,8 @@ bool Generate(const std::string& dir) {
     std::fprintf(stderr, "cw_assetgen: cannot write the icons in %s\n", dir.c_str());
     return false;
   }
-  std::printf("cw_assetgen: %zu sprites and 12 sounds in %s\n", sprites.size(), dir.c_str());
+  std::printf("cw_assetgen: %zu sprites at %s and 12 sounds in %s\n", count, sets.c_str(),
+              dir.c_str());
   return true;
 }
 

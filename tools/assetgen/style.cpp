@@ -80,6 +80,23 @@ float SuitSdf(Suit s, float x, float y) {
 
 // Red and black, each pair told apart by a shade (diamonds warmer, clubs a deep green) so that
 // the suits stay distinct where the 50-hand grid shows them a few pixels tall.
+namespace {
+float gDensity = kDensities[0];
+}  // namespace
+
+float Density() {
+  return gDensity;
+}
+
+void SetDensity(float ppu) {
+  gDensity = ppu;
+}
+
+std::string DensityFolder(float ppu) {
+  if (ppu == kDensities[0]) return "";
+  return std::to_string(static_cast<int>(ppu)) + "x";
+}
+
 Rgba SuitColour(Suit s) {
   switch (s) {
     case Suit::Heart:

@@ -15,8 +15,10 @@ namespace {
 // A write-ahead log without a sync at every commit: a round costs well under a millisecond on the
 // frame that ends it. A power cut may lose the last rounds written, never the store itself; the
 // money is kept by its own stores.
+// The journal mode cannot change inside the transaction that makes a new store's tables, so it is
+// set on each connection after the open.
+constexpr const char* kConnection = "PRAGMA journal_mode = WAL; PRAGMA synchronous = NORMAL;";
 constexpr const char* kSchema =
-    "PRAGMA journal_mode = WAL; PRAGMA synchronous = NORMAL;"
     "CREATE TABLE IF NOT EXISTS rounds("
     " id INTEGER PRIMARY KEY AUTOINCREMENT, variant TEXT NOT NULL, time INTEGER NOT NULL,"
     " denom INTEGER NOT NULL, bet INTEGER NOT NULL, hands INTEGER NOT NULL,"
@@ -143,6 +145,7 @@ SqliteHistory::~SqliteHistory() {
 void SqliteHistory::Open() {
   SqliteStoreResult opened = OpenSqliteStore(_path, kSchema, 0);
   _db = opened.db;
+  Configure();
   if (!opened.movedAside.empty()) {
     _movedAside = opened.movedAside;
     _log.Error("history: " + _path.string() + " was damaged; moved to " + _movedAside.string() +
@@ -173,6 +176,14 @@ void SqliteHistory::OnFailure(int code, std::string_view what) {
              " and a new one started");
   SqliteOpenResult reopened = OpenCheckedDatabase(_path, kSchema, 0);
   _db = reopened.db;
+  Configure();
+}
+
+void SqliteHistory::Configure() {
+  if (_db == nullptr) return;
+  const int code = sqlite3_exec(_db, kConnection, nullptr, nullptr, nullptr);
+  if (code != SQLITE_OK)
+    _log.Error("history: " + _path.string() + " keeps its journal: " + sqlite3_errstr(code));
 }
 
 std::optional<std::int64_t> SqliteHistory::Append(const RoundRecord& round) {

@@ -39,6 +39,8 @@ class SqliteHistory final : public IHistory {
  private:
   void Open();
   void Close();
+  // The connection's journal and sync settings, after each open.
+  void Configure();
   // After a failed statement: a damaged file is set aside and a new store opened.
   void OnFailure(int code, std::string_view what);
 

@@ -153,6 +153,35 @@ bool SqliteNotifications::CancelAll() {
   return true;
 }
 
+bool SqliteNotifications::BeginBatch() {
+  if (_db == nullptr || _inBatch) return false;
+  // Immediate: the write lock is taken now, so no change of the batch can fail for want of it.
+  char* message = nullptr;
+  if (sqlite3_exec(_db, "BEGIN IMMEDIATE", nullptr, nullptr, &message) != SQLITE_OK) {
+    _lastError = message != nullptr ? message : "cannot begin a batch";
+    sqlite3_free(message);
+    return false;
+  }
+  _inBatch = true;
+  _lastError.clear();
+  return true;
+}
+
+bool SqliteNotifications::EndBatch() {
+  if (_db == nullptr || !_inBatch) return false;
+  _inBatch = false;
+  char* message = nullptr;
+  if (sqlite3_exec(_db, "COMMIT", nullptr, nullptr, &message) != SQLITE_OK) {
+    _lastError = message != nullptr ? message : "cannot end a batch";
+    sqlite3_free(message);
+    // Nothing of the batch is kept rather than part of it.
+    if (sqlite3_get_autocommit(_db) == 0) sqlite3_exec(_db, "ROLLBACK", nullptr, nullptr, nullptr);
+    return false;
+  }
+  _lastError.clear();
+  return true;
+}
+
 NotificationStatus SqliteNotifications::Status(int id, std::int64_t nowTicks) const {
   if (_db == nullptr) return NotificationStatus::Unavailable;
   SqliteStatement read(_db, "SELECT fire_ticks FROM notifications WHERE id = ?1");

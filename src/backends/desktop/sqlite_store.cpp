@@ -101,7 +101,14 @@ SqliteOpenResult OpenCheckedDatabase(const std::filesystem::path& path, const ch
       code = SQLITE_CORRUPT;
     }
   }
-  if (code == SQLITE_OK) code = sqlite3_exec(db, schema, nullptr, nullptr, &message);
+  if (code == SQLITE_OK) {
+    // The tables of a new store are made in one transaction: one durable write, not one each.
+    code = sqlite3_exec(db, "BEGIN", nullptr, nullptr, &message);
+    if (code == SQLITE_OK) code = sqlite3_exec(db, schema, nullptr, nullptr, &message);
+    if (code == SQLITE_OK) code = sqlite3_exec(db, "COMMIT", nullptr, nullptr, &message);
+    if (code != SQLITE_OK && sqlite3_get_autocommit(db) == 0)
+      sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+  }
   if (code != SQLITE_OK) {
     result.error = message != nullptr ? message : sqlite3_errstr(code);
     sqlite3_free(message);

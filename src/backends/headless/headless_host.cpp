@@ -1,5 +1,8 @@
 #include "backends/headless/headless_host.hpp"
 
+#include "backends/sdl/sdl_image_codec.hpp"
+#include "services/picture_files.hpp"
+
 namespace cw {
 
 HeadlessHost::HeadlessHost(Engine& engine, int widthPx, int heightPx, Vec2 winSize)
@@ -10,16 +13,22 @@ HeadlessHost::HeadlessHost(Engine& engine, int widthPx, int heightPx, Vec2 winSi
   auto fonts = std::make_unique<TtfFonts>();
   _fonts = fonts.get();
   engine.SetTextMeasurer(std::move(fonts));
+  // The art drawn nearest the picture's own density.
+  engine.Sprites().ChooseDensity(_camera.Scale());
+  engine.Sprites().SetLoader(std::make_unique<PictureLoader>(
+      DecodeFilesWith(std::make_shared<SdlImageCodec>()), PictureLoader::Mode::Thread));
   if (_target.Ready()) {
     _renderer = std::make_unique<SceneRenderer>(_target.Renderer(), *_fonts);
     // The surface keeps the last picture, so a frame draws only what changed.
     _renderer->SetKeepsPicture(true);
+    // Only what a frame shows is waited for; the rest goes on being decoded meanwhile.
+    _renderer->SetWaitsForPictures(true);
     _renderer->DrawOnto(_target.Surface());
   }
 }
 
-void HeadlessHost::Render() {
-  if (_renderer) _renderer->Draw(_engine, _camera);
+bool HeadlessHost::Render() {
+  return _renderer && _renderer->Draw(_engine, _camera);
 }
 
 bool HeadlessHost::Screenshot(const std::string& file, std::string& error) {
@@ -27,6 +36,8 @@ bool HeadlessHost::Screenshot(const std::string& file, std::string& error) {
     error = "no off-screen renderer";
     return false;
   }
+  // A saved picture is always the whole scene.
+  _engine.Sprites().FinishPictures();
   Render();
   return _target.SavePng(file, error);
 }

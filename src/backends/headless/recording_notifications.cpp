@@ -37,6 +37,14 @@ bool RecordingNotifications::CancelAll() {
   return Record("cancel all", 0, _available);
 }
 
+bool RecordingNotifications::BeginBatch() {
+  return Record("begin batch", 0, _available);
+}
+
+bool RecordingNotifications::EndBatch() {
+  return Record("end batch", 0, _available);
+}
+
 NotificationStatus RecordingNotifications::Status(int id, std::int64_t nowTicks) const {
   if (!_available) return NotificationStatus::Unavailable;
   const auto found = _notifications.find(id);

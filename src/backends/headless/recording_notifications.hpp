@@ -14,7 +14,8 @@ namespace cw {
 class RecordingNotifications final : public INotifications {
  public:
   struct Call {
-    std::string operation;  // "channel", "send", "cancel", "cancel all", "permission"
+    // "channel", "send", "cancel", "cancel all", "permission", "begin batch", "end batch"
+    std::string operation;
     int id = 0;
     bool ok = false;
   };
@@ -25,6 +26,9 @@ class RecordingNotifications final : public INotifications {
   bool Send(const Notification& notification) override;
   bool Cancel(int id) override;
   bool CancelAll() override;
+  // Recorded as "begin batch" and "end batch"; the changes between are kept as they come.
+  [[nodiscard]] bool BeginBatch() override;
+  [[nodiscard]] bool EndBatch() override;
   NotificationStatus Status(int id, std::int64_t nowTicks) const override;
   std::vector<HeldNotification> List(std::int64_t nowTicks) const override;
   NotificationPermission Permission() const override { return _permission; }

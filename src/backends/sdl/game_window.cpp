@@ -125,9 +125,16 @@ bool GameWindow::PollEvents(Engine& engine, Vec2 winSize) {
       case SDL_APP_DIDENTERFOREGROUND:
         engine.Resume();
         break;
+      case SDL_RENDER_TARGETS_RESET:
+        _exposed = true;
+        break;
       case SDL_WINDOWEVENT:
         if (event.window.event == SDL_WINDOWEVENT_MINIMIZED) engine.Pause();
         if (event.window.event == SDL_WINDOWEVENT_RESTORED) engine.Resume();
+        if (event.window.event == SDL_WINDOWEVENT_EXPOSED ||
+            event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
+            event.window.event == SDL_WINDOWEVENT_RESTORED)
+          _exposed = true;
         break;
       default:
         break;

@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <string>
+#include <utility>
 
 #include "backends/sdl/scene_renderer.hpp"
 #include "engine/engine.hpp"
@@ -22,10 +23,14 @@ class GameWindow {
   // key queue, going to the background pauses and coming back resumes. False once the window is
   // closed.
   bool PollEvents(Engine& engine, Vec2 winSize);
+  // Whether the window's picture was lost (shown again, resized) since last asked: the next
+  // frame must draw it all and present it.
+  bool TakeExposed() { return std::exchange(_exposed, false); }
 
  private:
   SDL_Window* _window = nullptr;
   SDL_Renderer* _renderer = nullptr;
+  bool _exposed = true;
 };
 
 }  // namespace cw

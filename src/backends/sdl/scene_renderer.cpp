@@ -150,13 +150,31 @@ void SceneRenderer::PrepareText(const Label& label, const std::string& text, con
   }
 }
 
-void SceneRenderer::Draw(Engine& engine, const Camera& camera) {
+bool SceneRenderer::Draw(Engine& engine, const Camera& camera) {
   ++_frame;
-  const std::vector<std::string>& wanted = engine.Sprites().PrefetchedFiles();
-  for (; _prefetchesDone < wanted.size(); ++_prefetchesDone) {
-    int w = 0;
-    int h = 0;
-    SpriteTexture(wanted[_prefetchesDone], w, h);
+  SpriteCatalog& sprites = engine.Sprites();
+  _sprites = &sprites;
+  if (sprites.HasLoader()) {
+    // Decoded off this thread: only the texture is made here, and the pixels go with it.
+    const std::vector<std::string>& arrived = sprites.ArrivedFiles();
+    const Uint64 start = SDL_GetPerformanceCounter();
+    const auto budget = static_cast<Uint64>(kUploadBudgetSeconds *
+                                            static_cast<double>(SDL_GetPerformanceFrequency()));
+    for (; _arrivalsDone < arrived.size() && SDL_GetPerformanceCounter() - start < budget;
+         ++_arrivalsDone) {
+      const std::string& file = arrived[_arrivalsDone];
+      if (_textures.contains(file)) continue;
+      if (const std::shared_ptr<const RgbaImage> pixels = sprites.TakePicture(file))
+        _textures.emplace(file, TextureOf(*pixels));
+    }
+  } else {
+    const std::vector<std::string>& wanted = sprites.PrefetchedFiles();
+    for (; _prefetchesDone < wanted.size(); ++_prefetchesDone) {
+      int w = 0;
+      int h = 0;
+      bool pending = false;
+      SpriteTexture(wanted[_prefetchesDone], w, h, pending);
+    }
   }
   for (const Engine::TextsToPrepare& asked : engine.TakeTextsToPrepare()) {
     if (const Label* label = asked.label.Get()) {
@@ -164,6 +182,7 @@ void SceneRenderer::Draw(Engine& engine, const Camera& camera) {
     }
   }
   _commands.clear();
+  _pendingFiles.clear();
   const SDL_Rect viewport = camera.Viewport();
   const Affine2 toPixels = camera.WorldToPixels();
   for (std::size_t i = 0; i < engine.RootCount(); ++i)
@@ -171,20 +190,34 @@ void SceneRenderer::Draw(Engine& engine, const Camera& camera) {
 
   SDL_Rect output{0, 0, 0, 0};
   SDL_GetRendererOutputSize(_renderer, &output.w, &output.h);
-  const bool partial =
-      _keepsPicture && _shownValid && SDL_RectEquals(&output, &_shownOutput) == SDL_TRUE;
-  _regions.clear();
-  if (!partial || !ChangedRegions(output, _regions)) _regions.assign(1, output);
+  const bool sameOutput = _shownValid && SDL_RectEquals(&output, &_shownOutput) == SDL_TRUE;
   _redrawnPixels = 0;
-  for (const SDL_Rect& region : _regions) {
-    if (region.w <= 0 || region.h <= 0) continue;
-    _redrawnPixels += static_cast<std::int64_t>(region.w) * region.h;
-    Replay(region);
+  bool drawn = false;
+  if (!_pendingFiles.empty() && _heldFrames < kMaxHeldFrames) {
+    // A picture still on its way: the last picture stays up rather than one with holes, for a
+    // few frames at most, after which the scene shows without what has not come.
+    ++_heldFrames;
+    ++_framesHeld;
+  } else if (sameOutput && _commands == _shown) {
+    // Nothing changed: nothing to draw, and a window need not present.
+    _heldFrames = 0;
+  } else {
+    _heldFrames = 0;
+    _regions.clear();
+    if (!_keepsPicture || !sameOutput || !ChangedRegions(output, _regions))
+      _regions.assign(1, output);
+    for (const SDL_Rect& region : _regions) {
+      if (region.w <= 0 || region.h <= 0) continue;
+      _redrawnPixels += static_cast<std::int64_t>(region.w) * region.h;
+      Replay(region);
+    }
+    SDL_RenderSetClipRect(_renderer, nullptr);
+    std::swap(_shown, _commands);
+    _shownValid = true;
+    _shownOutput = output;
+    drawn = true;
   }
-  SDL_RenderSetClipRect(_renderer, nullptr);
-  std::swap(_shown, _commands);
-  _shownValid = true;
-  _shownOutput = output;
+  _sprites = nullptr;
   for (auto it = _pixelTextures.begin(); it != _pixelTextures.end();) {
     if (it->second.pixels.expired()) {
       if (it->second.loaded.texture != nullptr) DropTexture(it->second.loaded.texture);
@@ -206,6 +239,7 @@ void SceneRenderer::Draw(Engine& engine, const Camera& camera) {
       ++it;
     }
   }
+  return drawn;
 }
 
 bool SceneRenderer::Command::operator==(const Command& other) const {
@@ -243,15 +277,61 @@ void SceneRenderer::Record(Command command) {
 }
 
 SDL_Texture* SceneRenderer::MakeTexture(SDL_Surface* surface) {
+  if (_software) return MakeSoftwareTexture(surface);
   SDL_Texture* texture = SDL_CreateTextureFromSurface(_renderer, surface);
   if (texture == nullptr) return nullptr;
   SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
   _serials[texture] = _nextSerial++;
-  if (_software) {
-    if (SDL_Surface* pixels = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_RGBA32, 0))
-      _pixels[texture] = pixels;
-  }
   return texture;
+}
+
+SDL_Texture* SceneRenderer::MakeSoftwareTexture(SDL_Surface* surface) {
+  // A software texture is a surface in memory, in the format asked for: its own pixels are the
+  // ones direct drawing and stretching read, instead of a second copy kept beside it.
+  SDL_Surface* rgba = surface;
+  if (surface->format->format != SDL_PIXELFORMAT_RGBA32) {
+    rgba = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_RGBA32, 0);
+    if (rgba == nullptr) return nullptr;
+  }
+  SDL_Texture* texture = SDL_CreateTexture(_renderer, SDL_PIXELFORMAT_RGBA32,
+                                           SDL_TEXTUREACCESS_STREAMING, rgba->w, rgba->h);
+  void* pixels = nullptr;
+  int pitch = 0;
+  SDL_Surface* view = nullptr;
+  if (texture != nullptr && SDL_LockTexture(texture, nullptr, &pixels, &pitch) == 0) {
+    // A software texture's lock hands out its own pixels, which stay where they are.
+    SDL_ConvertPixels(rgba->w, rgba->h, SDL_PIXELFORMAT_RGBA32, rgba->pixels, rgba->pitch,
+                      SDL_PIXELFORMAT_RGBA32, pixels, pitch);
+    SDL_UnlockTexture(texture);
+    view = SDL_CreateRGBSurfaceWithFormatFrom(pixels, rgba->w, rgba->h, 32, pitch,
+                                              SDL_PIXELFORMAT_RGBA32);
+  }
+  if (rgba != surface) SDL_FreeSurface(rgba);
+  if (view == nullptr) {
+    if (texture != nullptr) SDL_DestroyTexture(texture);
+    return nullptr;
+  }
+  SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+  _serials[texture] = _nextSerial++;
+  _pixels[texture] = view;
+  return texture;
+}
+
+SceneRenderer::LoadedTexture SceneRenderer::TextureOf(const RgbaImage& image) {
+  LoadedTexture loaded;
+  if (!image.IsValid()) return loaded;
+  // SDL only reads these pixels, for the length of the copy into the texture.
+  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(
+      const_cast<std::uint8_t*>(image.pixels.data()), image.width, image.height, 32,
+      image.width * 4, SDL_PIXELFORMAT_RGBA32);
+  if (surface == nullptr) return loaded;
+  loaded.texture = MakeTexture(surface);
+  if (loaded.texture != nullptr) {
+    loaded.w = image.width;
+    loaded.h = image.height;
+  }
+  SDL_FreeSurface(surface);
+  return loaded;
 }
 
 void SceneRenderer::DropTexture(SDL_Texture* texture) {
@@ -444,8 +524,22 @@ void SceneRenderer::DrawObject(const Object& object, const Affine2& parentToPixe
     DrawObject(*object.Child(i), toPixels, childClip);
 }
 
-SDL_Texture* SceneRenderer::SpriteTexture(const std::string& file, int& w, int& h) {
+SDL_Texture* SceneRenderer::SpriteTexture(const std::string& file, int& w, int& h, bool& pending) {
+  pending = false;
   auto it = _textures.find(file);
+  if (it == _textures.end() && _sprites != nullptr && _sprites->HasLoader()) {
+    // Never decoded here: one not yet come is waited for by the frames to come, or here.
+    if (_waitsForPictures && !_sprites->IsReady(file)) _sprites->FinishPictures({file});
+    if (!_sprites->IsReady(file)) {
+      pending = true;
+      w = h = 0;
+      return nullptr;
+    }
+    // Pixels another renderer of the same scene took, or a file that did not decode, are read
+    // from the file below.
+    if (const std::shared_ptr<const RgbaImage> pixels = _sprites->TakePicture(file))
+      it = _textures.emplace(file, TextureOf(*pixels)).first;
+  }
   if (it == _textures.end()) {
     LoadedTexture loaded;
     if (SDL_Surface* surface = IMG_Load(file.c_str())) {
@@ -530,8 +624,7 @@ SDL_Texture* SceneRenderer::ScaledTexture(SDL_Texture* texture, const SDL_Rect& 
   SDL_Rect part = from;
   if (SDL_BlitScaled(source->second, &part, stretched, nullptr) == 0) {
     scaled.texture = MakeTexture(stretched);
-    // The texture and its copy of the pixels.
-    scaled.bytes = static_cast<std::int64_t>(w) * h * 8;
+    scaled.bytes = static_cast<std::int64_t>(w) * h * 4;
     _scaledBytes += scaled.bytes;
   }
   SDL_FreeSurface(stretched);
@@ -623,7 +716,14 @@ void SceneRenderer::DrawImage(const Image& image, const Affine2& toPixels) {
   if (sprite && sprite->pixels) {
     texture = PixelsTexture(sprite->pixels, tw, th);
   } else if (sprite) {
-    texture = SpriteTexture(sprite->file, tw, th);
+    bool pending = false;
+    texture = SpriteTexture(sprite->file, tw, th, pending);
+    if (pending) {
+      if (std::find(_pendingFiles.begin(), _pendingFiles.end(), sprite->file) ==
+          _pendingFiles.end())
+        _pendingFiles.push_back(sprite->file);
+      return;
+    }
   }
   const auto drawAt = [&](Vec2 offset, Color tint) {
     if (texture == nullptr) {

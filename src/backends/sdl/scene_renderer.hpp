@@ -52,8 +52,26 @@ class SceneRenderer {
   SceneRenderer(const SceneRenderer&) = delete;
   SceneRenderer& operator=(const SceneRenderer&) = delete;
 
-  // Also prepares the texts the engine was asked to (see Engine::PrepareTexts).
-  void Draw(Engine& engine, const Camera& camera);
+  // Also prepares the texts the engine was asked to (see Engine::PrepareTexts). True when the
+  // target's picture changed; false when the scene drew the same steps as the last frame, or when
+  // a sprite it shows is still being decoded (see SpriteCatalog::SetLoader), in which case the
+  // last picture stays for up to kMaxHeldFrames frames.
+  bool Draw(Engine& engine, const Camera& camera);
+  static constexpr int kMaxHeldFrames = 30;
+  // How many frames kept the last picture while a picture was on its way.
+  std::uint64_t FramesHeld() const { return _framesHeld; }
+  // Whether the last Draw met a sprite whose picture had not come, and which files they were.
+  bool PicturesPending() const { return !_pendingFiles.empty(); }
+  const std::vector<std::string>& PendingFiles() const { return _pendingFiles; }
+  // The time a frame spends at most making textures of pictures that arrived before they are
+  // drawn; one drawn in the frame is made whatever the time.
+  static constexpr double kUploadBudgetSeconds = 0.002;
+  // The next Draw draws everything (a window whose picture was lost or resized).
+  void Invalidate() { _shownValid = false; }
+  // On, a sprite whose picture has not come is waited for where it is drawn, so every frame
+  // draws the same whatever the loader's pace (headless runs); off (windows), the frame keeps the
+  // last picture instead.
+  void SetWaitsForPictures(bool waits) { _waitsForPictures = waits; }
   // How many label pictures were drawn anew since the renderer was made.
   std::uint64_t TextRenders() const { return _textRenders; }
   // How many stretched copies of pictures are kept (software renderers).
@@ -136,6 +154,7 @@ class SceneRenderer {
   // false for "all".
   bool ChangedRegions(const SDL_Rect& output, std::vector<SDL_Rect>& regions) const;
   SDL_Texture* MakeTexture(SDL_Surface* surface);
+  SDL_Texture* MakeSoftwareTexture(SDL_Surface* surface);
   void DropTexture(SDL_Texture* texture);
 
   void DrawObject(const Object& object, const Affine2& parentToPixels, SDL_Rect clip);
@@ -145,7 +164,8 @@ class SceneRenderer {
   // only for a picture copied pixel for pixel (see CopiesExactly).
   void DrawQuad(SDL_Texture* texture, Rect source, int textureW, int textureH, Rect dest,
                 const Affine2& toPixels, Color color, const SDL_Rect* part = nullptr);
-  SDL_Texture* SpriteTexture(const std::string& file, int& w, int& h);
+  // `pending`: the catalogue's loader has not decoded it yet; nothing is returned.
+  SDL_Texture* SpriteTexture(const std::string& file, int& w, int& h, bool& pending);
   SDL_Texture* PixelsTexture(const std::shared_ptr<const RgbaImage>& pixels, int& w, int& h);
   TextPicture* LabelPicture(const Label& label, TextKey key);
   void MakeLabelPicture(const Label& label, TextPicture& picture);
@@ -159,6 +179,7 @@ class SceneRenderer {
     int w = 0;
     int h = 0;
   };
+  LoadedTexture TextureOf(const RgbaImage& image);
   struct ScaledPicture {
     SDL_Texture* texture = nullptr;
     std::uint64_t usedInFrame = 0;
@@ -182,8 +203,8 @@ class SceneRenderer {
     LoadedTexture loaded;
   };
   std::map<const RgbaImage*, PixelsTextureEntry> _pixelTextures;
-  // On software renderers, an RGBA32 copy of every texture's pixels: the source of scaled copies
-  // and of drawing straight onto the target.
+  // On software renderers, every texture's own pixels seen as an RGBA32 surface: the source of
+  // scaled copies and of drawing straight onto the target.
   std::unordered_map<SDL_Texture*, SDL_Surface*> _pixels;
   SDL_Surface* _surface = nullptr;  // see DrawOnto
   SDL_Surface* _scratch = nullptr;  // what prepared texts are set on
@@ -207,6 +228,12 @@ class SceneRenderer {
   std::unordered_map<SDL_Texture*, std::uint64_t> _serials;
   std::uint64_t _nextSerial = 1;
   std::size_t _prefetchesDone = 0;
+  std::size_t _arrivalsDone = 0;
+  SpriteCatalog* _sprites = nullptr;       // during Draw
+  std::vector<std::string> _pendingFiles;  // of the frame being drawn
+  bool _waitsForPictures = false;
+  int _heldFrames = 0;  // in a row
+  std::uint64_t _framesHeld = 0;
 };
 
 }  // namespace cw

@@ -93,6 +93,40 @@ TEST_F(SqliteNotificationsTest, ScheduleSurvivesReopening) {
   EXPECT_EQ(service.Channels()[0].importance, NotificationImportance::Default);
 }
 
+// A batch's changes show at once and last together: ended, they survive reopening; a store closed
+// before the end (a kill mid-batch) keeps what it held before the batch, none of it.
+TEST_F(SqliteNotificationsTest, ABatchLastsWholeOrNotAtAll) {
+  SqliteNotifications& first = Open();
+  ASSERT_TRUE(first.RegisterChannel(kChannel));
+  ASSERT_TRUE(first.Send(Reminder(1, kNow + kHour, "before")));
+  for (const bool ended : {true, false}) {
+    SCOPED_TRACE(ended ? "ended" : "cut short");
+    SqliteNotifications& service = Open();
+    ASSERT_TRUE(service.BeginBatch());
+    EXPECT_FALSE(service.BeginBatch());  // batches do not nest
+    ASSERT_TRUE(service.Cancel(1));
+    for (int id = 2; id <= 30; ++id) ASSERT_TRUE(service.Send(Reminder(id, kNow + id * kHour)));
+    EXPECT_EQ(service.List(kNow).size(), 29u);
+    EXPECT_EQ(service.Status(1, kNow), NotificationStatus::Unknown);
+    if (ended) {
+      ASSERT_TRUE(service.EndBatch());
+      EXPECT_FALSE(service.EndBatch());  // nothing left to end
+    }
+    SqliteNotifications& reopened = Open();
+    const std::vector<HeldNotification> held = reopened.List(kNow);
+    if (ended) {
+      EXPECT_EQ(held.size(), 29u);
+      EXPECT_EQ(reopened.Status(1, kNow), NotificationStatus::Unknown);
+      // Back to the state before the next round.
+      ASSERT_TRUE(reopened.CancelAll());
+      ASSERT_TRUE(reopened.Send(Reminder(1, kNow + kHour, "before")));
+    } else {
+      ASSERT_EQ(held.size(), 1u);
+      EXPECT_EQ(held[0].notification.text, "before");
+    }
+  }
+}
+
 TEST_F(SqliteNotificationsTest, DeliveredOnceTheFireTimeIsReached) {
   SqliteNotifications& service = Open();
   ASSERT_TRUE(service.RegisterChannel(kChannel));

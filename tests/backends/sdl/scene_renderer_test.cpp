@@ -3,11 +3,16 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <cmath>
+#include <thread>
 
 #include "backends/headless/headless_host.hpp"
 #include "backends/sdl/offscreen.hpp"
+#include "backends/sdl/sdl_image_codec.hpp"
 #include "engine/frame_driver.hpp"
+#include "services/picture_files.hpp"
 #include "widgets/effects.hpp"
 #include "widgets/image.hpp"
 #include "widgets/label.hpp"
@@ -194,6 +199,8 @@ TEST_F(RendererTest, DrawingOntoTheSurfaceMatchesTheRenderer) {
 
   auto& fonts = dynamic_cast<TtfFonts&>(engine->TextMeasurer());
   const Camera camera{{200, 200}, 200, 200};
+  // These renderers draw without the host, which would wait for the host's loader.
+  engine->Sprites().FinishPictures();
   OffscreenTarget direct(200, 200);
   OffscreenTarget through(200, 200);
   ASSERT_TRUE(direct.Ready() && through.Ready());
@@ -405,6 +412,102 @@ TEST_F(RendererTest, FramesDrawAgainOnlyWhereTheSceneChanged) {
   host->Render();
   EXPECT_EQ(drawn.RedrawnPixels(), 200 * 200);
   expectSameAsFreshDrawing("turned");
+}
+
+// The engine's sprites decoded on a thread that waits while the gate is shut. Going out of scope
+// opens the gate and takes the loader back, so no test can leave the worker waiting.
+class GatedLoader {
+ public:
+  explicit GatedLoader(Engine& engine) : _engine(engine) {
+    const PictureLoader::DecodeFile decode = DecodeFilesWith(std::make_shared<SdlImageCodec>());
+    engine.Sprites().SetLoader(std::make_unique<PictureLoader>(
+        [this, decode](const std::string& file) {
+          while (_shut) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+          return decode(file);
+        },
+        PictureLoader::Mode::Thread));
+  }
+  ~GatedLoader() {
+    _shut = false;
+    _engine.Sprites().SetLoader(nullptr);
+  }
+  void Shut() { _shut = true; }
+  void Open() { _shut = false; }
+
+ private:
+  Engine& _engine;
+  std::atomic<bool> _shut{false};
+};
+
+// A sprite still being decoded keeps the last picture up instead of one with a hole, for a few
+// frames at most; a frame that draws what the last one drew changes nothing, and says so.
+TEST_F(RendererTest, FramesWaitingForAPictureKeepTheLastOne) {
+  host->SetWaitsForPictures(false);
+  GatedLoader loader(*engine);
+  SceneRenderer& renderer = host->Renderer();
+  const auto draw = [&] { return renderer.Draw(*engine, host->GetCamera()); };
+  Object* background = Rect(nullptr, {200, 200}, {0, 0}, kRed);
+  EXPECT_TRUE(draw());
+  EXPECT_FALSE(draw());
+  EXPECT_EQ(renderer.RedrawnPixels(), 0);
+
+  loader.Shut();
+  Object* button = engine->CreateObject("Button");
+  button->SetSize({96, 48});
+  ASSERT_NE(button->AddComponent<Image>("Images/bt_yellow")->GetSprite(), nullptr);
+  background->GetComponent<Image>()->SetColor(kBlue);
+  EXPECT_FALSE(draw());
+  EXPECT_EQ(At(90, 90), kRed);  // neither the button nor the other change of the frame
+  EXPECT_EQ(renderer.FramesHeld(), 1u);
+
+  loader.Open();
+  engine->Sprites().FinishPictures();
+  EXPECT_TRUE(draw());
+  EXPECT_EQ(At(90, 90), kBlue);
+  const Color middle = At(0, 0);
+  EXPECT_NE(middle, kBlue);
+  EXPECT_GT(middle.r, 0.5f);  // the yellow button
+  EXPECT_EQ(renderer.FramesHeld(), 1u);
+
+  // A picture that does not come in time: the scene shows without it.
+  loader.Shut();
+  Object* corner = engine->CreateObject("Corner");
+  corner->SetSize({40, 40});
+  corner->SetLocalPosition(70, 70);
+  ASSERT_NE(corner->AddComponent<Image>("Images/bt_green")->GetSprite(), nullptr);
+  background->GetComponent<Image>()->SetColor(kRed);
+  for (int frame = 0; frame < SceneRenderer::kMaxHeldFrames; ++frame) EXPECT_FALSE(draw());
+  EXPECT_EQ(At(90, 90), kBlue);
+  EXPECT_TRUE(draw());
+  EXPECT_EQ(At(90, 90), kRed);
+  EXPECT_EQ(At(70, 70), kRed);  // where the green button goes, once it comes
+  EXPECT_EQ(renderer.FramesHeld(), 1u + SceneRenderer::kMaxHeldFrames);
+  loader.Open();
+  engine->Sprites().FinishPictures();
+  EXPECT_TRUE(draw());
+  EXPECT_NE(At(70, 70), kRed);
+}
+
+// A window's back buffer is lost at every present: a changed frame draws it all, an unchanged one
+// nothing (and is not presented), and a lost picture is drawn again whole.
+TEST_F(RendererTest, AWindowDrawsWholeFramesOnlyWhenSomethingChanged) {
+  Object* background = Rect(nullptr, {200, 200}, {0, 0}, kRed);
+  Rect(nullptr, {20, 20}, {0, 0}, kBlue);
+  auto& fonts = dynamic_cast<TtfFonts&>(engine->TextMeasurer());
+  OffscreenTarget target(200, 200);
+  ASSERT_TRUE(target.Ready());
+  SceneRenderer window(target.Renderer(), fonts);
+  const Camera camera{{200, 200}, 200, 200};
+  EXPECT_TRUE(window.Draw(*engine, camera));
+  EXPECT_EQ(window.RedrawnPixels(), 200 * 200);
+  EXPECT_FALSE(window.Draw(*engine, camera));
+  EXPECT_EQ(window.RedrawnPixels(), 0);
+  background->GetComponent<Image>()->SetColor({0, 1, 0, 1});
+  EXPECT_TRUE(window.Draw(*engine, camera));
+  EXPECT_EQ(window.RedrawnPixels(), 200 * 200);
+  window.Invalidate();
+  EXPECT_TRUE(window.Draw(*engine, camera));
+  EXPECT_FALSE(window.Draw(*engine, camera));
 }
 
 TEST_F(RendererTest, FallbackFontSetsTheSuitsRobotoLacks) {

@@ -1,0 +1,118 @@
+#include "engine/picture_loader.hpp"
+
+#include <algorithm>
+#include <chrono>
+#include <fstream>
+#include <iterator>
+#include <utility>
+
+namespace cw {
+
+PictureLoader::PictureLoader(DecodeFile decode, Mode mode, Nanos frameBudget)
+    : _decode(std::move(decode)), _mode(mode), _frameBudget(frameBudget) {
+  if (_mode == Mode::Thread) _worker = std::thread([this] { Work(); });
+}
+
+PictureLoader::~PictureLoader() {
+  {
+    std::lock_guard lock(_mutex);
+    _closing = true;
+    _queue.clear();
+  }
+  _wake.notify_all();
+  if (_worker.joinable()) _worker.join();
+}
+
+void PictureLoader::Request(std::string file) {
+  ++_outstanding;
+  {
+    std::lock_guard lock(_mutex);
+    _queue.push_back(std::move(file));
+  }
+  _wake.notify_one();
+}
+
+LoadedPicture PictureLoader::DecodeOne(const std::string& file) const {
+  ImageDecodeResult decoded = _decode(file);
+  LoadedPicture picture{file, nullptr};
+  if (decoded.ok && decoded.image.IsValid())
+    picture.image = std::make_shared<const RgbaImage>(std::move(decoded.image));
+  return picture;
+}
+
+void PictureLoader::Work() {
+  std::unique_lock lock(_mutex);
+  for (;;) {
+    _wake.wait(lock, [this] { return _closing || !_queue.empty(); });
+    if (_closing) return;
+    std::string file = std::move(_queue.front());
+    _queue.pop_front();
+    _busy = true;
+    _current = file;
+    lock.unlock();
+    LoadedPicture picture = DecodeOne(file);
+    lock.lock();
+    _busy = false;
+    _current.clear();
+    _done.push_back(std::move(picture));
+    _idle.notify_all();
+  }
+}
+
+std::vector<LoadedPicture> PictureLoader::TakeDone() {
+  std::vector<LoadedPicture> done;
+  {
+    std::lock_guard lock(_mutex);
+    done.swap(_done);
+  }
+  _outstanding -= done.size();
+  return done;
+}
+
+std::vector<LoadedPicture> PictureLoader::Poll() {
+  if (_mode == Mode::FrameBudget) {
+    const auto start = std::chrono::steady_clock::now();
+    const auto budget = std::chrono::nanoseconds(_frameBudget);
+    // At least one file a frame, so a picture larger than the budget still comes.
+    while (!_queue.empty()) {
+      std::string file = std::move(_queue.front());
+      _queue.pop_front();
+      _done.push_back(DecodeOne(file));
+      if (std::chrono::steady_clock::now() - start >= budget) break;
+    }
+  }
+  return TakeDone();
+}
+
+std::vector<LoadedPicture> PictureLoader::Finish() {
+  if (_mode == Mode::FrameBudget) {
+    while (!_queue.empty()) {
+      std::string file = std::move(_queue.front());
+      _queue.pop_front();
+      _done.push_back(DecodeOne(file));
+    }
+  } else {
+    std::unique_lock lock(_mutex);
+    _idle.wait(lock, [this] { return _queue.empty() && !_busy; });
+  }
+  return TakeDone();
+}
+
+std::vector<LoadedPicture> PictureLoader::FinishFile(const std::string& file) {
+  if (_mode == Mode::FrameBudget) {
+    const auto it = std::find(_queue.begin(), _queue.end(), file);
+    if (it != _queue.end()) {
+      _queue.erase(it);
+      _done.push_back(DecodeOne(file));
+    }
+  } else {
+    std::unique_lock lock(_mutex);
+    _idle.wait(lock, [&] {
+      return (!_busy || _current != file) &&
+             std::find(_queue.begin(), _queue.end(), file) == _queue.end();
+    });
+  }
+  return TakeDone();
+}
+
+}  // namespace cw
