@@ -4,7 +4,8 @@
 # star). Without the tools the files are packed as they are.
 #   cmake -DASSETS=... -DOUT=... -DFALLBACK_FONT=... -P web_pack.cmake
 file(REMOVE_RECURSE "${OUT}")
-file(COPY "${ASSETS}/" DESTINATION "${OUT}/assets")
+# Phones draw at two or more pixels per unit: the page carries the 2x art only.
+file(COPY "${ASSETS}/" DESTINATION "${OUT}/assets" PATTERN "1x" EXCLUDE)
 find_program(OPTIPNG optipng)
 if(OPTIPNG)
   cmake_host_system_information(RESULT cores QUERY NUMBER_OF_LOGICAL_CORES)

@@ -15,13 +15,16 @@
 #include "backends/sdl/game_window.hpp"
 #include "backends/sdl/offscreen.hpp"
 #include "backends/sdl/scene_renderer.hpp"
+#include "backends/sdl/sdl_image_codec.hpp"
 #include "backends/sdl/ttf_fonts.hpp"
 #include "backends/web/viewport.hpp"
 #include "backends/web/web_platform.hpp"
 #include "controller/game.hpp"
 #include "engine/engine.hpp"
+#include "engine/picture_loader.hpp"
 #include "engine/random.hpp"
 #include "gallery.hpp"
+#include "services/picture_files.hpp"
 #include "ui/layout.hpp"
 
 namespace cw::web {
@@ -51,6 +54,11 @@ class Page {
                       static_cast<int>(viewport.cssHeight), error)) {
       return false;
     }
+    // The art nearest the screen's density; pictures are decoded ahead within a time budget per
+    // frame, since the page has no threads.
+    _engine.Sprites().ChooseDensity(_window.CameraFor(_winSize).Scale());
+    _engine.Sprites().SetLoader(std::make_unique<PictureLoader>(
+        DecodeFilesWith(std::make_shared<SdlImageCodec>()), PictureLoader::Mode::FrameBudget));
     auto fonts = std::make_unique<TtfFonts>();
     _renderer = std::make_unique<SceneRenderer>(_window.Renderer(), *fonts);
     _engine.SetTextMeasurer(std::move(fonts));
