@@ -50,7 +50,9 @@ class VideoAdsScript;
 // (OnStart: the main start-up), every frame, on every fixed step, and on pause and resume.
 //
 // Its operations are defined in the folder of the subsystem that owns them: start-up and
-// persistence in controller/, the screens in ui/, the rewards in rewards/, the ads in ads/.
+// persistence in controller/, the rewards in rewards/, the ads in ads/. The screens are built by
+// ui/, which knows nothing of the controller; their members here, in controller/views.cpp, hand
+// the builders the controller's data and actions and keep the widgets they return.
 // Each section below names the file that defines it.
 class Game final : public EngineListener {
  public:
