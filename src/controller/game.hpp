@@ -199,8 +199,6 @@ class Game final : public EngineListener {
   void ReportBannerHeight(float heightPx);
   // Where popups centre their panel: over the safe area, lifted by half the banner strip.
   Vec2 PopupCentre() const;
-  // The layout units as they are now, for a screen built now.
-  ui::ScreenUnits Units() const;
 
   // The widget factory (ui/factory.hpp). Each call makes one new object that is not yet in any
   // screen (a scene root until the caller attaches it with SetParent, which keeps its local values)
@@ -521,6 +519,8 @@ class Game final : public EngineListener {
   // ---- Double-up, pickers (controller/double_up.cpp, controller/views.cpp) ----
   // The end of a pick, once its last card has turned.
   void EndDouble();
+  // The layout units as they are now, for a screen built now (controller/views.cpp).
+  ui::ScreenUnits Units() const;
   // A choice of a picker, by its index in DENOMS or HANDS; the picker closes after it.
   void SelectDenom(std::size_t k);
   void SelectHand(std::size_t k);
