@@ -96,18 +96,73 @@ Object* Game::CreateButton(Engine& engine, std::string_view name, std::string_vi
 
 // ---- The table ----
 
+namespace {
+
+// What the table's controls do: the controller's operations of the same names.
+ui::TableActions TableActionsOf(Game& game) {
+  ui::TableActions actions;
+  actions.onOptions = [&game] { game.OnOptions(game.gameView.Get()); };
+  actions.onLobby = [&game] { game.OnLobby(); };
+  actions.onCard = [&game](int j) { game.OnCard(j); };
+  actions.onStroke = [&game](int i) { game.HoldHands(i, false); };
+  actions.onCardOpenEnded = [&game] { game.OnCardOpenEnded(); };
+  actions.onDeal = [&game] { game.OnDeal(); };
+  actions.onShop = [&game] { game.OnShop(); };
+  actions.onDouble = [&game] { game.OnDouble(); };
+  actions.onHand = [&game] {
+    game.PlaySound(game.buttonSound, 1, 0);
+    game.ShowHand();
+  };
+  actions.onBet = [&game] { game.OnBet(); };
+  actions.onDenom = [&game] {
+    game.PlaySound(game.buttonSound, 1, 0);
+    game.ShowDenom();
+  };
+  return actions;
+}
+
+// The table's widgets become the controller's handles; the first hand leads both hand lists.
+void KeepTableWidgets(Game& game, ui::TableWidgets w) {
+  game.gameViewBg = w.bg;
+  game.cards0 = w.cards0;
+  game.buttons = std::move(w.buttons);
+  game.countText = std::move(w.countText);
+  game.rewardText = std::move(w.rewardText);
+  game.plusObject = w.plusObject;
+  game.doubleObject = w.doubleObject;
+  game.idleBoard = w.idleBoard;
+  game.cardPanelSwipe = w.cardPanelSwipe;
+  game.winPanel0 = w.winPanel0;
+  game.cardsPanel = w.cardsPanel;
+  game.messageBoard = w.messageBoard;
+  game.dealButton = w.dealButton;
+  game.betText = w.betText;
+  game.handText = w.handText;
+  game.totalText = w.totalText;
+  game.denomText = w.denomText;
+  game.creditText = w.creditText;
+  game.cashNumber = w.cashNumber;
+  game.winNumber = w.winNumber;
+  game.cards.assign(1, game.cards0);
+  game.winPanel.assign(1, game.winPanel0);
+  for (const ui::FurtherHand& hand : w.further) {
+    game.cards.push_back(hand.cards);
+    game.winPanel.push_back(hand.board);
+  }
+}
+
+}  // namespace
+
 void Game::InitGameView(int game) {
   // The faces are decoded with the table, not on their first reveal.
   _engine.Sprites().Prefetch("Images/Cards/");
   const auto variant = static_cast<rules::GAME>(game);
-  const std::string title = rules::Title(variant);
   rules::VariantFields fields = rules::LoadVariant(variant);
-  str_idle = {"GOOD LUCK", "TAP 'DEAL' TO START", title, "BET 5 CREDITS"};
+  ui::TableContent content;
+  content.title = rules::Title(variant);
+  str_idle = {"GOOD LUCK", "TAP 'DEAL' TO START", content.title, "BET 5 CREDITS"};
   _idle = 0;
   colors = ui::kPayRowColours;
-
-  ui::TableContent content;
-  content.title = title;
   for (std::size_t l = 0; l < fields.reward_type.size(); ++l) {
     content.payRows.push_back({TYPES[static_cast<std::size_t>(fields.reward_type[l])], colors[l],
                                rules::RowPay(fields, static_cast<int>(l), _bet)});
@@ -126,53 +181,8 @@ void Game::InitGameView(int game) {
   reward_type = std::move(fields.reward_type);
   reward_unit = std::move(fields.reward_unit);
   reward_full = std::move(fields.reward_full);
-
-  ui::TableActions actions;
-  actions.onOptions = [this] { OnOptions(gameView.Get()); };
-  actions.onLobby = [this] { OnLobby(); };
-  actions.onCard = [this](int j) { OnCard(j); };
-  actions.onStroke = [this](int i) { HoldHands(i, false); };
-  actions.onCardOpenEnded = [this] { OnCardOpenEnded(); };
-  actions.onDeal = [this] { OnDeal(); };
-  actions.onShop = [this] { OnShop(); };
-  actions.onDouble = [this] { OnDouble(); };
-  actions.onHand = [this] {
-    PlaySound(buttonSound, 1, 0);
-    ShowHand();
-  };
-  actions.onBet = [this] { OnBet(); };
-  actions.onDenom = [this] {
-    PlaySound(buttonSound, 1, 0);
-    ShowDenom();
-  };
-
-  ui::TableWidgets w = ui::BuildTable(_engine, gameView.Get(), Units(), content, actions);
-  gameViewBg = w.bg;
-  cards0 = w.cards0;
-  buttons = std::move(w.buttons);
-  countText = std::move(w.countText);
-  rewardText = std::move(w.rewardText);
-  plusObject = w.plusObject;
-  doubleObject = w.doubleObject;
-  idleBoard = w.idleBoard;
-  cardPanelSwipe = w.cardPanelSwipe;
-  winPanel0 = w.winPanel0;
-  cardsPanel = w.cardsPanel;
-  messageBoard = w.messageBoard;
-  dealButton = w.dealButton;
-  betText = w.betText;
-  handText = w.handText;
-  totalText = w.totalText;
-  denomText = w.denomText;
-  creditText = w.creditText;
-  cashNumber = w.cashNumber;
-  winNumber = w.winNumber;
-  cards.assign(1, cards0);
-  winPanel.assign(1, winPanel0);
-  for (const ui::FurtherHand& hand : w.further) {
-    cards.push_back(hand.cards);
-    winPanel.push_back(hand.board);
-  }
+  KeepTableWidgets(
+      *this, ui::BuildTable(_engine, gameView.Get(), Units(), content, TableActionsOf(*this)));
 }
 
 void Game::ChangeHand(int hand) {
