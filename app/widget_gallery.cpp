@@ -118,7 +118,7 @@ void BuildWidgetGallery(Engine& engine, const ScreenMetrics& screen) {
     cardObject->SetParent(row);
     cardObject->SetLocalPosition({125.0f * static_cast<float>(j) - 250, 0, 70});
     cardObject->SetLocalScale(0.72f);
-    auto* card = cardObject->AddComponent<Card>()->Init(game);
+    auto* card = cardObject->AddComponent<Card>()->Init([&game] { game.OnCardOpenEnded(); });
     card->SetCard(kFaces[static_cast<std::size_t>(j)]);
     cards[static_cast<std::size_t>(j)] = card;
     ObjectHandle handle = cardObject;

@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <climits>
 
-#include "controller/captions.hpp"
 #include "controller/game.hpp"
 #include "controller/money.hpp"
 #include "controller/preference_keys.hpp"
 #include "rules/card.hpp"
+#include "ui/captions.hpp"
 #include "ui/number_format.hpp"
 
 namespace cw {

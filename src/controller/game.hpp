@@ -30,6 +30,7 @@
 #include "ui/card.hpp"
 #include "ui/layout.hpp"
 #include "ui/number.hpp"
+#include "ui/palette.hpp"
 #include "ui/swipe.hpp"
 #include "ui/text_widgets.hpp"
 #include "widgets/image.hpp"
@@ -49,7 +50,9 @@ class VideoAdsScript;
 // (OnStart: the main start-up), every frame, on every fixed step, and on pause and resume.
 //
 // Its operations are defined in the folder of the subsystem that owns them: start-up and
-// persistence in controller/, the screens in ui/, the rewards in rewards/, the ads in ads/.
+// persistence in controller/, the rewards in rewards/, the ads in ads/. The screens are built by
+// ui/, which knows nothing of the controller; their members here, in controller/views.cpp, hand
+// the builders the controller's data and actions and keep the widgets they return.
 // Each section below names the file that defines it.
 class Game final : public EngineListener {
  public:
@@ -170,11 +173,11 @@ class Game final : public EngineListener {
   std::vector<rules::Hand> _cards;
   std::vector<int> _result;
 
-  // ---- Layout and widget factory (ui/layout_game.cpp, ui/factory.cpp) ----
-  static constexpr std::string_view COMMON_FONT = "Fonts/Roboto-Bold";
-  static constexpr std::string_view NARROW_FONT = "Fonts/Roboto-BoldCondensed";
-  static constexpr Color TEXT_YELLOW{1, 0.92156863f, 0.015686275f, 1};
-  static constexpr Color OUTLINE_GREY{0.19607843f, 0.19607843f, 0.19607843f, 1};
+  // ---- Layout and widget factory (controller/views.cpp, over ui/layout and ui/factory) ----
+  static constexpr std::string_view COMMON_FONT = ui::kCommonFont;
+  static constexpr std::string_view NARROW_FONT = ui::kNarrowFont;
+  static constexpr Color TEXT_YELLOW = ui::kTextYellow;
+  static constexpr Color OUTLINE_GREY = ui::kOutlineGrey;
 
   // Layout units of the reference 640 x 1136 screen scaled to the device, computed once at the
   // early start-up before any screen is built. Only BANNER_HEIGHT changes later.
@@ -185,11 +188,11 @@ class Game final : public EngineListener {
   // Half-height of the orthographic camera: one world unit is one layout unit.
   float cameraSize = 0;
 
-  // Early start-up, step 2: the scale factor, SAFE_SIZE, WIN_SIZE, SAFE_POSITION and the camera,
-  // from the platform's screen metrics.
+  // At the early start-up, before anything is laid out: the scale factor, SAFE_SIZE, WIN_SIZE,
+  // SAFE_POSITION and the camera, from the platform's screen metrics.
   void ComputeLayoutUnits();
-  // Early start-up, step 4: the banner strip estimated from the pixel density, kept between 100
-  // units and 15 % of the screen height.
+  // At the early start-up, before the ads start: the banner strip estimated from the pixel
+  // density, kept between 100 units and 15 % of the screen height.
   void EstimateBannerHeight();
   // The banner ad measured itself (pixels): the strip becomes exactly that tall, unbounded.
   // Screens built from now on use it; what is already placed stays.
@@ -197,11 +200,11 @@ class Game final : public EngineListener {
   // Where popups centre their panel: over the safe area, lifted by half the banner strip.
   Vec2 PopupCentre() const;
 
-  // The widget factory. Each call makes one new object that is not yet in any screen (a scene
-  // root until the caller attaches it with SetParent, which keeps its local values) and returns
-  // it; none sets a parent or a position. A size whose squared length is below 1e-10 means the
-  // sprite's own size and leaves the drawing mode plain; any other size is set together with
-  // the drawing mode. Images take touches; labels never do. An empty name keeps the default.
+  // The widget factory (ui/factory.hpp). Each call makes one new object that is not yet in any
+  // screen (a scene root until the caller attaches it with SetParent, which keeps its local values)
+  // and returns it; none sets a parent or a position. A size whose squared length is below 1e-10
+  // means the sprite's own size and leaves the drawing mode plain; any other size is set together
+  // with the drawing mode. Images take touches; labels never do. An empty name keeps the default.
   static Object* CreateImage(Engine& engine, std::string_view name, std::string_view file,
                              Vec2 size, Color color, ImageType type = ImageType::Sliced);
   static Object* CreateImage(Engine& engine, std::string_view name, std::string_view file,
@@ -282,13 +285,12 @@ class Game final : public EngineListener {
   // (may be empty) runs once the ad is over, or at once when neither is ready.
   void ShowInterstitial(std::function<void()> callback);
 
-  // ---- Card widget (ui/card.cpp) ----
   // ---- Card widget (ui/card.cpp; its signal is answered in controller/round_flow.cpp) ----
   // A card finished opening: at once inside Card::Open for a speed above 3, otherwise at the end
   // of its flip, during the frame's updates.
   void OnCardOpenEnded();
 
-  // ---- Dialogs (ui/dialogs.cpp) ----
+  // ---- Dialogs (controller/views.cpp, built by ui/dialogs.cpp) ----
   // A modal yes/no question over `view`: a dimmer blocks everything under it until "Ok" (true)
   // or "Cancel" (false) is tapped. The answer runs before the dialog goes, which is at the end
   // of that frame. Several may be open; the newest draws on top.
@@ -301,7 +303,7 @@ class Game final : public EngineListener {
   // been told yet this session, an alert over the screen in front says so, with the reason.
   void ShowSaveFailure();
 
-  // ---- The table (ui/game_view.cpp) ----
+  // ---- The table (controller/views.cpp, built by ui/game_view.cpp) ----
   // Builds the whole table of variant `game` under "GameView", which must hold no earlier
   // table; loads the variant's pay table first.
   void InitGameView(int game);
@@ -463,15 +465,15 @@ class Game final : public EngineListener {
   // Puts the LAST PLAYED and MOST PLAYED flags on their tiles, or hides them.
   void PlaceFlags();
 
-  // ---- The lobby (ui/main_view.cpp) ----
+  // ---- The lobby (controller/views.cpp, built by ui/main_view.cpp) ----
   // Builds the lobby under "MainView"; once, at the main start-up.
   void InitMainView();
   ObjectHandle gameListPanel;  // the tiles: 22 variants, then MORE GAMES and FREE COINS
   ObjectHandle lastPlayedFlag;
   ObjectHandle mostPlayedFlag;
 
-  // ---- Options and pickers (ui/options_view.cpp, ui/pickers.cpp) ----
-  // Coins per credit the denomination picker offers, and the hand counts of the hand picker.
+  // ---- Options and pickers (controller/views.cpp, built by ui/options_view.cpp, ui/pickers.cpp)
+  // ---- Coins per credit the denomination picker offers, and the hand counts of the hand picker.
   static constexpr std::array<std::int64_t, 15> DENOMS{
       1,      5,      25,      100,     500,     2500,     10000,   50000,
       100000, 500000, 1000000, 2500000, 5000000, 10000000, 50000000};
@@ -533,11 +535,14 @@ class Game final : public EngineListener {
   // What the cash file holds as far as this run knows; empty when it held nothing readable.
   std::optional<std::int64_t> _cashOnFile;
 
-  // ---- Double-up, pickers (controller/double_up.cpp, ui/pickers.cpp) ----
+  // ---- Double-up, pickers (controller/double_up.cpp, controller/views.cpp) ----
   // The end of a pick, once its last card has turned.
   void EndDouble();
-  void SelectDenom(std::size_t k, ObjectHandle dimmer);
-  void SelectHand(std::size_t k, ObjectHandle dimmer);
+  // The layout units as they are now, for a screen built now (controller/views.cpp).
+  ui::ScreenUnits Units() const;
+  // A choice of a picker, by its index in DENOMS or HANDS; the picker closes after it.
+  void SelectDenom(std::size_t k);
+  void SelectHand(std::size_t k);
 
   // ---- Ads and bonus steps (ads/game_ads.cpp, rewards/bonus.cpp) ----
   // Early start-up, step 5: the ad components, the debug log, and the first network started.

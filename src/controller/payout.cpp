@@ -6,11 +6,11 @@
 #include <numeric>
 #include <string_view>
 
-#include "controller/captions.hpp"
 #include "controller/game.hpp"
 #include "controller/money.hpp"
 #include "controller/preference_keys.hpp"
 #include "rewards/game_service_ids.hpp"
+#include "ui/captions.hpp"
 #include "ui/number_format.hpp"
 
 namespace cw {

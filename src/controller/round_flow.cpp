@@ -2,11 +2,11 @@
 // holds by tap, stroke or by the game itself, the draw of every hand, and the idle messages.
 #include <string>
 
-#include "controller/captions.hpp"
 #include "controller/game.hpp"
 #include "controller/preference_keys.hpp"
 #include "engine/pointer_router.hpp"
 #include "rules/evaluator.hpp"
+#include "ui/captions.hpp"
 #include "ui/number_format.hpp"
 #include "widgets/image.hpp"
 

@@ -2,11 +2,11 @@
 // two payouts and the dialogs around them.
 #include <string>
 
-#include "controller/captions.hpp"
 #include "controller/game.hpp"
 #include "controller/money.hpp"
 #include "controller/preference_keys.hpp"
 #include "rewards/bonus_clock.hpp"
+#include "ui/captions.hpp"
 #include "ui/number.hpp"
 
 namespace cw {

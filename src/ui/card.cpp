@@ -1,15 +1,15 @@
 #include "ui/card.hpp"
 
 #include <cstdio>
+#include <utility>
 
-#include "controller/game.hpp"
 #include "engine/object.hpp"
 
 namespace cw {
 
-Card* Card::Init(Game& game) {
+Card* Card::Init(std::function<void()> onOpenEnded) {
   _image = GetObject().GetComponent<Image>();
-  _game = &game;
+  _onOpenEnded = std::move(onOpenEnded);
   return this;
 }
 
@@ -83,7 +83,7 @@ void Card::Update(float dt) {
 }
 
 void Card::NotifyOpenEnded() {
-  if (_game != nullptr) _game->OnCardOpenEnded();
+  if (_onOpenEnded) _onOpenEnded();
 }
 
 void Card::ShowSprite(const std::string& path) {

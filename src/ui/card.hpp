@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <string>
 
 #include "engine/component.hpp"
@@ -7,8 +8,6 @@
 #include "widgets/image.hpp"
 
 namespace cw {
-
-class Game;
 
 // A card on the table: which card it shows, whether it is face up and held, and the flip that
 // turns it from its back to its face. The flip turns 90 degrees showing the back, jumps to the
@@ -19,18 +18,18 @@ class Card : public Component {
   static constexpr float kDegreesPerSecond = 600;
   static constexpr const char* kBack = "Images/Cards/back";
 
-  // Takes the image on this object and the controller to tell when an opening ends. Called
-  // once, right after the component is added. The controller outlives every card.
-  Card* Init(Game& game);
+  // Takes the image on this object and what to call when an opening ends (the controller's
+  // signal). Called once, right after the component is added.
+  Card* Init(std::function<void()> onOpenEnded);
   // The card to show at the next opening; what is shown now does not change.
   void SetCard(int face) { _face = face; }
-  // Face up, unless already open. Above speed 3 the face shows at once and the controller hears
-  // of it before this returns; at 3 or below the flip starts and it hears at the flip's end.
+  // Face up, unless already open. Above speed 3 the face shows at once and the end is signalled
+  // before this returns; at 3 or below the flip starts and it is signalled at the flip's end.
   void Open(int speed = 5);
   // Face down if open. A flip under way stays where it is until the next Open.
   void Close();
   // Toggles the hold of a card of a further hand: a held card is closed, a free one opened at
-  // once (which tells the controller at once).
+  // once (which signals its end at once).
   void Hold();
 
   bool open() const { return isOpen; }
@@ -47,7 +46,7 @@ class Card : public Component {
   void Update(float dt) override;
 
  protected:
-  // Tells the controller that the opening ended; the card is already open.
+  // Signals that the opening ended; the card is already open.
   virtual void NotifyOpenEnded();
 
  private:
@@ -60,7 +59,7 @@ class Card : public Component {
   bool isOpening = false;
   bool isFlipped = false;
   Handle<Image> _image;
-  Game* _game = nullptr;
+  std::function<void()> _onOpenEnded;
 };
 
 }  // namespace cw

@@ -1,14 +1,13 @@
-// The widget factory: images, labels and buttons made by code for every screen. Each call makes
-// a new object at the scene's top level; the caller moves it under its parent (keeping its local
-// values) and places it.
+#include "ui/factory.hpp"
+
 #include <utility>
 
-#include "controller/game.hpp"
+#include "ui/palette.hpp"
 #include "widgets/image.hpp"
 #include "widgets/label.hpp"
 #include "widgets/selectable.hpp"
 
-namespace cw {
+namespace cw::ui {
 
 namespace {
 
@@ -56,30 +55,30 @@ Label* MakeLabel(Engine& engine, std::string_view name, std::string_view font,
 
 }  // namespace
 
-Object* Game::CreateImage(Engine& engine, std::string_view name, std::string_view file, Vec2 size,
-                          Color color, ImageType type) {
+Object* Attach(Object* child, Object* parent, Vec2 at) {
+  if (parent != nullptr) child->SetParent(parent);
+  child->SetLocalPosition(at.x, at.y);
+  return child;
+}
+
+Object* CreateImage(Engine& engine, std::string_view name, std::string_view file, Vec2 size,
+                    Color color, ImageType type) {
   auto* image = NewObject(engine, name)->AddComponent<Image>();
   // A path that names no picture leaves the image without a sprite: a plain rectangle.
   if (!file.empty()) image->SetSprite(file);
   return FinishImage(*image, size, color, type);
 }
 
-Object* Game::CreateImage(Engine& engine, std::string_view name, std::string_view file, Vec2 size,
-                          ImageType type) {
-  return CreateImage(engine, name, file, size, Color{1, 1, 1, 1}, type);
-}
-
-Object* Game::CreateImage(Engine& engine, std::string_view name,
-                          std::shared_ptr<const Sprite> sprite, Vec2 size, Color color,
-                          ImageType type) {
+Object* CreateImage(Engine& engine, std::string_view name, std::shared_ptr<const Sprite> sprite,
+                    Vec2 size, Color color, ImageType type) {
   auto* image = NewObject(engine, name)->AddComponent<Image>();
   image->SetSprite(std::move(sprite));
   return FinishImage(*image, size, color, type);
 }
 
-Object* Game::CreateLabel(Engine& engine, std::string_view name, std::string_view font,
-                          std::string_view label, int font_size, Color color, Vec2 label_size,
-                          TextAnchor anchor, float line_space) {
+Object* CreateLabel(Engine& engine, std::string_view name, std::string_view font,
+                    std::string_view label, int font_size, Color color, Vec2 label_size,
+                    TextAnchor anchor, float line_space) {
   Label* text = MakeLabel(engine, name, font, label, color, anchor, line_space);
   text->GetObject().SetSize(label_size);
   // Always shrinks to fit; a given size is also the largest the fit may use.
@@ -91,9 +90,9 @@ Object* Game::CreateLabel(Engine& engine, std::string_view name, std::string_vie
   return &text->GetObject();
 }
 
-Object* Game::CreateLabel(Engine& engine, std::string_view name, std::string_view font,
-                          std::string_view label, int font_size, Color color, bool bestFit,
-                          TextAnchor anchor, float line_space) {
+Object* CreateLabel(Engine& engine, std::string_view name, std::string_view font,
+                    std::string_view label, int font_size, Color color, bool bestFit,
+                    TextAnchor anchor, float line_space) {
   Label* text = MakeLabel(engine, name, font, label, color, anchor, line_space);
   if (font_size > 0) {
     text->SetFontSize(font_size);
@@ -106,10 +105,10 @@ Object* Game::CreateLabel(Engine& engine, std::string_view name, std::string_vie
   return &text->GetObject();
 }
 
-Object* Game::CreateButton(Engine& engine, std::string_view name, std::string_view file, Vec2 size,
-                           std::function<void()> callback, std::string_view pressed,
-                           std::string_view disabled) {
-  Object* object = CreateImage(engine, name, file, size, Color{1, 1, 1, 1}, ImageType::Sliced);
+Object* CreateButton(Engine& engine, std::string_view name, std::string_view file, Vec2 size,
+                     std::function<void()> callback, std::string_view pressed,
+                     std::string_view disabled) {
+  Object* object = CreateImage(engine, name, file, size, kWhite, ImageType::Sliced);
   // The button takes the image on its object as its target graphic.
   auto* button = object->AddComponent<Button>();
   if (callback) button->AddListener(std::move(callback));
@@ -121,4 +120,4 @@ Object* Game::CreateButton(Engine& engine, std::string_view name, std::string_vi
   return object;
 }
 
-}  // namespace cw
+}  // namespace cw::ui

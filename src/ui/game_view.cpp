@@ -1,93 +1,337 @@
-// The card table of one variant: the top bar, the pay table, the further hands, the first hand,
-// the meters and the bottom buttons, built under "GameView" in code.
+#include "ui/game_view.hpp"
+
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <utility>
 
-#include "controller/captions.hpp"
-#include "controller/game.hpp"
-#include "ui/attach.hpp"
+#include "ui/captions.hpp"
+#include "ui/factory.hpp"
 #include "ui/fit_text.hpp"
 #include "ui/number_format.hpp"
+#include "ui/palette.hpp"
 #include "widgets/effects.hpp"
-#include "widgets/label.hpp"
 #include "widgets/selectable.hpp"
 
-namespace cw {
+namespace cw::ui {
 
 namespace {
 
-constexpr Color kWhite{1, 1, 1, 1};
-constexpr Color kBlack{0, 0, 0, 1};
-constexpr Color kClear{1, 1, 1, 0};
 constexpr Color kMeterBlue{0.25f, 0.25f, 1, 1};
+constexpr Color kTitleYellow{1, 1, 0, 1};
+constexpr Color kIdleBlue{0, 0, 0.6f, 1};
+constexpr Color kMessageBlue{0, 0, 0.5f, 0.8f};
+constexpr Color kDenomRed{1, 0, 0, 1};
 
 Object* Outlined(Object* object, Color color) {
   object->AddComponent<Outline>(color);
   return object;
 }
 
-Label* LabelOf(Object* object) {
-  return object->GetComponent<Label>();
-}
-
+// The table's widgets as one builder pass makes them; every region adds to `w`.
 // Space between a pay-table name and its pay, and between the CASH and CREDIT texts.
 constexpr float kPayGap = 8;
 constexpr float kMeterGap = 10;
-// What the pay table keeps clear above and below it inside its band.
-constexpr float kBandMargin = 0;
 
-struct PayTableRows {
-  float height;
-  float pitch;
+struct TableBuild {
+  Engine& engine;
+  Object* safe;
+  const ScreenUnits& units;
+  const TableLayout& layout;
+  const TableContent& content;
+  const TableActions& actions;
+  TableWidgets& w;
+
+  // A text button of the table: its label on `object`, kept in the order the table lists them.
+  TextButton* AddButton(Object* object, Object* label) const {
+    TextButton* button = object->AddComponent<TextButton>()->SetLabel(label);
+    w.buttons.emplace_back(button);
+    return button;
+  }
+  Object* ButtonLabel(std::string_view name, std::string_view text, int size, Vec2 box,
+                      std::string_view font = kCommonFont) const {
+    return CreateLabel(engine, name, font, text, size, kBlack, box);
+  }
 };
 
-// The rows of an n-row pay table: 40 high at a pitch of 44 for up to 10 rows, 36 at 40 for 11 or
-// 12, 32 at 34 for more. The table's band runs from the top bar down to the further hands, 240
-// plus twice the free share m; where m is negative (a short screen, a tall banner) the rows close
-// up so the table stays inside its band instead of running under its neighbours.
-PayTableRows FitPayTableRows(int n, float m) {
-  PayTableRows rows = n < 11   ? PayTableRows{40, 44}
-                      : n < 13 ? PayTableRows{36, 40}
-                               : PayTableRows{32, 34};
-  const int h = (n + 1) / 2;
-  const float extent = rows.pitch * static_cast<float>(h - 1) + rows.height;
-  const float band = 240 + 2 * std::min(m, 0.0f) - kBandMargin;
+void BuildTopBar(const TableBuild& t) {
+  const Vec2 S = t.units.safeSize;
+  Object* option =
+      Attach(CreateButton(t.engine, "Option", "Images/bt_yellow", {120, 50}, t.actions.onOptions),
+             t.safe, S.x / 2 - 70, t.layout.topBarY);
+  t.AddButton(option,
+              Attach(t.ButtonLabel("OptionLabel", "OPTIONS", 23, {140, 100}), option, 0, 0));
+  Object* lobby =
+      Attach(CreateButton(t.engine, "Lobby", "Images/bt_yellow", {150, 50}, t.actions.onLobby),
+             t.safe, 85 - S.x / 2, t.layout.topBarY);
+  t.AddButton(lobby, Attach(t.ButtonLabel("LobbyLabel", "MORE GAMES", 24, {180, 100}, kNarrowFont),
+                            lobby, 0, 0));
+  Attach(Outlined(CreateLabel(t.engine, "GameTitle", kCommonFont, t.content.title, 25, kTitleYellow,
+                              Vec2{400, 100}),
+                  kOutlineGrey),
+         t.safe, 10, t.layout.topBarY);
+}
+
+void BuildPayTable(const TableBuild& t) {
+  Object* table = t.engine.CreateObject("Table", t.safe);
+  table->SetLocalPosition(0, t.layout.payTableY);
+  const int n = static_cast<int>(t.content.payRows.size());
+  for (int l = 0; l < n; ++l) {
+    const PayRow& pay = t.content.payRows[static_cast<std::size_t>(l)];
+    const PayRowLayout at = LayoutPayRow(t.units.safeSize.x, l, n, t.layout.gap);
+    const std::string number = std::to_string(l);
+    Object* row =
+        Attach(CreateImage(t.engine, "Table" + number, "", at.size, pay.color), table, at.at);
+    // The name starts 42 in from the row's centre line and ends short of the widest pay the row
+    // can show at any bet, shrinking to fit there.
+    const float widestPay =
+        t.engine.TextMeasurer().Width(kNarrowFont, 24, FormatPlain(pay.widestPay));
+    const float nameLeft = 42 - at.size.x / 2;
+    const float nameRight = at.rewardWidth / 2 - widestPay - kPayGap;
+    Object* name = Attach(
+        Outlined(CreateLabel(t.engine, "WinType" + number, kNarrowFont, PayTableName(pay.name), 24,
+                             kWhite, Vec2{nameRight - nameLeft, 35}, TextAnchor::MiddleLeft),
+                 kBlack),
+        row, (nameLeft + nameRight) / 2, 0);
+    FitOnOneLine(*name, 24);
+    Object* reward =
+        Attach(Outlined(CreateLabel(t.engine, "Reward" + number, kNarrowFont, FormatPlain(pay.pay),
+                                    24, kWhite, Vec2{at.rewardWidth, 35}, TextAnchor::MiddleRight),
+                        kBlack),
+               row, 0, 0);
+    t.w.rewardText.emplace_back(LabelOf(reward));
+    Object* result =
+        Attach(CreateImage(t.engine, "Result" + number, "", {34, 30}, kBlack), row, at.resultX, 0);
+    Object* count = Attach(
+        CreateLabel(t.engine, "Result", kNarrowFont, "", 22, kWhite, Vec2{32, 30}), result, 0, 0);
+    t.w.countText.emplace_back(LabelOf(count));
+    // A font size sets its first text at several times the cost of the next: the captions the
+    // end of a round shows for the first time are made ready with the table.
+    if (l == 0) t.engine.PrepareTexts(*LabelOf(count), {"8x", "48x"});
+  }
+}
+
+// The first hand, with the stroke recogniser over its five cards, and its result panel.
+void BuildFirstHand(const TableBuild& t) {
+  Object* panel = Attach(CreateImage(t.engine, "Cards0 Panel", "", {625, 160}, kClear), t.safe, 0,
+                         t.layout.firstHandY);
+  auto* swipe = panel->AddComponent<Swipe>();
+  swipe->SetList(5, 125, t.actions.onStroke);
+  swipe->SetEnable(false);
+  t.w.cardPanelSwipe = swipe;
+  for (int j = 0; j < 5; ++j) {
+    const auto onCard = t.actions.onCard;
+    Object* cardObject =
+        CreateButton(t.engine, "Card" + std::to_string(j + 1), Card::kBack, {0, 0}, [onCard, j] {
+          if (onCard) onCard(j);
+        });
+    cardObject->SetParent(panel);
+    cardObject->SetLocalPosition({125.0f * static_cast<float>(j) - 250, 0, 70});
+    cardObject->SetLocalScale(0.72f);
+    t.w.cards0[static_cast<std::size_t>(j)] =
+        cardObject->AddComponent<Card>()->Init(t.actions.onCardOpenEnded);
+  }
+  Object* board = Attach(CreateImage(t.engine, "WinPanel", "", {616, 78}, kClear), panel, 0, -39);
+  Object* text = Outlined(
+      CreateLabel(t.engine, "WinPanel", kNarrowFont, "", 40, kWhite, Vec2{625, 80}), kOutlineGrey);
+  Attach(text, board, 0, 0);
+  t.w.winPanel0 = board->AddComponent<TextBoard>()->SetLabel(text);
+  t.engine.PrepareTexts(*LabelOf(text), t.content.resultNames);
+  board->SetActive(false);
+}
+
+void BuildIdleBoard(const TableBuild& t) {
+  Object* idle = Attach(CreateImage(t.engine, "IdleBoard", "Images/rect", {500, 70}, kIdleBlue),
+                        t.safe, 0, t.layout.firstHandY);
+  idle->AddComponent<Outline>(kTitleYellow, Vec2{2, -2});
+  Object* text = Attach(CreateLabel(t.engine, "IdleText", kCommonFont, "THREE OF A KIND", 40,
+                                    kTextYellow, Vec2{600, 100}),
+                        idle, 0, 0);
+  t.w.idleBoard = idle->AddComponent<TextBoard>()->SetLabel(text);
+  idle->SetActive(false);
+}
+
+void BuildFurtherPanel(const TableBuild& t) {
+  Object* further = t.engine.CreateObject("Cards Panel", t.safe);
+  further->SetLocalPosition(0, t.layout.furtherHandsY);
+  t.w.cardsPanel = further;
+  t.w.further = BuildFurtherHands(t.engine, further, t.content.hand, t.content.resultNames,
+                                  t.actions.onCardOpenEnded);
+}
+
+void BuildMessageBoard(const TableBuild& t) {
+  const Vec2 W = t.units.winSize;
+  Object* message = Attach(CreateImage(t.engine, "MessageBoard", "",
+                                       {W.x + std::abs(t.units.safePosition.x), 50}, kMessageBlue),
+                           t.safe, 0, t.layout.messageY);
+  Object* text = Attach(Outlined(CreateLabel(t.engine, "MessageText", kCommonFont, "", 35,
+                                             kTextYellow, Vec2{600, 50}),
+                                 kOutlineGrey),
+                        message, 0, 0);
+  t.w.messageBoard = message->AddComponent<TextBoard>()->SetLabel(text);
+  std::vector<std::string> messages = t.content.resultNames;
+  messages.insert(messages.end(), t.content.messages.begin(), t.content.messages.end());
+  t.engine.PrepareTexts(*LabelOf(text), std::move(messages));
+  message->SetActive(false);
+}
+
+// DEAL, + and DOUBLE? (hidden until a win can be doubled).
+void BuildBottomRow(const TableBuild& t) {
+  const Vec2 S = t.units.safeSize;
+  const float y = t.layout.buttonsY;
+  Object* deal =
+      Attach(CreateButton(t.engine, "DealButton", "Images/bt_yellow", {180, 70}, t.actions.onDeal),
+             t.safe, S.x / 2 - 100, y);
+  t.w.dealButton =
+      t.AddButton(deal, Attach(t.ButtonLabel("DealText", "DEAL", 45, {180, 100}), deal, 0, 0));
+  Object* plus =
+      Attach(CreateButton(t.engine, "PlusButton", "Images/bt_green", {80, 70}, t.actions.onShop),
+             t.safe, S.x / 2 - 240, y);
+  t.w.plusObject = plus;
+  t.AddButton(plus, Attach(t.ButtonLabel("Plus", "+", 45, {80, 100}), plus, 0, 0));
+  Object* dbl =
+      Attach(CreateButton(t.engine, "DoubleButton", "Images/bt_red", {180, 70}, t.actions.onDouble),
+             t.safe, S.x / 2 - 290, y);
+  t.w.doubleObject = dbl;
+  t.AddButton(dbl, Attach(t.ButtonLabel("DoubleText", "DOUBLE?", 30, {180, 100}), dbl, 0, 0));
+  dbl->SetActive(false);
+}
+
+// HAND or BET: its digits on a black plate beside the caption.
+Label* AddPlate(const TableBuild& t, Object* button, std::string_view name, float x, int value) {
+  Object* back = Attach(CreateImage(t.engine, "", "", {40, 50}, kBlack), button, x, 0);
+  Object* digits =
+      Attach(CreateLabel(t.engine, name, kCommonFont, FormatPlain(value), 30, kWhite, Vec2{40, 50}),
+             back, 0, 0);
+  return LabelOf(digits);
+}
+
+// The total bet or the win: white on black in a blue box; returns the text's object.
+Object* AddMeter(const TableBuild& t, std::string_view name, std::string_view caption, float x,
+                 float width, float captionWidth, const std::string& text) {
+  const std::string prefix(name);
+  Object* box =
+      Attach(CreateImage(t.engine, name, "", {width, 80}, kMeterBlue), t.safe, x, t.layout.metersY);
+  Attach(Outlined(CreateLabel(t.engine, prefix + "Label", kCommonFont, caption, 27, kWhite,
+                              Vec2{captionWidth, 50}),
+                  kBlack),
+         box, 0, 20);
+  Object* back =
+      Attach(CreateImage(t.engine, prefix + "BG", "", {width - 10, 40}, kBlack), box, 0, -15);
+  Object* digits = Attach(
+      CreateLabel(t.engine, prefix + "Text", kCommonFont, text, 30, kWhite, Vec2{width - 20, 40}),
+      back, 0, 0);
+  // A win doubled up a few times outgrows the box at full size.
+  FitOnOneLine(*digits, 30);
+  return digits;
+}
+
+// The credit and cash lines, HAND and BET, and the total bet and win meters.
+void BuildMeters(const TableBuild& t) {
+  const Vec2 S = t.units.safeSize;
+  const Vec2 W = t.units.winSize;
+  const TableContent& c = t.content;
+  // CASH from the left edge, CREDIT from the right one, each in its own half (short of the
+  // centre line), so that large amounts shrink instead of running into each other.
+  const float creditRight = W.x / 2 - 10;
+  const float creditWidth = creditRight - kMeterGap / 2;
+  Object* credit =
+      Attach(Outlined(CreateLabel(t.engine, "CreditText", kCommonFont, FormatCredit(c.credit), 30,
+                                  kTextYellow, Vec2{creditWidth, 60}, TextAnchor::MiddleRight),
+                      kOutlineGrey),
+             t.safe, creditRight - creditWidth / 2, t.layout.creditY);
+  t.w.creditText = LabelOf(credit);
+  FitOnOneLine(*credit, 30);
+  const float cashLeft = 10 - S.x / 2;
+  const float cashWidth = -kMeterGap / 2 - cashLeft;
+  Object* cash = Attach(Outlined(CreateLabel(t.engine, "CashText", kCommonFont, "", 30, kTextYellow,
+                                             Vec2{cashWidth, 60}, TextAnchor::MiddleLeft),
+                                 kOutlineGrey),
+                        t.safe, cashLeft + cashWidth / 2, t.layout.cashY);
+  FitOnOneLine(*cash, 30);
+  t.w.cashNumber = cash->AddComponent<Number>();
+  t.w.cashNumber->SetNumber(c.cash, kCashFormat, 2);
+
+  Object* handButton =
+      Attach(CreateButton(t.engine, "HandButton", "Images/bt_pale", {160, 70}, t.actions.onHand),
+             t.safe, -225, t.layout.betRowY);
+  t.AddButton(handButton,
+              Attach(t.ButtonLabel("Hand", "HAND", 30, {140, 100}), handButton, -20, 0));
+  t.w.handText = AddPlate(t, handButton, "HandText", 50, c.hand);
+  Object* betButton =
+      Attach(CreateButton(t.engine, "BetButton", "Images/bt_pale", {170, 70}, t.actions.onBet),
+             t.safe, -50, t.layout.betRowY);
+  Object* betLabel = CreateLabel(t.engine, "BetLabel", kCommonFont, "BET\n<size=20>PER HAND</size>",
+                                 30, kBlack, Vec2{140, 100}, TextAnchor::MiddleCenter, 0.6f);
+  t.AddButton(betButton, Attach(betLabel, betButton, -20, 0));
+  t.w.betText = AddPlate(t, betButton, "BetText", 55, c.bet);
+
+  t.w.totalText = LabelOf(AddMeter(t, "Total", "BET", 100, 110, 100,
+                                   FormatGrouped(static_cast<std::int64_t>(c.hand) * c.bet)));
+  Object* win = AddMeter(t, "Win", "WIN", 235, 140, 140, FormatGrouped(c.win));
+  t.w.winNumber = win->AddComponent<Number>();
+  t.w.winNumber->SetNumber(c.win, Number::kDefaultFormat);
+}
+
+void BuildDenomButton(const TableBuild& t) {
+  const Vec2 S = t.units.safeSize;
+  Object* denom = Attach(
+      CreateButton(t.engine, "DenomButton", "Images/bt_orange", {140, 70}, t.actions.onDenom),
+      t.safe, 80 - S.x / 2, t.layout.buttonsY);
+  Object* label = Outlined(CreateLabel(t.engine, "Denom", kCommonFont, FormatDenom(t.content.denom),
+                                       0, kDenomRed, Vec2{130, 100}),
+                           kBlack);
+  t.AddButton(denom, Attach(label, denom, 0, 0));
+  t.w.denomText = LabelOf(label);
+}
+
+}  // namespace
+
+TableLayout LayoutTable(const ScreenUnits& units) {
+  const Vec2 S = units.safeSize;
+  const float m = (S.y - units.bannerHeight - 1010) / 4;
+  const float top = S.y / 2 - 65;
+  const float b0 = units.bannerHeight - S.y / 2 + 15;
+  TableLayout layout;
+  layout.gap = m;
+  layout.topBarY = S.y / 2 - 40;
+  layout.payTableY = top - m - 120;
+  layout.firstHandY = top - 2 * m - 640;
+  layout.furtherHandsY = top - 2 * m - 400;
+  layout.messageY = top - 2 * m - 510;
+  layout.buttonsY = b0 + 35;
+  layout.cashY = b0 + 100;
+  layout.creditY = m + b0 + 100;
+  layout.betRowY = m + b0 + 165;
+  layout.metersY = m + b0 + 170;
+  return layout;
+}
+
+PayRowLayout LayoutPayRow(float safeWidth, int row, int rows, float freeShare) {
+  const int h = (rows + 1) / 2;
+  // 40 high at a pitch of 44 for up to 10 rows, 36 at 40 for 11 or 12, 32 at 34 for more. The
+  // table's band runs from the top bar down to the further hands, 240 plus twice the free share.
+  float rowHeight = rows < 11 ? 40.0f : rows < 13 ? 36.0f : 32.0f;
+  float pitch = rows < 11 ? 44.0f : rows < 13 ? 40.0f : 34.0f;
+  const float extent = pitch * static_cast<float>(h - 1) + rowHeight;
+  const float band = 240 + 2 * std::min(freeShare, 0.0f);
   if (extent > band && extent > 0) {
     const float k = std::max(0.0f, band) / extent;
-    rows.height *= k;
-    rows.pitch *= k;
+    rowHeight *= k;
+    pitch *= k;
   }
-  return rows;
+  const bool left = row < h;
+  const float f = left ? 1.05f : 0.85f;
+  const float g = left ? 0.88f : 1.08f;
+  const float r = left ? 1.02f : 0.82f;
+  PayRowLayout layout;
+  layout.size = {f * safeWidth / 2, rowHeight};
+  layout.at = {(left ? -g : g) * safeWidth / 4,
+               pitch * (static_cast<float>(h - 1) / 2 - static_cast<float>(row % h))};
+  layout.rewardWidth = r * safeWidth / 2;
+  layout.resultX = 20 - f * safeWidth / 4;
+  return layout;
 }
-
-// What a result panel may say: the variant's paying hands and the miss.
-std::vector<std::string> ResultNames(const std::vector<int>& rewardType) {
-  std::vector<std::string> names;
-  for (const int type : rewardType)
-    names.emplace_back(rules::TYPES[static_cast<std::size_t>(type)]);
-  names.emplace_back(kNoWinCaption);
-  return names;
-}
-
-// "WITH" is shortened so the longest names fit their row.
-std::string PayTableName(std::string_view name) {
-  std::string text(name);
-  for (std::size_t at = text.find("WITH"); at != std::string::npos; at = text.find("WITH", at)) {
-    text.replace(at, 4, "W/");
-  }
-  return text;
-}
-
-// One grid of further hands.
-struct HandGrid {
-  int columns;
-  float pitch;
-  float cardWidth;
-  float panelWidth;
-  float spacing;
-  int textSize;
-};
 
 HandGrid GridFor(int hand) {
   switch (hand) {
@@ -106,341 +350,81 @@ HandGrid GridFor(int hand) {
   }
 }
 
-}  // namespace
-
-void Game::InitGameView(int game) {
-  Engine& engine = _engine;
-  const Vec2 S = SAFE_SIZE;
-  const Vec2 W = WIN_SIZE;
-  const Vec2 P = SAFE_POSITION;
-  const float B = BANNER_HEIGHT;
-  const float m = (S.y - B - 1010) / 4;
-  const float top = S.y / 2 - 65;
-  const float b0 = B - S.y / 2 + 15;
-
-  // 1.
-  buttons.clear();
-  // 2.
-  Object* bg = Attach(CreateImage(engine, "BG", "", W, Color{0, 0, 0.7f, 1}), gameView.Get(), 0, 0);
-  gameViewBg = bg;
-  // 3.
-  const auto variant = static_cast<rules::GAME>(game);
-  const std::string title = rules::Title(variant);
-  // 4.
-  isDeuce = false;
-  isJoker = 0;
-  rules::VariantFields fields = rules::LoadVariant(variant);
-  isDeuce = fields.isDeuce;
-  isJoker = fields.isJoker;
-  reward_type = std::move(fields.reward_type);
-  reward_unit = std::move(fields.reward_unit);
-  reward_full = std::move(fields.reward_full);
-  // 5.
-  str_idle = {"GOOD LUCK", "TAP 'DEAL' TO START", title, "BET 5 CREDITS"};
-  _idle = 0;
-  colors = {Color{0.75f, 0, 0, 1},      Color{1, 0, 0, 1},
-            Color{1, 0.5f, 0, 1},       TEXT_YELLOW,
-            Color{0, 1, 0, 1},          Color{0, 0.75f, 0, 1},
-            Color{0.2f, 0.8f, 0.8f, 1}, Color{0, 0, 1, 1},
-            Color{0.4f, 0, 0.9f, 1},    Color{0.5f, 0, 0.5f, 1},
-            Color{0.9f, 0, 0.4f, 1},    Color{0.9f, 0.4f, 0.4f, 1},
-            Color{0.9f, 0.9f, 0.9f, 1}, Color{0.5f, 0.5f, 0.9f, 1}};
-  countText.clear();
-  rewardText.clear();
-  // 6.
-  Object* safe = engine.CreateObject("Safe Box", bg);
-  safe->SetSize(S);
-  safe->SetLocalPosition(P.x, P.y);
-
-  // 7. The widgets, in drawing order.
-  const auto addButton = [this](Object* object, Object* label) {
-    TextButton* button = object->AddComponent<TextButton>()->SetLabel(label);
-    buttons.emplace_back(button);
-    return button;
-  };
-  const auto buttonLabel = [&engine](std::string_view name, std::string_view text, int size,
-                                     Vec2 box, std::string_view font = COMMON_FONT) {
-    return CreateLabel(engine, name, font, text, size, kBlack, box);
-  };
-
-  Object* option = Attach(CreateButton(engine, "Option", "Images/bt_yellow", {120, 50},
-                                       [this] { OnOptions(gameView.Get()); }),
-                          safe, S.x / 2 - 70, S.y / 2 - 40);
-  addButton(option, Attach(buttonLabel("OptionLabel", "OPTIONS", 23, {140, 100}), option, 0, 0));
-  Object* lobby =
-      Attach(CreateButton(engine, "Lobby", "Images/bt_yellow", {150, 50}, [this] { OnLobby(); }),
-             safe, 85 - S.x / 2, S.y / 2 - 40);
-  addButton(lobby, Attach(buttonLabel("LobbyLabel", "MORE GAMES", 24, {180, 100}, NARROW_FONT),
-                          lobby, 0, 0));
-  Attach(Outlined(CreateLabel(engine, "GameTitle", COMMON_FONT, title, 25, Color{1, 1, 0, 1},
-                              Vec2{400, 100}),
-                  OUTLINE_GREY),
-         safe, 10, S.y / 2 - 40);
-
-  // The pay table in two columns.
-  Object* table = engine.CreateObject("Table", safe);
-  table->SetLocalPosition(0, top - m - 120);
-  const int n = static_cast<int>(reward_type.size());
-  const int h = (n + 1) / 2;
-  const PayTableRows rows = FitPayTableRows(n, m);
-  const float rowHeight = rows.height;
-  const float pitch = rows.pitch;
-  ITextMeasurer& measurer = engine.TextMeasurer();
-  for (int l = 0; l < n; ++l) {
-    const bool left = l < h;
-    const float f = left ? 1.05f : 0.85f;
-    const float g = left ? 0.88f : 1.08f;
-    const float r = left ? 1.02f : 0.82f;
-    const float rowWidth = f * S.x / 2;
-    const float centre = (left ? -g : g) * S.x / 4;
-    const auto index = static_cast<std::size_t>(l);
-    const std::string number = std::to_string(l);
-    Object* row =
-        Attach(CreateImage(engine, "Table" + number, "", {rowWidth, rowHeight}, colors[index]),
-               table, centre, pitch * (static_cast<float>(h - 1) / 2 - static_cast<float>(l % h)));
-    // The name starts 42 in from the row's centre line, as it always has, and ends short of the
-    // widest pay the row can show at any bet, shrinking to fit there.
-    const float payRight = r * S.x / 4;
-    const float widestPay = measurer.Width(
-        NARROW_FONT, 24,
-        FormatPlain(std::max(reward_full[index], (MAXBET - 1) * reward_unit[index])));
-    const float nameLeft = 42 - rowWidth / 2;
-    const float nameRight = payRight - widestPay - kPayGap;
-    Object* name = Attach(
-        Outlined(CreateLabel(engine, "WinType" + number, NARROW_FONT,
-                             PayTableName(TYPES[static_cast<std::size_t>(reward_type[index])]), 24,
-                             kWhite, Vec2{nameRight - nameLeft, 35}, TextAnchor::MiddleLeft),
-                 kBlack),
-        row, (nameLeft + nameRight) / 2, 0);
-    FitOnOneLine(*name, 24);
-    const int pay = _bet >= MAXBET ? reward_full[index] : _bet * reward_unit[index];
-    Object* reward =
-        Attach(Outlined(CreateLabel(engine, "Reward" + number, NARROW_FONT, FormatPlain(pay), 24,
-                                    kWhite, Vec2{r * S.x / 2, 35}, TextAnchor::MiddleRight),
-                        kBlack),
-               row, 0, 0);
-    rewardText.emplace_back(LabelOf(reward));
-    Object* result = Attach(CreateImage(engine, "Result" + number, "", {34, 30}, kBlack), row,
-                            20 - f * S.x / 4, 0);
-    Object* count = Attach(CreateLabel(engine, "Result", NARROW_FONT, "", 22, kWhite, Vec2{32, 30}),
-                           result, 0, 0);
-    countText.emplace_back(LabelOf(count));
-    // A font size sets its first text at several times the cost of the next: the captions the
-    // end of a round shows for the first time are made ready with the table.
-    if (l == 0) engine.PrepareTexts(*LabelOf(count), {"8x", "48x"});
-  }
-
-  // The first hand, with the stroke recogniser over its five cards.
-  Object* cards0Panel = Attach(CreateImage(engine, "Cards0 Panel", "", {625, 160}, kClear), safe, 0,
-                               top - 2 * m - 640);
-  auto* swipe = cards0Panel->AddComponent<Swipe>();
-  swipe->SetList(5, 125, [this](int i) { HoldHands(i, false); });
-  swipe->SetEnable(false);
-  cardPanelSwipe = swipe;
-  cards.clear();
-  winPanel.clear();
-  for (int j = 0; j < 5; ++j) {
-    Object* cardObject = CreateButton(engine, "Card" + std::to_string(j + 1), Card::kBack, {0, 0},
-                                      [this, j] { OnCard(j); });
-    cardObject->SetParent(cards0Panel);
-    cardObject->SetLocalPosition({125.0f * static_cast<float>(j) - 250, 0, 70});
-    cardObject->SetLocalScale(0.72f);
-    cards0[static_cast<std::size_t>(j)] = cardObject->AddComponent<Card>()->Init(*this);
-  }
-  Object* panel0 =
-      Attach(CreateImage(engine, "WinPanel", "", {616, 78}, kClear), cards0Panel, 0, -39);
-  Object* panel0Text = Outlined(
-      CreateLabel(engine, "WinPanel", NARROW_FONT, "", 40, kWhite, Vec2{625, 80}), OUTLINE_GREY);
-  Attach(panel0Text, panel0, 0, 0);
-  winPanel0 = panel0->AddComponent<TextBoard>()->SetLabel(panel0Text);
-  engine.PrepareTexts(*LabelOf(panel0Text), ResultNames(reward_type));
-  panel0->SetActive(false);
-
-  Object* idle =
-      Attach(CreateImage(engine, "IdleBoard", "Images/rect", {500, 70}, Color{0, 0, 0.6f, 1}), safe,
-             0, top - 2 * m - 640);
-  idle->AddComponent<Outline>(Color{1, 1, 0, 1}, Vec2{2, -2});
-  Object* idleText = Attach(CreateLabel(engine, "IdleText", COMMON_FONT, "THREE OF A KIND", 40,
-                                        TEXT_YELLOW, Vec2{600, 100}),
-                            idle, 0, 0);
-  idleBoard = idle->AddComponent<TextBoard>()->SetLabel(idleText);
-  idle->SetActive(false);
-
-  Object* further = engine.CreateObject("Cards Panel", safe);
-  further->SetLocalPosition(0, top - 2 * m - 400);
-  cardsPanel = further;
-  cards.push_back(cards0);
-  winPanel.emplace_back(winPanel0);
-  ChangeHand(_hand);
-
-  Object* message = Attach(
-      CreateImage(engine, "MessageBoard", "", {W.x + std::abs(P.x), 50}, Color{0, 0, 0.5f, 0.8f}),
-      safe, 0, top - 2 * m - 510);
-  Object* messageText = Attach(
-      Outlined(CreateLabel(engine, "MessageText", COMMON_FONT, "", 35, TEXT_YELLOW, Vec2{600, 50}),
-               OUTLINE_GREY),
-      message, 0, 0);
-  messageBoard = message->AddComponent<TextBoard>()->SetLabel(messageText);
-  std::vector<std::string> messages = ResultNames(reward_type);
-  messages.insert(messages.end(), {std::string(kHoldHintCaption), std::string(kPickCaption),
-                                   std::string(kPickWonCaption), std::string(kPickLostCaption)});
-  engine.PrepareTexts(*LabelOf(messageText), std::move(messages));
-  message->SetActive(false);
-
-  // The bottom row.
-  Object* deal = Attach(
-      CreateButton(engine, "DealButton", "Images/bt_yellow", {180, 70}, [this] { OnDeal(); }), safe,
-      S.x / 2 - 100, b0 + 35);
-  dealButton = addButton(deal, Attach(buttonLabel("DealText", "DEAL", 45, {180, 100}), deal, 0, 0));
-  Object* plus =
-      Attach(CreateButton(engine, "PlusButton", "Images/bt_green", {80, 70}, [this] { OnShop(); }),
-             safe, S.x / 2 - 240, b0 + 35);
-  plusObject = plus;
-  addButton(plus, Attach(buttonLabel("Plus", "+", 45, {80, 100}), plus, 0, 0));
-  Object* dbl = Attach(
-      CreateButton(engine, "DoubleButton", "Images/bt_red", {180, 70}, [this] { OnDouble(); }),
-      safe, S.x / 2 - 290, b0 + 35);
-  doubleObject = dbl;
-  addButton(dbl, Attach(buttonLabel("DoubleText", "DOUBLE?", 30, {180, 100}), dbl, 0, 0));
-  dbl->SetActive(false);
-
-  // CASH from the left edge, CREDIT from the right one, each in its own half (short of the
-  // centre line), so that large amounts shrink instead of running into each other.
-  const float creditRight = W.x / 2 - 10;
-  const float creditWidth = creditRight - kMeterGap / 2;
-  Object* credit =
-      Attach(Outlined(CreateLabel(engine, "CreditText", COMMON_FONT, FormatCredit(_credit), 30,
-                                  TEXT_YELLOW, Vec2{creditWidth, 60}, TextAnchor::MiddleRight),
-                      OUTLINE_GREY),
-             safe, creditRight - creditWidth / 2, m + b0 + 100);
-  creditText = LabelOf(credit);
-  FitOnOneLine(*credit, 30);
-  const float cashLeft = 10 - S.x / 2;
-  const float cashWidth = -kMeterGap / 2 - cashLeft;
-  Object* cash = Attach(Outlined(CreateLabel(engine, "CashText", COMMON_FONT, "", 30, TEXT_YELLOW,
-                                             Vec2{cashWidth, 60}, TextAnchor::MiddleLeft),
-                                 OUTLINE_GREY),
-                        safe, cashLeft + cashWidth / 2, b0 + 100);
-  FitOnOneLine(*cash, 30);
-  cashNumber = cash->AddComponent<Number>();
-  cashNumber->SetNumber(_cash, kCashFormat, 2);
-
-  // HAND and BET, each with its digits on a black plate.
-  const auto plate = [&](Object* button, std::string_view name, float x, int value) {
-    Object* back = Attach(CreateImage(engine, "", "", {40, 50}, kBlack), button, x, 0);
-    Object* digits =
-        Attach(CreateLabel(engine, name, COMMON_FONT, FormatPlain(value), 30, kWhite, Vec2{40, 50}),
-               back, 0, 0);
-    return LabelOf(digits);
-  };
-  Object* handButton = Attach(CreateButton(engine, "HandButton", "Images/bt_pale", {160, 70},
-                                           [this] {
-                                             PlaySound(buttonSound, 1, 0);
-                                             ShowHand();
-                                           }),
-                              safe, -225, m + b0 + 165);
-  addButton(handButton, Attach(buttonLabel("Hand", "HAND", 30, {140, 100}), handButton, -20, 0));
-  handText = plate(handButton, "HandText", 50, _hand);
-  Object* betButton =
-      Attach(CreateButton(engine, "BetButton", "Images/bt_pale", {170, 70}, [this] { OnBet(); }),
-             safe, -50, m + b0 + 165);
-  Object* betLabel = CreateLabel(engine, "BetLabel", COMMON_FONT, "BET\n<size=20>PER HAND</size>",
-                                 30, kBlack, Vec2{140, 100}, TextAnchor::MiddleCenter, 0.6f);
-  addButton(betButton, Attach(betLabel, betButton, -20, 0));
-  betText = plate(betButton, "BetText", 55, _bet);
-
-  // The total bet and the win, white on black in blue boxes.
-  const auto meter = [&](std::string_view name, std::string_view caption, float x, float width,
-                         float captionWidth, std::string text) {
-    const std::string prefix(name);
-    Object* box =
-        Attach(CreateImage(engine, name, "", {width, 80}, kMeterBlue), safe, x, m + b0 + 170);
-    Attach(Outlined(CreateLabel(engine, prefix + "Label", COMMON_FONT, caption, 27, kWhite,
-                                Vec2{captionWidth, 50}),
-                    kBlack),
-           box, 0, 20);
-    Object* back =
-        Attach(CreateImage(engine, prefix + "BG", "", {width - 10, 40}, kBlack), box, 0, -15);
-    Object* digits = Attach(
-        CreateLabel(engine, prefix + "Text", COMMON_FONT, text, 30, kWhite, Vec2{width - 20, 40}),
-        back, 0, 0);
-    // A win doubled up a few times outgrows the box at full size.
-    FitOnOneLine(*digits, 30);
-    return digits;
-  };
-  totalText = LabelOf(
-      meter("Total", "BET", 100, 110, 100, FormatGrouped(static_cast<std::int64_t>(_hand) * _bet)));
-  Object* win = meter("Win", "WIN", 235, 140, 140, FormatGrouped(_win));
-  winNumber = win->AddComponent<Number>();
-  winNumber->SetNumber(_win, Number::kDefaultFormat);
-
-  Object* denom = Attach(CreateButton(engine, "DenomButton", "Images/bt_orange", {140, 70},
-                                      [this] {
-                                        PlaySound(buttonSound, 1, 0);
-                                        ShowDenom();
-                                      }),
-                         safe, 80 - S.x / 2, b0 + 35);
-  Object* denomLabel = Outlined(CreateLabel(engine, "Denom", COMMON_FONT, FormatDenom(_denom), 0,
-                                            Color{1, 0, 0, 1}, Vec2{130, 100}),
-                                kBlack);
-  addButton(denom, Attach(denomLabel, denom, 0, 0));
-  denomText = LabelOf(denomLabel);
-  // The faces are decoded ahead, not on their first reveal; asked after the table's own art,
-  // which the table shows at once, when the lobby has not already asked for them.
-  engine.Sprites().Prefetch("Images/Cards/");
-}
-
-void Game::ChangeHand(int hand) {
-  Engine& engine = _engine;
-  // 1. Each further hand's panel goes whole, at the end of the frame.
-  for (std::size_t i = 1; i < cards.size(); ++i) {
-    if (Card* first = cards[i][0].Get()) {
-      if (Object* panel = first->GetObject().Parent()) panel->Destroy();
-    }
-  }
-  // 2.
-  cards.clear();
-  winPanel.clear();
-  cards.push_back(cards0);
-  winPanel.emplace_back(winPanel0);
-  // 3.
-  Object* container = cardsPanel.Get();
-  if (hand < 2 || container == nullptr) return;
-  // 4., 5.
-  const HandGrid grid = GridFor(hand);
-  const float cardHeight = grid.cardWidth * 1.35f;
+Vec2 FurtherHandAt(const HandGrid& grid, int hand, int d) {
   const float topOffset = grid.pitch * static_cast<float>((hand - 2) / grid.columns) / 2;
   const float leftOffset = grid.panelWidth / 2 * static_cast<float>(grid.columns - 1);
-  // 6.
+  return {grid.panelWidth * static_cast<float>((d - 1) % grid.columns) - leftOffset,
+          topOffset - grid.pitch * static_cast<float>((d - 1) / grid.columns)};
+}
+
+std::string PayTableName(std::string_view name) {
+  std::string text(name);
+  for (std::size_t at = text.find("WITH"); at != std::string::npos; at = text.find("WITH", at)) {
+    text.replace(at, 4, "W/");
+  }
+  return text;
+}
+
+TableWidgets BuildTable(Engine& engine, Object* gameView, const ScreenUnits& units,
+                        const TableContent& content, const TableActions& actions) {
+  TableWidgets w;
+  const TableLayout layout = LayoutTable(units);
+  Object* bg =
+      Attach(CreateImage(engine, "BG", "", units.winSize, kBackgroundBlue), gameView, 0, 0);
+  w.bg = bg;
+  Object* safe = engine.CreateObject("Safe Box", bg);
+  safe->SetSize(units.safeSize);
+  safe->SetLocalPosition(units.safePosition.x, units.safePosition.y);
+  const TableBuild t{engine, safe, units, layout, content, actions, w};
+  BuildTopBar(t);
+  BuildPayTable(t);
+  BuildFirstHand(t);
+  BuildIdleBoard(t);
+  BuildFurtherPanel(t);
+  BuildMessageBoard(t);
+  BuildBottomRow(t);
+  BuildMeters(t);
+  BuildDenomButton(t);
+  return w;
+}
+
+std::vector<FurtherHand> BuildFurtherHands(Engine& engine, Object* container, int hand,
+                                           const std::vector<std::string>& resultNames,
+                                           const std::function<void()>& onCardOpenEnded) {
+  std::vector<FurtherHand> hands;
+  if (hand < 2 || container == nullptr) return hands;
+  const HandGrid grid = GridFor(hand);
+  const float cardHeight = grid.cardWidth * 1.35f;
   for (int d = 1; d < hand; ++d) {
     Object* panel = Attach(
         CreateImage(engine, "Hand" + std::to_string(d), "", {grid.panelWidth, cardHeight}, kClear),
-        container, grid.panelWidth * static_cast<float>((d - 1) % grid.columns) - leftOffset,
-        topOffset - grid.pitch * static_cast<float>((d - 1) / grid.columns));
-    std::array<Handle<Card>, 5> row;
+        container, FurtherHandAt(grid, hand, d));
+    FurtherHand further;
     for (int i = -2; i <= 2; ++i) {
       Object* cardObject = CreateImage(engine, "Card" + std::to_string(i + 3), Card::kBack,
                                        {grid.cardWidth, cardHeight}, kWhite);
       cardObject->SetParent(panel);
       cardObject->SetLocalPosition({grid.spacing * static_cast<float>(i), 0, 70});
-      row[static_cast<std::size_t>(i + 2)] = cardObject->AddComponent<Card>()->Init(*this);
+      further.cards[static_cast<std::size_t>(i + 2)] =
+          cardObject->AddComponent<Card>()->Init(onCardOpenEnded);
     }
-    cards.push_back(row);
     Object* board = Attach(CreateImage(engine, "WinPanel", "",
                                        {4 * grid.spacing + grid.cardWidth, cardHeight / 2}, kClear),
                            panel, 0, -cardHeight / 4);
     auto* textBoard = board->AddComponent<TextBoard>();
     if (hand <= 10) {
-      Object* text = Outlined(CreateLabel(engine, "WinPanel", NARROW_FONT, "", grid.textSize,
+      Object* text = Outlined(CreateLabel(engine, "WinPanel", kNarrowFont, "", grid.textSize,
                                           kWhite, Vec2{0.97f * grid.panelWidth, cardHeight / 2}),
-                              OUTLINE_GREY);
+                              kOutlineGrey);
       Attach(text, board, 0, 0);
       textBoard->SetLabel(text);
-      // The further hands' panels share one font size (see InitGameView).
-      if (d == 1) engine.PrepareTexts(*LabelOf(text), ResultNames(reward_type));
+      // The further hands' panels share one font size: one of them makes the texts ready.
+      if (d == 1) engine.PrepareTexts(*LabelOf(text), resultNames);
     }
-    winPanel.emplace_back(textBoard);
+    further.board = textBoard;
+    hands.push_back(std::move(further));
   }
+  return hands;
 }
 
-}  // namespace cw
+}  // namespace cw::ui

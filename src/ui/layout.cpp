@@ -51,4 +51,8 @@ Vec2 PopupCentre(const Layout& layout) {
   return {layout.SAFE_POSITION.x, layout.SAFE_POSITION.y + layout.BANNER_HEIGHT / 2.0f};
 }
 
+ui::PopupFrame ui::PopupFrameOf(const ScreenUnits& units) {
+  return {units.winSize, {units.safePosition.x, units.safePosition.y + units.bannerHeight / 2.0f}};
+}
+
 }  // namespace cw

@@ -64,4 +64,24 @@ Layout ComputeLayout(const LayoutScreen& screen);
 // Where popups centre their panel: over the safe area, lifted by half the banner strip.
 Vec2 PopupCentre(const Layout& layout);
 
+namespace ui {
+
+// What a screen builder needs of the layout units: the safe area's size and centre, the whole
+// screen and the banner strip, as the controller holds them when the screen is built.
+struct ScreenUnits {
+  Vec2 safeSize;
+  Vec2 winSize;
+  Vec2 safePosition;
+  float bannerHeight = kMinBannerHeight;
+};
+
+// The dimmer of a popup covers `winSize`; its panel centres on `centre`.
+struct PopupFrame {
+  Vec2 winSize;
+  Vec2 centre;
+};
+PopupFrame PopupFrameOf(const ScreenUnits& units);
+
+}  // namespace ui
+
 }  // namespace cw

@@ -1,144 +1,111 @@
-// The table's two pickers: the cash denomination (unaffordable ones greyed out) and the number of
-// hands. Each is a dimmer with a panel, destroyed whole at the end of the frame it is closed in.
-#include <string>
+#include "ui/pickers.hpp"
 
-#include "controller/game.hpp"
-#include "controller/preference_keys.hpp"
-#include "ui/attach.hpp"
+#include <string>
+#include <utility>
+
+#include "ui/factory.hpp"
 #include "ui/number_format.hpp"
+#include "ui/palette.hpp"
 #include "widgets/effects.hpp"
 #include "widgets/selectable.hpp"
 
-namespace cw {
+namespace cw::ui {
 
 namespace {
 
-constexpr Color kWhite{1, 1, 1, 1};
-constexpr Color kBlack{0, 0, 0, 1};
-constexpr Color kDimmer{0, 0, 0, 0.5f};
-
-// The dimmer over the table, the panel with its close button and title; returns the panel.
-Object* BuildPicker(Game& game, std::string_view title, ObjectHandle& dimmerHandle) {
-  Engine& engine = game.GetEngine();
-  Object* dimmer = Attach(Game::CreateImage(engine, "BG", "", game.WIN_SIZE, kDimmer),
-                          game.gameView.Get(), 0, 0);
+// The dimmer over the view, the panel with its close button and title; returns the panel.
+Object* BuildPicker(Engine& engine, Object* view, const PopupFrame& frame, std::string_view title,
+                    const std::function<void()>& click, ObjectHandle& dimmerHandle) {
+  Object* dimmer = Attach(CreateImage(engine, "BG", "", frame.winSize, kDimmer), view, 0, 0);
   dimmerHandle = dimmer;
-  Object* popup =
-      Attach(Game::CreateImage(engine, "Popup", "Images/popup", {540, 600}, kWhite), dimmer,
-             game.SAFE_POSITION.x, game.SAFE_POSITION.y + game.BANNER_HEIGHT / 2);
+  Object* popup = Attach(CreateImage(engine, "Popup", "Images/popup", {540, 600}, kWhite), dimmer,
+                         frame.centre);
   const ObjectHandle handle = dimmer;
-  Attach(Game::CreateButton(engine, "Close", "Images/bt_close", {0, 0},
-                            [&game, handle] {
-                              game.PlaySound(game.buttonSound, 1, 0);
-                              if (Object* object = handle.Get()) object->Destroy();
-                            }),
+  Attach(CreateButton(engine, "Close", "Images/bt_close", {0, 0},
+                      [click, handle] {
+                        if (click) click();
+                        if (Object* object = handle.Get()) object->Destroy();
+                      }),
          popup, 260, 290);
-  Attach(Game::CreateLabel(engine, "Title", Game::COMMON_FONT, title, 40, Game::TEXT_YELLOW,
-                           Vec2{500, 200}),
-         popup, 0, 240);
+  Attach(CreateLabel(engine, "Title", kCommonFont, title, 40, kTextYellow, Vec2{500, 200}), popup,
+         0, 240);
   return popup;
 }
 
 // A choice of a picker: the button, its label of the same name with a black outline.
-Object* Choice(Game& game, Object* popup, const std::string& name, std::string_view sprite,
-               Vec2 size, Vec2 labelBox, std::string_view text, Color color, float x, float y,
+Object* Choice(Engine& engine, Object* popup, const std::string& name, std::string_view sprite,
+               Vec2 size, Vec2 labelBox, std::string_view text, Color color, Vec2 at,
                std::function<void()> action) {
-  Engine& engine = game.GetEngine();
-  Object* button =
-      Attach(Game::CreateButton(engine, name, sprite, size, std::move(action)), popup, x, y);
-  Attach(Game::CreateLabel(engine, name, Game::COMMON_FONT, text, 35, color, labelBox), button, 0,
-         0)
+  Object* button = Attach(CreateButton(engine, name, sprite, size, std::move(action)), popup, at);
+  Attach(CreateLabel(engine, name, kCommonFont, text, 35, color, labelBox), button, 0, 0)
       ->AddComponent<Outline>(kBlack);
   return button;
 }
 
+// The action of a choice: the click, the choice, then the picker goes.
+std::function<void()> Chosen(const std::function<void()>& click,
+                             const std::function<void(std::size_t)>& select, std::size_t k,
+                             ObjectHandle dimmer) {
+  return [click, select, k, dimmer] {
+    if (click) click();
+    if (select) select(k);
+    if (Object* object = dimmer.Get()) object->Destroy();
+  };
+}
+
 }  // namespace
 
-void Game::ShowDenom() {
-  if (gameView.Get() == nullptr) return;
+std::vector<DenomChoice> DenomChoices(std::span<const std::int64_t> denoms, std::int64_t cash,
+                                      int hand, int bet) {
+  std::vector<DenomChoice> choices;
+  choices.reserve(denoms.size());
+  for (std::size_t k = 0; k < denoms.size(); ++k) {
+    const std::int64_t perHand = denoms[k] * hand;
+    choices.push_back(
+        {denoms[k], k == 0 || cash >= perHand, perHand <= cash && cash < perHand * bet});
+  }
+  return choices;
+}
+
+Object* BuildDenomPicker(Engine& engine, Object* view, const PopupFrame& frame,
+                         std::span<const DenomChoice> choices, std::function<void()> click,
+                         std::function<void(std::size_t)> select, std::function<void()> moreCoins) {
   ObjectHandle dimmer;
-  Object* popup = BuildPicker(*this, "CASH DENOMINATION", dimmer);
-  for (std::size_t k = 0; k < DENOMS.size(); ++k) {
-    const std::int64_t e = DENOMS[k] * _hand;
-    // The smallest is always offered: the deal itself refuses a bet the cash cannot cover.
-    const bool unavailable = k > 0 && _cash < e;
-    // Yellow: one credit per hand fits the cash, the current bet does not.
-    const bool lowersBet = e <= _cash && _cash < e * _bet;
+  Object* popup = BuildPicker(engine, view, frame, "CASH DENOMINATION", click, dimmer);
+  for (std::size_t k = 0; k < choices.size(); ++k) {
+    const DenomChoice& choice = choices[k];
     const int row = static_cast<int>(k) / 3;
     const int column = static_cast<int>(k) % 3;
     Object* button =
-        Choice(*this, popup, "Denom" + std::to_string(k),
-               unavailable ? "Images/bt_gray" : "Images/bt_orange", {150, 60}, {140, 60},
-               FormatDenom(DENOMS[k]), lowersBet ? TEXT_YELLOW : kWhite,
-               static_cast<float>(column * 160 - 160), static_cast<float>((2 - row) * 80 + 10),
-               [this, k, dimmer] { SelectDenom(k, dimmer); });
+        Choice(engine, popup, "Denom" + std::to_string(k),
+               choice.available ? "Images/bt_orange" : "Images/bt_gray", {150, 60}, {140, 60},
+               FormatDenom(choice.coins), choice.lowersBet ? kTextYellow : kWhite,
+               {static_cast<float>(column * 160 - 160), static_cast<float>((2 - row) * 80 + 10)},
+               Chosen(click, select, k, dimmer));
     if (auto* selectable = button->GetComponent<Button>()) {
       selectable->SetTransition(Transition::None);
-      selectable->SetInteractable(!unavailable);
+      selectable->SetInteractable(choice.available);
     }
   }
-  Choice(*this, popup, "MoreCoin", "Images/bt_green", {320, 60}, {400, 100}, "GET MORE COINS",
-         kWhite, 0, -240, [this, dimmer] {
-           OnShop();
+  Choice(engine, popup, "MoreCoin", "Images/bt_green", {320, 60}, {400, 100}, "GET MORE COINS",
+         kWhite, {0, -240}, [moreCoins = std::move(moreCoins), dimmer] {
+           if (moreCoins) moreCoins();
            if (Object* object = dimmer.Get()) object->Destroy();
          });
+  return dimmer.Get();
 }
 
-void Game::SelectDenom(std::size_t k, ObjectHandle dimmer) {
-  // 1.
-  PlaySound(buttonSound, 1, 0);
-  const std::int64_t d = DENOMS[k];
-  // 2. The bet steps up to the top and wraps to 1, as the bet button would step it; bounded,
-  // since OnBet refuses outside an idle round.
-  const std::int64_t e = d * _hand;
-  if (e <= _cash && _cash < e * _bet) {
-    for (int step = 0; step < MAXBET && _bet != 1; ++step) OnBet();
-  }
-  // 3. A win is staked at the denomination it was won at: the double-up offer ends here, as it
-  // does on a bet change.
-  if (d != _denom) {
-    if (Object* object = doubleObject.Get()) object->SetActive(false);
-    if (Object* object = plusObject.Get()) object->SetActive(true);
-  }
-  _denom = d;
-  _credit = _cash / d;
-  // 4., 5.
-  if (Label* label = denomText.Get()) label->SetText(FormatDenom(d));
-  if (Label* label = creditText.Get()) label->SetText(FormatCredit(_credit));
-  // 6.
-  WritePreference(_platform.preferences, kDenom, _denom);
-  // 7.
-  if (Object* object = dimmer.Get()) object->Destroy();
-}
-
-void Game::ShowHand() {
-  if (gameView.Get() == nullptr) return;
+Object* BuildHandPicker(Engine& engine, Object* view, const PopupFrame& frame,
+                        std::span<const int> hands, std::function<void()> click,
+                        std::function<void(std::size_t)> select) {
   ObjectHandle dimmer;
-  Object* popup = BuildPicker(*this, "HANDS TO PLAY", dimmer);
-  for (std::size_t k = 0; k < HANDS.size(); ++k) {
-    Choice(*this, popup, "Hand" + std::to_string(k), "Images/bt_orange", {400, 60}, {400, 60},
-           FormatPlain(HANDS[k]), kWhite, 0, (2.5f - static_cast<float>(k)) * 80 - 40,
-           [this, k, dimmer] { SelectHand(k, dimmer); });
+  Object* popup = BuildPicker(engine, view, frame, "HANDS TO PLAY", click, dimmer);
+  for (std::size_t k = 0; k < hands.size(); ++k) {
+    Choice(engine, popup, "Hand" + std::to_string(k), "Images/bt_orange", {400, 60}, {400, 60},
+           FormatPlain(hands[k]), kWhite, {0, (2.5f - static_cast<float>(k)) * 80 - 40},
+           Chosen(click, select, k, dimmer));
   }
+  return dimmer.Get();
 }
 
-void Game::SelectHand(std::size_t k, ObjectHandle dimmer) {
-  const int n = HANDS[k];
-  // 1.
-  PlaySound(buttonSound, 1, 0);
-  // 2. The old hands' panels go at the end of the frame.
-  ChangeHand(n);
-  // 3.
-  _hand = n;
-  if (Label* label = handText.Get()) label->SetText(FormatPlain(n));
-  if (Label* label = totalText.Get())
-    label->SetText(FormatPlain(static_cast<std::int64_t>(_hand) * _bet));
-  // 4.
-  if (TextBoard* board = messageBoard.Get()) board->GetObject().SetAsLastSibling();
-  // 5.
-  WritePreference(_platform.preferences, kHand, _hand);
-  // 6.
-  if (Object* object = dimmer.Get()) object->Destroy();
-}
-
-}  // namespace cw
+}  // namespace cw::ui

@@ -2,9 +2,9 @@
 
 #include <cmath>
 
-#include "controller/game.hpp"
 #include "engine/engine.hpp"
 #include "engine/object.hpp"
+#include "ui/factory.hpp"
 #include "widgets/image.hpp"
 
 namespace cw {
@@ -71,7 +71,7 @@ void Effect::Update(float dt) {
 
 void Blink::startBlink(std::string_view sprite) {
   if (isBlinking) return;
-  Object* made = Game::CreateImage(GetEngine(), "", sprite, {0, 0}, Color{1, 1, 1, 0});
+  Object* made = ui::CreateImage(GetEngine(), "", sprite, {0, 0}, Color{1, 1, 1, 0});
   made->SetParent(&GetObject());
   made->SetLocalPosition(0, 0);
   cover = made;

@@ -35,7 +35,7 @@ class CardTest : public testing::Test {
   CardTest() {
     object = Game::CreateImage(f.engine, "Card1", Card::kBack, {0, 0});
     card = object->AddComponent<RecordingCard>();
-    EXPECT_EQ(card->Init(f.game), card);
+    EXPECT_EQ(card->Init([this] { f.game.OnCardOpenEnded(); }), card);
     card->SetCard(314);
   }
 

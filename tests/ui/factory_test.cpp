@@ -4,6 +4,7 @@
 #include "engine/engine.hpp"
 #include "engine/frame_driver.hpp"
 #include "engine/pointer_router.hpp"
+#include "ui/factory.hpp"
 #include "widgets/image.hpp"
 #include "widgets/label.hpp"
 #include "widgets/selectable.hpp"
@@ -40,6 +41,24 @@ TEST_F(Factory, MadeObjectsAreUnattachedAndUnplacedUntilTheCallerAttachesThem) {
   EXPECT_EQ(image->Size(), (Vec2{300, 200}));
   EXPECT_EQ(image->WorldTransform().Apply({0, 0}), button->WorldTransform().Apply({0, 0}));
   EXPECT_EQ(view->Find("Panel"), image);
+}
+
+TEST_F(Factory, AttachKeepsTheLocalValuesAndPlacesTheChild) {
+  Object* parent = engine.CreateObject("Parent");
+  parent->SetLocalPosition(100, 50);
+  parent->SetLocalScale(2);
+  Object* child = ui::CreateImage(engine, "Child", "", {10, 10}, kRed);
+  child->SetLocalScale(0.5f);
+  EXPECT_EQ(ui::Attach(child, parent, -20, 30), child);
+  EXPECT_EQ(child->Parent(), parent);
+  EXPECT_EQ(child->LocalPosition(), (Vec3{-20, 30, 0}));
+  EXPECT_EQ(child->LocalScale(), (Vec3{0.5f, 0.5f, 0.5f}));
+  EXPECT_EQ(child->WorldTransform().Apply({0, 0}), (Vec2{60, 110}));
+  // Without a parent only the place changes.
+  Object* root = ui::CreateImage(engine, "Root", "", {10, 10}, kRed);
+  ui::Attach(root, nullptr, Vec2{7, 8});
+  EXPECT_EQ(root->Parent(), nullptr);
+  EXPECT_EQ(root->LocalPosition(), (Vec3{7, 8, 0}));
 }
 
 struct SizeCase {

@@ -1,4 +1,4 @@
-#include "ui/history_view.hpp"
+#include "controller/history_view.hpp"
 
 #include <gtest/gtest.h>
 

@@ -5,7 +5,7 @@
 namespace cw {
 
 // What the table's boards say besides the hands' names. The table makes these ready before they
-// first show (see InitGameView), so the texts live in one place.
+// first show (see the table builder), so the texts live in one place.
 inline constexpr std::string_view kNoWinCaption = "NOT A WINNING HAND";
 inline constexpr std::string_view kHoldHintCaption = "TAP OR SWIPE CARDS TO HOLD";
 inline constexpr std::string_view kPickCaption = "SELECT HIGHER CARD";

@@ -1,7 +1,7 @@
 // The HISTORY screen, over the lobby or the table: the last rounds as cards, browsable, the
 // latest session's figures with a chart of the cash, and the fairness check of the recorded
 // deals. The history is read once when the screen opens; browsing only changes what shows.
-#include "ui/history_view.hpp"
+#include "controller/history_view.hpp"
 
 #include <algorithm>
 #include <memory>
@@ -11,13 +11,15 @@
 #include "controller/game.hpp"
 #include "controller/history_figures.hpp"
 #include "rules/variants.hpp"
-#include "ui/attach.hpp"
+#include "ui/factory.hpp"
 #include "ui/card.hpp"
 #include "ui/number_format.hpp"
 #include "widgets/effects.hpp"
 #include "widgets/selectable.hpp"
 
 namespace cw {
+
+using ui::Attach;
 
 namespace {
 

@@ -1,0 +1,371 @@
+// The controller's side of the screens: the layout units it keeps, the widget factory under its
+// own names, and the screen builders of src/ui given the controller's data and actions. The
+// widgets they return are what the round, the payout and the rewards update later.
+#include <algorithm>
+#include <utility>
+
+#include "controller/game.hpp"
+#include "controller/history_view.hpp"
+#include "controller/preference_keys.hpp"
+#include "ui/captions.hpp"
+#include "ui/dialogs.hpp"
+#include "ui/factory.hpp"
+#include "ui/game_view.hpp"
+#include "ui/main_view.hpp"
+#include "ui/number_format.hpp"
+#include "ui/options_view.hpp"
+#include "ui/palette.hpp"
+#include "ui/pickers.hpp"
+
+namespace cw {
+
+namespace {
+
+// What a result panel may say: the variant's paying hands and the miss.
+std::vector<std::string> ResultNames(const std::vector<int>& rewardType) {
+  std::vector<std::string> names;
+  for (const int type : rewardType)
+    names.emplace_back(rules::TYPES[static_cast<std::size_t>(type)]);
+  names.emplace_back(kNoWinCaption);
+  return names;
+}
+
+}  // namespace
+
+// ---- Layout units ----
+
+void Game::ComputeLayoutUnits() {
+  _layout = ComputeLayout(ToLayoutScreen(_platform.screen));
+  SAFE_SIZE = _layout.SAFE_SIZE;
+  WIN_SIZE = _layout.WIN_SIZE;
+  SAFE_POSITION = _layout.SAFE_POSITION;
+  cameraSize = _layout.cameraHalfHeight;
+}
+
+void Game::EstimateBannerHeight() {
+  BANNER_HEIGHT = _layout.BANNER_HEIGHT;
+}
+
+void Game::ReportBannerHeight(float heightPx) {
+  _layout.ReportBannerHeight(heightPx);
+  BANNER_HEIGHT = _layout.BANNER_HEIGHT;
+}
+
+Vec2 Game::PopupCentre() const {
+  return ui::PopupFrameOf(Units()).centre;
+}
+
+ui::ScreenUnits Game::Units() const {
+  return {SAFE_SIZE, WIN_SIZE, SAFE_POSITION, BANNER_HEIGHT};
+}
+
+// ---- Widget factory ----
+
+Object* Game::CreateImage(Engine& engine, std::string_view name, std::string_view file, Vec2 size,
+                          Color color, ImageType type) {
+  return ui::CreateImage(engine, name, file, size, color, type);
+}
+
+Object* Game::CreateImage(Engine& engine, std::string_view name, std::string_view file, Vec2 size,
+                          ImageType type) {
+  return ui::CreateImage(engine, name, file, size, ui::kWhite, type);
+}
+
+Object* Game::CreateImage(Engine& engine, std::string_view name,
+                          std::shared_ptr<const Sprite> sprite, Vec2 size, Color color,
+                          ImageType type) {
+  return ui::CreateImage(engine, name, std::move(sprite), size, color, type);
+}
+
+Object* Game::CreateLabel(Engine& engine, std::string_view name, std::string_view font,
+                          std::string_view label, int font_size, Color color, Vec2 label_size,
+                          TextAnchor anchor, float line_space) {
+  return ui::CreateLabel(engine, name, font, label, font_size, color, label_size, anchor,
+                         line_space);
+}
+
+Object* Game::CreateLabel(Engine& engine, std::string_view name, std::string_view font,
+                          std::string_view label, int font_size, Color color, bool bestFit,
+                          TextAnchor anchor, float line_space) {
+  return ui::CreateLabel(engine, name, font, label, font_size, color, bestFit, anchor, line_space);
+}
+
+Object* Game::CreateButton(Engine& engine, std::string_view name, std::string_view file, Vec2 size,
+                           std::function<void()> callback, std::string_view pressed,
+                           std::string_view disabled) {
+  return ui::CreateButton(engine, name, file, size, std::move(callback), pressed, disabled);
+}
+
+// ---- The table ----
+
+namespace {
+
+// What the table's controls do: the controller's operations of the same names.
+ui::TableActions TableActionsOf(Game& game) {
+  ui::TableActions actions;
+  actions.onOptions = [&game] { game.OnOptions(game.gameView.Get()); };
+  actions.onLobby = [&game] { game.OnLobby(); };
+  actions.onCard = [&game](int j) { game.OnCard(j); };
+  actions.onStroke = [&game](int i) { game.HoldHands(i, false); };
+  actions.onCardOpenEnded = [&game] { game.OnCardOpenEnded(); };
+  actions.onDeal = [&game] { game.OnDeal(); };
+  actions.onShop = [&game] { game.OnShop(); };
+  actions.onDouble = [&game] { game.OnDouble(); };
+  actions.onHand = [&game] {
+    game.PlaySound(game.buttonSound, 1, 0);
+    game.ShowHand();
+  };
+  actions.onBet = [&game] { game.OnBet(); };
+  actions.onDenom = [&game] {
+    game.PlaySound(game.buttonSound, 1, 0);
+    game.ShowDenom();
+  };
+  return actions;
+}
+
+// The table's widgets become the controller's handles; the first hand leads both hand lists.
+void KeepTableWidgets(Game& game, ui::TableWidgets w) {
+  game.gameViewBg = w.bg;
+  game.cards0 = w.cards0;
+  game.buttons = std::move(w.buttons);
+  game.countText = std::move(w.countText);
+  game.rewardText = std::move(w.rewardText);
+  game.plusObject = w.plusObject;
+  game.doubleObject = w.doubleObject;
+  game.idleBoard = w.idleBoard;
+  game.cardPanelSwipe = w.cardPanelSwipe;
+  game.winPanel0 = w.winPanel0;
+  game.cardsPanel = w.cardsPanel;
+  game.messageBoard = w.messageBoard;
+  game.dealButton = w.dealButton;
+  game.betText = w.betText;
+  game.handText = w.handText;
+  game.totalText = w.totalText;
+  game.denomText = w.denomText;
+  game.creditText = w.creditText;
+  game.cashNumber = w.cashNumber;
+  game.winNumber = w.winNumber;
+  game.cards.assign(1, game.cards0);
+  game.winPanel.assign(1, game.winPanel0);
+  for (const ui::FurtherHand& hand : w.further) {
+    game.cards.push_back(hand.cards);
+    game.winPanel.push_back(hand.board);
+  }
+}
+
+}  // namespace
+
+void Game::InitGameView(int game) {
+  // The faces are decoded with the table, not on their first reveal.
+  _engine.Sprites().Prefetch("Images/Cards/");
+  const auto variant = static_cast<rules::GAME>(game);
+  rules::VariantFields fields = rules::LoadVariant(variant);
+  ui::TableContent content;
+  content.title = rules::Title(variant);
+  str_idle = {"GOOD LUCK", "TAP 'DEAL' TO START", content.title, "BET 5 CREDITS"};
+  _idle = 0;
+  colors = ui::kPayRowColours;
+  for (std::size_t l = 0; l < fields.reward_type.size(); ++l) {
+    const int row = static_cast<int>(l);
+    content.payRows.push_back(
+        {TYPES[static_cast<std::size_t>(fields.reward_type[l])], colors[l],
+         rules::RowPay(fields, row, _bet),
+         std::max(rules::RowPay(fields, row, MAXBET - 1), rules::RowPay(fields, row, MAXBET))});
+  }
+  content.resultNames = ResultNames(fields.reward_type);
+  content.messages = {std::string(kHoldHintCaption), std::string(kPickCaption),
+                      std::string(kPickWonCaption), std::string(kPickLostCaption)};
+  content.cash = _cash;
+  content.credit = _credit;
+  content.denom = _denom;
+  content.hand = _hand;
+  content.bet = _bet;
+  content.win = _win;
+  isDeuce = fields.isDeuce;
+  isJoker = fields.isJoker;
+  reward_type = std::move(fields.reward_type);
+  reward_unit = std::move(fields.reward_unit);
+  reward_full = std::move(fields.reward_full);
+  KeepTableWidgets(
+      *this, ui::BuildTable(_engine, gameView.Get(), Units(), content, TableActionsOf(*this)));
+  // The faces are decoded ahead, not on their first reveal; asked after the table's own art,
+  // which the table shows at once, when the lobby has not already asked for them.
+  _engine.Sprites().Prefetch("Images/Cards/");
+}
+
+void Game::ChangeHand(int hand) {
+  // Each further hand's panel goes whole, at the end of the frame.
+  for (std::size_t i = 1; i < cards.size(); ++i) {
+    if (Card* first = cards[i][0].Get()) {
+      if (Object* panel = first->GetObject().Parent()) panel->Destroy();
+    }
+  }
+  cards.assign(1, cards0);
+  winPanel.assign(1, winPanel0);
+  for (const ui::FurtherHand& further :
+       ui::BuildFurtherHands(_engine, cardsPanel.Get(), hand, ResultNames(reward_type),
+                             [this] { OnCardOpenEnded(); })) {
+    cards.push_back(further.cards);
+    winPanel.push_back(further.board);
+  }
+}
+
+// ---- The lobby ----
+
+void Game::InitMainView() {
+  Object* root = mainView.Get();
+  if (root == nullptr) return;
+  ui::LobbyContent content;
+  for (int g = 0; g < GAMES; ++g) {
+    content.tileSprites.push_back("Images/g_" +
+                                  std::string(rules::GameName(static_cast<rules::GAME>(g))));
+  }
+  content.cash = _cash;
+  content.onOptions = [this] { OnOptions(mainView.Get()); };
+  content.onGame = [this](int g) { OnGame(g); };
+  content.onCompany = [this] { OnCompany(); };
+  content.onShop = [this] { OnShop(); };
+  content.cashTick = [this] { PlaySound(creditSound, 1, 0); };
+  const ui::LobbyWidgets w = ui::BuildLobby(_engine, root, Units(), content);
+  gameListPanel = w.gameListPanel;
+  lastPlayedFlag = w.lastPlayedFlag;
+  mostPlayedFlag = w.mostPlayedFlag;
+  cashNumber_main = w.cash;
+  bonusText_main = w.bonusText;
+  PlaceFlags();
+  ShowBonusCountdownNow();
+  // The card faces are decoded next, after the lobby's own art, while the lobby shows: a table
+  // then opens with them ready.
+  _engine.Sprites().Prefetch("Images/Cards/");
+}
+
+// ---- Options and pickers ----
+
+void Game::OnOptions(Object* view) {
+  PlaySound(buttonSound, 1, 0);
+  ShowOptions(view);
+}
+
+void Game::ShowOptions(Object* view) {
+  if (view == nullptr) return;
+  ui::OptionsContent content;
+  content.sound = isSound;
+  content.ambient = isAmbient;
+  content.autoHold = isAutoHold;
+  content.version = PROJECT_VERSION;
+  content.click = [this] { PlaySound(buttonSound, 1, 0); };
+  content.onSound = [this](bool on) {
+    // The click sounds with the setting as it was: off still clicks, on is silent.
+    PlaySound(buttonSound, 1, 0);
+    isSound = on;
+    WritePreference(_platform.preferences, kIsSound, on);
+  };
+  content.onAmbient = [this](bool on) {
+    isAmbient = on;
+    WritePreference(_platform.preferences, kIsAmbient, on);
+    PlaySound(buttonSound, 1, 0);
+    if (ambientSource == nullptr) return;
+    // From its beginning, even when it was playing.
+    ambientSource->Stop();
+    if (on) ambientSource->Play();
+  };
+  content.onAutoHold = [this](bool on) {
+    isAutoHold = on;
+    WritePreference(_platform.preferences, kIsAutoHold, on);
+    PlaySound(buttonSound, 1, 0);
+  };
+  content.onAchievement = [this] { OnAchievement(); };
+  content.onLeaderboard = [this] { OnLeaderBoard(); };
+  content.onRateNow = [this] { OnRateNow(); };
+  Object* dimmer = ui::BuildOptions(_engine, view, ui::PopupFrameOf(Units()), std::move(content));
+  AddHistoryButton(*this, dimmer->Find("Popup"), view);
+}
+
+void Game::ShowDenom() {
+  Object* view = gameView.Get();
+  if (view == nullptr) return;
+  const std::vector<ui::DenomChoice> choices = ui::DenomChoices(DENOMS, _cash, _hand, _bet);
+  ui::BuildDenomPicker(
+      _engine, view, ui::PopupFrameOf(Units()), choices, [this] { PlaySound(buttonSound, 1, 0); },
+      [this](std::size_t k) { SelectDenom(k); }, [this] { OnShop(); });
+}
+
+void Game::SelectDenom(std::size_t k) {
+  const std::int64_t d = DENOMS[k];
+  // The bet steps up to the top and wraps to 1, as the bet button would step it; bounded,
+  // since OnBet refuses outside an idle round.
+  const std::int64_t e = d * _hand;
+  if (e <= _cash && _cash < e * _bet) {
+    for (int step = 0; step < MAXBET && _bet != 1; ++step) OnBet();
+  }
+  // A win is staked at the denomination it was won at: the double-up offer ends here, as it
+  // does on a bet change.
+  if (d != _denom) {
+    if (Object* object = doubleObject.Get()) object->SetActive(false);
+    if (Object* object = plusObject.Get()) object->SetActive(true);
+  }
+  _denom = d;
+  _credit = _cash / d;
+  if (Label* label = denomText.Get()) label->SetText(FormatDenom(d));
+  if (Label* label = creditText.Get()) label->SetText(FormatCredit(_credit));
+  WritePreference(_platform.preferences, kDenom, _denom);
+}
+
+void Game::ShowHand() {
+  Object* view = gameView.Get();
+  if (view == nullptr) return;
+  ui::BuildHandPicker(
+      _engine, view, ui::PopupFrameOf(Units()), HANDS, [this] { PlaySound(buttonSound, 1, 0); },
+      [this](std::size_t k) { SelectHand(k); });
+}
+
+void Game::SelectHand(std::size_t k) {
+  const int n = HANDS[k];
+  // The old hands' panels go at the end of the frame.
+  ChangeHand(n);
+  _hand = n;
+  if (Label* label = handText.Get()) label->SetText(FormatPlain(n));
+  if (Label* label = totalText.Get())
+    label->SetText(FormatPlain(static_cast<std::int64_t>(_hand) * _bet));
+  // The new hands were added after the message board: it goes back on top of them.
+  if (TextBoard* board = messageBoard.Get()) board->GetObject().SetAsLastSibling();
+  WritePreference(_platform.preferences, kHand, _hand);
+}
+
+// ---- Dialogs ----
+
+void Game::ShowConfirm(Object* view, std::string_view title, std::string_view body,
+                       std::string_view ok, std::string_view cancel,
+                       std::function<void(bool)> callback) {
+  ui::BuildConfirm(
+      _engine, view, ui::PopupFrameOf(Units()), title, body, ok, cancel,
+      [this] { PlaySound(buttonSound, 1, 0); }, std::move(callback));
+  PlaySound(popupSound, 0.35f, 0);
+}
+
+void Game::ShowAlert(Object* view, std::string_view title, std::string_view body,
+                     std::string_view ok, std::function<void()> callback) {
+  ui::BuildAlert(
+      _engine, view, ui::PopupFrameOf(Units()), title, body, ok,
+      [this] { PlaySound(buttonSound, 1, 0); }, std::move(callback));
+  PlaySound(popupSound, 0.5f, 0);
+}
+
+void Game::ShowSaveFailure() {
+  const std::string reason = _saveWatch.TakeFailure();
+  if (reason.empty() || _saveAlertShown) return;
+  // Over whatever the player is looking at: the coin screen, the table or the lobby.
+  Object* shop = shopView.Get();
+  Object* view = shop != nullptr && shop->ActiveSelf() && IsShopViewBuilt() ? shop
+                 : isPlaying                                                ? gameView.Get()
+                                                                            : mainView.Get();
+  if (view == nullptr) return;  // told at a later failure, once a screen exists
+  _saveAlertShown = true;
+  _platform.log.Error("saves: progress not saved (" + reason + "); telling the player");
+  ShowAlert(view, "PROGRESS NOT SAVED",
+            "Your coins and settings could not be stored: " + reason +
+                ". The game keeps trying at every save.",
+            "OK");
+}
+
+}  // namespace cw
