@@ -21,6 +21,7 @@
 #include "rules/auto_hold.hpp"
 #include "rules/card.hpp"
 #include "rules/hand_types.hpp"
+#include "rules/round_state.hpp"
 #include "rules/variants.hpp"
 #include "services/ad_config.hpp"
 #include "services/audio.hpp"
@@ -164,7 +165,7 @@ class Game final : public EngineListener {
   std::vector<int> reward_full;
 
   // ---- Round state ----
-  int _state = 0;
+  rules::RoundState _state = rules::RoundState::kReady;
   int _state_card = 0;
   std::vector<int> _deck;
   std::vector<rules::Hand> _cards;
@@ -444,11 +445,6 @@ class Game final : public EngineListener {
   bool CheckDoubleWin() const;
   // Pays or takes the stake of the current pick, saves it and shows it.
   void UpdateDoubleResult(bool result);
-  // Credits at stake in pick number `pick` of the chain: _win doubled pick - 1 times.
-  std::int64_t DoubleStake(int pick) const;
-  // Whether one more pick may be offered: its win must still fit the 32-bit credit counters
-  // and the cash, so no chain can wrap the money.
-  bool CanDoubleAgain() const;
 
   // ---- Lobby navigation (controller/navigation.cpp) ----
   // From a lobby tile: the variant's table, reused when it is the one already built.

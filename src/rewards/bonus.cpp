@@ -4,7 +4,7 @@
 
 #include "controller/captions.hpp"
 #include "controller/game.hpp"
-#include "controller/money.hpp"
+#include "rules/money.hpp"
 #include "controller/preference_keys.hpp"
 #include "rewards/bonus_clock.hpp"
 #include "ui/number.hpp"

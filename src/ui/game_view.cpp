@@ -171,7 +171,7 @@ void Game::InitGameView(int game) {
                                 24, kWhite, Vec2{rowWidth, 35}, TextAnchor::MiddleLeft),
                     kBlack),
            row, 42, 0);
-    const int pay = _bet >= MAXBET ? reward_full[index] : _bet * reward_unit[index];
+    const long long pay = rules::RowPay(reward_unit, reward_full, static_cast<int>(index), _bet);
     Object* reward =
         Attach(Outlined(CreateLabel(engine, "Reward" + number, NARROW_FONT, FormatPlain(pay), 24,
                                     kWhite, Vec2{r * S.x / 2, 35}, TextAnchor::MiddleRight),
