@@ -2,13 +2,13 @@
 // five cards. A won pick may be followed by another at twice the stake; a lost one ends the chain.
 #include <algorithm>
 
-#include "controller/captions.hpp"
 #include "controller/game.hpp"
 #include "controller/preference_keys.hpp"
 #include "rules/card.hpp"
 #include "rules/double_up.hpp"
 #include "rules/money.hpp"
 #include "rules/round_state.hpp"
+#include "ui/captions.hpp"
 #include "ui/number_format.hpp"
 
 namespace cw {
@@ -28,8 +28,7 @@ void Game::StartDouble() {
   timer_idle = 0;
   // Only the meters leave the stake out; the money changes when the pick is decided.
   const std::int64_t stake = rules::DoubleStake(_win, _double);
-  if (Number* number = cashNumber.Get()) number->SetNumber(_cash - stake * _denom, kCashFormat, 2);
-  if (Label* label = creditText.Get()) label->SetText(FormatCredit(_credit - stake));
+  ShowMoney(Meters(), _cash - stake * _denom, _credit - stake, {.lobbyAndShop = false});
   BlankWin();
   if (TextBoard* board = messageBoard.Get()) {
     if (Label* label = board->Label()) label->SetText(std::string(kPickCaption));
@@ -130,17 +129,12 @@ void Game::UpdateDoubleResult(bool result) {
                     AddCoins(ReadPreference(preferences, kWinTotal), _denom * change));
   });
   if (!stored) _platform.log.Error("cash: the double-up's values were not stored");
-  if (Number* number = cashNumber.Get()) number->SetNumber(_cash, kCashFormat, 2);
-  if (Label* label = creditText.Get()) label->SetText(FormatCredit(_credit));
+  ShowMoney(Meters(), _cash, _credit);
   if (result) {
     CountUpWin(stake, 2 * stake, stake);
   } else {
     BlankWin();
   }
-  if (IsShopViewBuilt()) {
-    if (Number* shop = cashNumber_shop.Get()) shop->SetNumber(_cash, kCashFormat, 2);
-  }
-  if (Number* main = cashNumber_main.Get()) main->SetNumber(_cash, kCashFormat, 2);
 }
 
 }  // namespace cw

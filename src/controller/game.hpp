@@ -30,6 +30,7 @@
 #include "services/platform.hpp"
 #include "ui/card.hpp"
 #include "ui/layout.hpp"
+#include "ui/money_meters.hpp"
 #include "ui/number.hpp"
 #include "ui/swipe.hpp"
 #include "ui/text_widgets.hpp"
@@ -501,6 +502,8 @@ class Game final : public EngineListener {
   bool Reachable(const Object* object, bool pressable) const;
   // The held flags of the first hand, for the draw.
   std::array<bool, 5> HeldPositions() const;
+  // The money meters of the screens built so far.
+  MoneyMeters Meters() const;
   // Moves the audio sources on to the engine's time; once per frame.
   void AdvanceAudio();
   // Keeps a damaged cash file under another name, so that the save that follows cannot lose it.

@@ -6,13 +6,13 @@
 #include <numeric>
 #include <string_view>
 
-#include "controller/captions.hpp"
 #include "controller/game.hpp"
 #include "controller/preference_keys.hpp"
 #include "rewards/game_service_ids.hpp"
 #include "rules/money.hpp"
 #include "rules/round_state.hpp"
 #include "rules/variants.hpp"
+#include "ui/captions.hpp"
 #include "ui/number_format.hpp"
 
 namespace cw {
@@ -137,12 +137,7 @@ void Game::UpdateResult(const std::vector<int>& count) {
   if (!stored) _platform.log.Error("cash: the round's values were not stored");
   const std::int64_t total =
       std::accumulate(gamePlayedCount.begin(), gamePlayedCount.end(), std::int64_t{0});
-  if (Number* number = cashNumber.Get()) number->SetNumber(_cash, kCashFormat, 2);
-  if (Label* label = creditText.Get()) label->SetText(FormatCredit(_credit));
-  if (IsShopViewBuilt()) {
-    if (Number* shop = cashNumber_shop.Get()) shop->SetNumber(_cash, kCashFormat, 2);
-  }
-  if (Number* main = cashNumber_main.Get()) main->SetNumber(_cash, kCashFormat, 2);
+  ShowMoney(Meters(), _cash, _credit);
   IGameServices& services = _platform.gameServices;
   // The win counts up, and a signed-in player's total and hands are reported.
   if (_win > 0) {

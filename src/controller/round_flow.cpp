@@ -3,13 +3,13 @@
 #include <optional>
 #include <string>
 
-#include "controller/captions.hpp"
 #include "controller/game.hpp"
 #include "controller/preference_keys.hpp"
 #include "engine/pointer_router.hpp"
 #include "rules/evaluator.hpp"
 #include "rules/round_state.hpp"
 #include "rules/variants.hpp"
+#include "ui/captions.hpp"
 #include "ui/number_format.hpp"
 #include "widgets/image.hpp"
 
@@ -136,8 +136,7 @@ void Game::StartDeal() {
   _double = 0;
   timer_idle = 0;
   BlankWin();
-  if (Number* number = cashNumber.Get()) number->SetNumber(_cash, kCashFormat, 2);
-  if (Label* label = creditText.Get()) label->SetText(FormatCredit(_credit));
+  ShowMoney(Meters(), _cash, _credit, {.lobbyAndShop = false});
   for (const Handle<TextBoard>& panel : winPanel) {
     if (TextBoard* board = panel.Get()) board->SetActive(false);
   }

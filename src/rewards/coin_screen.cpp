@@ -3,9 +3,9 @@
 #include <string>
 
 #include "ads/rewarded_ads_button.hpp"
-#include "controller/captions.hpp"
 #include "controller/game.hpp"
 #include "rewards/bonus_clock.hpp"
+#include "ui/captions.hpp"
 #include "ui/number.hpp"
 #include "widgets/effects.hpp"
 #include "widgets/selectable.hpp"

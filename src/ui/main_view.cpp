@@ -4,9 +4,9 @@
 #include <cmath>
 #include <string>
 
-#include "controller/captions.hpp"
 #include "controller/game.hpp"
 #include "ui/attach.hpp"
+#include "ui/captions.hpp"
 #include "ui/number.hpp"
 #include "ui/number_format.hpp"
 #include "widgets/effects.hpp"
