@@ -187,10 +187,10 @@ class Game final : public EngineListener {
   // Half-height of the orthographic camera: one world unit is one layout unit.
   float cameraSize = 0;
 
-  // Early start-up, step 2: the scale factor, SAFE_SIZE, WIN_SIZE, SAFE_POSITION and the camera,
+  // At the early start-up: the scale factor, SAFE_SIZE, WIN_SIZE, SAFE_POSITION and the camera,
   // from the platform's screen metrics.
   void ComputeLayoutUnits();
-  // Early start-up, step 4: the banner strip estimated from the pixel density, kept between 100
+  // At the early start-up: the banner strip estimated from the pixel density, kept between 100
   // units and 15 % of the screen height.
   void EstimateBannerHeight();
   // The banner ad measured itself (pixels): the strip becomes exactly that tall, unbounded.
@@ -370,7 +370,7 @@ class Game final : public EngineListener {
   // coin shower, which only the count's end would have stopped.
   void BlankWin();
   // ---- Notifications (rewards/notifications.cpp) ----
-  // Early start-up, step 7: the one channel every notification goes on.
+  // At the early start-up: the one channel every notification goes on.
   void RegisterNotificationChannel();
   // Rebuilds the whole schedule: the bonus (only while it is still counting down), the
   // reminders, the yearly and dated greetings, and the coming Friday. At the main start-up and
@@ -391,7 +391,7 @@ class Game final : public EngineListener {
   // By achievement class, and for 5, 10, 15 and 20 rounds played.
   std::array<std::string, kHandAchievements> achievementID = HandAchievementIds();
   std::array<std::string, kGameCountAchievements> achievementID_games = GameCountAchievementIds();
-  // Main start-up, step 13: the leaderboard and achievements registered with the client, then
+  // At the main start-up: the leaderboard and achievements registered with the client, then
   // the silent sign-in; a success stores "Authenticated".
   void StartGameServices();
   // The options' LEADERBOARD and ACHIEVEMENTS: the client's screen, signing in first (with a
@@ -520,9 +520,9 @@ class Game final : public EngineListener {
   void SelectHand(std::size_t k, ObjectHandle dimmer);
 
   // ---- Ads and bonus steps (ads/game_ads.cpp, rewards/bonus.cpp) ----
-  // Early start-up, step 5: the ad components, the debug log, and the first network started.
+  // At the early start-up: the ad components, the debug log, and the first network started.
   void InitDisplayAds();
-  // Main start-up, step 15: the second network, loading its first video once ready.
+  // At the main start-up: the second network, loading its first video once ready.
   void InitVideoAds();
   // When the game goes: the ad components drop their ads while the ad clients still exist.
   void ReleaseAds();
