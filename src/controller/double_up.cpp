@@ -3,11 +3,11 @@
 #include <algorithm>
 
 #include "controller/game.hpp"
-#include "controller/preference_keys.hpp"
 #include "rules/card.hpp"
 #include "rules/double_up.hpp"
 #include "rules/money.hpp"
 #include "rules/round_state.hpp"
+#include "settings/preference_keys.hpp"
 #include "ui/captions.hpp"
 #include "ui/number_format.hpp"
 

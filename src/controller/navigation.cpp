@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "controller/game.hpp"
-#include "controller/preference_keys.hpp"
+#include "settings/preference_keys.hpp"
 
 namespace cw {
 

@@ -7,11 +7,11 @@
 #include <string_view>
 
 #include "controller/game.hpp"
-#include "controller/preference_keys.hpp"
 #include "rewards/game_service_ids.hpp"
 #include "rules/money.hpp"
 #include "rules/round_state.hpp"
 #include "rules/variants.hpp"
+#include "settings/preference_keys.hpp"
 #include "ui/captions.hpp"
 #include "ui/number_format.hpp"
 

@@ -4,11 +4,11 @@
 #include <string>
 
 #include "controller/game.hpp"
-#include "controller/preference_keys.hpp"
 #include "engine/pointer_router.hpp"
 #include "rules/evaluator.hpp"
 #include "rules/round_state.hpp"
 #include "rules/variants.hpp"
+#include "settings/preference_keys.hpp"
 #include "ui/captions.hpp"
 #include "ui/number_format.hpp"
 #include "widgets/image.hpp"

@@ -5,9 +5,9 @@
 #include <utility>
 
 #include "controller/game.hpp"
-#include "controller/preference_keys.hpp"
 #include "rules/hand_types.hpp"
 #include "rules/variants.hpp"
+#include "settings/preference_keys.hpp"
 
 namespace cw {
 

@@ -3,9 +3,9 @@
 #include <string>
 
 #include "controller/game.hpp"
-#include "controller/preference_keys.hpp"
 #include "rewards/bonus_clock.hpp"
 #include "rules/money.hpp"
+#include "settings/preference_keys.hpp"
 #include "ui/captions.hpp"
 #include "ui/number.hpp"
 

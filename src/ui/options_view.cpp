@@ -4,7 +4,7 @@
 #include <string>
 
 #include "controller/game.hpp"
-#include "controller/preference_keys.hpp"
+#include "settings/preference_keys.hpp"
 #include "ui/attach.hpp"
 #include "widgets/effects.hpp"
 #include "widgets/selectable.hpp"

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "controller/game.hpp"
-#include "controller/preference_keys.hpp"
+#include "settings/preference_keys.hpp"
 #include "ui/attach.hpp"
 #include "ui/number_format.hpp"
 #include "widgets/effects.hpp"

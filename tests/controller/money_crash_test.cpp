@@ -30,11 +30,11 @@
 #include "backends/headless/headless_platform.hpp"
 #include "controller/cash_file.hpp"
 #include "controller/game.hpp"
-#include "controller/preference_keys.hpp"
 #include "engine/engine.hpp"
 #include "engine/frame_driver.hpp"
 #include "engine/random.hpp"
 #include "rules/double_up.hpp"
+#include "settings/preference_keys.hpp"
 
 namespace cw {
 namespace {

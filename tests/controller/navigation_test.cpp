@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "controller/preference_keys.hpp"
 #include "rewards/scripted_random.hpp"
+#include "settings/preference_keys.hpp"
 #include "support/started_game.hpp"
 
 namespace cw {
