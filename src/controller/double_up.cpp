@@ -9,18 +9,23 @@
 #include "rules/round_state.hpp"
 #include "settings/preference_keys.hpp"
 #include "ui/captions.hpp"
+#include "ui/card.hpp"
 #include "ui/number_format.hpp"
+#include "ui/text_widgets.hpp"
+#include "widgets/label.hpp"
 
 namespace cw {
 
 using rules::RoundState;
 
+// The table's DOUBLE?: a pick on the round's win, only between rounds with a win.
 void Game::OnDouble() {
   if (_win > 0 && _state == RoundState::kReady &&
       rules::CanDoubleAgain(_win, _double, _cash, _denom))
     StartDouble();
 }
 
+// Deals the pick's five cards from a fresh plain deck and turns the dealer's card.
 void Game::StartDouble() {
   PlaySound(dealSound, 1, 0);
   _state = RoundState::kDealerTurning;
@@ -78,6 +83,7 @@ void Game::OpenCard(int index) {
   card->Open(_speed);
 }
 
+// Whether the held pick beats the dealer's card.
 bool Game::CheckDoubleWin() const {
   const Card* dealer = cards0[0].Get();
   if (dealer == nullptr) return false;
@@ -89,6 +95,7 @@ bool Game::CheckDoubleWin() const {
   return false;
 }
 
+// The end of a pick, once its last card has turned.
 void Game::EndDouble() {
   const bool won = CheckDoubleWin();
   if (TextBoard* board = messageBoard.Get()) {
@@ -115,6 +122,7 @@ void Game::EndDouble() {
   }
 }
 
+// Pays or takes the stake of the current pick, saves it and shows it.
 void Game::UpdateDoubleResult(bool result) {
   if (_double < 1) return;
   const std::int64_t stake = rules::DoubleStake(_win, _double);

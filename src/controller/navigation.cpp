@@ -4,6 +4,7 @@
 
 #include "controller/game.hpp"
 #include "settings/preference_keys.hpp"
+#include "ui/text_widgets.hpp"
 
 namespace cw {
 
@@ -26,6 +27,7 @@ void PutFlag(Object* flag, Object* list, int index) {
 
 }  // namespace
 
+// From a lobby tile: the variant's table, reused when it is the one already built.
 void Game::OnGame(int game) {
   PlaySound(gameSound, 1, 0);
   // The old table goes whole at the end of the frame; its routines end with it.
@@ -42,6 +44,7 @@ void Game::OnGame(int game) {
   StartBonusPrompt(gameView);
 }
 
+// The table's MORE GAMES: back to the lobby, after an interstitial when one is ready.
 void Game::OnLobby() {
   PlaySound(buttonSound, 1, 0);
   SaveCash(true);
@@ -72,6 +75,7 @@ void Game::OnLobby() {
   StartBonusPrompt(mainView);
 }
 
+// Puts the LAST PLAYED and MOST PLAYED flags on their tiles, or hides them.
 void Game::PlaceFlags() {
   Object* list = gameListPanel.Get();
   Object* last = lastPlayedFlag.Get();

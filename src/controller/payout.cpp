@@ -13,7 +13,11 @@
 #include "rules/variants.hpp"
 #include "settings/preference_keys.hpp"
 #include "ui/captions.hpp"
+#include "ui/card.hpp"
+#include "ui/number.hpp"
 #include "ui/number_format.hpp"
+#include "ui/text_widgets.hpp"
+#include "widgets/label.hpp"
 
 namespace cw {
 
@@ -25,6 +29,8 @@ constexpr int kBigWin = 3;  // credits; above this the win loops its sound while
 
 }  // namespace
 
+// A win of `amount` above 3 credits loops the coin shower until the count ends, a smaller one
+// chimes once. Paid rounds and won picks.
 void Game::CountUpWin(std::int64_t from, std::int64_t to, std::int64_t amount) {
   const bool big = amount > kBigWin;
   const bool loops = big && isSound && audioSource != nullptr;
@@ -46,6 +52,8 @@ void Game::CountUpWin(std::int64_t from, std::int64_t to, std::int64_t amount) {
   }
 }
 
+// For the next deal or pick: a count still running stops, and so does its coin shower, which only
+// the count's end would have stopped.
 void Game::BlankWin() {
   if (Number* number = winNumber.Get()) number->Invisible();
   // Only the main clip: the deal's one-shot may already be sounding.

@@ -10,8 +10,13 @@
 #include "rules/variants.hpp"
 #include "settings/preference_keys.hpp"
 #include "ui/captions.hpp"
+#include "ui/card.hpp"
 #include "ui/number_format.hpp"
+#include "ui/swipe.hpp"
+#include "ui/text_widgets.hpp"
 #include "widgets/image.hpp"
+#include "widgets/label.hpp"
+#include "widgets/selectable.hpp"
 
 namespace cw {
 
@@ -169,6 +174,7 @@ void Game::StartDeal() {
   StartReveal(_speed);
 }
 
+// One reveal pass; each pass starts the next and ends, so one is waiting at any time.
 Routine Game::OpenCards(int speed) {
   // Turn down what the last reveal left face up, one card per pass.
   if (_state_card == 1) {
@@ -330,6 +336,7 @@ void Game::ToggleHeldMarker(int index, bool withSound) {
   card->held(!card->held());
 }
 
+// The held flags of the first hand, for the draw.
 std::array<bool, 5> Game::HeldPositions() const {
   std::array<bool, 5> held{};
   for (int j = 0; j < 5; ++j) {

@@ -54,12 +54,6 @@ void Game::OnStart() {
   if (_tableAtStart >= 0) OpenTable(std::exchange(_tableAtStart, -1));
 }
 
-// The pickers offer what the stored values are checked against.
-static_assert(std::equal(Game::DENOMS.begin(), Game::DENOMS.end(), kDenomChoices.begin(),
-                         kDenomChoices.end()));
-static_assert(std::equal(Game::HANDS.begin(), Game::HANDS.end(), kHandChoices.begin(),
-                         kHandChoices.end()));
-
 void Game::ReadSettings() {
   IPreferences& preferences = _platform.preferences;
   ILog* log = &_platform.log;

@@ -8,6 +8,7 @@
 #include "settings/preference_keys.hpp"
 #include "ui/captions.hpp"
 #include "ui/number.hpp"
+#include "widgets/label.hpp"
 
 namespace cw {
 

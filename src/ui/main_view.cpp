@@ -9,7 +9,9 @@
 #include "ui/captions.hpp"
 #include "ui/number.hpp"
 #include "ui/number_format.hpp"
+#include "ui/text_widgets.hpp"
 #include "widgets/effects.hpp"
+#include "widgets/label.hpp"
 #include "widgets/scroll_rect.hpp"
 
 namespace cw {

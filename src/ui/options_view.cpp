@@ -6,6 +6,7 @@
 #include "controller/game.hpp"
 #include "settings/preference_keys.hpp"
 #include "ui/attach.hpp"
+#include "ui/text_widgets.hpp"
 #include "widgets/effects.hpp"
 #include "widgets/selectable.hpp"
 

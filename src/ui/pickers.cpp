@@ -6,7 +6,9 @@
 #include "settings/preference_keys.hpp"
 #include "ui/attach.hpp"
 #include "ui/number_format.hpp"
+#include "ui/text_widgets.hpp"
 #include "widgets/effects.hpp"
+#include "widgets/label.hpp"
 #include "widgets/selectable.hpp"
 
 namespace cw {

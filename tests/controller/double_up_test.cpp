@@ -9,7 +9,10 @@
 #include "rules/double_up.hpp"
 #include "rules/money.hpp"
 #include "support/table_fixture.hpp"
+#include "ui/card.hpp"
 #include "ui/number.hpp"
+#include "widgets/label.hpp"
+#include "widgets/selectable.hpp"
 
 namespace cw {
 namespace {

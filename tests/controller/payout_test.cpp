@@ -9,7 +9,10 @@
 #include "controller/cash_file.hpp"
 #include "rules/money.hpp"
 #include "support/table_fixture.hpp"
+#include "ui/number.hpp"
 #include "ui/number_format.hpp"
+#include "ui/text_widgets.hpp"
+#include "widgets/label.hpp"
 
 namespace cw {
 namespace {

@@ -6,7 +6,11 @@
 #include "backends/headless/recording_audio.hpp"
 #include "rules/evaluator.hpp"
 #include "support/table_fixture.hpp"
+#include "ui/card.hpp"
+#include "ui/number.hpp"
 #include "ui/number_format.hpp"
+#include "widgets/label.hpp"
+#include "widgets/selectable.hpp"
 
 namespace cw {
 namespace {

@@ -18,6 +18,7 @@
 #include "engine/random.hpp"
 #include "rules/variants.hpp"
 #include "settings/preference_keys.hpp"
+#include "ui/card.hpp"
 #include "widgets/label.hpp"
 
 namespace cw::test {

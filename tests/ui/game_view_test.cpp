@@ -4,6 +4,10 @@
 #include <string>
 
 #include "support/table_fixture.hpp"
+#include "ui/card.hpp"
+#include "ui/swipe.hpp"
+#include "ui/text_widgets.hpp"
+#include "widgets/label.hpp"
 
 namespace cw {
 namespace {
