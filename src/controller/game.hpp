@@ -55,8 +55,8 @@ struct Sprite;
 class Game final : public EngineListener, public rules::VariantFields {
  public:
   // Constants of the controller.
-  static constexpr std::int64_t CASH = 30000;
-  static constexpr std::int64_t DENOM = 5;
+  static constexpr std::int64_t CASH = kCash.defaultValue;
+  static constexpr std::int64_t DENOM = kDenom.defaultValue;
   static constexpr int MAXBET = rules::MAXBET;
   static constexpr std::string_view PROJECT_VERSION = "1.5.3";
   static constexpr std::int64_t FREE_BONUS = 500;

@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "controller/game.hpp"
+#include "rewards/bonus_clock.hpp"
 #include "rules/hand_types.hpp"
 #include "rules/variants.hpp"
 #include "settings/preference_keys.hpp"
@@ -68,12 +69,11 @@ void Game::ReadSettings() {
 void Game::ReadBonusTime() {
   const DateTime now = _platform.clock.UtcNow();
   const std::string text = _platform.preferences.GetString(kBonusTime.name, "");
-  const std::optional<DateTime> stored = text.empty() ? std::nullopt : ParseDateTime(text);
-  if (!text.empty() && !stored) {
-    _platform.log.Warning("start-up: \"BonusTime\" holds \"" + text +
+  bonusTime = cw::ReadBonusTime(text, now);
+  if (!text.empty() && !ParseDateTime(text)) {
+    _platform.log.Warning("start-up: \"" + std::string(kBonusTime.name) + "\" holds \"" + text +
                           "\", not a date-time; the bonus is due now");
   }
-  bonusTime = stored.value_or(now);
   ticks = now.Ticks();
   _platform.preferences.SetString(kBonusTime.name, bonusTime.ToText());
 }

@@ -21,7 +21,7 @@ enum class RoundState : std::int32_t {
 
 // What the deal button starts.
 enum class DealAction { kNone, kDeal, kDraw };
-constexpr DealAction DealButtonAction(RoundState state) {
+[[nodiscard]] constexpr DealAction DealButtonAction(RoundState state) {
   switch (state) {
     case RoundState::kReady:
       return DealAction::kDeal;
@@ -35,7 +35,7 @@ constexpr DealAction DealButtonAction(RoundState state) {
 // What a tap on the first hand's card at `position` (0..4) does. The dealer's card (position 0)
 // is face up during a pick and cannot be picked.
 enum class CardTapAction { kNone, kHold, kPick };
-constexpr CardTapAction CardTap(RoundState state, int position) {
+[[nodiscard]] constexpr CardTapAction CardTap(RoundState state, int position) {
   if (state == RoundState::kHolding) return CardTapAction::kHold;
   if (state == RoundState::kPicking && position != 0) return CardTapAction::kPick;
   return CardTapAction::kNone;
@@ -43,7 +43,7 @@ constexpr CardTapAction CardTap(RoundState state, int position) {
 
 // The state after a first-hand card finished turning; empty when the turn moves nothing on (the
 // reveals of a deal or draw end through RevealEnd instead).
-constexpr std::optional<RoundState> AfterCardTurned(RoundState state) {
+[[nodiscard]] constexpr std::optional<RoundState> AfterCardTurned(RoundState state) {
   if (state == RoundState::kPickTurning) return RoundState::kPickRevealing;
   if (state == RoundState::kDealerTurning) return RoundState::kPicking;
   return std::nullopt;
@@ -51,7 +51,7 @@ constexpr std::optional<RoundState> AfterCardTurned(RoundState state) {
 
 // What a finished reveal of the first hand concludes.
 enum class RevealEnd { kNone, kDeal, kDraw, kPick };
-constexpr RevealEnd RevealEndOf(RoundState state) {
+[[nodiscard]] constexpr RevealEnd RevealEndOf(RoundState state) {
   switch (state) {
     case RoundState::kDealing:
       return RevealEnd::kDeal;
@@ -66,7 +66,7 @@ constexpr RevealEnd RevealEndOf(RoundState state) {
 
 // While a double-up's cards turn, the held flag marks the dealer's card and the pick, so the
 // held marker made then starts hidden.
-constexpr bool HidesHeldMarker(RoundState state) {
+[[nodiscard]] constexpr bool HidesHeldMarker(RoundState state) {
   return state == RoundState::kDealerTurning || state == RoundState::kPickTurning ||
          state == RoundState::kPickRevealing;
 }
