@@ -3,14 +3,14 @@
 #include <algorithm>
 
 #include "controller/game.hpp"
+#include "money/money.hpp"
+#include "money/number_format.hpp"
 #include "rules/card.hpp"
 #include "rules/double_up.hpp"
-#include "rules/money.hpp"
 #include "rules/round_state.hpp"
 #include "settings/preference_keys.hpp"
 #include "ui/captions.hpp"
 #include "ui/card.hpp"
-#include "ui/number_format.hpp"
 #include "ui/text_widgets.hpp"
 #include "widgets/label.hpp"
 

@@ -115,10 +115,7 @@ class Game final : public EngineListener, public rules::VariantFields {
 
   // The four full-screen roots the app creates before attaching the game; found at the main
   // start-up and alive for the whole run.
-  ObjectHandle gameView;
-  ObjectHandle mainView;
-  ObjectHandle shopView;
-  ObjectHandle bannerView;
+  ObjectHandle gameView, mainView, shopView, bannerView;
 
   // _cash from the cash file (or "Cash" when the last save was cut short before the file), else
   // "Cash" when the file is damaged, else the legacy file, else "Cash"; both copies then agree.

@@ -7,15 +7,15 @@
 #include <string_view>
 
 #include "controller/game.hpp"
+#include "money/money.hpp"
+#include "money/number_format.hpp"
 #include "rewards/game_service_ids.hpp"
-#include "rules/money.hpp"
 #include "rules/round_state.hpp"
 #include "rules/variants.hpp"
 #include "settings/preference_keys.hpp"
 #include "ui/captions.hpp"
 #include "ui/card.hpp"
 #include "ui/number.hpp"
-#include "ui/number_format.hpp"
 #include "ui/text_widgets.hpp"
 #include "widgets/label.hpp"
 

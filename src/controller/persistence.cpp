@@ -17,7 +17,7 @@
 #include "controller/cash_file.hpp"
 #include "controller/cash_store.hpp"
 #include "controller/game.hpp"
-#include "rules/money.hpp"
+#include "money/money.hpp"
 #include "settings/preference_keys.hpp"
 
 namespace cw {

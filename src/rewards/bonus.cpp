@@ -3,8 +3,8 @@
 #include <string>
 
 #include "controller/game.hpp"
+#include "money/money.hpp"
 #include "rewards/bonus_clock.hpp"
-#include "rules/money.hpp"
 #include "settings/preference_keys.hpp"
 #include "ui/captions.hpp"
 #include "ui/number.hpp"

@@ -4,8 +4,8 @@
 #include <climits>
 #include <cstdint>
 
+#include "money/money.hpp"
 #include "rules/card.hpp"
-#include "rules/money.hpp"
 
 // The double-up's arithmetic: what a pick stakes, whether another may be offered, and who wins.
 namespace cw::rules {

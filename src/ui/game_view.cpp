@@ -4,11 +4,11 @@
 #include <string>
 
 #include "controller/game.hpp"
+#include "money/number_format.hpp"
 #include "ui/attach.hpp"
 #include "ui/captions.hpp"
 #include "ui/card.hpp"
 #include "ui/number.hpp"
-#include "ui/number_format.hpp"
 #include "ui/swipe.hpp"
 #include "ui/text_widgets.hpp"
 #include "widgets/effects.hpp"

@@ -5,10 +5,10 @@
 #include <string>
 
 #include "controller/game.hpp"
+#include "money/number_format.hpp"
 #include "ui/attach.hpp"
 #include "ui/captions.hpp"
 #include "ui/number.hpp"
-#include "ui/number_format.hpp"
 #include "ui/text_widgets.hpp"
 #include "widgets/effects.hpp"
 #include "widgets/label.hpp"

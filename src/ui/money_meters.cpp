@@ -1,8 +1,8 @@
 #include "ui/money_meters.hpp"
 
+#include "money/number_format.hpp"
 #include "ui/captions.hpp"
 #include "ui/number.hpp"
-#include "ui/number_format.hpp"
 #include "widgets/label.hpp"
 
 namespace cw {

@@ -3,9 +3,9 @@
 #include <string>
 
 #include "controller/game.hpp"
+#include "money/number_format.hpp"
 #include "settings/preference_keys.hpp"
 #include "ui/attach.hpp"
-#include "ui/number_format.hpp"
 #include "ui/text_widgets.hpp"
 #include "widgets/effects.hpp"
 #include "widgets/label.hpp"

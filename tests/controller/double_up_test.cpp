@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
+#include "money/money.hpp"
 #include "rules/card.hpp"
 #include "rules/double_up.hpp"
-#include "rules/money.hpp"
 #include "support/table_fixture.hpp"
 #include "ui/card.hpp"
 #include "ui/number.hpp"

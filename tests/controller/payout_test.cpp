@@ -7,10 +7,10 @@
 
 #include "backends/headless/recording_audio.hpp"
 #include "controller/cash_file.hpp"
-#include "rules/money.hpp"
+#include "money/money.hpp"
+#include "money/number_format.hpp"
 #include "support/table_fixture.hpp"
 #include "ui/number.hpp"
-#include "ui/number_format.hpp"
 #include "ui/text_widgets.hpp"
 #include "widgets/label.hpp"
 

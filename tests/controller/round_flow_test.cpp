@@ -4,11 +4,11 @@
 #include <vector>
 
 #include "backends/headless/recording_audio.hpp"
+#include "money/number_format.hpp"
 #include "rules/evaluator.hpp"
 #include "support/table_fixture.hpp"
 #include "ui/card.hpp"
 #include "ui/number.hpp"
-#include "ui/number_format.hpp"
 #include "widgets/label.hpp"
 #include "widgets/selectable.hpp"
 

@@ -12,7 +12,7 @@
 #include "controller/game.hpp"
 #include "engine/engine.hpp"
 #include "engine/frame_driver.hpp"
-#include "rules/money.hpp"
+#include "money/money.hpp"
 #include "services/timed_audio.hpp"
 #include "settings/preference_keys.hpp"
 

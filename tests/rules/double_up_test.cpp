@@ -5,8 +5,8 @@
 #include <climits>
 #include <cstdint>
 
+#include "money/money.hpp"
 #include "rules/card.hpp"
-#include "rules/money.hpp"
 
 namespace cw::rules {
 namespace {
