@@ -18,7 +18,7 @@
 #include "commands.hpp"
 #include "controller/cash_file.hpp"
 #include "controller/cash_store.hpp"
-#include "controller/preference_keys.hpp"
+#include "settings/preference_keys.hpp"
 
 namespace cw::app {
 namespace {

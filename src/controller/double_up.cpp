@@ -1,73 +1,52 @@
 // The double-up: the round's win risked on a pick against the dealer's card, on the first hand's
 // five cards. A won pick may be followed by another at twice the stake; a lost one ends the chain.
 #include <algorithm>
-#include <climits>
 
 #include "controller/game.hpp"
-#include "controller/money.hpp"
-#include "controller/preference_keys.hpp"
+#include "money/money.hpp"
+#include "money/number_format.hpp"
 #include "rules/card.hpp"
+#include "rules/double_up.hpp"
+#include "rules/round_state.hpp"
+#include "settings/preference_keys.hpp"
 #include "ui/captions.hpp"
-#include "ui/number_format.hpp"
+#include "ui/card.hpp"
+#include "ui/text_widgets.hpp"
+#include "widgets/label.hpp"
 
 namespace cw {
 
-namespace {
+using rules::RoundState;
 
-constexpr int kAce = 14;
-
-}  // namespace
-
-std::int64_t Game::DoubleStake(int pick) const {
-  if (pick < 1 || _win <= 0) return 0;
-  std::int64_t stake = _win;
-  // Past 32 bits the exact figure no longer matters: it is refused by CanDoubleAgain.
-  for (int d = 1; d < pick && stake <= INT32_MAX; ++d) stake *= 2;
-  return stake;
-}
-
-bool Game::CanDoubleAgain() const {
-  if (_win <= 0) return false;
-  const std::int64_t stake = DoubleStake(_double + 1);
-  // A won pick shows twice the stake on the win meter and adds the stake's coins to the cash.
-  if (stake > INT32_MAX / 2) return false;
-  // Nor may it pass the ceiling of cash: a won pick that saturated would make a later lost one
-  // take coins that were never added.
-  if (_denom > 0 && stake > (kMaxCoins - std::clamp<std::int64_t>(_cash, 0, kMaxCoins)) / _denom)
-    return false;
-  return true;
-}
-
+// The table's DOUBLE?: a pick on the round's win, only between rounds with a win.
 void Game::OnDouble() {
-  if (_win > 0 && _state == 0 && CanDoubleAgain()) StartDouble();
+  if (_win > 0 && _state == RoundState::kReady &&
+      rules::CanDoubleAgain(_win, _double, _cash, _denom))
+    StartDouble();
 }
 
+// Deals the pick's five cards from a fresh plain deck and turns the dealer's card.
 void Game::StartDouble() {
-  // 1.
   PlaySound(dealSound, 1, 0);
-  // 2.
-  _state = -3;
+  _state = RoundState::kDealerTurning;
   ++_double;
   timer_idle = 0;
-  // 3. Only the meters leave the stake out; the money changes when the pick is decided.
-  const std::int64_t stake = DoubleStake(_double);
-  if (Number* number = cashNumber.Get()) number->SetNumber(_cash - stake * _denom, kCashFormat, 2);
-  if (Label* label = creditText.Get()) label->SetText(FormatCredit(_credit - stake));
-  // 4.
+  // Only the meters leave the stake out; the money changes when the pick is decided.
+  const std::int64_t stake = rules::DoubleStake(_win, _double);
+  ShowMoney(Meters(), _cash - stake * _denom, _credit - stake, {.lobbyAndShop = false});
   BlankWin();
   if (TextBoard* board = messageBoard.Get()) {
     if (Label* label = board->Label()) label->SetText(std::string(kPickCaption));
     board->SetActive(true);
   }
-  // 5.
   for (const Handle<TextBoard>& panel : winPanel) {
     if (TextBoard* board = panel.Get()) board->SetActive(false);
   }
   SetButtonsInteractable(false);
   if (TextBoard* board = idleBoard.Get()) board->SetActive(false);
-  // 6. Natural cards only, whatever the variant.
+  // Natural cards only, whatever the variant.
   _deck = rules::BuildPlainDeck();
-  // 7.
+  // The pick's five cards go to every hand; only the first hand's are turned.
   if (_cards.empty()) _cards.resize(1);
   for (int position = 0; position < 5; ++position) {
     const int code = rules::DrawCard(_deck, _engine.Random());
@@ -84,11 +63,10 @@ void Game::StartDouble() {
       }
     }
   }
-  // 8.
   for (const Handle<Card>& handle : cards0) {
     if (Card* card = handle.Get()) card->Close();
   }
-  // 9. Always a flip, so the state moves on to 2 at its end (OnCardOpenEnded), frames later.
+  // Always a flip, so the pick waits for its end (OnCardOpenEnded), frames later.
   if (Card* dealer = cards0[0].Get()) dealer->Open(std::min(_speed, 3));
   HoldCard(0);
 }
@@ -97,33 +75,30 @@ void Game::OpenCard(int index) {
   if (index < 1 || index > 4) return;
   Card* card = cards0[static_cast<std::size_t>(index)].Get();
   if (card == nullptr) return;
-  // 1., 2.
   PlaySound(flipSound, 0.5f, 0);
-  _state = -4;
+  _state = RoundState::kPickTurning;
   historyPicked = index;
-  // 4. before 3.: at speed 4 the card reports its opening inside Open, which starts the reveal
-  // of the other cards at once; held by then, the pick is not turned down by that reveal.
+  // Held before it opens: at speed 4 the card reports its opening inside Open, which starts the
+  // reveal of the other cards at once; held by then, the pick is not turned down by that reveal.
   HoldCard(index);
   card->Open(_speed);
 }
 
+// Whether the held pick beats the dealer's card.
 bool Game::CheckDoubleWin() const {
   const Card* dealer = cards0[0].Get();
   if (dealer == nullptr) return false;
   for (std::size_t j = 1; j < 5; ++j) {
     const Card* card = cards0[j].Get();
-    if (card == nullptr || !card->held()) continue;
-    const int dealerRank = rules::Rank(dealer->Face());
-    const int pickRank = rules::Rank(card->Face());
-    return dealerRank < pickRank || pickRank == kAce;
+    if (card != nullptr && card->held())
+      return rules::PickBeatsDealer(dealer->Face(), card->Face());
   }
   return false;
 }
 
+// The end of a pick, once its last card has turned.
 void Game::EndDouble() {
-  // 1.
   const bool won = CheckDoubleWin();
-  // 2.
   if (TextBoard* board = messageBoard.Get()) {
     if (Label* label = board->Label())
       label->SetText(std::string(won ? kPickWonCaption : kPickLostCaption));
@@ -133,33 +108,29 @@ void Game::EndDouble() {
     if (Object* object = doubleObject.Get()) object->SetActive(false);
     if (Object* object = plusObject.Get()) object->SetActive(true);
   }
-  // 3.
+  // The pick and the dealer's card let go of their held flags for the next round.
   for (int j = 0; j < 5; ++j) {
     const Card* card = cards0[static_cast<std::size_t>(j)].Get();
     if (card != nullptr && card->held()) HoldCard(j);
   }
-  // 4.
   UpdateDoubleResult(won);
-  // 5.
   SetButtonsInteractable(true);
-  _state = 0;
+  _state = RoundState::kReady;
   // A chain whose next win would no longer fit the counters ends here, won.
-  if (won && !CanDoubleAgain()) {
+  if (won && !rules::CanDoubleAgain(_win, _double, _cash, _denom)) {
     if (Object* object = doubleObject.Get()) object->SetActive(false);
     if (Object* object = plusObject.Get()) object->SetActive(true);
   }
 }
 
+// Pays or takes the stake of the current pick, saves it and shows it.
 void Game::UpdateDoubleResult(bool result) {
-  // 1.
   if (_double < 1) return;
-  // 2.
-  const std::int64_t stake = DoubleStake(_double);
+  const std::int64_t stake = rules::DoubleStake(_win, _double);
   const std::int64_t change = result ? stake : -stake;
-  // 3.
   _cash = AddCoins(_cash, _denom * change);
   _credit = _cash / _denom;
-  // 4. One durable step (controller/persistence.cpp): "WinTotal" commits with "Cash", before the
+  // One durable step (controller/persistence.cpp): "WinTotal" commits with "Cash", before the
   // cash file, so a kill leaves the pick paid or taken in full, or not at all.
   IPreferences& preferences = _platform.preferences;
   const bool stored = SaveMoney(true, [&] {
@@ -168,20 +139,12 @@ void Game::UpdateDoubleResult(bool result) {
   });
   if (!stored) _platform.log.Error("cash: the double-up's values were not stored");
   RecordPick(result, stake);
-  // 5.
-  if (Number* number = cashNumber.Get()) number->SetNumber(_cash, kCashFormat, 2);
-  if (Label* label = creditText.Get()) label->SetText(FormatCredit(_credit));
-  // 6.
+  ShowMoney(Meters(), _cash, _credit);
   if (result) {
     CountUpWin(stake, 2 * stake, stake);
   } else {
     BlankWin();
   }
-  // 7.
-  if (IsShopViewBuilt()) {
-    if (Number* shop = cashNumber_shop.Get()) shop->SetNumber(_cash, kCashFormat, 2);
-  }
-  if (Number* main = cashNumber_main.Get()) main->SetNumber(_cash, kCashFormat, 2);
 }
 
 }  // namespace cw

@@ -35,6 +35,11 @@ void Game::OnFrame() {
 
 void Game::OnFixedStep() {}
 
+MoneyMeters Game::Meters() const {
+  return {cashNumber, creditText, cashNumber_main,
+          IsShopViewBuilt() ? cashNumber_shop : Handle<Number>{}};
+}
+
 void Game::OnPause(bool paused) {
   // Paused: the notifications are rescheduled; resumed: the cross-promotion check runs.
   // Nothing of the money or settings is saved here: SaveCash has already run where it matters.

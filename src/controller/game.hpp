@@ -13,37 +13,41 @@
 #include "controller/save_watch.hpp"
 #include "engine/engine.hpp"
 #include "engine/geometry.hpp"
-#include "engine/handle.hpp"
-#include "engine/routine.hpp"
-#include "engine/sprite.hpp"
 #include "rewards/game_service_ids.hpp"
 #include "rewards/promotion_host.hpp"
 #include "rules/auto_hold.hpp"
 #include "rules/card.hpp"
 #include "rules/hand_types.hpp"
+#include "rules/round_state.hpp"
 #include "rules/variants.hpp"
 #include "services/ad_config.hpp"
 #include "services/audio.hpp"
 #include "services/date_time.hpp"
-#include "services/image_codec.hpp"
 #include "services/platform.hpp"
-#include "ui/card.hpp"
+#include "settings/preference_keys.hpp"
 #include "ui/layout.hpp"
+#include "ui/money_meters.hpp"
 #include "ui/number.hpp"
 #include "ui/palette.hpp"
 #include "ui/swipe.hpp"
 #include "ui/text_widgets.hpp"
 #include "widgets/image.hpp"
-#include "widgets/label.hpp"
 #include "widgets/text_layout.hpp"
 
 namespace cw {
 
+class Card;
 class DisplayAdsScript;
+class Label;
 class Number;
-class RewardedAdsButton;
 class PictureWorker;
+class RewardedAdsButton;
+class Swipe;
+class TextBoard;
+class TextButton;
 class VideoAdsScript;
+struct RgbaImage;
+struct Sprite;
 
 // The one controller of the game: money, settings, statistics, the round, and the screens. The
 // engine calls it at creation (OnCreate: the early start-up), once before the first frame
@@ -54,11 +58,11 @@ class VideoAdsScript;
 // ui/, which knows nothing of the controller; their members here, in controller/views.cpp, hand
 // the builders the controller's data and actions and keep the widgets they return.
 // Each section below names the file that defines it.
-class Game final : public EngineListener {
+class Game final : public EngineListener, public rules::VariantFields {
  public:
   // Constants of the controller.
-  static constexpr std::int64_t CASH = 30000;
-  static constexpr std::int64_t DENOM = 5;
+  static constexpr std::int64_t CASH = kCash.defaultValue;
+  static constexpr std::int64_t DENOM = kDenom.defaultValue;
   static constexpr int MAXBET = rules::MAXBET;
   static constexpr std::string_view PROJECT_VERSION = "1.5.3";
   static constexpr std::int64_t FREE_BONUS = 500;
@@ -75,10 +79,8 @@ class Game final : public EngineListener {
   const AdIdentifiers& AdIds() const { return _adIds; }
 
   // ---- Engine hooks (controller/game.cpp, controller/startup.cpp) ----
-  // The early start-up, once, when the engine attaches the game.
-  void OnCreate() override;
-  // The main start-up, once, at the start of the first frame.
-  void OnStart() override;
+  void OnCreate() override;  // the early start-up, when the engine attaches the game
+  void OnStart() override;   // the main start-up, at the start of the first frame
   void OnFrame() override;
   void OnFixedStep() override;
   void OnPause(bool paused) override;
@@ -119,10 +121,7 @@ class Game final : public EngineListener {
 
   // The four full-screen roots the app creates before attaching the game; found at the main
   // start-up and alive for the whole run.
-  ObjectHandle gameView;
-  ObjectHandle mainView;
-  ObjectHandle shopView;
-  ObjectHandle bannerView;
+  ObjectHandle gameView, mainView, shopView, bannerView;
 
   // _cash from the cash file (or "Cash" when the last save was cut short before the file), else
   // "Cash" when the file is damaged, else the legacy file, else "Cash"; both copies then agree.
@@ -138,36 +137,17 @@ class Game final : public EngineListener {
 
   // ---- Sound (controller/sound.cpp) ----
   // Loaded when the game is made; a clip that cannot load is null and plays as silence.
-  AudioClipPtr buttonSound;
-  AudioClipPtr cardSound;
-  AudioClipPtr flipSound;
-  AudioClipPtr gameSound;
-  AudioClipPtr dealSound;
-  AudioClipPtr popupSound;
-  AudioClipPtr creditSound;
-  AudioClipPtr openSound;
-  AudioClipPtr win1Sound;
-  AudioClipPtr win2Sound;
-  AudioClipPtr ambientSound;
-  AudioClipPtr handSound;
+  AudioClipPtr buttonSound, cardSound, flipSound, gameSound, dealSound, popupSound, creditSound,
+      openSound, win1Sound, win2Sound, ambientSound, handSound;
   // Made at the early start-up; they live as long as the audio service.
   AudioSource* audioSource = nullptr;    // effects
   AudioSource* ambientSource = nullptr;  // the ambient loop
 
-  // Every effect goes through here; silent while isSound is off. With a delay the clip becomes
-  // the effects source's main clip and starts after `delay` seconds of engine time, at the
-  // source's volume; without one it plays at once over whatever sounds, at `volumn`.
+  // Every effect goes through here; silent while isSound is off.
   void PlaySound(const AudioClipPtr& clip, float volumn, float delay);
 
-  // ---- Variant data (loaded when a table is built) ----
-  bool isDeuce = false;
-  int isJoker = 0;
-  std::vector<int> reward_type;
-  std::vector<int> reward_unit;
-  std::vector<int> reward_full;
-
-  // ---- Round state ----
-  int _state = 0;
+  // ---- Round state (the variant's data, isDeuce to reward_full, comes with the table) ----
+  rules::RoundState _state = rules::RoundState::kReady;
   int _state_card = 0;
   std::vector<int> _deck;
   std::vector<rules::Hand> _cards;
@@ -346,31 +326,25 @@ class Game final : public EngineListener {
   void HoldCard(int index);
   void StartDeal();
   void StartDraw();
-  // One reveal pass; each pass starts the next and ends, so one is waiting at any time.
-  Routine OpenCards(int speed);
+  Routine OpenCards(int speed);  // one reveal pass, which starts the next
   Routine AutoHoldCards(rules::HoldList hands);
   void OnOpenCardsEnded();
-  // The row of the pay table that hand `index` makes, or -1.
-  int CheckHand(int index) const;
+  int CheckHand(int index) const;  // the pay-table row hand `index` makes, or -1
   rules::HoldList CheckCardsToHold(int row, int index) const;
   // Opens the table of `game` once the main start-up has run (the command line's --variant).
   void OpenTableAtStart(rules::GAME game) { _tableAtStart = static_cast<int>(game); }
-  // Every button of the table at once.
-  void SetButtonsInteractable(bool interactable);
+  void SetButtonsInteractable(bool interactable);  // every button of the table
 
   int _idle = 0;
   int timer_idle = 0;
 
   // ---- Payout (controller/payout.cpp) ----
   void UpdateResult(const std::vector<int>& count);
-  // The win meter counts from `from` to `to` credits; a win of `amount` above 3 credits loops the
-  // coin shower until the count ends, a smaller one chimes once. Paid rounds and won picks.
+  // The win meter counts up, with the coin shower or a chime.
   void CountUpWin(std::int64_t from, std::int64_t to, std::int64_t amount);
-  // Empties the win meter for the next deal or pick: a count still running stops, and so does its
-  // coin shower, which only the count's end would have stopped.
-  void BlankWin();
+  void BlankWin();  // empties the win meter and stops its count and shower
   // ---- Notifications (rewards/notifications.cpp) ----
-  // Early start-up, step 7: the one channel every notification goes on.
+  // At the early start-up: the one channel every notification goes on.
   void RegisterNotificationChannel();
   // Rebuilds the whole schedule: the bonus (only while it is still counting down), the
   // reminders, the yearly and dated greetings, and the coming Friday. At the main start-up and
@@ -393,7 +367,7 @@ class Game final : public EngineListener {
   // By achievement class, and for 5, 10, 15 and 20 rounds played.
   std::array<std::string, kHandAchievements> achievementID = HandAchievementIds();
   std::array<std::string, kGameCountAchievements> achievementID_games = GameCountAchievementIds();
-  // Main start-up, step 13: the leaderboard and achievements registered with the client, then
+  // At the main start-up: the leaderboard and achievements registered with the client, then
   // the silent sign-in; a success stores "Authenticated".
   void StartGameServices();
   // The options' LEADERBOARD and ACHIEVEMENTS: the client's screen, signing in first (with a
@@ -441,28 +415,15 @@ class Game final : public EngineListener {
   void CheckBannerOnResume();
 
   // ---- Double-up (controller/double_up.cpp) ----
-  // The table's DOUBLE?: a pick on the round's win, only between rounds with a win.
   void OnDouble();
-  // Deals the pick's five cards from a fresh plain deck and turns the dealer's card.
   void StartDouble();
-  // The player's pick, position 1..4 of the first hand.
-  void OpenCard(int index);
-  // Whether the picked card beats the dealer's (an ace always does).
+  void OpenCard(int index);  // the player's pick, position 1..4 of the first hand
   bool CheckDoubleWin() const;
-  // Pays or takes the stake of the current pick, saves it and shows it.
   void UpdateDoubleResult(bool result);
-  // Credits at stake in pick number `pick` of the chain: _win doubled pick - 1 times.
-  std::int64_t DoubleStake(int pick) const;
-  // Whether one more pick may be offered: its win must still fit the 32-bit credit counters
-  // and the cash, so no chain can wrap the money.
-  bool CanDoubleAgain() const;
 
   // ---- Lobby navigation (controller/navigation.cpp) ----
-  // From a lobby tile: the variant's table, reused when it is the one already built.
   void OnGame(int game);
-  // The table's MORE GAMES: back to the lobby, after an interstitial when one is ready.
   void OnLobby();
-  // Puts the LAST PLAYED and MOST PLAYED flags on their tiles, or hides them.
   void PlaceFlags();
 
   // ---- The lobby (controller/views.cpp, built by ui/main_view.cpp) ----
@@ -473,11 +434,14 @@ class Game final : public EngineListener {
   ObjectHandle mostPlayedFlag;
 
   // ---- Options and pickers (controller/views.cpp, built by ui/options_view.cpp, ui/pickers.cpp)
-  // ---- Coins per credit the denomination picker offers, and the hand counts of the hand picker.
-  static constexpr std::array<std::int64_t, 15> DENOMS{
-      1,      5,      25,      100,     500,     2500,     10000,   50000,
-      100000, 500000, 1000000, 2500000, 5000000, 10000000, 50000000};
-  static constexpr std::array<int, 6> HANDS{3, 5, 7, 10, 25, 50};
+  // Coins per credit the denomination picker offers, and the hand counts of the hand picker:
+  // what the stored values are checked against.
+  static constexpr std::array<std::int64_t, 15> DENOMS = kDenomChoices;
+  static constexpr std::array<int, 6> HANDS = [] {
+    std::array<int, 6> hands{};
+    for (std::size_t i = 0; i < hands.size(); ++i) hands[i] = static_cast<int>(kHandChoices[i]);
+    return hands;
+  }();
   // The options popup over `view` (the lobby's or the table's root).
   void ShowOptions(Object* view);
   // The click, then the options.
@@ -522,11 +486,9 @@ class Game final : public EngineListener {
   void StartReveal(int speed);
   void ToggleHeldMarker(int index, bool withSound);
   void OpenTable(int game);
-  // Whether a tap at the object's centre would reach it (and, with `pressable`, press it).
   bool Reachable(const Object* object, bool pressable) const;
-  // The held flags of the first hand, for the draw.
   std::array<bool, 5> HeldPositions() const;
-  // Moves the audio sources on to the engine's time; once per frame.
+  MoneyMeters Meters() const;  // the money meters of the screens built so far
   void AdvanceAudio();
   // Keeps a damaged cash file under another name, so that the save that follows cannot lose it.
   void KeepDamagedCashFile(std::string_view name);
@@ -545,9 +507,9 @@ class Game final : public EngineListener {
   void SelectHand(std::size_t k);
 
   // ---- Ads and bonus steps (ads/game_ads.cpp, rewards/bonus.cpp) ----
-  // Early start-up, step 5: the ad components, the debug log, and the first network started.
+  // At the early start-up: the ad components, the debug log, and the first network started.
   void InitDisplayAds();
-  // Main start-up, step 15: the second network, loading its first video once ready.
+  // At the main start-up: the second network, loading its first video once ready.
   void InitVideoAds();
   // When the game goes: the ad components drop their ads while the ad clients still exist.
   void ReleaseAds();

@@ -5,10 +5,10 @@
 #include <cstdio>
 #include <utility>
 
+#include "money/number_format.hpp"
 #include "rules/evaluator.hpp"
 #include "rules/hand_types.hpp"
 #include "rules/variants.hpp"
-#include "ui/number_format.hpp"
 
 namespace cw {
 

@@ -10,10 +10,10 @@
 
 #include "controller/game.hpp"
 #include "controller/history_figures.hpp"
+#include "money/number_format.hpp"
 #include "rules/variants.hpp"
-#include "ui/factory.hpp"
 #include "ui/card.hpp"
-#include "ui/number_format.hpp"
+#include "ui/factory.hpp"
 #include "widgets/effects.hpp"
 #include "widgets/selectable.hpp"
 

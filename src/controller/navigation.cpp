@@ -3,7 +3,8 @@
 #include <algorithm>
 
 #include "controller/game.hpp"
-#include "controller/preference_keys.hpp"
+#include "settings/preference_keys.hpp"
+#include "ui/text_widgets.hpp"
 
 namespace cw {
 
@@ -26,36 +27,31 @@ void PutFlag(Object* flag, Object* list, int index) {
 
 }  // namespace
 
+// From a lobby tile: the variant's table, reused when it is the one already built.
 void Game::OnGame(int game) {
-  // 1.
   PlaySound(gameSound, 1, 0);
-  // 2. The old table goes whole at the end of the frame; its routines end with it.
+  // The old table goes whole at the end of the frame; its routines end with it.
   if (_game >= 0 && game != _game) {
     if (Object* old = gameViewBg.Get()) old->Destroy();
   }
-  // 3.
   if (game != _game) InitGameView(game);
-  // 4.
   _game = game;
   if (Object* lobby = mainView.Get()) lobby->SetActive(false);
   if (TextBoard* board = idleBoard.Get()) board->SetActive(false);
   timer_idle = 0;
   _idle = 0;
   isPlaying = true;
-  // 5.
   StartBonusPrompt(gameView);
 }
 
+// The table's MORE GAMES: back to the lobby, after an interstitial when one is ready.
 void Game::OnLobby() {
-  // 1.
   PlaySound(buttonSound, 1, 0);
-  // 2.
   SaveCash(true);
-  // 3.
   isPlaying = false;
-  // 4. One return in ten, after the first ten starts.
+  // One return in ten, after the first ten starts.
   if (RollBannerOnLobby()) StartBannerFetch();
-  // 5. Covers the table until the lobby shows, which may be after an interstitial.
+  // Covers the table until the lobby shows, which may be after an interstitial.
   Object* view = gameView.Get();
   ObjectHandle cover;
   if (view != nullptr) {
@@ -68,18 +64,18 @@ void Game::OnLobby() {
     loading->SetLocalPosition(0, 0);
     cover = bg;
   }
-  // 6. Runs at once when no ad is ready, else once the ad has closed.
+  // Runs at once when no ad is ready, else once the ad has closed.
   ShowInterstitial([this, cover] {
     if (RollReviewAlert()) ShowReviewAlert(true, mainView.Get());
     if (Object* lobby = mainView.Get()) lobby->SetActive(true);
     if (Object* object = cover.Get()) object->Destroy();
   });
-  // 7., 8. Without waiting for the ad.
+  // The flags and the bonus prompt are ready without waiting for the ad.
   PlaceFlags();
-  // 9.
   StartBonusPrompt(mainView);
 }
 
+// Puts the LAST PLAYED and MOST PLAYED flags on their tiles, or hides them.
 void Game::PlaceFlags() {
   Object* list = gameListPanel.Get();
   Object* last = lastPlayedFlag.Get();

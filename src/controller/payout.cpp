@@ -7,11 +7,17 @@
 #include <string_view>
 
 #include "controller/game.hpp"
-#include "controller/money.hpp"
-#include "controller/preference_keys.hpp"
+#include "money/money.hpp"
+#include "money/number_format.hpp"
 #include "rewards/game_service_ids.hpp"
+#include "rules/round_state.hpp"
+#include "rules/variants.hpp"
+#include "settings/preference_keys.hpp"
 #include "ui/captions.hpp"
-#include "ui/number_format.hpp"
+#include "ui/card.hpp"
+#include "ui/number.hpp"
+#include "ui/text_widgets.hpp"
+#include "widgets/label.hpp"
 
 namespace cw {
 
@@ -23,6 +29,8 @@ constexpr int kBigWin = 3;  // credits; above this the win loops its sound while
 
 }  // namespace
 
+// A win of `amount` above 3 credits loops the coin shower until the count ends, a smaller one
+// chimes once. Paid rounds and won picks.
 void Game::CountUpWin(std::int64_t from, std::int64_t to, std::int64_t amount) {
   const bool big = amount > kBigWin;
   const bool loops = big && isSound && audioSource != nullptr;
@@ -44,6 +52,8 @@ void Game::CountUpWin(std::int64_t from, std::int64_t to, std::int64_t amount) {
   }
 }
 
+// For the next deal or pick: a count still running stops, and so does its coin shower, which only
+// the count's end would have stopped.
 void Game::BlankWin() {
   if (Number* number = winNumber.Get()) number->Invisible();
   // Only the main clip: the deal's one-shot may already be sounding.
@@ -54,12 +64,11 @@ void Game::BlankWin() {
 }
 
 void Game::EndDraw() {
-  // 1.
   if (TextButton* button = dealButton.Get()) {
     if (Label* label = button->Label()) label->SetText("DEAL");
   }
   if (TextBoard* board = messageBoard.Get()) board->SetActive(false);
-  // 2.
+  // Every hand's row, and how many hands made each row.
   std::vector<int> count(reward_type.size(), 0);
   _result.assign(static_cast<std::size_t>(_hand), -1);
   for (int h = 0; h < _hand && static_cast<std::size_t>(h) < _cards.size(); ++h) {
@@ -67,18 +76,16 @@ void Game::EndDraw() {
     _result[static_cast<std::size_t>(h)] = row;
     if (row >= 0) ++count[static_cast<std::size_t>(row)];
   }
-  // 3.
   const bool anyWin = std::any_of(count.begin(), count.end(), [](int c) { return c > 0; });
   if (anyWin) {
     if (Object* object = doubleObject.Get()) object->SetActive(true);
     if (Object* object = plusObject.Get()) object->SetActive(false);
   }
-  // 4.
   for (std::size_t r = 0; r < countText.size() && r < count.size(); ++r) {
     if (Label* label = countText[r].Get())
       label->SetText(count[r] > 0 ? FormatPlain(count[r]) + "x" : std::string());
   }
-  // 5. Names on every panel up to 10 hands; with more, only the first hand's.
+  // Names on every panel up to 10 hands; with more, only the first hand's.
   for (std::size_t h = 0; h < winPanel.size() && h < _result.size(); ++h) {
     TextBoard* board = winPanel[h].Get();
     if (board == nullptr) continue;
@@ -100,31 +107,26 @@ void Game::EndDraw() {
       image->SetColor(color);
     }
   }
-  // 6.
+  // The held cards let go, for the next deal.
   for (int j = 0; j < 5; ++j) {
     const Card* card = cards0[static_cast<std::size_t>(j)].Get();
     if (card != nullptr && card->held()) HoldCard(j);
   }
-  // 7.
   UpdateResult(count);
-  // 8.
   SetButtonsInteractable(true);
-  _state = 0;
+  _state = rules::RoundState::kReady;
 }
 
 void Game::UpdateResult(const std::vector<int>& count) {
-  // 1.
-  int win = 0;
-  for (std::size_t r = 0; r < count.size() && r < reward_unit.size(); ++r) {
-    const int pay = _bet >= MAXBET ? reward_full[r] : _bet * reward_unit[r];
-    win += pay * count[r];
-  }
-  // 2. The round is settled here: from now on a save stores the paid cash.
-  _win = win;
+  long long win = 0;
+  for (std::size_t r = 0; r < count.size() && r < reward_unit.size(); ++r)
+    win += rules::RowPay(reward_unit, reward_full, static_cast<int>(r), _bet) * count[r];
+  // The round is settled here: from now on a save stores the paid cash.
+  _win = static_cast<int>(win);
   _cash = AddCoins(_cash, _denom * win);
   _credit = _cash / _denom;
   _unsettled = 0;
-  // 3. to 6., one durable step (controller/persistence.cpp): the round's counts and "WinTotal"
+  // One durable step (controller/persistence.cpp): the round's counts and "WinTotal"
   // commit with "Cash", before the cash file, so a kill leaves the round paid in full or not at
   // all.
   IPreferences& preferences = _platform.preferences;
@@ -142,18 +144,11 @@ void Game::UpdateResult(const std::vector<int>& count) {
   });
   if (!stored) _platform.log.Error("cash: the round's values were not stored");
   RecordRound(count);
-  // 7.
   const std::int64_t total =
       std::accumulate(gamePlayedCount.begin(), gamePlayedCount.end(), std::int64_t{0});
-  // 8.
-  if (Number* number = cashNumber.Get()) number->SetNumber(_cash, kCashFormat, 2);
-  if (Label* label = creditText.Get()) label->SetText(FormatCredit(_credit));
-  if (IsShopViewBuilt()) {
-    if (Number* shop = cashNumber_shop.Get()) shop->SetNumber(_cash, kCashFormat, 2);
-  }
-  if (Number* main = cashNumber_main.Get()) main->SetNumber(_cash, kCashFormat, 2);
+  ShowMoney(Meters(), _cash, _credit);
   IGameServices& services = _platform.gameServices;
-  // 9.
+  // The win counts up, and a signed-in player's total and hands are reported.
   if (_win > 0) {
     CountUpWin(0, _win, _win);
     if (services.IsSignedIn()) {
@@ -167,7 +162,7 @@ void Game::UpdateResult(const std::vector<int>& count) {
       }
     }
   }
-  // 10.
+  // The achievements for 5, 10, 15 and 20 rounds played.
   if (services.IsSignedIn()) {
     for (int t = 5; t <= GAMES && t / 5 <= static_cast<int>(achievementID_games.size()); t += 5) {
       if (total >= t)

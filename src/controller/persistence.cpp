@@ -17,8 +17,8 @@
 #include "controller/cash_file.hpp"
 #include "controller/cash_store.hpp"
 #include "controller/game.hpp"
-#include "controller/money.hpp"
-#include "controller/preference_keys.hpp"
+#include "money/money.hpp"
+#include "settings/preference_keys.hpp"
 
 namespace cw {
 

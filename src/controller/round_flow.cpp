@@ -1,16 +1,26 @@
 // The round on the table: the bet, the deal after the debit, the reveal over several frames, the
 // holds by tap, stroke or by the game itself, the draw of every hand, and the idle messages.
+#include <optional>
 #include <string>
 
 #include "controller/game.hpp"
-#include "controller/preference_keys.hpp"
 #include "engine/pointer_router.hpp"
+#include "money/number_format.hpp"
 #include "rules/evaluator.hpp"
+#include "rules/round_state.hpp"
+#include "rules/variants.hpp"
+#include "settings/preference_keys.hpp"
 #include "ui/captions.hpp"
-#include "ui/number_format.hpp"
+#include "ui/card.hpp"
+#include "ui/swipe.hpp"
+#include "ui/text_widgets.hpp"
 #include "widgets/image.hpp"
+#include "widgets/label.hpp"
+#include "widgets/selectable.hpp"
 
 namespace cw {
+
+using rules::RoundState;
 
 namespace {
 
@@ -48,13 +58,14 @@ void Game::ShowBet() {
   if (Label* label = totalText.Get())
     label->SetText(FormatGrouped(static_cast<std::int64_t>(_hand) * _bet));
   for (std::size_t r = 0; r < rewardText.size() && r < reward_unit.size(); ++r) {
-    const int pay = _bet >= MAXBET ? reward_full[r] : _bet * reward_unit[r];
-    if (Label* label = rewardText[r].Get()) label->SetText(FormatPlain(pay));
+    if (Label* label = rewardText[r].Get())
+      label->SetText(
+          FormatPlain(rules::RowPay(reward_unit, reward_full, static_cast<int>(r), _bet)));
   }
 }
 
 void Game::SetBet(int bet) {
-  if (_state != 0) return;
+  if (_state != RoundState::kReady) return;
   PlaySound(buttonSound, 1, 0);
   _bet = bet;
   ShowBet();
@@ -82,7 +93,7 @@ void Game::OnSpeed() {
   PlaySound(buttonSound, 1, 0);
   _speed = _speed % 4 + 1;
   WritePreference(_platform.preferences, kSpeed, _speed);
-  if (_state != 0 || !isPlaying) return;
+  if (_state != RoundState::kReady || !isPlaying) return;
   if (TextBoard* board = idleBoard.Get()) {
     const std::string text = "SPEED " + std::string(static_cast<std::size_t>(_speed), '>');
     if (Label* label = board->Label()) label->SetText(text);
@@ -93,10 +104,15 @@ void Game::OnSpeed() {
 
 void Game::OnDeal() {
   WritePreference(_platform.preferences, kLastPlayedGame, _game);
-  if (_state == 1) {
-    StartDraw();
-  } else if (_state == 0) {
-    StartDeal();
+  switch (rules::DealButtonAction(_state)) {
+    case rules::DealAction::kDraw:
+      StartDraw();
+      break;
+    case rules::DealAction::kDeal:
+      StartDeal();
+      break;
+    case rules::DealAction::kNone:
+      break;
   }
 }
 
@@ -105,9 +121,7 @@ void Game::StartReveal(int speed) {
 }
 
 void Game::StartDeal() {
-  // 1.
   PlaySound(dealSound, 1, 0);
-  // 2.
   const std::int64_t stake = static_cast<std::int64_t>(_bet) * _hand;
   if (_credit < stake) {
     ShowConfirm(gameView.Get(), "NOT ENOUGH CREDIT",
@@ -117,20 +131,17 @@ void Game::StartDeal() {
                 });
     return;
   }
-  // 3. The debit stays in memory: cash is saved only when the round is paid, and a save before
+  // The debit stays in memory: cash is saved only when the round is paid, and a save before
   // that (a bonus collected between deal and draw) leaves it out.
   _credit -= stake;
   _cash -= stake * _denom;
   _unsettled = stake * _denom;
-  _state = -1;
+  _state = RoundState::kDealing;
   _win = 0;
   _double = 0;
   timer_idle = 0;
-  // 4.
   BlankWin();
-  if (Number* number = cashNumber.Get()) number->SetNumber(_cash, kCashFormat, 2);
-  if (Label* label = creditText.Get()) label->SetText(FormatCredit(_credit));
-  // 5.
+  ShowMoney(Meters(), _cash, _credit, {.lobbyAndShop = false});
   for (const Handle<TextBoard>& panel : winPanel) {
     if (TextBoard* board = panel.Get()) board->SetActive(false);
   }
@@ -142,7 +153,7 @@ void Game::StartDeal() {
   if (Object* object = doubleObject.Get()) object->SetActive(false);
   if (TextBoard* board = messageBoard.Get()) board->SetActive(false);
   if (Object* object = plusObject.Get()) object->SetActive(true);
-  // 6.
+  // The dealt hand goes to every hand's widgets; only the first hand's are turned.
   _deck = rules::BuildDeck(isJoker, isDeuce);
   _cards.assign(1, rules::DealFirstHand(_deck, _engine.Random()));
   for (int position = 0; position < 5; ++position) {
@@ -159,14 +170,13 @@ void Game::StartDeal() {
       }
     }
   }
-  // 7.
   _result.assign(static_cast<std::size_t>(_hand), 0);
-  // 8.
   StartReveal(_speed);
 }
 
+// One reveal pass; each pass starts the next and ends, so one is waiting at any time.
 Routine Game::OpenCards(int speed) {
-  // 1. Turn down what the last reveal left face up, one card per pass.
+  // Turn down what the last reveal left face up, one card per pass.
   if (_state_card == 1) {
     for (int j = 0; j < 5; ++j) {
       Card* card = CardAt(cards0, j);
@@ -177,9 +187,8 @@ Routine Game::OpenCards(int speed) {
       }
     }
   }
-  // 2.
   _state_card = 0;
-  // 3. One closed card of the first hand per pass.
+  // One closed card of the first hand per pass.
   for (int j = 0; j < 5; ++j) {
     Card* card = CardAt(cards0, j);
     if (card == nullptr || card->open()) continue;
@@ -194,12 +203,12 @@ Routine Game::OpenCards(int speed) {
     StartReveal(speed);
     co_return;
   }
-  // 4.
-  if (_state != -2) {
+  // The first hand is face up: a deal or a pick ends here, a draw goes on to the other hands.
+  if (_state != RoundState::kDrawing) {
     OnOpenCardsEnded();
     co_return;
   }
-  // 5. The draw: the further hands one by one.
+  // The draw: the further hands one by one.
   const double pause = (0.01 * _hand + 0.5) / _hand;
   for (std::size_t i = 1; i < cards.size(); ++i) {
     for (int j = 0; j < 5; ++j) {
@@ -208,47 +217,41 @@ Routine Game::OpenCards(int speed) {
     PlaySound(openSound, 0.2f, 0);
     co_await Wait(pause);
   }
-  // 6.
   co_await Wait(0.1);
   OnOpenCardsEnded();
 }
 
 void Game::OnCardOpenEnded() {
   // Both belong to the double-up: the picked card turned, then the dealer's card turned.
-  if (_state == -4) {
-    _state = -5;
-    StartReveal(3);
-  } else if (_state == -3) {
-    _state = 2;
-  }
+  const std::optional<RoundState> next = rules::AfterCardTurned(_state);
+  if (!next) return;
+  _state = *next;
+  if (_state == RoundState::kPickRevealing) StartReveal(3);
 }
 
 void Game::OnOpenCardsEnded() {
   _state_card = 1;
-  switch (_state) {
-    case -5:
+  switch (rules::RevealEndOf(_state)) {
+    case rules::RevealEnd::kPick:
       EndDouble();
       break;
-    case -2:
+    case rules::RevealEnd::kDraw:
       EndDraw();
       break;
-    case -1:
+    case rules::RevealEnd::kDeal:
       EndDeal();
       break;
-    default:
+    case rules::RevealEnd::kNone:
       break;
   }
 }
 
 void Game::EndDeal() {
-  // 1.
   if (TextButton* button = dealButton.Get()) {
     if (Label* label = button->Label()) label->SetText("DRAW");
   }
-  // 2.
   const int row = CheckHand(0);
   TextBoard* board = messageBoard.Get();
-  // 3.
   if (row >= 0) {
     PlaySound(handSound, 1, 0);
     const auto r = static_cast<std::size_t>(row);
@@ -266,18 +269,17 @@ void Game::EndDeal() {
     }
   } else if (ReadPreference(_platform.preferences, kPlayCount) <= kHoldHintRounds &&
              board != nullptr) {
-    // 4. The hint, for the first rounds after an install.
+    // The hint, for the first rounds after an install.
     if (Label* label = board->Label()) label->SetText(std::string(kHoldHintCaption));
     board->SetActive(true);
   }
-  // 5.
   FinishHolding();
 }
 
 void Game::FinishHolding() {
   if (TextButton* button = dealButton.Get()) button->SetInteractable(true);
   if (Swipe* swipe = cardPanelSwipe.Get()) swipe->SetEnable(true);
-  _state = 1;
+  _state = RoundState::kHolding;
 }
 
 // Input stays blocked until the last hold: the state is still -1 and the stroke is off.
@@ -290,22 +292,25 @@ Routine Game::AutoHoldCards(rules::HoldList hands) {
 }
 
 void Game::OnCard(int index) {
-  if (_state == 1) {
-    HoldHands(index, false);
-  } else if (_state == 2 && index != 0) {
-    // The dealer's card (position 0) is face up already and cannot be picked.
-    OpenCard(index);
+  switch (rules::CardTap(_state, index)) {
+    case rules::CardTapAction::kHold:
+      HoldHands(index, false);
+      break;
+    case rules::CardTapAction::kPick:
+      OpenCard(index);
+      break;
+    case rules::CardTapAction::kNone:
+      break;
   }
 }
 
 void Game::HoldHands(int index, bool isAuto) {
-  // 1.
+  // A hold by hand takes the hand's name or hint off the board.
   if (!isAuto) {
     if (TextBoard* board = messageBoard.Get()) board->SetActive(false);
   }
-  // 2., 3.
   ToggleHeldMarker(index, !isAuto);
-  // 4.
+  // The other hands turn the held card face up, or down again when it is let go.
   for (std::size_t h = 1; h < cards.size(); ++h) {
     if (Card* card = CardAt(cards[h], index)) card->Hold();
   }
@@ -326,11 +331,12 @@ void Game::ToggleHeldMarker(int index, bool withSound) {
     Object* marker = CreateImage(_engine, kHeldMarker, "Images/txt_held", {0, 0});
     marker->SetParent(&object);
     marker->SetLocalPosition(0, 0);
-    marker->SetActive(_state >= -2);
+    marker->SetActive(!rules::HidesHeldMarker(_state));
   }
   card->held(!card->held());
 }
 
+// The held flags of the first hand, for the draw.
 std::array<bool, 5> Game::HeldPositions() const {
   std::array<bool, 5> held{};
   for (int j = 0; j < 5; ++j) {
@@ -341,12 +347,11 @@ std::array<bool, 5> Game::HeldPositions() const {
 }
 
 void Game::StartDraw() {
-  // 1.
   PlaySound(dealSound, 1, 0);
-  _state = -2;
+  _state = RoundState::kDrawing;
   if (Swipe* swipe = cardPanelSwipe.Get()) swipe->SetEnable(false);
   if (TextButton* button = dealButton.Get()) button->SetInteractable(false);
-  // 2. Every hand draws from its own copy of the deck; held positions keep the dealt card.
+  // Every hand draws from its own copy of the deck; held positions keep the dealt card.
   NoteDrawn();
   const std::array<bool, 5> held = HeldPositions();
   const std::vector<std::array<bool, 5>> heldByHand(static_cast<std::size_t>(_hand), held);
@@ -357,13 +362,12 @@ void Game::StartDraw() {
       if (Card* card = CardAt(cards[h], j)) card->SetCard(_cards[h][static_cast<std::size_t>(j)]);
     }
   }
-  // 3.
   StartReveal(_speed);
 }
 
 // Every frame: the idle board cycles while the table waits between rounds.
 void Game::StepIdle() {
-  if (!isPlaying || _state != 0) return;
+  if (!isPlaying || _state != RoundState::kReady) return;
   ++timer_idle;
   if (timer_idle < kIdleFirstFrame || (timer_idle - kIdleFirstFrame) % kIdleEveryFrames != 0)
     return;

@@ -39,6 +39,9 @@ void Game::StartAmbient() {
   ambientSource->PlayDelayed(ambientSource->Clip(), kAmbientDelaySeconds);
 }
 
+// With a delay the clip becomes the effects source's main clip and starts after `delay` seconds
+// of engine time, at the source's volume; without one it plays at once over whatever sounds, at
+// `volumn`.
 void Game::PlaySound(const AudioClipPtr& clip, float volumn, float delay) {
   if (!isSound || audioSource == nullptr) return;
   if (delay > 0.0f) {

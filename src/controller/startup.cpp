@@ -5,9 +5,10 @@
 #include <utility>
 
 #include "controller/game.hpp"
-#include "controller/preference_keys.hpp"
+#include "rewards/bonus_clock.hpp"
 #include "rules/hand_types.hpp"
 #include "rules/variants.hpp"
+#include "settings/preference_keys.hpp"
 
 namespace cw {
 
@@ -17,19 +18,16 @@ constexpr double kFixedStepSeconds = 0.005;  // 200 fixed steps per second of en
 }  // namespace
 
 void Game::OnCreate() {
-  // 1. Gravity: the engine has no physics, so there is none to turn off.
-  // 2. The layout units and the camera size: every screen built from here on reads them.
+  // The engine has no physics, so there is no gravity to turn off. The layout units and the
+  // camera size come first: every screen built from here on reads them.
   ComputeLayoutUnits();
-  // 3. The frame rate, and the fixed step the money counters count on.
+  // The fixed step is what the money counters count on.
   _engine.SetTargetFrameRate(kFramesPerSecond);
   _engine.SetFixedStep(kFixedStepSeconds);
-  // 4. The banner height estimate.
   EstimateBannerHeight();
-  // 5. The banner and interstitial ad network, with its banner height callback.
+  // The first ad network measures the banner and reports its height back.
   InitDisplayAds();
-  // 6. The effects source and the ambient source.
   CreateAudioSources();
-  // 7. The notification channel.
   RegisterNotificationChannel();
 }
 
@@ -38,34 +36,29 @@ void Game::OnStart() {
   // durable write instead of one per key: on a phone every write costs a storage sync. The cash
   // file itself is replaced on its own, as always.
   PreferencesBatch settings(_platform.preferences);
-  ReadSettings();       // 1
-  ReadBonusTime();      // 2
-  LoadCash();           // 3
-  ReadMoneySettings();  // 4, 5
-  _deck.clear();        // 6
+  ReadSettings();
+  ReadBonusTime();
+  // The denomination and the credit follow the cash they divide.
+  LoadCash();
+  ReadMoneySettings();
+  _deck.clear();
   _game = -1;
-  BuildTypeTables();  // 7
-  ReadGamePlayed();   // 8
-  FindRootViews();    // 9
-  InitMainView();     // 10
-  CountOpen();        // 11
-  StartAmbient();     // 12
-  // 13. The silent game-services sign-in.
+  BuildTypeTables();
+  ReadGamePlayed();
+  // The lobby is built into its root, so the roots are found first.
+  FindRootViews();
+  InitMainView();
+  CountOpen();
+  StartAmbient();
   StartGameServices();
-  // 14. The notification permission request and, without waiting for its answer, the schedule.
+  // The schedule goes out without waiting for the permission's answer.
   _engine.StartRoutine(RequestNotificationPermission());
   SendNotifications();
-  InitVideoAds();  // 15
+  InitVideoAds();
   if (!settings.End()) _platform.log.Warning("start-up: the settings were not stored");
   // A table asked for on the command line opens last, in place of the lobby.
   if (_tableAtStart >= 0) OpenTable(std::exchange(_tableAtStart, -1));
 }
-
-// The pickers offer what the stored values are checked against.
-static_assert(std::equal(Game::DENOMS.begin(), Game::DENOMS.end(), kDenomChoices.begin(),
-                         kDenomChoices.end()));
-static_assert(std::equal(Game::HANDS.begin(), Game::HANDS.end(), kHandChoices.begin(),
-                         kHandChoices.end()));
 
 void Game::ReadSettings() {
   IPreferences& preferences = _platform.preferences;
@@ -81,12 +74,11 @@ void Game::ReadSettings() {
 void Game::ReadBonusTime() {
   const DateTime now = _platform.clock.UtcNow();
   const std::string text = _platform.preferences.GetString(kBonusTime.name, "");
-  const std::optional<DateTime> stored = text.empty() ? std::nullopt : ParseDateTime(text);
-  if (!text.empty() && !stored) {
-    _platform.log.Warning("start-up: \"BonusTime\" holds \"" + text +
+  bonusTime = cw::ReadBonusTime(text, now);
+  if (!text.empty() && !ParseDateTime(text)) {
+    _platform.log.Warning("start-up: \"" + std::string(kBonusTime.name) + "\" holds \"" + text +
                           "\", not a date-time; the bonus is due now");
   }
-  bonusTime = stored.value_or(now);
   ticks = now.Ticks();
   _platform.preferences.SetString(kBonusTime.name, bonusTime.ToText());
 }

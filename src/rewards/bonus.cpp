@@ -3,17 +3,14 @@
 #include <string>
 
 #include "controller/game.hpp"
-#include "controller/money.hpp"
-#include "controller/preference_keys.hpp"
+#include "money/money.hpp"
 #include "rewards/bonus_clock.hpp"
+#include "settings/preference_keys.hpp"
 #include "ui/captions.hpp"
 #include "ui/number.hpp"
+#include "widgets/label.hpp"
 
 namespace cw {
-
-namespace {
-constexpr int kCashPoint = 2;  // the meters show coins / 100
-}  // namespace
 
 void Game::TickBonusTimer() {
   if (ShouldUpdateTimer(isBonus, ticks, _platform.clock.UtcNow().Ticks())) UpdateTimer();
@@ -49,15 +46,7 @@ void Game::GetBonus() {
   bonusTime = NextBonusTime(_platform.clock.UtcNow());
   _cash = AddCoins(_cash, FREE_BONUS);
   _credit = _cash / _denom;
-  if (_game >= 0) {
-    if (Number* table = cashNumber.Get()) table->SetNumber(_cash, kCashFormat, kCashPoint);
-    if (Label* credit = creditText.Get()) credit->SetText("CREDIT: " + std::to_string(_credit));
-  }
-  if (IsShopViewBuilt()) {
-    if (Number* shop = cashNumber_shop.Get())
-      shop->SetNumberWithAnimation(_cash, kCashFormat, kCashPoint);
-  }
-  if (Number* main = cashNumber_main.Get()) main->SetNumber(_cash, kCashFormat, kCashPoint);
+  ShowMoney(Meters(), _cash, _credit, {.table = _game >= 0, .countShop = true});
   // The clock is stored in the same step as the coins (controller/persistence.cpp): a kill
   // leaves the bonus either still to collect or collected with its coins.
   if (!SaveMoney(true, {})) _platform.log.Error("bonus: the collected bonus was not stored");
@@ -71,18 +60,10 @@ void Game::GetBonus() {
 void Game::GetAdReward() {
   _cash = AddCoins(_cash, AD_REWARD);
   _credit = _cash / _denom;
-  if (_game >= 0) {
-    if (Number* table = cashNumber.Get()) table->SetNumber(_cash, kCashFormat, kCashPoint);
-    if (Label* credit = creditText.Get()) credit->SetText("CREDIT: " + std::to_string(_credit));
-  }
-  Number* shop = IsShopViewBuilt() ? cashNumber_shop.Get() : nullptr;
-  if (shop != nullptr) {
-    // The counter ticks a credit sound of its own at every step.
-    shop->SetNumberWithAnimation(_cash, kCashFormat, kCashPoint);
-  } else {
-    PlaySound(creditSound, 1, 0.1f);
-  }
-  if (Number* main = cashNumber_main.Get()) main->SetNumber(_cash, kCashFormat, kCashPoint);
+  const MoneyMeters meters = Meters();
+  // A counting coin screen ticks a credit sound of its own at every step.
+  if (!meters.shopCash) PlaySound(creditSound, 1, 0.1f);
+  ShowMoney(meters, _cash, _credit, {.table = _game >= 0, .countShop = true});
   // "Cash" then the cash file, as every money step (controller/persistence.cpp).
   SaveCash(true);
 }

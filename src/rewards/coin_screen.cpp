@@ -8,6 +8,7 @@
 #include "ui/captions.hpp"
 #include "ui/number.hpp"
 #include "widgets/effects.hpp"
+#include "widgets/label.hpp"
 #include "widgets/selectable.hpp"
 
 namespace cw {

@@ -6,10 +6,10 @@
 #include <utility>
 
 #include "controller/game.hpp"
-#include "controller/preference_keys.hpp"
 #include "cw_config.hpp"
 #include "rewards/cross_promotion.hpp"
 #include "rewards/picture_worker.hpp"
+#include "settings/preference_keys.hpp"
 #include "widgets/effects.hpp"
 #include "widgets/label.hpp"
 #include "widgets/selectable.hpp"

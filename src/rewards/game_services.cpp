@@ -1,7 +1,7 @@
 // The game-services client from the game's side: registration and the silent sign-in at start-up,
 // and the options' two screens. The client's completions run during a later frame.
 #include "controller/game.hpp"
-#include "controller/preference_keys.hpp"
+#include "settings/preference_keys.hpp"
 
 namespace cw {
 

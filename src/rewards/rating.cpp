@@ -1,7 +1,7 @@
 // The rating prompt and the store page.
 #include "controller/game.hpp"
-#include "controller/preference_keys.hpp"
 #include "cw_config.hpp"
+#include "settings/preference_keys.hpp"
 
 namespace cw {
 

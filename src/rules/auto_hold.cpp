@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "rules/evaluator.hpp"
+#include "rules/hand_types.hpp"
 
 namespace cw::rules {
 namespace {
@@ -100,61 +101,61 @@ HoldList CheckCardsToHold(const Hand& cards, std::span<const int> reward_type, i
   HoldList hold;
   if (j < 0 || static_cast<std::size_t>(j) >= reward_type.size()) return hold;
   const HandViews v = BuildViews(cards);
-  switch (reward_type[static_cast<std::size_t>(j)]) {
-    case 0:
-    case 1:
-    case 2:
-    case 4:
-    case 5:
-    case 6:
-    case 7:
-    case 8:
-    case 9:
-    case 10:
-    case 11:
-    case 12:
-    case 13:
-    case 14:
-    case 15:
-    case 16:
-    case 23:
-    case 24:
-    case 26:
-    case 35:
-    case 36:
-    case 37:
+  switch (static_cast<HandType>(reward_type[static_cast<std::size_t>(j)])) {
+    case HandType::natural_royal_flush:
+    case HandType::four_deuces_with_ace:
+    case HandType::four_deuces_with_joker:
+    case HandType::five_of_a_kind_w_deuce:
+    case HandType::hi_royal_flush:
+    case HandType::lo_royal_flush:
+    case HandType::royal_flush:
+    case HandType::royal_flush_with_wilds:
+    case HandType::royal_flush_with_joker:
+    case HandType::five_aces:
+    case HandType::five_3_5:
+    case HandType::five_6_k:
+    case HandType::five_of_a_kind:
+    case HandType::straight_flush:
+    case HandType::four_aces_plus_kqj:
+    case HandType::four_kqj_plus_akqj:
+    case HandType::four_aces_plus_deuce:
+    case HandType::four_aces_plus_3_k:
+    case HandType::four_deuces_plus_ace:
+    case HandType::full_house:
+    case HandType::flush:
+    case HandType::straight:
       AddAll(hold);
       break;
-    case 3:
+    case HandType::four_wild_deuces:
       AddRanks(hold, v, kWildDeuceRank, kWildDeuceRank);
       break;
-    case 17:
-    case 20:
-    case 22:
+    case HandType::four_aces:
+    case HandType::four_aces_plus_2_4:
+    case HandType::four_aces_plus_5_k:
       AddRanks(hold, v, kAce, kAce);
       break;
-    case 18:
+    case HandType::four_kqj:
       AddRanks(hold, v, 11, kAce);
       break;
-    case 19:
-    case 21:
-    case 25:
-    case 27:
-    case 28:
-    case 29:
-    case 30:
-    case 31:
-    case 32:
-    case 33:
+    case HandType::four_2_10:
+    case HandType::four_2_4_plus_a_2_4:
+    case HandType::four_natural_deuces:
+    case HandType::four_deuces_plus_3_k:
+    case HandType::four_3_k:
+    case HandType::four_3_k_plus_a_2:
+    case HandType::four_3_k_plus_3_k:
+    case HandType::four_2_4_plus_5_k:
+    case HandType::four_2_4:
+    case HandType::four_5_k:
       AddFirstGroup(hold, v, [](int, int n) { return n >= 4; });
       break;
-    case 34:
+    case HandType::four_of_a_kind:
       FourOfAKind(hold, v);
       break;
-    case 38:
+    case HandType::three_of_a_kind:
       ThreeOfAKind(hold, v);
       break;
-    case 39:
+    case HandType::two_pair:
       for (int g = 0; g < v.groups; ++g) {
         if (GroupCount(v, g) >= 2) {
           const int rank = v.groupRank[static_cast<std::size_t>(g)];
@@ -162,13 +163,13 @@ HoldList CheckCardsToHold(const Hand& cards, std::span<const int> reward_type, i
         }
       }
       break;
-    case 40:
+    case HandType::kings_or_better:
       HighPair(hold, v, 13);
       break;
-    case 41:
+    case HandType::jacks_or_better:
       HighPair(hold, v, 11);
       break;
-    case 42:
+    case HandType::tens_or_better:
       HighPair(hold, v, 10);
       break;
     default:

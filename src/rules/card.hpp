@@ -42,6 +42,11 @@ std::vector<int> BuildDeck(int isJoker, bool isDeuce);
 // The 52 natural cards, for the double-up.
 std::vector<int> BuildPlainDeck();
 
+// The deck position of each card of `codes`, a card that stands twice in the deck (two jokers)
+// taking a different position each time. False when a card is not in the deck often enough.
+[[nodiscard]] bool DeckPositions(std::span<const int> deck, const Hand& codes,
+                                 std::array<int, 5>& indexes);
+
 // Takes a uniformly chosen card out of a non-empty list: the code at a random index, then the
 // first element equal to it is removed (for two jokers either one, which is the same).
 template <RandomSource R>

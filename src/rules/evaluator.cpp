@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "rules/hand_types.hpp"
+
 namespace cw::rules {
 namespace {
 
@@ -142,80 +144,80 @@ HandViews BuildViews(const Hand& cards) {
 }
 
 bool MakesType(const HandViews& v, int t) {
-  switch (t) {
-    case 0:
-    case 5:
-    case 7:
+  switch (static_cast<HandType>(t)) {
+    case HandType::natural_royal_flush:
+    case HandType::hi_royal_flush:
+    case HandType::royal_flush:
       return v.Suited() && SortedExactly(v, kRoyal);
-    case 6:
+    case HandType::lo_royal_flush:
       return v.Suited() && SortedExactly(v, kLowRoyal);
-    case 8:
+    case HandType::royal_flush_with_wilds:
       return v.Suited() && FitsDistinct(v, kRoyalSet, kWildBoth) && v.wild > 0;
-    case 9:
+    case HandType::royal_flush_with_joker:
       return v.Suited() && FitsDistinct(v, kRoyalSet, kJokerOnly) && v.count[0] > 0;
-    case 1:
+    case HandType::four_deuces_with_ace:
       return SortedExactly(v, kFourDeucesAce);
-    case 2:
+    case HandType::four_deuces_with_joker:
       return SortedExactly(v, kFourDeucesJoker);
-    case 3:
+    case HandType::four_wild_deuces:
       return Four(v, 1);
-    case 4:
+    case HandType::five_of_a_kind_w_deuce:
       return v.count[1] > 0 && FourIn(v, 2, 14);
-    case 10:
+    case HandType::five_aces:
       return Within(v, Bit(14) | kWildBoth);
-    case 11:
+    case HandType::five_3_5:
       return FiveIn(v, 3, 5);
-    case 12:
+    case HandType::five_6_k:
       return FiveIn(v, 6, 13);
-    case 13:
+    case HandType::five_of_a_kind:
       return FiveIn(v, 2, 14);
-    case 14:
+    case HandType::straight_flush:
       return v.Suited() && FitsStraight(v, 9);
-    case 15:
+    case HandType::four_aces_plus_kqj:
       return Four(v, 14) && Within(v, Span(11, 14));
-    case 16:
+    case HandType::four_kqj_plus_akqj:
       return FourIn(v, 11, 13) && Within(v, Span(11, 14));
-    case 17:
+    case HandType::four_aces:
       return Four(v, 14);
-    case 18:
+    case HandType::four_kqj:
       return FourIn(v, 11, 13);
-    case 19:
+    case HandType::four_2_10:
       return FourIn(v, 2, 10);
-    case 20:
+    case HandType::four_aces_plus_2_4:
       return Four(v, 14) && Within(v, Span(2, 4) | Bit(14));
-    case 21:
+    case HandType::four_2_4_plus_a_2_4:
       return FourIn(v, 2, 4) && Within(v, Span(2, 4) | Bit(14));
-    case 22:
+    case HandType::four_aces_plus_5_k:
       return Four(v, 14) && (v.rankSet & Span(2, 4)) == 0;
-    case 23:
+    case HandType::four_aces_plus_deuce:
       return Four(v, 14) && Within(v, Bit(2) | Bit(14));
-    case 24:
+    case HandType::four_aces_plus_3_k:
       return Four(v, 14) && (v.rankSet & Bit(2)) == 0;
-    case 25:
+    case HandType::four_natural_deuces:
       return Four(v, 2);
-    case 26:
+    case HandType::four_deuces_plus_ace:
       return Four(v, 2) && Within(v, Bit(2) | Bit(14));
-    case 27:
+    case HandType::four_deuces_plus_3_k:
       return Four(v, 2) && (v.rankSet & Bit(14)) == 0;
-    case 28:
+    case HandType::four_3_k:
       return FourIn(v, 3, 13);
-    case 29:
+    case HandType::four_3_k_plus_a_2:
       for (int r = 3; r <= 13; ++r) {
         if (Four(v, r) && Within(v, Bit(r) | Bit(2) | Bit(14))) return true;
       }
       return false;
-    case 30:
+    case HandType::four_3_k_plus_3_k:
       return FourIn(v, 3, 13) && (v.rankSet & (Bit(1) | Bit(2) | Bit(14))) == 0;
-    case 31:
+    case HandType::four_2_4_plus_5_k:
       for (int r = 2; r <= 4; ++r) {
         if (Four(v, r) && Within(v, Bit(r) | Span(5, 13))) return true;
       }
       return false;
-    case 32:
+    case HandType::four_2_4:
       return FourIn(v, 2, 4);
-    case 33:
+    case HandType::four_5_k:
       return FourIn(v, 5, 13);
-    case 34: {
+    case HandType::four_of_a_kind: {
       // With four or more wild cards the threshold is 0, yet a natural group must still exist.
       const int threshold = std::max(4 - v.wild, 1);
       for (int r = 2; r <= 14; ++r) {
@@ -223,25 +225,25 @@ bool MakesType(const HandViews& v, int t) {
       }
       return false;
     }
-    case 35:
+    case HandType::full_house:
       return (GroupsOfAtLeast(v, 2) >= 2 && v.wild > 0) ||
              (GroupsOfExactly(v, 2) == 1 && GroupsOfExactly(v, 3) == 1);
-    case 36:
+    case HandType::flush:
       return v.Suited();
-    case 37:
+    case HandType::straight:
       return FitsStraight(v, 10);
-    case 38: {
+    case HandType::three_of_a_kind: {
       // Wild groups count too; some group always exists, so a threshold of 0 or 1 always holds.
       const int threshold = std::max(3 - v.wild, 0);
       return GroupsOfAtLeast(v, threshold) > 0;
     }
-    case 39:
+    case HandType::two_pair:
       return GroupsOfAtLeast(v, 2) >= 2;
-    case 40:
+    case HandType::kings_or_better:
       return HighPair(v, 13);
-    case 41:
+    case HandType::jacks_or_better:
       return HighPair(v, 11);
-    case 42:
+    case HandType::tens_or_better:
       return HighPair(v, 10);
     default:
       return false;

@@ -51,18 +51,7 @@ HandTable::HandTable(const VariantFields& variant, int threads)
 }
 
 bool HandTable::PositionIndexes(const Hand& codes, std::array<int, 5>& indexes) const {
-  for (std::size_t i = 0; i < 5; ++i) {
-    // The first deck position of this code not already taken by an earlier card of the hand.
-    int found = -1;
-    for (int k = 0; k < deckSize() && found < 0; ++k) {
-      if (deck_[static_cast<std::size_t>(k)] != codes[i]) continue;
-      const auto end = indexes.begin() + static_cast<std::ptrdiff_t>(i);
-      if (std::find(indexes.begin(), end, k) == end) found = k;
-    }
-    if (found < 0) return false;
-    indexes[i] = found;
-  }
-  return true;
+  return DeckPositions(deck_, codes, indexes);
 }
 
 bool HandTable::Indexes(const Hand& codes, std::array<int, 5>& ascending) const {

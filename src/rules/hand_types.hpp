@@ -23,7 +23,55 @@ enum class ACHIEVEMENT : int {
   none = 12,
 };
 
+// A hand type; its value is the index the pay tables store and TYPES names.
+enum class HandType : int {
+  natural_royal_flush = 0,
+  four_deuces_with_ace = 1,
+  four_deuces_with_joker = 2,
+  four_wild_deuces = 3,
+  five_of_a_kind_w_deuce = 4,
+  hi_royal_flush = 5,
+  lo_royal_flush = 6,
+  royal_flush = 7,
+  royal_flush_with_wilds = 8,
+  royal_flush_with_joker = 9,
+  five_aces = 10,
+  five_3_5 = 11,
+  five_6_k = 12,
+  five_of_a_kind = 13,
+  straight_flush = 14,
+  four_aces_plus_kqj = 15,
+  four_kqj_plus_akqj = 16,
+  four_aces = 17,
+  four_kqj = 18,
+  four_2_10 = 19,
+  four_aces_plus_2_4 = 20,
+  four_2_4_plus_a_2_4 = 21,
+  four_aces_plus_5_k = 22,
+  four_aces_plus_deuce = 23,
+  four_aces_plus_3_k = 24,
+  four_natural_deuces = 25,
+  four_deuces_plus_ace = 26,
+  four_deuces_plus_3_k = 27,
+  four_3_k = 28,
+  four_3_k_plus_a_2 = 29,
+  four_3_k_plus_3_k = 30,
+  four_2_4_plus_5_k = 31,
+  four_2_4 = 32,
+  four_5_k = 33,
+  four_of_a_kind = 34,
+  full_house = 35,
+  flush = 36,
+  straight = 37,
+  three_of_a_kind = 38,
+  two_pair = 39,
+  kings_or_better = 40,
+  jacks_or_better = 41,
+  tens_or_better = 42,
+};
+
 inline constexpr int kHandTypes = 43;
+static_assert(static_cast<int>(HandType::tens_or_better) + 1 == kHandTypes);
 
 // Display name of every hand-type index. "FOUR DEUCES" stands twice: 3 is four wild deuces,
 // 25 four natural deuces.

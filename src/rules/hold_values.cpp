@@ -119,19 +119,7 @@ HoldEvaluator::Sums HoldEvaluator::Pays(const std::uint32_t* counts) const {
 }
 
 bool HoldEvaluator::PositionIndexes(const Hand& codes, std::array<int, 5>& indexes) const {
-  const int n = static_cast<int>(deck_.size());
-  for (std::size_t i = 0; i < 5; ++i) {
-    // The first deck position of this code not already taken by an earlier card of the hand.
-    int found = -1;
-    for (int k = 0; k < n && found < 0; ++k) {
-      if (deck_[static_cast<std::size_t>(k)] != codes[i]) continue;
-      const auto end = indexes.begin() + static_cast<std::ptrdiff_t>(i);
-      if (std::find(indexes.begin(), end, k) == end) found = k;
-    }
-    if (found < 0) return false;
-    indexes[i] = found;
-  }
-  return true;
+  return DeckPositions(deck_, codes, indexes);
 }
 
 bool HoldEvaluator::Holds(const Hand& dealt, std::array<HoldValue, 32>& holds) const {

@@ -148,10 +148,15 @@ VariantFields LoadVariant(GAME game) {
   return fields;
 }
 
-long long RowPay(const VariantFields& variant, int row, int bet) {
+long long RowPay(std::span<const int> reward_unit, std::span<const int> reward_full, int row,
+                 int bet) {
   const auto r = static_cast<std::size_t>(row);
-  if (bet >= MAXBET) return variant.reward_full[r];
-  return static_cast<long long>(bet) * variant.reward_unit[r];
+  if (bet >= MAXBET) return reward_full[r];
+  return static_cast<long long>(bet) * reward_unit[r];
+}
+
+long long RowPay(const VariantFields& variant, int row, int bet) {
+  return RowPay(variant.reward_unit, variant.reward_full, row, bet);
 }
 
 }  // namespace cw::rules

@@ -76,7 +76,10 @@ struct VariantFields {
 
 VariantFields LoadVariant(GAME game);
 
-// Pay of one hand in `row` at a bet of `bet` credits (1..MAXBET).
-long long RowPay(const VariantFields& variant, int row, int bet);
+// Pay of one hand in `row` at a bet of `bet` credits (1..MAXBET): the row's full pay at MAXBET,
+// else the bet times its pay per credit.
+[[nodiscard]] long long RowPay(std::span<const int> reward_unit, std::span<const int> reward_full,
+                               int row, int bet);
+[[nodiscard]] long long RowPay(const VariantFields& variant, int row, int bet);
 
 }  // namespace cw::rules

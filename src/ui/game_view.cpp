@@ -5,10 +5,10 @@
 #include <string>
 #include <utility>
 
+#include "money/number_format.hpp"
 #include "ui/captions.hpp"
 #include "ui/factory.hpp"
 #include "ui/fit_text.hpp"
-#include "ui/number_format.hpp"
 #include "ui/palette.hpp"
 #include "widgets/effects.hpp"
 #include "widgets/selectable.hpp"

@@ -2,7 +2,7 @@
 
 #include <utility>
 
-#include "ui/number_format.hpp"
+#include "money/number_format.hpp"
 
 namespace cw {
 

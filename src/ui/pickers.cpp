@@ -3,8 +3,8 @@
 #include <string>
 #include <utility>
 
+#include "money/number_format.hpp"
 #include "ui/factory.hpp"
-#include "ui/number_format.hpp"
 #include "ui/palette.hpp"
 #include "widgets/effects.hpp"
 #include "widgets/selectable.hpp"

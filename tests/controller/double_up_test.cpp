@@ -5,10 +5,14 @@
 #include <string>
 #include <vector>
 
-#include "controller/money.hpp"
+#include "money/money.hpp"
 #include "rules/card.hpp"
+#include "rules/double_up.hpp"
 #include "support/table_fixture.hpp"
+#include "ui/card.hpp"
 #include "ui/number.hpp"
+#include "widgets/label.hpp"
+#include "widgets/selectable.hpp"
 
 namespace cw {
 namespace {
@@ -38,11 +42,11 @@ class DoubleUpTest : public test::TableFixture {
   void StartPick(std::initializer_list<int> cards) {
     stacked->Want(cards);
     Tap("DoubleButton");
-    ASSERT_GE(StepUntil([this] { return game->_state == 2; }), 0);
+    ASSERT_GE(StepUntil([this] { return game->_state == rules::RoundState::kPicking; }), 0);
   }
   void Pick(int position) {
     Tap("Cards0 Panel/Card" + std::to_string(position + 1));
-    ASSERT_GE(StepUntil([this] { return game->_state == 0; }), 0);
+    ASSERT_GE(StepUntil([this] { return game->_state == rules::RoundState::kReady; }), 0);
   }
   Number& WinMeter() { return *game->winNumber.Get(); }
 };
@@ -95,7 +99,7 @@ TEST_F(DoubleUpTest, ALostPickTakesTheStakeBackAndEndsTheChain) {
   EXPECT_FALSE(Shown("DoubleButton"));
   EXPECT_TRUE(Shown("PlusButton"));
   Key(cw::Key::D);
-  EXPECT_EQ(game->_state, 0);
+  EXPECT_EQ(game->_state, rules::RoundState::kReady);
 }
 
 TEST_F(DoubleUpTest, TheSecondPickRisksTwiceTheStake) {
@@ -106,7 +110,7 @@ TEST_F(DoubleUpTest, TheSecondPickRisksTwiceTheStake) {
   // The D key taps DOUBLE? like a finger.
   stacked->Want({C(1, 13), C(2, 2), C(3, 3), C(4, 4), C(2, 8)});
   Key(cw::Key::D);
-  ASSERT_GE(StepUntil([this] { return game->_state == 2; }), 0);
+  ASSERT_GE(StepUntil([this] { return game->_state == rules::RoundState::kPicking; }), 0);
   EXPECT_EQ(game->_double, 2);
   EXPECT_EQ(Text("CashText"), "CASH: $299.50");  // 30150 - 40 credits x 5
   EXPECT_EQ(Text("CreditText"), "CREDIT: 5990");
@@ -154,7 +158,7 @@ TEST_F(DoubleUpTest, WildVariantsPickFromTheNaturalDeck) {
     // Any win will do: set one as the payout would leave it.
     game->_win = 20;
     game->OnDouble();
-    ASSERT_GE(StepUntil([this] { return game->_state == 2; }), 0);
+    ASSERT_GE(StepUntil([this] { return game->_state == rules::RoundState::kPicking; }), 0);
     const std::vector<int> plain = rules::BuildPlainDeck();
     EXPECT_EQ(game->_deck.size(), plain.size() - 5);
     for (const int code : game->_cards[0]) {
@@ -178,7 +182,7 @@ TEST_F(DoubleUpTest, TheDealersCardCannotBePicked) {
   StartPick({C(1, 6), C(2, 10), C(3, 3), C(4, 4), C(2, 8)});
   Tap("Cards0 Panel/Card1");
   driver->StepSeconds(2);
-  EXPECT_EQ(game->_state, 2);
+  EXPECT_EQ(game->_state, rules::RoundState::kPicking);
   EXPECT_EQ(game->_cash, 30050);
   for (int j = 1; j < 5; ++j) EXPECT_FALSE(game->cards0[static_cast<std::size_t>(j)]->open());
   Pick(1);
@@ -189,16 +193,16 @@ TEST_F(DoubleUpTest, NoPickIsOfferedWhoseWinWouldNotFitTheCounters) {
   WinTwentyCredits();
   // A chain far along: the next stake, 20 x 2^26 credits, would win twice that, past 32 bits.
   game->_double = 26;
-  EXPECT_EQ(game->DoubleStake(27), std::int64_t{20} << 26);
-  EXPECT_FALSE(game->CanDoubleAgain());
+  EXPECT_EQ(rules::DoubleStake(game->_win, 27), std::int64_t{20} << 26);
+  EXPECT_FALSE(rules::CanDoubleAgain(game->_win, game->_double, game->_cash, game->_denom));
   Tap("DoubleButton");
-  EXPECT_EQ(game->_state, 0);
+  EXPECT_EQ(game->_state, rules::RoundState::kReady);
   EXPECT_EQ(game->_double, 26);
 
   // One pick below the limit: it may be taken, is paid exactly, and ends the chain.
   game->_double = 25;
   const std::int64_t stake = std::int64_t{20} << 25;
-  ASSERT_TRUE(game->CanDoubleAgain());
+  ASSERT_TRUE(rules::CanDoubleAgain(game->_win, game->_double, game->_cash, game->_denom));
   const std::int64_t cash = game->_cash;
   StartPick({C(1, 6), C(2, 10), C(3, 3), C(4, 4), C(2, 8)});
   Pick(1);
@@ -242,11 +246,11 @@ TEST_F(DoubleUpTest, ADenominationChangeEndsTheOffer) {
     const std::int64_t winTotal = ReadPreference(Prefs(), kWinTotal);
     Key(cw::Key::D);
     if (c.offered) {
-      EXPECT_EQ(game->_state, -3);
+      EXPECT_EQ(game->_state, rules::RoundState::kDealerTurning);
       continue;
     }
     // DOUBLE? by its key does nothing either; no money moves.
-    EXPECT_EQ(game->_state, 0);
+    EXPECT_EQ(game->_state, rules::RoundState::kReady);
     EXPECT_EQ(game->_double, 0);
     driver->StepSeconds(2);
     EXPECT_EQ(game->_cash, cash);
@@ -260,11 +264,11 @@ TEST_F(DoubleUpTest, NoPickIsOfferedWhoseWinWouldPassTheCeilingOfCash) {
   WinTwentyCredits();
   // The stake of the first pick is 20 credits of 5 coins.
   game->_cash = kMaxCoins - 100;
-  EXPECT_TRUE(game->CanDoubleAgain());
+  EXPECT_TRUE(rules::CanDoubleAgain(game->_win, game->_double, game->_cash, game->_denom));
   game->_cash = kMaxCoins - 99;
-  EXPECT_FALSE(game->CanDoubleAgain());
+  EXPECT_FALSE(rules::CanDoubleAgain(game->_win, game->_double, game->_cash, game->_denom));
   Tap("DoubleButton");
-  EXPECT_EQ(game->_state, 0);
+  EXPECT_EQ(game->_state, rules::RoundState::kReady);
 
   // Exactly at the limit: the pick is won up to the ceiling, and the chain ends there.
   game->_cash = kMaxCoins - 100;

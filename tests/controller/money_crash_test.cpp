@@ -30,10 +30,11 @@
 #include "backends/headless/headless_platform.hpp"
 #include "controller/cash_file.hpp"
 #include "controller/game.hpp"
-#include "controller/preference_keys.hpp"
 #include "engine/engine.hpp"
 #include "engine/frame_driver.hpp"
 #include "engine/random.hpp"
+#include "rules/double_up.hpp"
+#include "settings/preference_keys.hpp"
 
 namespace cw {
 namespace {
@@ -191,10 +192,11 @@ State Snapshot(IPreferences& prefs, IFiles& files, const Game& game) {
     driver.Step();
     WriteLine(fd, "start " + Snapshot(prefs, files, game).Text());
 
-    const auto stepUntil = [&](int state) {
+    const auto stepUntil = [&](rules::RoundState state) {
       for (int frames = 0; frames < 5000 && game._state != state; ++frames) driver.Step();
       if (game._state != state) {
-        WriteLine(fd, "error the game did not reach state " + std::to_string(state));
+        WriteLine(fd,
+                  "error the game did not reach state " + std::to_string(static_cast<int>(state)));
         ::_exit(1);
       }
     };
@@ -214,22 +216,24 @@ State Snapshot(IPreferences& prefs, IFiles& files, const Game& game) {
     };
     const auto round = [&](bool bonusInRound) {
       game.OnDeal();
-      stepUntil(1);
+      stepUntil(rules::RoundState::kHolding);
       if (bonusInRound) collect(Path::kBonusInRound);
       const std::int64_t debit = static_cast<std::int64_t>(game._bet) * game._hand * game._denom;
       WriteLine(fd, "op payout " + std::to_string(debit));
       game.OnDeal();
-      stepUntil(0);
+      stepUntil(rules::RoundState::kReady);
       done();
     };
     const auto pick = [&] {
-      if (game._win <= 0 || !game.CanDoubleAgain()) return false;
-      const std::int64_t stake = game.DoubleStake(game._double + 1) * game._denom;
+      if (game._win <= 0 ||
+          !rules::CanDoubleAgain(game._win, game._double, game._cash, game._denom))
+        return false;
+      const std::int64_t stake = rules::DoubleStake(game._win, game._double + 1) * game._denom;
       WriteLine(fd, "op pick " + std::to_string(stake));
       game.OnDouble();
-      stepUntil(2);
+      stepUntil(rules::RoundState::kPicking);
       game.OpenCard(1);
-      stepUntil(0);
+      stepUntil(rules::RoundState::kReady);
       done();
       return true;
     };

@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "controller/preference_keys.hpp"
 #include "rewards/scripted_random.hpp"
+#include "settings/preference_keys.hpp"
 #include "support/started_game.hpp"
 
 namespace cw {
@@ -65,7 +65,7 @@ TEST_F(NavigationTest, TheSameVariantIsReusedAndAnotherReplacesIt) {
   EXPECT_NE(g.gameViewBg.Get(), table);
   EXPECT_EQ(s.TextAt("GameView/BG/Safe Box/GameTitle"), "DEUCES WILD");
   EXPECT_EQ(g._game, 3);
-  EXPECT_EQ(g._state, 0);
+  EXPECT_EQ(g._state, rules::RoundState::kReady);
 }
 
 TEST_F(NavigationTest, MoreGamesSavesShowsTheLobbyAndDropsTheCoverOnceNoAdIsReady) {
@@ -92,10 +92,10 @@ TEST_F(NavigationTest, TheFlagsFollowTheLastDealAndTheMostRounds) {
   // One whole round on variant 5.
   s.Tap("GameView/BG/Safe Box/DealButton");
   s.StepSeconds(3);
-  ASSERT_EQ(g._state, 1);
+  ASSERT_EQ(g._state, rules::RoundState::kHolding);
   s.Tap("GameView/BG/Safe Box/DealButton");
   s.StepSeconds(3);
-  ASSERT_EQ(g._state, 0);
+  ASSERT_EQ(g._state, rules::RoundState::kReady);
   s.Tap("GameView/BG/Safe Box/Lobby");
   EXPECT_EQ(FlagTile(g.lastPlayedFlag), 5);
   EXPECT_EQ(FlagTile(g.mostPlayedFlag), 5);

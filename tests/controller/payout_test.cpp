@@ -7,9 +7,12 @@
 
 #include "backends/headless/recording_audio.hpp"
 #include "controller/cash_file.hpp"
-#include "controller/money.hpp"
+#include "money/money.hpp"
+#include "money/number_format.hpp"
 #include "support/table_fixture.hpp"
-#include "ui/number_format.hpp"
+#include "ui/number.hpp"
+#include "ui/text_widgets.hpp"
+#include "widgets/label.hpp"
 
 namespace cw {
 namespace {
@@ -32,9 +35,9 @@ class PayoutTest : public test::TableFixture {
   void PlayRound(const std::vector<Hand>& hands) {
     DealAndWait();
     Tap("DealButton");
-    ASSERT_EQ(game->_state, -2);
+    ASSERT_EQ(game->_state, rules::RoundState::kDrawing);
     game->_cards = hands;
-    ASSERT_GE(StepUntil([this] { return game->_state == 0; }), 0);
+    ASSERT_GE(StepUntil([this] { return game->_state == rules::RoundState::kReady; }), 0);
   }
   std::vector<Hand> Hands(int count, Hand fill = kNothing) {
     return std::vector<Hand>(static_cast<std::size_t>(count), fill);
@@ -150,9 +153,9 @@ TEST_F(PayoutTest, ARoundWhoseValuesAreNotStoredStillPaysAndSaysSo) {
   DealAndWait();
   CloseSaveAlert();
   Tap("DealButton");
-  ASSERT_EQ(game->_state, -2);
+  ASSERT_EQ(game->_state, rules::RoundState::kDrawing);
   game->_cards = hands;
-  ASSERT_GE(StepUntil([this] { return game->_state == 0; }), 0);
+  ASSERT_GE(StepUntil([this] { return game->_state == rules::RoundState::kReady; }), 0);
   EXPECT_EQ(game->_win, 10);
   EXPECT_EQ(game->_cash, 30000 - 75 + 50);
   // The file never runs ahead of the values stored with it: it keeps the last stored cash, and
@@ -195,9 +198,11 @@ TEST_F(PayoutTest, SmallWinsChimeOnceBigWinsLoopUntilCounted) {
 TEST_F(PayoutTest, ANewDealOrPickBlanksAWinStillCountingAndStopsItsLoop) {
   struct Case {
     const char* button;
-    int waitFor;  // the state to step to: holding the new deal, or waiting for the pick
+    rules::RoundState
+        waitFor;  // the state to step to: holding the new deal, or waiting for the pick
   };
-  for (const Case& c : {Case{"DealButton", 1}, Case{"DoubleButton", 2}}) {
+  for (const Case& c : {Case{"DealButton", rules::RoundState::kHolding},
+                        Case{"DoubleButton", rules::RoundState::kPicking}}) {
     SCOPED_TRACE(c.button);
     WritePreference(Prefs(), kIsAutoHold, false);
     Settings(3, 5);
@@ -310,7 +315,7 @@ TEST_F(PayoutTest, ASaveBetweenDealAndDrawLeavesTheOpenRoundsBetOut) {
   Tap("DealButton");
   game->_cards = Hands(3);
   game->_cards[0] = kTwoPair;
-  ASSERT_GE(StepUntil([this] { return game->_state == 0; }), 0);
+  ASSERT_GE(StepUntil([this] { return game->_state == rules::RoundState::kReady; }), 0);
   EXPECT_EQ(Prefs().GetLong("Cash", -1), 30000 + 500 - 75 + 50);
   EXPECT_EQ(FileCash(), 30000 + 500 - 75 + 50);
 

@@ -4,9 +4,13 @@
 #include <vector>
 
 #include "backends/headless/recording_audio.hpp"
+#include "money/number_format.hpp"
 #include "rules/evaluator.hpp"
 #include "support/table_fixture.hpp"
-#include "ui/number_format.hpp"
+#include "ui/card.hpp"
+#include "ui/number.hpp"
+#include "widgets/label.hpp"
+#include "widgets/selectable.hpp"
 
 namespace cw {
 namespace {
@@ -61,14 +65,14 @@ TEST_F(RoundFlowTest, AWholeRoundDebitsRevealsHoldsDrawsAndPays) {
   stacked->Want(kJacks);
   Tap("DealButton");
   // The debit shows at once and stays off the disk until the round is paid.
-  EXPECT_EQ(game->_state, -1);
+  EXPECT_EQ(game->_state, rules::RoundState::kDealing);
   EXPECT_EQ(Text("CreditText"), "CREDIT: 5965");
   EXPECT_EQ(Text("CashText"), "CASH: $298.25");
   EXPECT_EQ(FileCash(), 30000);
   EXPECT_FALSE(Interactable("DealButton"));
   EXPECT_FALSE(Interactable("BetButton"));
 
-  ASSERT_GE(StepUntil([this] { return game->_state == 1; }), 0);
+  ASSERT_GE(StepUntil([this] { return game->_state == rules::RoundState::kHolding; }), 0);
   EXPECT_EQ(Text("DealButton/DealText"), "DRAW");
   EXPECT_TRUE(Interactable("DealButton"));
   EXPECT_FALSE(Interactable("BetButton"));
@@ -89,8 +93,8 @@ TEST_F(RoundFlowTest, AWholeRoundDebitsRevealsHoldsDrawsAndPays) {
   // The first hand draws the third jack; the other hands draw what the seed gives.
   stacked->Want({C(3, 11), C(4, 2), C(4, 4)});
   Tap("DealButton");
-  EXPECT_EQ(game->_state, -2);
-  ASSERT_GE(StepUntil([this] { return game->_state == 0; }), 0);
+  EXPECT_EQ(game->_state, rules::RoundState::kDrawing);
+  ASSERT_GE(StepUntil([this] { return game->_state == rules::RoundState::kReady; }), 0);
 
   int expected = 0;
   for (std::size_t h = 0; h < 7; ++h) {
@@ -156,7 +160,7 @@ TEST_F(RoundFlowTest, NotEnoughCreditShowsTheDialogAndDebitsNothing) {
   Start();
   ASSERT_EQ(game->_credit, 249);
   Tap("DealButton");
-  EXPECT_EQ(game->_state, 0);
+  EXPECT_EQ(game->_state, rules::RoundState::kReady);
   EXPECT_EQ(game->_credit, 249);
   EXPECT_EQ(game->_cash, 1249);
   EXPECT_EQ(Text("CreditText"), "CREDIT: 249");
@@ -179,7 +183,7 @@ TEST_F(RoundFlowTest, NotEnoughCreditShowsTheDialogAndDebitsNothing) {
       {PointerInput::Type::Up, 1, popup->Find("Cancel")->WorldTransform().Apply({0, 0}), true});
   driver->Step(2);
   EXPECT_EQ(engine->FindByPath("GameView/BG#1"), nullptr);
-  EXPECT_EQ(game->_state, 0);
+  EXPECT_EQ(game->_state, rules::RoundState::kReady);
 }
 
 TEST_F(RoundFlowTest, GetCoinsAndPlusOpenTheCoinScreen) {
@@ -231,7 +235,7 @@ TEST_F(RoundFlowTest, BetPressesCycleBetweenRoundsOnly) {
   Tap("DealButton");
   Tap("BetButton");  // dealing
   EXPECT_EQ(game->_bet, 5);
-  ASSERT_GE(StepUntil([this] { return game->_state == 1; }), 0);
+  ASSERT_GE(StepUntil([this] { return game->_state == rules::RoundState::kHolding; }), 0);
   game->OnBet();  // holding: refused even when called directly
   game->OnBet5();
   game->OnBet1();
@@ -266,7 +270,7 @@ TEST_F(RoundFlowTest, AutoHoldHoldsOneByOneAndBlocksInput) {
   Tap("DealButton");
   ASSERT_GE(StepUntil([this] { return First(0)->held() || First(1)->held() || First(2)->held(); }),
             0);
-  EXPECT_EQ(game->_state, -1);
+  EXPECT_EQ(game->_state, rules::RoundState::kDealing);
   EXPECT_EQ(Text("MessageBoard/MessageText"), "TWO PAIR");
   std::vector<int> heldAt;
   int frame = 0;
@@ -276,7 +280,7 @@ TEST_F(RoundFlowTest, AutoHoldHoldsOneByOneAndBlocksInput) {
     return n;
   };
   heldAt.push_back(0);
-  while (game->_state != 1 && frame < 200) {
+  while (game->_state != rules::RoundState::kHolding && frame < 200) {
     // Taps during the holding do nothing.
     if (frame == 3) {
       Tap("Cards0 Panel/Card5");
@@ -422,11 +426,11 @@ TEST_F(RoundFlowTest, ShortcutsDoWhatTheirControlsDo) {
 
   stacked->Want(kNothing);
   Key(Key::Space);
-  EXPECT_EQ(game->_state, -1);
+  EXPECT_EQ(game->_state, rules::RoundState::kDealing);
   Key(Key::Enter);  // refused while dealing
   Key(Key::B);
   EXPECT_EQ(game->_bet, 5);
-  ASSERT_GE(StepUntil([this] { return game->_state == 1; }), 0);
+  ASSERT_GE(StepUntil([this] { return game->_state == rules::RoundState::kHolding; }), 0);
   Key(Key::Digit2);
   Key(Key::Digit5);
   EXPECT_TRUE(First(1)->held());
@@ -436,8 +440,8 @@ TEST_F(RoundFlowTest, ShortcutsDoWhatTheirControlsDo) {
   Key(Key::M);  // refused while holding
   EXPECT_EQ(game->_bet, 5);
   Key(Key::Enter);
-  EXPECT_EQ(game->_state, -2);
-  ASSERT_GE(StepUntil([this] { return game->_state == 0; }), 0);
+  EXPECT_EQ(game->_state, rules::RoundState::kDrawing);
+  ASSERT_GE(StepUntil([this] { return game->_state == rules::RoundState::kReady; }), 0);
 }
 
 TEST_F(RoundFlowTest, ClosedBetweenDealAndDrawKeepsTheCashFromBeforeTheDeal) {

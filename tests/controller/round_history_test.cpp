@@ -80,9 +80,9 @@ TEST_F(RoundHistoryTest, PicksAreAddedToTheirRoundWithTheCashTheyLeft) {
   const auto pick = [this](std::initializer_list<int> cards, int position) {
     stacked->Want(cards);
     Tap("DoubleButton");
-    ASSERT_GE(StepUntil([this] { return game->_state == 2; }), 0);
+    ASSERT_GE(StepUntil([this] { return game->_state == rules::RoundState::kPicking; }), 0);
     Tap("Cards0 Panel/Card" + std::to_string(position + 1));
-    ASSERT_GE(StepUntil([this] { return game->_state == 0; }), 0);
+    ASSERT_GE(StepUntil([this] { return game->_state == rules::RoundState::kReady; }), 0);
     ASSERT_GE(StepUntil([this] { return !game->winNumber->Counter().IsCounting(); }), 0);
   };
   pick({C(1, 6), C(2, 10), C(3, 3), C(4, 4), C(2, 8)}, 1);  // a ten beats a six
@@ -118,9 +118,9 @@ TEST_F(RoundHistoryTest, AFailedHistoryWriteNeverTouchesTheMoney) {
   ASSERT_GE(StepUntil([this] { return !game->winNumber->Counter().IsCounting(); }), 0);
   stacked->Want({C(1, 6), C(2, 10), C(3, 3), C(4, 4), C(2, 8)});
   Tap("DoubleButton");
-  ASSERT_GE(StepUntil([this] { return game->_state == 2; }), 0);
+  ASSERT_GE(StepUntil([this] { return game->_state == rules::RoundState::kPicking; }), 0);
   Tap("Cards0 Panel/Card2");
-  ASSERT_GE(StepUntil([this] { return game->_state == 0; }), 0);
+  ASSERT_GE(StepUntil([this] { return game->_state == rules::RoundState::kReady; }), 0);
   EXPECT_EQ(game->_cash, 30150);
   EXPECT_EQ(FileCash(), 30150);
   EXPECT_EQ(History().Size(), 0u);

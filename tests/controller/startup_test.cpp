@@ -10,11 +10,11 @@
 #include "backends/headless/headless_platform.hpp"
 #include "controller/cash_file.hpp"
 #include "controller/game.hpp"
-#include "controller/money.hpp"
-#include "controller/preference_keys.hpp"
 #include "engine/engine.hpp"
 #include "engine/frame_driver.hpp"
+#include "money/money.hpp"
 #include "services/timed_audio.hpp"
+#include "settings/preference_keys.hpp"
 
 namespace cw {
 namespace {

@@ -6,8 +6,8 @@
 
 #include "backends/desktop/local_game_services.hpp"
 #include "backends/headless/headless_host.hpp"
-#include "controller/preference_keys.hpp"
 #include "engagement_fixture.hpp"
+#include "settings/preference_keys.hpp"
 #include "support/temp_folder.hpp"
 #include "widgets/image.hpp"
 #include "widgets/label.hpp"

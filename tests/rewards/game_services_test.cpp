@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "controller/preference_keys.hpp"
 #include "engagement_fixture.hpp"
+#include "settings/preference_keys.hpp"
 #include "widgets/label.hpp"
 
 namespace cw {

@@ -129,5 +129,40 @@ TEST(Deck, EveryHandDrawsFromItsOwnCopy) {
   }
 }
 
+TEST(Deck, PositionsOfAHandTakeEachDeckCardOnce) {
+  const std::vector<int> jokerDeck = BuildDeck(2, false);  // two jokers at positions 0 and 1
+  struct Case {
+    const char* what;
+    const std::vector<int>& deck;
+    Hand hand;
+    bool found;
+    std::array<int, 5> positions;
+  };
+  const std::vector<int> plain = BuildPlainDeck();
+  const Case cases[] = {
+      {"natural cards",
+       plain,
+       {CardCode(1, 2), CardCode(1, 14), CardCode(2, 2), 402, 303},
+       true,
+       {0, 12, 13, 39, 27}},
+      {"both jokers", jokerDeck, {kJoker, CardCode(1, 3), kJoker, 104, 105}, true, {0, 3, 1, 4, 5}},
+      {"a third joker", jokerDeck, {kJoker, kJoker, kJoker, 104, 105}, false, {}},
+      {"a card twice", plain, {CardCode(1, 5), CardCode(1, 5), 106, 107, 108}, false, {}},
+      {"a wild deuce in a plain deck",
+       plain,
+       {CardCode(1, kWildDeuceRank), 103, 104, 105, 106},
+       false,
+       {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::array<int, 5> positions{};
+    ASSERT_EQ(DeckPositions(c.deck, c.hand, positions), c.found);
+    if (c.found) {
+      EXPECT_EQ(positions, c.positions);
+    }
+  }
+}
+
 }  // namespace
 }  // namespace cw::rules

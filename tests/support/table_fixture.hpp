@@ -13,11 +13,12 @@
 #include "backends/headless/headless_platform.hpp"
 #include "controller/cash_file.hpp"
 #include "controller/game.hpp"
-#include "controller/preference_keys.hpp"
 #include "engine/engine.hpp"
 #include "engine/frame_driver.hpp"
 #include "engine/random.hpp"
 #include "rules/variants.hpp"
+#include "settings/preference_keys.hpp"
+#include "ui/card.hpp"
 #include "widgets/label.hpp"
 
 namespace cw::test {
@@ -155,12 +156,12 @@ class TableFixture : public ::testing::Test {
   // Deal, then run until the cards can be held (state 1).
   void DealAndWait() {
     Tap("DealButton");
-    ASSERT_GE(StepUntil([this] { return game->_state == 1; }), 0);
+    ASSERT_GE(StepUntil([this] { return game->_state == rules::RoundState::kHolding; }), 0);
   }
   // Draw, then run until the round is paid (state 0).
   void DrawAndWait() {
     Tap("DealButton");
-    ASSERT_GE(StepUntil([this] { return game->_state == 0; }), 0);
+    ASSERT_GE(StepUntil([this] { return game->_state == rules::RoundState::kReady; }), 0);
   }
 
   HeadlessPlatform platform;

@@ -6,9 +6,13 @@
 #include <string>
 #include <utility>
 
+#include "money/number_format.hpp"
 #include "support/table_fixture.hpp"
+#include "ui/card.hpp"
 #include "ui/number.hpp"
-#include "ui/number_format.hpp"
+#include "ui/swipe.hpp"
+#include "ui/text_widgets.hpp"
+#include "widgets/label.hpp"
 
 namespace cw {
 namespace {

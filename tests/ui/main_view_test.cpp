@@ -5,7 +5,9 @@
 #include <string>
 
 #include "ui/game_fixture.hpp"
+#include "ui/number.hpp"
 #include "widgets/effects.hpp"
+#include "widgets/label.hpp"
 #include "widgets/scroll_rect.hpp"
 
 namespace cw {

@@ -4,6 +4,8 @@
 
 #include "backends/headless/recording_audio.hpp"
 #include "support/table_fixture.hpp"
+#include "ui/text_widgets.hpp"
+#include "widgets/label.hpp"
 #include "widgets/selectable.hpp"
 
 namespace cw {

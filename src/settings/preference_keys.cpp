@@ -1,4 +1,4 @@
-#include "controller/preference_keys.hpp"
+#include "settings/preference_keys.hpp"
 
 #include <algorithm>
 #include <array>

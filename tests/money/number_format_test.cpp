@@ -1,4 +1,4 @@
-#include "ui/number_format.hpp"
+#include "money/number_format.hpp"
 
 #include <gtest/gtest.h>
 

@@ -4,7 +4,7 @@
 #include <cstdint>
 
 // Coin arithmetic that cannot wrap: every amount the game adds to cash or to "WinTotal" goes
-// through here.
+// through here. Pure, so every layer that holds money can use it.
 namespace cw {
 
 // The most coins cash and "WinTotal" can hold: 10^15 coins ($10,000,000,000,000.00). Far above
