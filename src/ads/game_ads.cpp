@@ -14,8 +14,8 @@ void Game::InitDisplayAds() {
   Logger::SetLog(&_platform.log);
   Object* ads = _engine.CreateObject("Ads");
   displayAdsScript =
-      ads->AddComponent<DisplayAdsScript>(_platform.ads, _platform.consent, _platform.log, _adIds);
-  videoAdsScript = ads->AddComponent<VideoAdsScript>(_platform.videoAds, _adIds);
+      ads->AddComponent<DisplayAdsScript>(_platform.ads, _platform.consent, _platform.log, AdIds());
+  videoAdsScript = ads->AddComponent<VideoAdsScript>(_platform.videoAds, AdIds());
   // The first banner's height replaces the estimate; screens built before it keep theirs.
   displayAdsScript->InitAds([this](float heightPx) {
     if (heightPx > 0) ReportBannerHeight(heightPx);

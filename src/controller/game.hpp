@@ -17,7 +17,6 @@
 #include "engine/routine.hpp"
 #include "engine/sprite.hpp"
 #include "rewards/game_service_ids.hpp"
-#include "rewards/promotion_host.hpp"
 #include "rules/auto_hold.hpp"
 #include "rules/card.hpp"
 #include "rules/hand_types.hpp"
@@ -38,6 +37,7 @@
 
 namespace cw {
 
+struct BannerFetch;
 class DisplayAdsScript;
 class Number;
 class RewardedAdsButton;
@@ -61,15 +61,16 @@ class Game final : public EngineListener {
   static constexpr std::int64_t FREE_BONUS = 500;
   static constexpr std::int64_t AD_REWARD = 50;
 
-  // Both must outlive the game. `adIds` are what the game sends to the two ad networks.
-  Game(Engine& engine, const Platform& platform, AdIdentifiers adIds = BuiltInAdIdentifiers());
+  // Both must outlive the game. Every setting comes from `platform.config`.
+  Game(Engine& engine, const Platform& platform);
   ~Game() override;
   Game(const Game&) = delete;
   Game& operator=(const Game&) = delete;
 
   Engine& GetEngine() const { return _engine; }
   const Platform& GetPlatform() const { return _platform; }
-  const AdIdentifiers& AdIds() const { return _adIds; }
+  // What the game sends to the two ad networks.
+  const AdIdentifiers& AdIds() const { return _platform.config.adIds; }
 
   // ---- Engine hooks (controller/game.cpp, controller/startup.cpp) ----
   // The early start-up, once, when the engine attaches the game.
@@ -368,7 +369,7 @@ class Game final : public EngineListener {
   // coin shower, which only the count's end would have stopped.
   void BlankWin();
   // ---- Notifications (rewards/notifications.cpp) ----
-  // Early start-up, step 7: the one channel every notification goes on.
+  // At the end of the early start-up: the one channel every notification goes on.
   void RegisterNotificationChannel();
   // Rebuilds the whole schedule: the bonus (only while it is still counting down), the
   // reminders, the yearly and dated greetings, and the coming Friday. At the main start-up and
@@ -389,8 +390,8 @@ class Game final : public EngineListener {
   // By achievement class, and for 5, 10, 15 and 20 rounds played.
   std::array<std::string, kHandAchievements> achievementID = HandAchievementIds();
   std::array<std::string, kGameCountAchievements> achievementID_games = GameCountAchievementIds();
-  // Main start-up, step 13: the leaderboard and achievements registered with the client, then
-  // the silent sign-in; a success stores "Authenticated".
+  // In the main start-up, once the lobby is built: the leaderboard and achievements registered
+  // with the client, then the silent sign-in; a success stores "Authenticated".
   void StartGameServices();
   // The options' LEADERBOARD and ACHIEVEMENTS: the client's screen, signing in first (with a
   // prompt) when needed; after such a sign-in the score is reported before the screen shows.
@@ -407,23 +408,24 @@ class Game final : public EngineListener {
   // chosen to rate and more than 30 rounds were played in this version.
   bool RollReviewAlert();
 
-  // ---- Cross-promotion (rewards/cross_promotion_view.cpp) ----
+  // ---- Cross-promotion (controller/cross_promotion_view.cpp, rewards/banner_fetcher.cpp) ----
   bool isBanner = false;  // a promotion banner is on screen
   // Decodes the promotion pictures off the main thread; made with the first one, drained in
   // OnFrame.
   std::unique_ptr<PictureWorker> pictureWorker;
   PictureWorker& Pictures();
   // Scheme and host of the promotion service; empty: none, every request fails at once.
-  std::string crossPromotionHost = ConfiguredPromotionHost();
+  std::string crossPromotionHost;  // from the configuration
   // The lobby's MORE GAMES tile.
   void OnCompany();
   // Asks the service which banner to show and shows it, from the cache or downloaded. Runs over
-  // frames on the banner layer; ends with the layer.
+  // frames on the banner layer; ends with the layer. The request names the ads' platform and
+  // the configured locale's language.
   Routine WWWBannerInfo();
   Routine WWWBannerImage(std::string imageUrl, std::string bannerLink);
   // The popup: the picture, DOWNLOAD and close; stores the time under "banner".
   void ShowBanner(std::shared_ptr<const RgbaImage> texture, std::string bannerLink);
-  // The request's language code from the system's language.
+  // The request's language code from the configured locale.
   std::string Language() const;
   // Starts WWWBannerInfo on the banner layer.
   void StartBannerFetch();
@@ -521,22 +523,24 @@ class Game final : public EngineListener {
   void SelectHand(std::size_t k, ObjectHandle dimmer);
 
   // ---- Ads and bonus steps (ads/game_ads.cpp, rewards/bonus.cpp) ----
-  // Early start-up, step 5: the ad components, the debug log, and the first network started.
+  // In the early start-up, once the banner strip is estimated: the ad components, the debug log,
+  // and the first network started (its first banner then measures the strip).
   void InitDisplayAds();
-  // Main start-up, step 15: the second network, loading its first video once ready.
+  // Last in the main start-up: the second network, loading its first video once ready.
   void InitVideoAds();
   // When the game goes: the ad components drop their ads while the ad clients still exist.
   void ReleaseAds();
   // The bonus half of the per-frame step: a refresh once per wall-clock second.
   void TickBonusTimer();
+  // What a banner fetch started now talks to, and how it shows what it gets.
+  BannerFetch BannerFetchFor();
 
   Engine& _engine;
   // Before _platform, which is its watched bundle.
   SaveWatch _saveWatch;
   Platform _platform;
   bool _saveAlertShown = false;  // "PROGRESS NOT SAVED" comes once a session
-  AdIdentifiers _adIds;
-  double _audioTime = 0.0;  // engine time the audio sources have been moved on to
+  double _audioTime = 0.0;       // engine time the audio sources have been moved on to
   // The layout as computed at the start-up; the public fields above are its working copy.
   Layout _layout;
   int _tableAtStart = -1;  // the variant to open at the end of the main start-up, or -1

@@ -13,7 +13,8 @@ SaveWatch::SaveWatch(const Platform& platform)
                platform.gameServices,  platform.ads,
                platform.consent,       platform.videoAds,
                platform.notifications, platform.http,
-               platform.imageCodec,    platform.linkOpener} {}
+               platform.imageCodec,    platform.linkOpener,
+               platform.config} {}
 
 std::string SaveWatch::TakeFailure() {
   return std::exchange(_failure, {});

@@ -87,8 +87,4 @@ DateTime NextBonusTime(DateTime utcNow);
 // Whole seconds from now until the bonus time, fraction dropped; negative when it has passed.
 std::int64_t SecondsUntil(DateTime bonusTime, DateTime utcNow);
 
-// The bonus time from its stored text. A text that cannot be read back (a damaged value) makes
-// the bonus collectable now rather than holding it back.
-DateTime ReadBonusTime(std::string_view stored, DateTime utcNow);
-
 }  // namespace cw

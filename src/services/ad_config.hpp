@@ -10,10 +10,9 @@
 // environment variables that override configuration values at run time.
 namespace cw {
 
-// Reads one environment variable; null when it is not set.
+// Reads one environment variable; null when it is not set. Only app/ and the backends hand the
+// process environment in; everything else sees what they read through the platform bundle.
 using EnvLookup = std::function<const char*(const char*)>;
-// The process environment.
-EnvLookup ProcessEnvironment();
 
 enum class AdsPlatform { Android, Ios };
 

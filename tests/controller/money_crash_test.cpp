@@ -167,10 +167,10 @@ State Snapshot(IPreferences& prefs, IFiles& files, const Game& game) {
   DesktopFiles files(headless.Log(), {folder, folder + "/cache"});
   ReportingPreferences prefs(sqlite, fd);
   const Platform& base = headless.Services();
-  const Platform platform{prefs,           files,          base.clock,         base.audio,
-                          base.log,        base.screen,    base.gameServices,  base.ads,
-                          base.consent,    base.videoAds,  base.notifications, base.http,
-                          base.imageCodec, base.linkOpener};
+  const Platform platform{prefs,           files,           base.clock,         base.audio,
+                          base.log,        base.screen,     base.gameServices,  base.ads,
+                          base.consent,    base.videoAds,   base.notifications, base.http,
+                          base.imageCodec, base.linkOpener, base.config};
   {
     PreferencesBatch settings(sqlite);
     WritePreference(sqlite, kIsAutoHold, true);
