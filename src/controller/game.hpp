@@ -49,7 +49,8 @@ class VideoAdsScript;
 // (OnStart: the main start-up), every frame, on every fixed step, and on pause and resume.
 //
 // Its operations are defined in the folder of the subsystem that owns them: start-up and
-// persistence in controller/, the screens in ui/, the rewards in rewards/, the ads in ads/.
+// persistence in controller/, the screens in ui/. The rewards' and the ads' members are defined
+// in controller/ over the units of rewards/ and ads/, which do not know the game.
 // Each section below names the file that defines it.
 class Game final : public EngineListener {
  public:
@@ -226,7 +227,7 @@ class Game final : public EngineListener {
                               Vec2 size, std::function<void()> callback = {},
                               std::string_view pressed = {}, std::string_view disabled = {});
 
-  // ---- Free bonus and ad reward (rewards/bonus.cpp) ----
+  // ---- Free bonus and ad reward (controller/bonus.cpp) ----
   bool isBonus = false;       // the bonus is collectable now
   bool isBonusReady = false;  // the bonus-ready prompt is still owed for it
   bool isWatchAd = false;     // a rewarded ad was tried since the coin screen last opened
@@ -262,7 +263,7 @@ class Game final : public EngineListener {
   // the closing interstitial is off for this visit.
   void OnAdRewarded(RewardedOutcome outcome);
 
-  // ---- Coin screen (rewards/coin_screen.cpp) ----
+  // ---- Coin screen (controller/coin_screen.cpp) ----
   // Opens the coin screen over whatever shows, building it on the first call.
   void OnShop();
   // Builds the coin screen into shopView, hidden; only OnShop calls it.
@@ -275,7 +276,7 @@ class Game final : public EngineListener {
   // The rewarded-ad component on the free video button, once the coin screen is built.
   Handle<RewardedAdsButton> rewardedAds_shop;
 
-  // ---- Ads (ads/game_ads.cpp) ----
+  // ---- Ads (controller/game_ads.cpp) ----
   // The two ad components, on the controller's object "Ads", made at the early start-up.
   Handle<DisplayAdsScript> displayAdsScript;
   Handle<VideoAdsScript> videoAdsScript;
@@ -368,7 +369,7 @@ class Game final : public EngineListener {
   // Empties the win meter for the next deal or pick: a count still running stops, and so does its
   // coin shower, which only the count's end would have stopped.
   void BlankWin();
-  // ---- Notifications (rewards/notifications.cpp) ----
+  // ---- Notifications (controller/notifications.cpp, rewards/notifier.cpp) ----
   // At the end of the early start-up: the one channel every notification goes on.
   void RegisterNotificationChannel();
   // Rebuilds the whole schedule: the bonus (only while it is still counting down), the
@@ -386,7 +387,7 @@ class Game final : public EngineListener {
   // is not used.
   Routine RequestNotificationPermission();
 
-  // ---- Game services and rating (rewards/game_services.cpp, rewards/rating.cpp) ----
+  // ---- Game services and rating (controller/game_services.cpp, controller/rating.cpp) ----
   // By achievement class, and for 5, 10, 15 and 20 rounds played.
   std::array<std::string, kHandAchievements> achievementID = HandAchievementIds();
   std::array<std::string, kGameCountAchievements> achievementID_games = GameCountAchievementIds();
@@ -522,7 +523,7 @@ class Game final : public EngineListener {
   void SelectDenom(std::size_t k, ObjectHandle dimmer);
   void SelectHand(std::size_t k, ObjectHandle dimmer);
 
-  // ---- Ads and bonus steps (ads/game_ads.cpp, rewards/bonus.cpp) ----
+  // ---- Ads and bonus steps (controller/game_ads.cpp, controller/bonus.cpp) ----
   // In the early start-up, once the banner strip is estimated: the ad components, the debug log,
   // and the first network started (its first banner then measures the strip).
   void InitDisplayAds();

@@ -1,9 +1,9 @@
-// Local notifications: the schedule is rebuilt whole at start-up and on every pause, so the
-// reminders always count from the last time the game was open.
-#include <set>
+#include "rewards/notifier.hpp"
 
-#include "controller/game.hpp"
-#include "rewards/bonus_clock.hpp"
+#include <optional>
+#include <set>
+#include <vector>
+
 #include "rewards/notification_schedule.hpp"
 
 namespace cw {
@@ -55,46 +55,37 @@ void Post(INotifications& service, NotificationStatus status, const ScheduledNot
 
 }  // namespace
 
-void Game::RegisterNotificationChannel() {
+void Notifier::RegisterChannel() {
   NotificationChannel channel;
   channel.id = std::string(kDefaultChannel.id);
   channel.name = std::string(kDefaultChannel.name);
   channel.description = std::string(kDefaultChannel.description);
   channel.importance = static_cast<NotificationImportance>(kDefaultChannel.importance);
-  _platform.notifications.RegisterChannel(channel);
+  _service.RegisterChannel(channel);
 }
 
-void Game::SendNotification(int id, std::int64_t delaySecond, std::string_view text) {
-  INotifications& service = _platform.notifications;
-  const Now now = ReadNow(_platform.clock);
-  const NotificationStatus status = ClearDelivered(service, id, now);
-  Post(service, status, NotificationByDelay(id, delaySecond, text, now.local), now);
+void Notifier::SendAfter(int id, std::int64_t delaySecond, std::string_view text) {
+  const Now now = ReadNow(_clock);
+  const NotificationStatus status = ClearDelivered(_service, id, now);
+  Post(_service, status, NotificationByDelay(id, delaySecond, text, now.local), now);
 }
 
-void Game::SendNotification(int id, std::string_view fireDate, std::string_view text) {
-  INotifications& service = _platform.notifications;
-  const Now now = ReadNow(_platform.clock);
-  const NotificationStatus status = ClearDelivered(service, id, now);
+void Notifier::SendOn(int id, std::string_view fireDate, std::string_view text) {
+  const Now now = ReadNow(_clock);
+  const NotificationStatus status = ClearDelivered(_service, id, now);
   const std::optional<ScheduledNotification> local =
-      NotificationByDate(id, fireDate, text, now.local, _engine.Random());
-  if (local) Post(service, status, *local, now);
+      NotificationByDate(id, fireDate, text, now.local, _random);
+  if (local) Post(_service, status, *local, now);
 }
 
-void Game::SendBonusNotification() {
-  const DateTime utcNow = _platform.clock.UtcNow();
-  if (bonusTime <= utcNow) return;
-  SendNotification(kBonusNotificationId, SecondsUntil(bonusTime, utcNow), kBonusNotificationText);
-}
-
-void Game::SendNotifications() {
-  INotifications& service = _platform.notifications;
-  const Now now = ReadNow(_platform.clock);
+void Notifier::SendSchedule(DateTime bonusTime) {
+  const Now now = ReadNow(_clock);
   const std::vector<ScheduledNotification> schedule =
-      BuildNotificationSchedule(bonusTime, now.utc, now.local, _engine.Random());
+      BuildNotificationSchedule(bonusTime, now.utc, now.local, _random);
   std::set<int> scheduled;
   for (const ScheduledNotification& local : schedule) {
     scheduled.insert(local.id);
-    Post(service, ClearDelivered(service, local.id, now), local, now);
+    Post(_service, ClearDelivered(_service, local.id, now), local, now);
   }
   // A greeting whose day has gone by is not scheduled again, but its delivered notification is
   // still taken off the screen, as a send by date does before it gives up.
@@ -103,12 +94,11 @@ void Game::SendNotifications() {
   for (const DatedGreeting& greeting : DatedGreetings()) dated.push_back(greeting.id);
   dated.push_back(kFridayGreetingId);
   for (const int id : dated) {
-    if (!scheduled.contains(id)) ClearDelivered(service, id, now);
+    if (!scheduled.contains(id)) ClearDelivered(_service, id, now);
   }
 }
 
-Routine Game::RequestNotificationPermission() {
-  INotifications& service = _platform.notifications;
+Routine RequestNotificationPermission(INotifications& service) {
   service.RequestPermission();
   while (service.Permission() == NotificationPermission::RequestPending) co_await NextFrame();
 }
