@@ -13,6 +13,6 @@ inline constexpr std::string_view kReviewBody =
 // For a return to the lobby: `draw` is one draw of 0..99, offered when it is 4 or less (one
 // return in twenty), the player has not chosen to rate, and more than 30 rounds were played in
 // this version.
-bool ShouldOfferReview(int draw, bool isReview, std::int32_t playCount);
+[[nodiscard]] bool ShouldOfferReview(int draw, bool isReview, std::int32_t playCount);
 
 }  // namespace cw

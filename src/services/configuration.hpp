@@ -13,14 +13,14 @@ namespace cw {
 // The promotion service's scheme and host: CARDWRIGHT_PROMO_HOST when set, else the build's
 // value. Anything but an http or https address with a host (a trailing "/" is dropped) means no
 // service. A null lookup reads nothing.
-std::string ConfiguredPromotionHost(const EnvLookup& env);
+[[nodiscard]] std::string ConfiguredPromotionHost(const EnvLookup& env);
 
 // The first of LC_ALL, LC_MESSAGES and LANG that is set and not empty, as POSIX orders them.
-std::string LocaleFrom(const EnvLookup& env);
+[[nodiscard]] std::string LocaleFrom(const EnvLookup& env);
 
 // The folder the generated art and sounds are in: CARDWRIGHT_ASSET_DIR when set and not empty,
 // else the build's asset folder. A null lookup reads nothing.
-std::string AssetDirFrom(const EnvLookup& env);
+[[nodiscard]] std::string AssetDirFrom(const EnvLookup& env);
 
 struct Configuration {
   // What the game sends to the two ad networks, and the platform it runs as: the ads and the
@@ -35,7 +35,7 @@ struct Configuration {
 // The whole configuration from the build's values and `env`. With `adOverrides` the
 // CARDWRIGHT_AD*_ variables apply over the ad identifiers (see ApplyAdIdentifierOverrides),
 // each value that does not parse described in `errors`.
-Configuration ConfigurationFrom(const EnvLookup& env, bool adOverrides,
-                                std::vector<std::string>& errors);
+[[nodiscard]] Configuration ConfigurationFrom(const EnvLookup& env, bool adOverrides,
+                                              std::vector<std::string>& errors);
 
 }  // namespace cw
