@@ -17,6 +17,7 @@
 #include "backends/sdl/sdl_image_codec.hpp"
 #include "engine/engine.hpp"
 #include "engine/frame_driver.hpp"
+#include "plain_picture.hpp"
 #include "rewards/cross_promotion.hpp"
 
 namespace cw {
@@ -28,15 +29,7 @@ constexpr std::string_view kInfoUrl =
 constexpr std::string_view kImageUrl = "https://promo.example.com/img/promo.png";
 constexpr std::string_view kLink = "https://example.com/app";
 
-std::vector<std::uint8_t> Png(int width, int height) {
-  RgbaImage image;
-  image.width = width;
-  image.height = height;
-  image.pixels.assign(static_cast<std::size_t>(width) * height * 4, 180);
-  const ImageEncodeResult encoded = SdlImageCodec().EncodePng(image);
-  EXPECT_TRUE(encoded.ok) << encoded.error;
-  return encoded.bytes;
-}
+using test::PlainPng;
 
 HttpResult Answer(std::string_view text) {
   return {true, 200, {text.begin(), text.end()}, {}};
@@ -108,7 +101,7 @@ class BannerFetcherTest : public ::testing::Test {
   PictureWorker worker{codec};
   std::string host{kHost};
   HttpResult info = Answer(std::string(kImageUrl) + "|" + std::string(kLink) + "|extra\n");
-  std::vector<std::uint8_t> picture = Png(8, 4);
+  std::vector<std::uint8_t> picture = PlainPng(8, 4);
   bool showing = false;
   std::vector<Shown> shown;
   std::vector<std::string> downloads;
@@ -129,7 +122,7 @@ TEST_F(BannerFetcherTest, DownloadsCachesAndShowsThePicture) {
 }
 
 TEST_F(BannerFetcherTest, ACachedPictureIsShownWithoutADownload) {
-  ASSERT_TRUE(files.Replace(Folder::Cache, "promo.png", Png(6, 2)));
+  ASSERT_TRUE(files.Replace(Folder::Cache, "promo.png", PlainPng(6, 2)));
   Run();
   EXPECT_EQ(Urls(), std::vector<std::string>{std::string(kInfoUrl)});
   EXPECT_TRUE(downloads.empty());
@@ -166,12 +159,13 @@ TEST_F(BannerFetcherTest, FailuresEndTheFetchWithoutABanner) {
     const char* logged;  // empty: nothing to look for
   };
   const std::vector<Case> cases = {
-      {"no service", "", std::nullopt, Png(8, 4), 0, ""},
-      {"no answer", std::string(kHost), HttpResult{false, 0, {}, "timed out"}, Png(8, 4), 1,
+      {"no service", "", std::nullopt, PlainPng(8, 4), 0, ""},
+      {"no answer", std::string(kHost), HttpResult{false, 0, {}, "timed out"}, PlainPng(8, 4), 1,
        "no answer from the promotion service: timed out"},
-      {"not a banner", std::string(kHost), Answer("just one field"), Png(8, 4), 1, "not a banner"},
-      {"name too short", std::string(kHost), Answer("https://promo.example.com/a|x"), Png(8, 4), 1,
-       ""},
+      {"not a banner", std::string(kHost), Answer("just one field"), PlainPng(8, 4), 1,
+       "not a banner"},
+      {"name too short", std::string(kHost), Answer("https://promo.example.com/a|x"),
+       PlainPng(8, 4), 1, ""},
       {"picture not a picture", std::string(kHost), std::nullopt, {1, 2, 3}, 2, "is not a picture"},
   };
   for (const Case& c : cases) {
