@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "ads/display_ads_script.hpp"
+#include "ads/interstitial.hpp"
 #include "ads/logger.hpp"
 #include "ads/rewarded_ads_button.hpp"
 #include "ads/video_ads_script.hpp"
@@ -32,16 +33,7 @@ void Game::InitVideoAds() {
 }
 
 void Game::ShowInterstitial(std::function<void()> callback) {
-  if (DisplayAdsScript* display = displayAdsScript.Get();
-      display != nullptr && display->IsInterstitialLoaded()) {
-    display->ShowInterstitial(std::move(callback));
-    return;
-  }
-  if (VideoAdsScript* video = videoAdsScript.Get(); video != nullptr && video->IsLoaded()) {
-    video->ShowAd(std::move(callback));
-    return;
-  }
-  if (callback) callback();
+  ShowAnyInterstitial(displayAdsScript.Get(), videoAdsScript.Get(), std::move(callback));
 }
 
 void Game::ReleaseAds() {
