@@ -33,6 +33,7 @@
 #include "rules/variants.hpp"
 #include "services/picture_files.hpp"
 #include "services/screen_metrics.hpp"
+#include "settings/preference_keys.hpp"
 #include "ui/layout.hpp"
 
 namespace cw::app {
@@ -174,13 +175,13 @@ class Session {
     if (options.demo) {
       // The demo plays a round at once: its bonus is not due yet, so no prompt covers the table.
       const Platform services = _platform->Services();
-      services.preferences.SetString("BonusTime", services.clock.UtcNow().AddHours(4).ToText());
+      services.preferences.SetString(kBonusTime.name, services.clock.UtcNow().AddHours(4).ToText());
     }
     // The house ads draw in this engine from the first frame on.
     _platform->AttachEngine(engine, winSize);
     // The client's root goes after the game's four, so its prompts and screens draw on top.
     _platform->GameServices().Attach(engine, winSize);
-    _game = std::make_unique<Game>(engine, _platform->Services(), _platform->AdIds());
+    _game = std::make_unique<Game>(engine, _platform->Services());
     if (options.variant) _game->OpenTableAtStart(*options.variant);
     engine.SetListener(_game.get());
   }

@@ -16,15 +16,15 @@
 #include <thread>
 #include <vector>
 
-#include "controller/game.hpp"
-#include "cw_config.hpp"
-#include "engine/engine.hpp"
-#include "engine/frame_driver.hpp"
 #include "backends/headless/frame_stats.hpp"
 #include "backends/headless/headless_host.hpp"
 #include "backends/headless/headless_platform.hpp"
 #include "backends/sdl/offscreen.hpp"
 #include "backends/sdl/sdl_image_codec.hpp"
+#include "controller/game.hpp"
+#include "cw_config.hpp"
+#include "engine/engine.hpp"
+#include "engine/frame_driver.hpp"
 #include "ui/layout.hpp"
 
 namespace {
@@ -47,7 +47,7 @@ class Session {
     engine.SetDrawHook([this](cw::Engine&) { drawn = host->Render(); });
     for (const char* name : {"GameView", "MainView", "ShopView", "BannerView"})
       engine.CreateObject(name)->SetSize(winSize);
-    game = std::make_unique<cw::Game>(engine, platform.Services(), platform.AdIds());
+    game = std::make_unique<cw::Game>(engine, platform.Services());
     engine.SetListener(game.get());
   }
   ~Session() {

@@ -66,7 +66,7 @@ class Page {
     _platform = std::make_unique<WebPlatform>(_screen);
     _platform->AttachEngine(_engine, _winSize);
     _platform->GameServices().Attach(_engine, _winSize);
-    _game = std::make_unique<Game>(_engine, _platform->Services(), _platform->AdIds());
+    _game = std::make_unique<Game>(_engine, _platform->Services());
     _engine.SetListener(_game.get());
     _engine.SetDrawHook([this](Engine& e) {
       _renderer->Draw(e, _window.CameraFor(_winSize));

@@ -45,8 +45,8 @@ class DisplayAdsScript : public Component {
   // runs at once and that one's follow-up is kept.
   void ShowInterstitial(std::function<void()> callback);
   // False while one is on screen: a second could not show over it.
-  bool IsInterstitialLoaded() const;
-  bool IsInterstitialShowing() const { return shownAd != nullptr; }
+  [[nodiscard]] bool IsInterstitialLoaded() const;
+  [[nodiscard]] bool IsInterstitialShowing() const { return shownAd != nullptr; }
 
   void HandleAdLoaded();
   void HandleAdFailedToLoad(const AdError& args);

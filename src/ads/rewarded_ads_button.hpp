@@ -33,7 +33,7 @@ class RewardedAdsButton : public Component {
   // is answered: a new ShowAd drops the pending one. After any show of the second network's
   // video the next one is asked for, since the shown one cannot play again.
   void ShowAd(Callback callback);
-  bool IsLoaded() const;
+  [[nodiscard]] bool IsLoaded() const;
 
   const std::string& AdUnitId() const { return _adUnitId; }
 

@@ -26,11 +26,11 @@ class VideoAdsScript : public Component {
   // and that one's follow-up is kept.
   void ShowAd(std::function<void()> callback);
   // False while one is on screen.
-  bool IsLoaded() const;
+  [[nodiscard]] bool IsLoaded() const;
 
   const std::string& GameId() const { return _gameId; }
   const std::string& AdUnitId() const { return _adUnitId; }
-  bool IsInitialized() const { return _isInitialized; }
+  [[nodiscard]] bool IsInitialized() const { return _isInitialized; }
 
  private:
   void ChoosePlatformIds();

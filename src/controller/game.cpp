@@ -8,11 +8,11 @@ namespace cw {
 
 // The clips belong to the game from the start, like the rest of what the build supplies; the
 // sources that play them come with the early start-up.
-Game::Game(Engine& engine, const Platform& platform, AdIdentifiers adIds)
-    : _engine(engine),
+Game::Game(Engine& engine, const Platform& platform)
+    : crossPromotionHost(platform.config.promotionHost),
+      _engine(engine),
       _saveWatch(platform),
-      _platform(_saveWatch.Watched()),
-      _adIds(std::move(adIds)) {
+      _platform(_saveWatch.Watched()) {
   LoadClips();
 }
 

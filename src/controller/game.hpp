@@ -14,7 +14,6 @@
 #include "engine/engine.hpp"
 #include "engine/geometry.hpp"
 #include "rewards/game_service_ids.hpp"
-#include "rewards/promotion_host.hpp"
 #include "rules/auto_hold.hpp"
 #include "rules/card.hpp"
 #include "rules/hand_types.hpp"
@@ -37,6 +36,7 @@
 namespace cw {
 
 class Card;
+struct BannerFetch;
 class DisplayAdsScript;
 class Label;
 class Number;
@@ -54,9 +54,10 @@ struct Sprite;
 // (OnStart: the main start-up), every frame, on every fixed step, and on pause and resume.
 //
 // Its operations are defined in the folder of the subsystem that owns them: start-up and
-// persistence in controller/, the rewards in rewards/, the ads in ads/. The screens are built by
-// ui/, which knows nothing of the controller; their members here, in controller/views.cpp, hand
-// the builders the controller's data and actions and keep the widgets they return.
+// persistence in controller/, the rewards' and the ads' members over the units of rewards/ and
+// ads/, which do not know the game. The screens are built by ui/, which knows nothing of the
+// controller; their members here, in controller/views.cpp, hand the builders the controller's
+// data and actions and keep the widgets they return.
 // Each section below names the file that defines it.
 class Game final : public EngineListener, public rules::VariantFields {
  public:
@@ -68,15 +69,16 @@ class Game final : public EngineListener, public rules::VariantFields {
   static constexpr std::int64_t FREE_BONUS = 500;
   static constexpr std::int64_t AD_REWARD = 50;
 
-  // Both must outlive the game. `adIds` are what the game sends to the two ad networks.
-  Game(Engine& engine, const Platform& platform, AdIdentifiers adIds = BuiltInAdIdentifiers());
+  // Both must outlive the game. Every setting comes from `platform.config`.
+  Game(Engine& engine, const Platform& platform);
   ~Game() override;
   Game(const Game&) = delete;
   Game& operator=(const Game&) = delete;
 
   Engine& GetEngine() const { return _engine; }
   const Platform& GetPlatform() const { return _platform; }
-  const AdIdentifiers& AdIds() const { return _adIds; }
+  // What the game sends to the two ad networks.
+  const AdIdentifiers& AdIds() const { return _platform.config.adIds; }
 
   // ---- Engine hooks (controller/game.cpp, controller/startup.cpp) ----
   void OnCreate() override;  // the early start-up, when the engine attaches the game
@@ -208,7 +210,7 @@ class Game final : public EngineListener, public rules::VariantFields {
                               Vec2 size, std::function<void()> callback = {},
                               std::string_view pressed = {}, std::string_view disabled = {});
 
-  // ---- Free bonus and ad reward (rewards/bonus.cpp) ----
+  // ---- Free bonus and ad reward (controller/bonus.cpp) ----
   bool isBonus = false;       // the bonus is collectable now
   bool isBonusReady = false;  // the bonus-ready prompt is still owed for it
   bool isWatchAd = false;     // a rewarded ad was tried since the coin screen last opened
@@ -244,7 +246,7 @@ class Game final : public EngineListener, public rules::VariantFields {
   // the closing interstitial is off for this visit.
   void OnAdRewarded(RewardedOutcome outcome);
 
-  // ---- Coin screen (rewards/coin_screen.cpp) ----
+  // ---- Coin screen (controller/coin_screen.cpp) ----
   // Opens the coin screen over whatever shows, building it on the first call.
   void OnShop();
   // Builds the coin screen into shopView, hidden; only OnShop calls it.
@@ -257,7 +259,7 @@ class Game final : public EngineListener, public rules::VariantFields {
   // The rewarded-ad component on the free video button, once the coin screen is built.
   Handle<RewardedAdsButton> rewardedAds_shop;
 
-  // ---- Ads (ads/game_ads.cpp) ----
+  // ---- Ads (controller/game_ads.cpp) ----
   // The two ad components, on the controller's object "Ads", made at the early start-up.
   Handle<DisplayAdsScript> displayAdsScript;
   Handle<VideoAdsScript> videoAdsScript;
@@ -342,16 +344,16 @@ class Game final : public EngineListener, public rules::VariantFields {
   void UpdateResult(const std::vector<int>& count);
   // The win meter counts up, with the coin shower or a chime.
   void CountUpWin(std::int64_t from, std::int64_t to, std::int64_t amount);
-  void BlankWin();  // empties the win meter and stops its count and shower
-  // ---- Notifications (rewards/notifications.cpp) ----
-  // At the early start-up: the one channel every notification goes on.
+  // Empties the win meter for the next deal or pick: a count still running stops, and so does its
+  // coin shower, which only the count's end would have stopped.
+  void BlankWin();
+  // ---- Notifications (controller/notifications.cpp, rewards/notifier.cpp) ----
+  // At the end of the early start-up: the one channel every notification goes on.
   void RegisterNotificationChannel();
   // Rebuilds the whole schedule: the bonus (only while it is still counting down), the
   // reminders, the yearly and dated greetings, and the coming Friday. At the main start-up and
   // on every pause. Sent as one batch of the service (one durable write).
   void SendNotifications();
-  // The sends and clears of SendNotifications, inside its batch.
-  void SendSchedule();
   // One notification `delaySecond` seconds from now, in place of whatever the id held.
   void SendNotification(int id, std::int64_t delaySecond, std::string_view text);
   // One notification on a date "yyyy-MM-dd" ("xxxx" for every year) at a random hour from 12 to
@@ -363,12 +365,12 @@ class Game final : public EngineListener, public rules::VariantFields {
   // is not used.
   Routine RequestNotificationPermission();
 
-  // ---- Game services and rating (rewards/game_services.cpp, rewards/rating.cpp) ----
+  // ---- Game services and rating (controller/game_services.cpp, controller/rating.cpp) ----
   // By achievement class, and for 5, 10, 15 and 20 rounds played.
   std::array<std::string, kHandAchievements> achievementID = HandAchievementIds();
   std::array<std::string, kGameCountAchievements> achievementID_games = GameCountAchievementIds();
-  // At the main start-up: the leaderboard and achievements registered with the client, then
-  // the silent sign-in; a success stores "Authenticated".
+  // In the main start-up, once the lobby is built: the leaderboard and achievements registered
+  // with the client, then the silent sign-in; a success stores "Authenticated".
   void StartGameServices();
   // The options' LEADERBOARD and ACHIEVEMENTS: the client's screen, signing in first (with a
   // prompt) when needed; after such a sign-in the score is reported before the screen shows.
@@ -385,26 +387,27 @@ class Game final : public EngineListener, public rules::VariantFields {
   // chosen to rate and more than 30 rounds were played in this version.
   bool RollReviewAlert();
 
-  // ---- Cross-promotion (rewards/cross_promotion_view.cpp) ----
+  // ---- Cross-promotion (controller/cross_promotion_view.cpp, rewards/banner_fetcher.cpp) ----
   bool isBanner = false;  // a promotion banner is on screen
   // Decodes the promotion pictures off the main thread; made with the first one, drained in
   // OnFrame.
   std::unique_ptr<PictureWorker> pictureWorker;
   PictureWorker& Pictures();
   // Scheme and host of the promotion service; empty: none, every request fails at once.
-  std::string crossPromotionHost = ConfiguredPromotionHost();
+  std::string crossPromotionHost;  // from the configuration
   // The lobby's MORE GAMES tile.
   void OnCompany();
   // Asks the service which banner to show and shows it, from the cache or downloaded. Runs over
-  // frames on the banner layer; ends with the layer. `tapped`: the player asked for it, and is
-  // told when no banner can be shown.
+  // frames on the banner layer; ends with the layer. The request names the ads' platform and
+  // the configured locale's language. `tapped`: the player asked for it, and is told when no
+  // banner can be shown.
   Routine WWWBannerInfo(bool tapped = false);
   Routine WWWBannerImage(std::string imageUrl, std::string bannerLink, bool tapped = false);
   // The alert a tap on MORE GAMES gets when no banner comes of it.
   void ShowNoPromotion();
   // The popup: the picture, DOWNLOAD and close; stores the time under "banner".
   void ShowBanner(std::shared_ptr<const RgbaImage> texture, std::string bannerLink);
-  // The request's language code from the system's language.
+  // The request's language code from the configured locale.
   std::string Language() const;
   // Starts WWWBannerInfo on the banner layer.
   void StartBannerFetch(bool tapped = false);
@@ -506,23 +509,25 @@ class Game final : public EngineListener, public rules::VariantFields {
   void SelectDenom(std::size_t k);
   void SelectHand(std::size_t k);
 
-  // ---- Ads and bonus steps (ads/game_ads.cpp, rewards/bonus.cpp) ----
-  // At the early start-up: the ad components, the debug log, and the first network started.
+  // ---- Ads and bonus steps (controller/game_ads.cpp, controller/bonus.cpp) ----
+  // In the early start-up, once the banner strip is estimated: the ad components, the debug log,
+  // and the first network started (its first banner then measures the strip).
   void InitDisplayAds();
-  // At the main start-up: the second network, loading its first video once ready.
+  // Last in the main start-up: the second network, loading its first video once ready.
   void InitVideoAds();
   // When the game goes: the ad components drop their ads while the ad clients still exist.
   void ReleaseAds();
   // The bonus half of the per-frame step: a refresh once per wall-clock second.
   void TickBonusTimer();
+  // What a banner fetch started now talks to, and how it shows what it gets.
+  BannerFetch BannerFetchFor(bool tapped);
 
   Engine& _engine;
   // Before _platform, which is its watched bundle.
   SaveWatch _saveWatch;
   Platform _platform;
   bool _saveAlertShown = false;  // "PROGRESS NOT SAVED" comes once a session
-  AdIdentifiers _adIds;
-  double _audioTime = 0.0;  // engine time the audio sources have been moved on to
+  double _audioTime = 0.0;       // engine time the audio sources have been moved on to
   // The layout as computed at the start-up; the public fields above are its working copy.
   Layout _layout;
   int _tableAtStart = -1;  // the variant to open at the end of the main start-up, or -1

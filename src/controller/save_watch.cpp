@@ -14,7 +14,7 @@ SaveWatch::SaveWatch(const Platform& platform)
                platform.consent,       platform.videoAds,
                platform.notifications, platform.http,
                platform.imageCodec,    platform.linkOpener,
-               platform.history} {}
+               platform.history,       platform.config} {}
 
 std::string SaveWatch::TakeFailure() {
   return std::exchange(_failure, {});

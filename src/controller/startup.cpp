@@ -74,8 +74,11 @@ void Game::ReadSettings() {
 void Game::ReadBonusTime() {
   const DateTime now = _platform.clock.UtcNow();
   const std::string text = _platform.preferences.GetString(kBonusTime.name, "");
-  bonusTime = cw::ReadBonusTime(text, now);
-  if (!text.empty() && !ParseDateTime(text)) {
+  const std::optional<DateTime> parsed = ParseDateTime(text);
+  // A text that cannot be read back (a damaged value) makes the bonus collectable now rather
+  // than holding it back.
+  bonusTime = parsed.value_or(now);
+  if (!text.empty() && !parsed) {
     _platform.log.Warning("start-up: \"" + std::string(kBonusTime.name) + "\" holds \"" + text +
                           "\", not a date-time; the bonus is due now");
   }

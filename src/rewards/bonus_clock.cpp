@@ -83,9 +83,4 @@ std::int64_t SecondsUntil(DateTime bonusTime, DateTime utcNow) {
   return (bonusTime.Ticks() - utcNow.Ticks()) / kTicksPerSecond;
 }
 
-DateTime ReadBonusTime(std::string_view stored, DateTime utcNow) {
-  if (const std::optional<DateTime> parsed = ParseDateTime(stored)) return *parsed;
-  return utcNow;
-}
-
 }  // namespace cw

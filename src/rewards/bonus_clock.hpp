@@ -42,15 +42,15 @@ struct BonusCountdown {
 BonusCountdown SplitRemaining(std::int64_t remainingTicks);
 
 // "NEXT BONUS 3:07:05", the lobby's label.
-std::string NextBonusText(BonusCountdown remaining);
+[[nodiscard]] std::string NextBonusText(BonusCountdown remaining);
 // "NEXT BONUS\n3:07:05", the coin screen's label.
-std::string NextBonusShopText(BonusCountdown remaining);
+[[nodiscard]] std::string NextBonusShopText(BonusCountdown remaining);
 // "BONUS\n500 COINS" for 500, the coin screen's label while the bonus is collectable.
-std::string BonusReadyShopText(std::int64_t bonusCoins);
+[[nodiscard]] std::string BonusReadyShopText(std::int64_t bonusCoins);
 
 // The per-frame check: true when the bonus is still counting down and the wall clock has entered
 // a later whole second than the one of the last refresh.
-bool ShouldUpdateTimer(bool isBonus, std::int64_t lastTicks, std::int64_t nowTicks);
+[[nodiscard]] bool ShouldUpdateTimer(bool isBonus, std::int64_t lastTicks, std::int64_t nowTicks);
 
 // What one timer refresh does. The refresh always records `ticks`; with the bonus already
 // collectable it stops there and changes nothing else.
@@ -71,24 +71,20 @@ BonusTimerRefresh RefreshBonusTimer(bool isBonus, DateTime bonusTime, DateTime u
 
 // The bonus-ready prompt is started (on opening a table, on returning to the lobby) only while
 // the bonus is collectable and the prompt still owed.
-bool ShouldStartBonusPrompt(bool isBonus, bool isBonusReady);
+[[nodiscard]] bool ShouldStartBonusPrompt(bool isBonus, bool isBonusReady);
 // After the prompt's wait: a prompt meant for the table shows only if the player is still at a
 // table; one for any other view always shows. Showing it clears `isBonusReady`.
-bool ShouldShowBonusPrompt(bool viewIsTableView, bool isPlaying);
+[[nodiscard]] bool ShouldShowBonusPrompt(bool viewIsTableView, bool isPlaying);
 
 // "You earned 50 coins!", the body of the dialog after a rewarded ad.
-std::string AdRewardBody(std::int64_t rewardCoins);
+[[nodiscard]] std::string AdRewardBody(std::int64_t rewardCoins);
 // "WATCH TO THE END TO EARN 50 COINS", after a video closed before its end.
-std::string AdVideoUnfinishedBody(std::int64_t rewardCoins);
+[[nodiscard]] std::string AdVideoUnfinishedBody(std::int64_t rewardCoins);
 
 // The bonus time after a collection.
 DateTime NextBonusTime(DateTime utcNow);
 
 // Whole seconds from now until the bonus time, fraction dropped; negative when it has passed.
 std::int64_t SecondsUntil(DateTime bonusTime, DateTime utcNow);
-
-// The bonus time from its stored text. A text that cannot be read back (a damaged value) makes
-// the bonus collectable now rather than holding it back.
-DateTime ReadBonusTime(std::string_view stored, DateTime utcNow);
 
 }  // namespace cw

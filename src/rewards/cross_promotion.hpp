@@ -44,10 +44,11 @@ SystemLanguage SystemLanguageFromLocale(std::string_view locale);
 std::string_view PromotionPlatform(bool isIos);
 
 // Every byte but the unreserved ones (letters, digits, "-", ".", "_", "~") as %XX.
-std::string PercentEncode(std::string_view text);
+[[nodiscard]] std::string PercentEncode(std::string_view text);
 
 // "/cross/?title=cardwright&platform=android&lang=en", the values percent-encoded.
-std::string CrossPromotionPath(std::string_view platform, std::string_view languageCode);
+[[nodiscard]] std::string CrossPromotionPath(std::string_view platform,
+                                             std::string_view languageCode);
 
 // A longer answer is not a banner description and is refused whole.
 inline constexpr std::size_t kMaxBannerAnswerBytes = 4096;
@@ -67,7 +68,7 @@ struct BannerInfo {
 // ones are trimmed of surrounding white space (a text answer often ends with a line break).
 // Empty for an oversized answer, fewer than two fields, an empty first field, or a first field
 // that is not an http or https address with a host (the picture is fetched from it).
-std::optional<BannerInfo> ParseBannerInfo(std::string_view body);
+[[nodiscard]] std::optional<BannerInfo> ParseBannerInfo(std::string_view body);
 
 // The cached copy of a banner picture.
 struct BannerCacheFile {
@@ -80,7 +81,7 @@ inline constexpr std::size_t kMaxCacheFileNameLength = 64;
 
 // A name used as it is: 1 to 64 of letters, digits, ".", "-" and "_", starting with a letter or
 // a digit, ending in ".png", ".jpg" or ".jpeg" (any case).
-bool IsPlainCacheFileName(std::string_view name);
+[[nodiscard]] bool IsPlainCacheFileName(std::string_view name);
 
 // FNV-1a, 64 bits.
 std::uint64_t Fnv1a64(std::string_view bytes);
@@ -88,17 +89,18 @@ std::uint64_t Fnv1a64(std::string_view bytes);
 // The address a banner's picture is fetched from. A plain-http picture named by a service
 // reached over https is fetched over https too, so the answer cannot undo the service's secure
 // channel; anything else is used as it is.
-std::string PictureUrlFor(std::string_view serviceHost, std::string_view imageUrl);
+[[nodiscard]] std::string PictureUrlFor(std::string_view serviceHost, std::string_view imageUrl);
 
 // The cache file of a picture address. The name is the part after the last "/"; shorter than
 // three characters, there is no file (the picture is neither stored nor shown). The format is PNG
 // when the name's last three characters are "png" in any case, JPEG otherwise. A name that is
 // not plain is replaced by "_" and the 16 hex digits of the address's hash, with ".png" or ".jpg"
 // after the format; the leading "_" keeps these apart from every plain name.
-std::optional<BannerCacheFile> BannerCacheFileFor(std::string_view imageUrl);
+[[nodiscard]] std::optional<BannerCacheFile> BannerCacheFileFor(std::string_view imageUrl);
 
 // The cache folder and the file name joined by one "/".
-std::string BannerCachePath(std::string_view cacheFolder, const BannerCacheFile& file);
+[[nodiscard]] std::string BannerCachePath(std::string_view cacheFolder,
+                                          const BannerCacheFile& file);
 
 // Where the banner and its buttons go, in layout units. `width` and `height` are the picture's
 // pixels (one layout unit each before scaling); the buttons are children of the banner.
@@ -124,11 +126,11 @@ struct BannerResumeCheck {
 // On resume, from the "banner" preference text: an empty (or unreadable) text starts the clock
 // now and asks for nothing; otherwise a banner is asked for once that time plus four hours is
 // earlier than now.
-BannerResumeCheck CheckBannerOnResume(std::string_view stored, DateTime utcNow);
+[[nodiscard]] BannerResumeCheck CheckBannerOnResume(std::string_view stored, DateTime utcNow);
 
 // On returning to the lobby: after more than 10 starts, a draw of 0..99 that is 9 or less.
-bool ShouldFetchBannerOnLobby(int openCount, int draw);
+[[nodiscard]] bool ShouldFetchBannerOnLobby(int openCount, int draw);
 // The same, drawing only when the start count allows it.
-bool RollBannerOnLobby(int openCount, IRandom& random);
+[[nodiscard]] bool RollBannerOnLobby(int openCount, IRandom& random);
 
 }  // namespace cw

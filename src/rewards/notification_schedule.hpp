@@ -67,10 +67,10 @@ std::span<const DatedGreeting> YearlyGreetings();
 std::span<const DatedGreeting> DatedGreetings();
 
 // `deuces_wild` -> "DEUCES WILD": the enumeration name with spaces, upper case.
-std::string ReminderVariantName(rules::GAME game);
+[[nodiscard]] std::string ReminderVariantName(rules::GAME game);
 // Uniform over every variant but the first (jacks_or_better is never named). One draw.
 rules::GAME DrawReminderVariant(IRandom& random);
-std::string VariantReminderText(std::string_view variantName);
+[[nodiscard]] std::string VariantReminderText(std::string_view variantName);
 
 // A notification with the fixed title, icons and channel.
 ScheduledNotification MakeNotification(int id, std::string_view text, DateTime fireTime);
@@ -84,17 +84,16 @@ ScheduledNotification NotificationByDelay(int id, std::int64_t delaySecond, std:
 // behind today's moves to next year; today's holiday stays today even when the hour has passed.
 // A fixed date whose fire time is already behind local now gives nothing, as does a date that
 // cannot be read (then nothing is drawn).
-std::optional<DateTime> GreetingFireTime(std::string_view fireDate, DateTime localNow,
-                                         IRandom& random);
+[[nodiscard]] std::optional<DateTime> GreetingFireTime(std::string_view fireDate, DateTime localNow,
+                                                       IRandom& random);
 
 // `SendNotification(id, fireDate, text)`; empty when nothing is to be scheduled, in which case a
 // notification already scheduled under `id` must be left as it is.
-std::optional<ScheduledNotification> NotificationByDate(int id, std::string_view fireDate,
-                                                        std::string_view text, DateTime localNow,
-                                                        IRandom& random);
+[[nodiscard]] std::optional<ScheduledNotification> NotificationByDate(
+    int id, std::string_view fireDate, std::string_view text, DateTime localNow, IRandom& random);
 
 // The coming Friday as "yyyy-MM-dd": today when today is a Friday.
-std::string ComingFriday(DateTime localNow);
+[[nodiscard]] std::string ComingFriday(DateTime localNow);
 
 // `SendNotifications`: the whole schedule in the order it is to be sent. The bonus notification
 // comes first, and only while `bonusTime` (UTC) is later than `utcNow`; its delay counts whole

@@ -25,8 +25,8 @@ struct PictureJobResult {
 
 // The picture header check and the decode, in the way every promotion picture takes them:
 // nothing is decoded unless the header names a PNG or a JPEG within the limits.
-std::shared_ptr<const RgbaImage> DecodePicture(const IImageCodec& codec,
-                                               std::span<const std::uint8_t> bytes);
+[[nodiscard]] std::shared_ptr<const RgbaImage> DecodePicture(const IImageCodec& codec,
+                                                             std::span<const std::uint8_t> bytes);
 
 // Decodes (and, when asked, re-encodes) promotion pictures on a thread of its own, so that a
 // large picture never stalls a frame. Jobs take their bytes by value and touch nothing of the

@@ -1,15 +1,10 @@
 #include "services/ad_config.hpp"
 
 #include <charconv>
-#include <cstdlib>
 
 #include "cw_config.hpp"
 
 namespace cw {
-
-EnvLookup ProcessEnvironment() {
-  return [](const char* name) -> const char* { return std::getenv(name); };
-}
 
 AdIdentifiers BuiltInAdIdentifiers() {
   AdIdentifiers ids;

@@ -10,10 +10,9 @@
 // environment variables that override configuration values at run time.
 namespace cw {
 
-// Reads one environment variable; null when it is not set.
+// Reads one environment variable; null when it is not set. Only app/ and the backends hand the
+// process environment in; everything else sees what they read through the platform bundle.
 using EnvLookup = std::function<const char*(const char*)>;
-// The process environment.
-EnvLookup ProcessEnvironment();
 
 enum class AdsPlatform { Android, Ios };
 
@@ -35,7 +34,7 @@ struct AdIdentifiers {
 };
 
 // The values of the generated configuration header.
-AdIdentifiers BuiltInAdIdentifiers();
+[[nodiscard]] AdIdentifiers BuiltInAdIdentifiers();
 
 // Applies the overrides that are set:
 //   CARDWRIGHT_AD_BANNER_ID, CARDWRIGHT_AD_INTERSTITIAL_ID, CARDWRIGHT_AD_REWARDED_ID   an id
@@ -50,11 +49,11 @@ void ApplyAdIdentifierOverrides(AdIdentifiers& ids, const EnvLookup& env,
 
 // Strict parsers for configuration text: the whole text must be the value, no spaces or signs
 // beyond what the format allows.
-std::optional<int> ParseWholeNumber(std::string_view text, int min, int max);
+[[nodiscard]] std::optional<int> ParseWholeNumber(std::string_view text, int min, int max);
 // Seconds as a plain decimal ("0", "1.5"), between min and max.
-std::optional<double> ParseSeconds(std::string_view text, double min, double max);
+[[nodiscard]] std::optional<double> ParseSeconds(std::string_view text, double min, double max);
 // "0" or "1".
-std::optional<bool> ParseFlag(std::string_view text);
-bool IsValidAdId(std::string_view text);
+[[nodiscard]] std::optional<bool> ParseFlag(std::string_view text);
+[[nodiscard]] bool IsValidAdId(std::string_view text);
 
 }  // namespace cw

@@ -3,6 +3,7 @@
 #include "services/ads.hpp"
 #include "services/audio.hpp"
 #include "services/clock.hpp"
+#include "services/configuration.hpp"
 #include "services/consent.hpp"
 #include "services/files.hpp"
 #include "services/game_services.hpp"
@@ -20,6 +21,7 @@ namespace cw {
 
 // Every platform service the game uses, handed to the controller at construction. The bundle
 // does not own the services: a DesktopPlatform or a HeadlessPlatform does, and outlives the game.
+// It carries the run's configuration by value, the one way a setting reaches the game.
 struct Platform {
   IPreferences& preferences;
   IFiles& files;
@@ -36,15 +38,18 @@ struct Platform {
   const IImageCodec& imageCodec;
   ILinkOpener& linkOpener;
   IHistory& history;  // the player's finished rounds
+  Configuration config;
 
   // The same bundle with one service put in another's place (tests, tools).
   Platform WithClock(IClock& other) const {
-    return {preferences, files,    other,         audio, log,        screen,     gameServices, ads,
-            consent,     videoAds, notifications, http,  imageCodec, linkOpener, history};
+    return {preferences,  files,      other,   audio,    log,           screen,
+            gameServices, ads,        consent, videoAds, notifications, http,
+            imageCodec,   linkOpener, history, config};
   }
   Platform WithAudio(IAudio& other) const {
-    return {preferences, files,    clock,         other, log,        screen,     gameServices, ads,
-            consent,     videoAds, notifications, http,  imageCodec, linkOpener, history};
+    return {preferences,  files,      clock,   other,    log,           screen,
+            gameServices, ads,        consent, videoAds, notifications, http,
+            imageCodec,   linkOpener, history, config};
   }
 };
 

@@ -1,17 +1,8 @@
 #include "services/resource_path.hpp"
 
-#include <cstdlib>
-
-#include "cw_config.hpp"
 #include "services/files.hpp"
 
 namespace cw {
-
-std::string AssetDir() {
-  const char* overridden = std::getenv("CARDWRIGHT_ASSET_DIR");
-  if (overridden != nullptr && *overridden != '\0') return overridden;
-  return config::kAssetDir;
-}
 
 std::optional<std::string> ResourceFile(std::string_view assetDir, std::string_view resourcePath,
                                         std::string_view extension) {

@@ -6,10 +6,6 @@
 
 namespace cw {
 
-// The folder the generated art and sounds are in: $CARDWRIGHT_ASSET_DIR when set, else the
-// build's asset folder.
-std::string AssetDir();
-
 // "Sounds/button" + ".wav" -> "<assetDir>/Sounds/button.wav". Empty when a part of the path is
 // not a plain name (so nothing outside the asset folder is reached).
 std::optional<std::string> ResourceFile(std::string_view assetDir, std::string_view resourcePath,

@@ -171,7 +171,7 @@ State Snapshot(IPreferences& prefs, IFiles& files, const Game& game) {
   const Platform platform{prefs,           files,           base.clock,         base.audio,
                           base.log,        base.screen,     base.gameServices,  base.ads,
                           base.consent,    base.videoAds,   base.notifications, base.http,
-                          base.imageCodec, base.linkOpener, base.history};
+                          base.imageCodec, base.linkOpener, base.history,       base.config};
   {
     PreferencesBatch settings(sqlite);
     WritePreference(sqlite, kIsAutoHold, true);

@@ -135,9 +135,10 @@ TEST_F(StartupTest, TheMainStartUpWritesItsSettingsInOneBatch) {
     Stop();
     BatchNotingPreferences noting(platform.Preferences());
     const Platform& s = platform.Services();
-    const Platform services{noting,          s.files,        s.clock,      s.audio,      s.log,
-                            s.screen,        s.gameServices, s.ads,        s.consent,    s.videoAds,
-                            s.notifications, s.http,         s.imageCodec, s.linkOpener, s.history};
+    const Platform services{noting,       s.files,      s.clock,         s.audio,
+                            s.log,        s.screen,     s.gameServices,  s.ads,
+                            s.consent,    s.videoAds,   s.notifications, s.http,
+                            s.imageCodec, s.linkOpener, s.history,       s.config};
     engine = std::make_unique<Engine>();
     for (const char* name : {"GameView", "MainView", "ShopView", "BannerView"})
       engine->CreateObject(name)->SetSize({640, 1136});

@@ -135,16 +135,5 @@ TEST(BonusCollection, NotificationDelayDropsTheFraction) {
   EXPECT_LT(SecondsUntil(kNow, kNow.AddSeconds(3)), 0);
 }
 
-TEST(BonusStartUp, ReadsTheStoredTextOrFallsBackToNow) {
-  const DateTime stored = At(2026, 12, 23, 11, 0, 22);
-  EXPECT_EQ(ReadBonusTime(stored.ToText(), kNow), stored);
-  EXPECT_EQ(ReadBonusTime("12/23/2026 11:00:22", kNow), stored);
-  // The first run's default is now as text, which rounds down to the second.
-  EXPECT_EQ(ReadBonusTime(kNow.AddTicks(5).ToText(), kNow.AddTicks(5)), kNow);
-  for (const char* bad : {"", "23.12.2026 11:00:22", "garbage", "13/40/2026 11:00:22"}) {
-    EXPECT_EQ(ReadBonusTime(bad, kNow), kNow) << bad;
-  }
-}
-
 }  // namespace
 }  // namespace cw

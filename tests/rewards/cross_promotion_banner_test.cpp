@@ -5,6 +5,7 @@
 #include <atomic>
 #include <chrono>
 #include <filesystem>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -15,6 +16,7 @@
 #include "backends/desktop/desktop_files.hpp"
 #include "backends/headless/headless_host.hpp"
 #include "backends/sdl/sdl_image_codec.hpp"
+#include "cw_config.hpp"
 #include "engagement_fixture.hpp"
 #include "rewards/cross_promotion.hpp"
 #include "settings/preference_keys.hpp"
@@ -458,6 +460,44 @@ TEST_F(CrossPromotionBanner, ScreenshotOfTheBanner) {
   QuitSdl();
 }
 
+// The promotion asks for the platform the ads run as, and in the locale's language, whichever
+// platform the run's configuration names.
+TEST(CrossPromotionLayer, RequestNamesThePlatformOfTheAds) {
+  struct Case {
+    const char* adsPlatform;  // CARDWRIGHT_ADS_PLATFORM
+    std::string_view query;
+    const char* gameId;  // the second network's id for that platform
+  };
+  const Case cases[] = {
+      {"iOS", "platform=ios&lang=fr", config::kVideoAdsIosGameId},
+      {"Android", "platform=android&lang=fr", config::kVideoAdsAndroidGameId},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.adsPlatform);
+    const std::map<std::string, std::string> env = {
+        {"CARDWRIGHT_ADS_PLATFORM", c.adsPlatform},
+        {"CARDWRIGHT_PROMO_HOST", "https://promo.example.com"},
+        {"LANG", "fr_FR.UTF-8"},
+    };
+    std::vector<std::string> errors;
+    test::EngagementFixture fixture;
+    fixture.fakes.Config() = ConfigurationFrom(
+        [&env](const char* name) -> const char* {
+          const auto it = env.find(name);
+          return it == env.end() ? nullptr : it->second.c_str();
+        },
+        true, errors);
+    ASSERT_TRUE(errors.empty());
+    Game& game = fixture.Start();
+    EXPECT_EQ(fixture.fakes.VideoAds().LastGameId(), c.gameId);
+    game.OnCompany();
+    FakeHttp& http = fixture.fakes.Http();
+    ASSERT_EQ(http.Requests().size(), 1u);
+    EXPECT_EQ(http.Requests()[0].url,
+              "https://promo.example.com/cross/?title=cardwright&" + std::string(c.query));
+  }
+}
+
 // The request goes with its layer: a banner layer destroyed mid-request cancels it.
 TEST(CrossPromotionLayer, RequestEndsWithTheLayer) {
   test::EngagementFixture fixture;
@@ -473,20 +513,6 @@ TEST(CrossPromotionLayer, RequestEndsWithTheLayer) {
   fixture.engine->Find("BannerView")->Destroy();
   fixture.driver->Step();
   EXPECT_EQ(http.PendingCount(), 0u);
-}
-
-TEST(PromotionHost, FromTheEnvironmentOrTheBuild) {
-  const auto env = [](const char* value) {
-    return [value](const char* name) {
-      return std::string_view(name) == "CARDWRIGHT_PROMO_HOST" ? value : nullptr;
-    };
-  };
-  EXPECT_EQ(ConfiguredPromotionHost(env(nullptr)), "");
-  EXPECT_EQ(ConfiguredPromotionHost(env("http://127.0.0.1:8080/")), "http://127.0.0.1:8080");
-  EXPECT_EQ(ConfiguredPromotionHost(env("https://promo.example.com")), "https://promo.example.com");
-  EXPECT_EQ(ConfiguredPromotionHost(env("ftp://promo.example.com")), "");
-  EXPECT_EQ(ConfiguredPromotionHost(env("https://")), "");
-  EXPECT_EQ(ConfiguredPromotionHost(env("https://a.example/path")), "");
 }
 
 }  // namespace

@@ -20,7 +20,10 @@ namespace cw::test {
 // draws from a ScriptedRandom the test fills; past its script every draw is the low end.
 class EngagementFixture {
  public:
-  EngagementFixture() : fakes(kReferenceScreen, "/nonexistent-assets") {}
+  // No promotion service unless a test names one in `fakes.Config()`, whatever the build's is.
+  EngagementFixture() : fakes(kReferenceScreen, "/nonexistent-assets") {
+    fakes.Config().promotionHost.clear();
+  }
   ~EngagementFixture() { Stop(); }
 
   // `http`, `files` and `client`, when given, stand in for the fakes' and must outlive the game.
@@ -31,7 +34,8 @@ class EngagementFixture {
         clock != nullptr ? *clock : fakes.Clock(), fakes.Audio(), fakes.Log(), fakes.Screen(),
         client != nullptr ? *client : fakes.GameServices(), fakes.AdClient(), fakes.Consent(),
         fakes.VideoAds(), fakes.Notifications(), http != nullptr ? *http : fakes.Http(),
-        codec != nullptr ? *codec : fakes.ImageCodec(), fakes.LinkOpener(), fakes.History()});
+        codec != nullptr ? *codec : fakes.ImageCodec(), fakes.LinkOpener(), fakes.History(),
+        fakes.Services().config});
     engine = std::make_unique<Engine>();
     auto scripted = std::make_unique<ScriptedRandom>(draws);
     random = scripted.get();
@@ -41,7 +45,6 @@ class EngagementFixture {
     }
     if (beforeGame) beforeGame(*engine);
     game = std::make_unique<Game>(*engine, *services);
-    game->crossPromotionHost.clear();
     engine->SetListener(game.get());
     driver = std::make_unique<FrameDriver>(*engine);
     driver->Step();

@@ -9,19 +9,12 @@
 #include <vector>
 
 #include "backends/sdl/sdl_image_codec.hpp"
+#include "plain_picture.hpp"
 
 namespace cw {
 namespace {
 
-std::vector<std::uint8_t> Png(int width, int height) {
-  RgbaImage image;
-  image.width = width;
-  image.height = height;
-  image.pixels.assign(static_cast<std::size_t>(width) * height * 4, 200);
-  const ImageEncodeResult encoded = SdlImageCodec().EncodePng(image);
-  EXPECT_TRUE(encoded.ok) << encoded.error;
-  return encoded.bytes;
-}
+using test::PlainPng;
 
 // Delivers frame after frame until `done`, a few seconds at most; the frames it took.
 template <class Done>
@@ -49,7 +42,7 @@ TEST_F(PictureWorkerTest, ResultsRunOnTheCallingThreadAtALaterDelivery) {
     bool decodes;
     bool encodes;
   };
-  const std::vector<std::uint8_t> png = Png(30, 20);
+  const std::vector<std::uint8_t> png = PlainPng(30, 20);
   const Case cases[] = {
       {"png_kept_as_png", png, true, true, true},
       {"png_kept_as_jpeg", png, false, true, true},
@@ -89,7 +82,7 @@ TEST_F(PictureWorkerTest, ResultsRunOnTheCallingThreadAtALaterDelivery) {
 TEST_F(PictureWorkerTest, JobsRunInOrderAndNothingRunsAfterTheWorkerIsGone) {
   std::vector<int> order;
   for (int i = 0; i < 3; ++i) {
-    worker.Decode(Png(4 + i, 4), std::nullopt, [&order, i](PictureJobResult r) {
+    worker.Decode(PlainPng(4 + i, 4), std::nullopt, [&order, i](PictureJobResult r) {
       order.push_back(r.picture ? r.picture->width * 10 + i : -1);
     });
   }
@@ -99,7 +92,7 @@ TEST_F(PictureWorkerTest, JobsRunInOrderAndNothingRunsAfterTheWorkerIsGone) {
   int late = 0;
   {
     PictureWorker shortLived(codec);
-    shortLived.Decode(Png(64, 64), true, [&late](PictureJobResult) { ++late; });
+    shortLived.Decode(PlainPng(64, 64), true, [&late](PictureJobResult) { ++late; });
   }
   EXPECT_EQ(late, 0);
 }

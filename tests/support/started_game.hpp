@@ -45,8 +45,7 @@ class StartedGame {
     for (const char* name : {"GameView", "MainView", "ShopView", "BannerView"}) {
       engine->CreateObject(name)->SetSize({640, 1136});
     }
-    game = std::make_unique<Game>(*engine, services ? *services : platform.Services(),
-                                  platform.AdIds());
+    game = std::make_unique<Game>(*engine, services ? *services : platform.Services());
     engine->SetListener(game.get());
     driver = std::make_unique<FrameDriver>(*engine);
     driver->Step();

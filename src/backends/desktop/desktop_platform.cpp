@@ -1,7 +1,7 @@
 #include "backends/desktop/desktop_platform.hpp"
 
+#include "backends/desktop/environment.hpp"
 #include "backends/sdl/sdl_audio.hpp"
-#include "services/resource_path.hpp"
 
 namespace cw {
 
@@ -17,14 +17,12 @@ SimulatedAdsConfig AdsConfig(const DesktopOptions& options, ILog& log) {
   return config;
 }
 
-AdIdentifiers AdIdsFor(const DesktopOptions& options, ILog& log) {
-  AdIdentifiers ids = BuiltInAdIdentifiers();
-  if (options.adsFromEnvironment) {
-    std::vector<std::string> errors;
-    ApplyAdIdentifierOverrides(ids, ProcessEnvironment(), errors);
-    for (const std::string& error : errors) log.Error(error);
-  }
-  return ids;
+Configuration ConfigurationFor(const DesktopOptions& options, ILog& log) {
+  std::vector<std::string> errors;
+  Configuration configuration =
+      ConfigurationFrom(ProcessEnvironment(), options.adsFromEnvironment, errors);
+  for (const std::string& error : errors) log.Error(error);
+  return configuration;
 }
 
 }  // namespace
@@ -32,17 +30,28 @@ AdIdentifiers AdIdsFor(const DesktopOptions& options, ILog& log) {
 DesktopPlatform::DesktopPlatform(DesktopOptions options)
     : files_(log_, ResolveFolders(options.folders)),
       preferences_(files_.FolderPath(Folder::Data), log_),
-      audio_(OpenAudio(log_, options.assetDir.empty() ? AssetDir() : options.assetDir)),
+      audio_(OpenAudio(
+          log_, options.assetDir.empty() ? AssetDirFrom(ProcessEnvironment()) : options.assetDir)),
       screen_(options.screen),
       gameServices_(files_.FolderPath(Folder::Data), log_),
       ads_(log_, screen_, AdsConfig(options, log_)),
-      adIds_(AdIdsFor(options, log_)),
       notifications_(files_.FolderPath(Folder::Data)),
       history_(files_.FolderPath(Folder::Data), log_),
-      platform_{preferences_,  files_,         options.clock != nullptr ? *options.clock : clock_,
-                *audio_,       log_,           screen_,
-                gameServices_, ads_.Client(),  ads_.Consent(),
-                ads_.Video(),  notifications_, http_,
-                imageCodec_,   linkOpener_,    history_} {}
+      platform_{preferences_,
+                files_,
+                options.clock != nullptr ? *options.clock : clock_,
+                *audio_,
+                log_,
+                screen_,
+                gameServices_,
+                ads_.Client(),
+                ads_.Consent(),
+                ads_.Video(),
+                notifications_,
+                http_,
+                imageCodec_,
+                linkOpener_,
+                history_,
+                ConfigurationFor(options, log_)} {}
 
 }  // namespace cw

@@ -20,10 +20,11 @@ namespace cw {
 
 struct DesktopOptions {
   FolderOverrides folders;  // --data-dir, --cache-dir
-  std::string assetDir;     // empty: AssetDir()
+  std::string assetDir;     // empty: CARDWRIGHT_ASSET_DIR, else the build's folder
   ScreenMetrics screen = kReferenceScreen;
   SimulatedAdsConfig ads;
-  // Apply the CARDWRIGHT_AD*_ variables over `ads` and the built-in ad identifiers.
+  // Apply the CARDWRIGHT_AD*_ variables over `ads` and the built-in ad identifiers. The
+  // promotion host and the locale always come from the environment.
   bool adsFromEnvironment = true;
   // When set (it must outlive the platform), the game's clock instead of the system's: a headless
   // run counts wall-clock time with its frames.
@@ -49,7 +50,7 @@ class DesktopPlatform {
   void AttachEngine(Engine& engine, Vec2 winSize) { ads_.Attach(engine, winSize); }
   SimulatedAds& Ads() { return ads_; }
   // The identifiers the game sends to the ad networks.
-  const AdIdentifiers& AdIds() const { return adIds_; }
+  const AdIdentifiers& AdIds() const { return platform_.config.adIds; }
   SqliteNotifications& Notifications() { return notifications_; }
   CurlHttp& Http() { return http_; }
   SqliteHistory& History() { return history_; }
@@ -63,7 +64,6 @@ class DesktopPlatform {
   ScreenMetrics screen_;
   LocalGameServices gameServices_;
   SimulatedAds ads_;
-  AdIdentifiers adIds_;
   SqliteNotifications notifications_;
   SqliteHistory history_;
   CurlHttp http_;

@@ -21,6 +21,7 @@ namespace cw {
 // device or the wall clock, and a test reads and steers each fake through its accessor.
 class HeadlessPlatform {
  public:
+  // An empty `assetDir` is the build's asset folder.
   explicit HeadlessPlatform(const ScreenMetrics& screen = kReferenceScreen,
                             std::string assetDir = {});
   HeadlessPlatform(const HeadlessPlatform&) = delete;
@@ -38,8 +39,10 @@ class HeadlessPlatform {
   FakeAdClient& AdClient() { return adClient_; }
   FakeConsent& Consent() { return consent_; }
   FakeVideoAds& VideoAds() { return videoAds_; }
-  // The built-in identifiers (no environment overrides), changeable by a test.
-  AdIdentifiers& AdIds() { return adIds_; }
+  // The built-in settings (the environment is never read), changeable by a test before the
+  // game is made.
+  Configuration& Config() { return platform_.config; }
+  AdIdentifiers& AdIds() { return platform_.config.adIds; }
   RecordingNotifications& Notifications() { return notifications_; }
   FakeHttp& Http() { return http_; }
   const SdlImageCodec& ImageCodec() const { return imageCodec_; }
@@ -57,7 +60,6 @@ class HeadlessPlatform {
   FakeAdClient adClient_;
   FakeConsent consent_;
   FakeVideoAds videoAds_;
-  AdIdentifiers adIds_;
   RecordingNotifications notifications_;
   FakeHttp http_;
   SdlImageCodec imageCodec_;

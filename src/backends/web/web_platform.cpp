@@ -3,8 +3,10 @@
 #include <string>
 #include <vector>
 
+#include "backends/desktop/environment.hpp"
 #include "backends/desktop/simulated_ads_config.hpp"
 #include "backends/sdl/sdl_audio.hpp"
+#include "services/configuration.hpp"
 #include "services/resource_path.hpp"
 
 namespace cw {
@@ -19,12 +21,12 @@ SimulatedAdsConfig AdsConfig(ILog& log) {
   return config;
 }
 
-AdIdentifiers IdsFor(ILog& log) {
-  AdIdentifiers ids = BuiltInAdIdentifiers();
+// The build's values with the CARDWRIGHT_* variables the page's address sets over them.
+Configuration ConfigurationOf(ILog& log) {
   std::vector<std::string> errors;
-  ApplyAdIdentifierOverrides(ids, ProcessEnvironment(), errors);
+  Configuration configuration = ConfigurationFrom(ProcessEnvironment(), true, errors);
   for (const std::string& error : errors) log.Error(error);
-  return ids;
+  return configuration;
 }
 
 }  // namespace
@@ -39,12 +41,12 @@ WebPlatform::WebPlatform(const ScreenMetrics& screen)
       _screen(screen),
       _gameServices(WebStorage::kDataDir, _log),
       _ads(_log, _screen, AdsConfig(_log)),
-      _adIds(IdsFor(_log)),
       _notifications(WebStorage::kDataDir),
       _sqliteHistory(WebStorage::kDataDir, _log),
       _history(_sqliteHistory, _storage.Schedule()),
-      _platform{_preferences,   _files,        _clock,        *_audio,        _log,
-                _screen,        _gameServices, _ads.Client(), _ads.Consent(), _ads.Video(),
-                _notifications, _http,         _imageCodec,   _linkOpener,    _history} {}
+      _platform{_preferences,   _files,       _clock,         *_audio,
+                _log,           _screen,      _gameServices,  _ads.Client(),
+                _ads.Consent(), _ads.Video(), _notifications, _http,
+                _imageCodec,    _linkOpener,  _history,       ConfigurationOf(_log)} {}
 
 }  // namespace cw

@@ -34,7 +34,6 @@ class WebPlatform {
   Platform& Services() { return _platform; }
   LocalGameServices& GameServices() { return _gameServices; }
   void AttachEngine(Engine& engine, Vec2 winSize) { _ads.Attach(engine, winSize); }
-  const AdIdentifiers& AdIds() const { return _adIds; }
   WebStorage& Storage() { return _storage; }
 
  private:
@@ -49,7 +48,6 @@ class WebPlatform {
   ScreenMetrics _screen;
   LocalGameServices _gameServices;
   SimulatedAds _ads;
-  AdIdentifiers _adIds;
   SqliteNotifications _notifications;
   SqliteHistory _sqliteHistory;
   SyncedHistory _history;

@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "ads/display_ads_script.hpp"
+#include "ads/interstitial.hpp"
 #include "ads/logger.hpp"
 #include "ads/rewarded_ads_button.hpp"
 #include "ads/video_ads_script.hpp"
@@ -14,8 +15,8 @@ void Game::InitDisplayAds() {
   Logger::SetLog(&_platform.log);
   Object* ads = _engine.CreateObject("Ads");
   displayAdsScript =
-      ads->AddComponent<DisplayAdsScript>(_platform.ads, _platform.consent, _platform.log, _adIds);
-  videoAdsScript = ads->AddComponent<VideoAdsScript>(_platform.videoAds, _adIds);
+      ads->AddComponent<DisplayAdsScript>(_platform.ads, _platform.consent, _platform.log, AdIds());
+  videoAdsScript = ads->AddComponent<VideoAdsScript>(_platform.videoAds, AdIds());
   // The first banner's height replaces the estimate; screens built before it keep theirs.
   displayAdsScript->InitAds([this](float heightPx) {
     if (heightPx > 0) ReportBannerHeight(heightPx);
@@ -32,16 +33,7 @@ void Game::InitVideoAds() {
 }
 
 void Game::ShowInterstitial(std::function<void()> callback) {
-  if (DisplayAdsScript* display = displayAdsScript.Get();
-      display != nullptr && display->IsInterstitialLoaded()) {
-    display->ShowInterstitial(std::move(callback));
-    return;
-  }
-  if (VideoAdsScript* video = videoAdsScript.Get(); video != nullptr && video->IsLoaded()) {
-    video->ShowAd(std::move(callback));
-    return;
-  }
-  if (callback) callback();
+  ShowAnyInterstitial(displayAdsScript.Get(), videoAdsScript.Get(), std::move(callback));
 }
 
 void Game::ReleaseAds() {

@@ -73,7 +73,7 @@ void Game::InitShopView() {
                             popup, {-125, -260});
   // Loading starts only now, with the first opening: an immediate tap may find no ad yet.
   RewardedAdsButton* rewarded =
-      freeCoin->AddComponent<RewardedAdsButton>(_platform.ads, _platform.videoAds, _adIds);
+      freeCoin->AddComponent<RewardedAdsButton>(_platform.ads, _platform.videoAds, AdIds());
   rewardedAds_shop = rewarded;
   rewarded->LoadAd();
   if (Button* button = freeCoin->GetComponent<Button>()) {

@@ -1,9 +1,9 @@
-// Local notifications: the schedule is rebuilt whole at start-up and on every pause, so the
-// reminders always count from the last time the game was open.
-#include <set>
+#include "rewards/notifier.hpp"
 
-#include "controller/game.hpp"
-#include "rewards/bonus_clock.hpp"
+#include <optional>
+#include <set>
+#include <vector>
+
 #include "rewards/notification_schedule.hpp"
 
 namespace cw {
@@ -70,58 +70,47 @@ void Post(INotifications& service, NotificationStatus status, const ScheduledNot
 
 }  // namespace
 
-void Game::RegisterNotificationChannel() {
+void Notifier::RegisterChannel() {
   NotificationChannel channel;
   channel.id = std::string(kDefaultChannel.id);
   channel.name = std::string(kDefaultChannel.name);
   channel.description = std::string(kDefaultChannel.description);
   channel.importance = static_cast<NotificationImportance>(kDefaultChannel.importance);
-  _platform.notifications.RegisterChannel(channel);
+  _service.RegisterChannel(channel);
 }
 
-void Game::SendNotification(int id, std::int64_t delaySecond, std::string_view text) {
-  INotifications& service = _platform.notifications;
-  const Now now = ReadNow(_platform.clock);
-  const NotificationStatus status = ClearDelivered(service, id, now);
-  Post(service, status, NotificationByDelay(id, delaySecond, text, now.local), _platform.clock);
+void Notifier::SendAfter(int id, std::int64_t delaySecond, std::string_view text) {
+  const Now now = ReadNow(_clock);
+  const NotificationStatus status = ClearDelivered(_service, id, now);
+  Post(_service, status, NotificationByDelay(id, delaySecond, text, now.local), _clock);
 }
 
-void Game::SendNotification(int id, std::string_view fireDate, std::string_view text) {
-  INotifications& service = _platform.notifications;
-  const Now now = ReadNow(_platform.clock);
+void Notifier::SendOn(int id, std::string_view fireDate, std::string_view text) {
+  const Now now = ReadNow(_clock);
   const std::optional<ScheduledNotification> local =
-      NotificationByDate(id, fireDate, text, now.local, _engine.Random());
-  if (local && ShownTodayAlready(service, *local, now, _platform.clock)) return;
-  const NotificationStatus status = ClearDelivered(service, id, now);
-  if (local) Post(service, status, *local, _platform.clock);
+      NotificationByDate(id, fireDate, text, now.local, _random);
+  if (local && ShownTodayAlready(_service, *local, now, _clock)) return;
+  const NotificationStatus status = ClearDelivered(_service, id, now);
+  if (local) Post(_service, status, *local, _clock);
 }
 
-void Game::SendBonusNotification() {
-  const DateTime utcNow = _platform.clock.UtcNow();
-  if (bonusTime <= utcNow) return;
-  SendNotification(kBonusNotificationId, SecondsUntil(bonusTime, utcNow), kBonusNotificationText);
-}
-
-void Game::SendNotifications() {
-  INotifications& service = _platform.notifications;
+bool Notifier::SendSchedule(DateTime bonusTime) {
   // The whole schedule is one write: on a phone every durable write costs a storage sync.
   // Without a batch each change is kept on its own, which is slower but loses nothing.
-  const bool batched = service.BeginBatch();
-  SendSchedule();
-  if (batched && !service.EndBatch())
-    _platform.log.Warning("the notification schedule could not be saved");
+  const bool batched = _service.BeginBatch();
+  PostSchedule(bonusTime);
+  return !batched || _service.EndBatch();
 }
 
-void Game::SendSchedule() {
-  INotifications& service = _platform.notifications;
-  const Now now = ReadNow(_platform.clock);
+void Notifier::PostSchedule(DateTime bonusTime) {
+  const Now now = ReadNow(_clock);
   const std::vector<ScheduledNotification> schedule =
-      BuildNotificationSchedule(bonusTime, now.utc, now.local, _engine.Random());
+      BuildNotificationSchedule(bonusTime, now.utc, now.local, _random);
   std::set<int> scheduled;
   for (const ScheduledNotification& local : schedule) {
     scheduled.insert(local.id);
-    if (ShownTodayAlready(service, local, now, _platform.clock)) continue;
-    Post(service, ClearDelivered(service, local.id, now), local, _platform.clock);
+    if (ShownTodayAlready(_service, local, now, _clock)) continue;
+    Post(_service, ClearDelivered(_service, local.id, now), local, _clock);
   }
   // A greeting whose day has gone by is not scheduled again, but its delivered notification is
   // still taken off the screen, as a send by date does before it gives up.
@@ -130,12 +119,11 @@ void Game::SendSchedule() {
   for (const DatedGreeting& greeting : DatedGreetings()) dated.push_back(greeting.id);
   dated.push_back(kFridayGreetingId);
   for (const int id : dated) {
-    if (!scheduled.contains(id)) ClearDelivered(service, id, now);
+    if (!scheduled.contains(id)) ClearDelivered(_service, id, now);
   }
 }
 
-Routine Game::RequestNotificationPermission() {
-  INotifications& service = _platform.notifications;
+Routine RequestNotificationPermission(INotifications& service) {
   service.RequestPermission();
   while (service.Permission() == NotificationPermission::RequestPending) co_await NextFrame();
 }

@@ -1,0 +1,25 @@
+// The game-services members: the client's side is rewards/game_service_screens.cpp.
+#include "controller/game.hpp"
+#include "rewards/game_service_screens.hpp"
+#include "settings/preference_keys.hpp"
+
+namespace cw {
+
+void Game::StartGameServices() {
+  cw::StartGameServices(_platform.gameServices,
+                        [this] { WritePreference(_platform.preferences, kAuthenticated, true); });
+}
+
+void Game::OnLeaderBoard() {
+  PlaySound(buttonSound, 1, 0);
+  OpenGameServicesScreen(_platform.gameServices, GameServicesScreen::Leaderboards,
+                         [this] { return ReadPreference(_platform.preferences, kWinTotal); });
+}
+
+void Game::OnAchievement() {
+  PlaySound(buttonSound, 1, 0);
+  OpenGameServicesScreen(_platform.gameServices, GameServicesScreen::Achievements,
+                         [this] { return ReadPreference(_platform.preferences, kWinTotal); });
+}
+
+}  // namespace cw
