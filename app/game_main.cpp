@@ -29,6 +29,8 @@
 #include "gallery.hpp"
 #include "rules/variants.hpp"
 #include "services/screen_metrics.hpp"
+#include "trainer/hint_json.hpp"
+#include "trainer/trainer_tables.hpp"
 #include "ui/layout.hpp"
 
 namespace cw::app {
@@ -201,10 +203,33 @@ class Session {
     }
   }
 
+  // The script's `hint`: the trainer's holds of the dealt first hand, at the table's bet and
+  // hands. Waits for the variant's tables the first time.
+  bool Hint(std::string& json, std::string& error) {
+    // State 1 is the holding phase, between DEAL and DRAW.
+    if (!_game || _game->_game < 0 || _game->_state != 1 || _game->_cards.empty()) {
+      error = "hint needs a dealt hand, between DEAL and DRAW";
+      return false;
+    }
+    const auto game = static_cast<rules::GAME>(_game->_game);
+    _trainer.Open(game);
+    std::optional<rules::TrainerAdvice> advice;
+    if (_trainer.WaitUntilReady()) {
+      advice = _trainer.Advise(_game->_cards.front(), _game->_bet, _game->_hand);
+    }
+    if (!advice) {
+      error = "hint: the dealt hand is not five cards of the table's deck";
+      return false;
+    }
+    json = HintJson(game, *advice);
+    return true;
+  }
+
  private:
   Engine& _engine;
   std::unique_ptr<DesktopPlatform> _platform;
   std::unique_ptr<Game> _game;
+  TrainerTables _trainer;
 };
 
 int RunHeadless(const Options& options, const ScreenMetrics& profile) {
@@ -236,6 +261,8 @@ int RunHeadless(const Options& options, const ScreenMetrics& profile) {
       return host.Screenshot(file, why);
     });
     runner.SetClock([&clock](DateTime utc) { clock.Set(utc); });
+    runner.SetHint(
+        [&session](std::string& json, std::string& why) { return session.Hint(json, why); });
     if (options.demo) {
       std::error_code ignored;
       const std::filesystem::path dir = CacheDir(options);
