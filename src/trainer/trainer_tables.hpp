@@ -36,7 +36,7 @@ class TrainerTables {
 
   // The tables of `game`: nothing to do when they are in or being built; otherwise whatever was
   // open is released and the build starts. `ready` runs at the Deliver that puts them in (at once
-  // when they are in already).
+  // when they are in already; while they are being built it takes the place of an earlier one).
   void Open(rules::GAME game, std::function<void()> ready = {});
   // Releases the tables; a build under way is forgotten, its `ready` never runs.
   void Close();
