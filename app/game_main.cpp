@@ -30,10 +30,13 @@
 #include "engine/frame_driver.hpp"
 #include "engine/frame_timing.hpp"
 #include "gallery.hpp"
+#include "rules/round_state.hpp"
 #include "rules/variants.hpp"
 #include "services/picture_files.hpp"
 #include "services/screen_metrics.hpp"
 #include "settings/preference_keys.hpp"
+#include "trainer/hint_json.hpp"
+#include "trainer/trainer_tables.hpp"
 #include "ui/layout.hpp"
 
 namespace cw::app {
@@ -206,10 +209,33 @@ class Session {
     }
   }
 
+  // The script's `hint`: the trainer's holds of the dealt first hand, at the table's bet and
+  // hands. Waits for the variant's tables the first time.
+  bool Hint(std::string& json, std::string& error) {
+    if (!_game || _game->_game < 0 || _game->_state != rules::RoundState::kHolding ||
+        _game->_cards.empty()) {
+      error = "hint needs a dealt hand, between DEAL and DRAW";
+      return false;
+    }
+    const auto game = static_cast<rules::GAME>(_game->_game);
+    _trainer.Open(game);
+    std::optional<rules::TrainerAdvice> advice;
+    if (_trainer.WaitUntilReady()) {
+      advice = _trainer.Advise(_game->_cards.front(), _game->_bet, _game->_hand);
+    }
+    if (!advice) {
+      error = "hint: the dealt hand is not five cards of the table's deck";
+      return false;
+    }
+    json = HintJson(game, *advice);
+    return true;
+  }
+
  private:
   Engine& _engine;
   std::unique_ptr<DesktopPlatform> _platform;
   std::unique_ptr<Game> _game;
+  TrainerTables _trainer;
 };
 
 int RunHeadless(const Options& options, const ScreenMetrics& profile) {
@@ -241,6 +267,8 @@ int RunHeadless(const Options& options, const ScreenMetrics& profile) {
       return host.Screenshot(file, why);
     });
     runner.SetClock([&clock](DateTime utc) { clock.Set(utc); });
+    runner.SetHint(
+        [&session](std::string& json, std::string& why) { return session.Hint(json, why); });
     if (options.demo) {
       std::error_code ignored;
       const std::filesystem::path dir = CacheDir(options);

@@ -93,6 +93,7 @@ inline constexpr auto kPlayCountName =
 inline constexpr BoolPreference kIsSound{"isSound", true};
 inline constexpr BoolPreference kIsAmbient{"isAmbient", true};
 inline constexpr BoolPreference kIsAutoHold{"isAutoHold", true};
+inline constexpr BoolPreference kIsTrainer{"isTrainer", false};
 // Ends with the version, so a new version asks for a rating again.
 inline constexpr BoolPreference kIsReview{detail::kIsReviewName.View(), false};
 inline constexpr DateTimePreference kBonusTime{"BonusTime", DateTimeDefault::kNow};

@@ -25,6 +25,7 @@ TEST(PreferenceKeys, TableNamesEveryKeyWithTypeAndDefault) {
       {"isSound", T::kBoolText, "True"},
       {"isAmbient", T::kBoolText, "True"},
       {"isAutoHold", T::kBoolText, "True"},
+      {"isTrainer", T::kBoolText, "False"},
       {"isReview1.5.3", T::kBoolText, "False"},
       {"BonusTime", T::kDateTimeText, "now"},
       {"Cash", T::kInt64, "30000"},
@@ -162,13 +163,16 @@ TEST(PreferenceKeys, TheLogNamesTheValuesAKeyTakes) {
   ASSERT_TRUE(prefs.SetInt("Hand", 2147483647));
   ASSERT_TRUE(prefs.SetInt("Speed", 9));
   ASSERT_TRUE(prefs.SetString("isSound", "maybe"));
+  ASSERT_TRUE(prefs.SetString("isTrainer", "1"));
   EXPECT_EQ(ReadPreference(prefs, kHand, &log), 7);
+  EXPECT_FALSE(ReadPreference(prefs, kIsTrainer, &log));
   EXPECT_EQ(ReadPreference(prefs, kSpeed, &log), 4);
   EXPECT_TRUE(ReadPreference(prefs, kIsSound, &log));
   EXPECT_EQ(log.Count("not one of 3, 5, 7, 10, 25, 50; using the default 7"), 1u);
   EXPECT_EQ(log.Count("not 1 to 4; using the default 4"), 1u);
   EXPECT_EQ(log.Count("\"isSound\" holds \"maybe\", not True or False; using the default True"),
             1u);
+  EXPECT_EQ(log.Count("\"isTrainer\" holds \"1\", not True or False; using the default False"), 1u);
 }
 
 const PreferenceInfo& Info(std::string_view name) {
@@ -208,6 +212,8 @@ TEST(PreferenceKeys, CheckPreferenceTextNamesWhatAKeyTakes) {
       {"WinTotal", "-3", "0 or more"},
       {"isSound", "maybe", "\"isSound\" takes True or False, not \"maybe\""},
       {"isSound", "false", ""},
+      {"isTrainer", "on", "\"isTrainer\" takes True or False, not \"on\""},
+      {"isTrainer", "True", ""},
       {"BonusTime", "tomorrow", "\"BonusTime\" takes a date and time such as " + now},
       {"BonusTime", "", "takes a date and time"},
       {"BonusTime", now, ""},

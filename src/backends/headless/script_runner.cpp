@@ -206,6 +206,14 @@ ScriptRunner::Result ScriptRunner::RunLine(std::string_view line, std::ostream& 
     _setClock(*utc);
     return {};
   }
+  if (command == "hint" && rest.empty()) {
+    if (!_hint) return {false, false, "hints are not available here"};
+    std::string json;
+    std::string error;
+    if (!_hint(json, error)) return {false, false, error};
+    out << json << '\n';
+    return {};
+  }
   if (command == "quit" && rest.empty()) return {true, true, {}};
   return {false, false, "unknown command \"" + std::string(line) + "\""};
 }

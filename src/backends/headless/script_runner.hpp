@@ -28,6 +28,7 @@ namespace cw {
 //                        time per frame: median, 99th percentile, maximum
 //   clock ISO-TIME       set the wall clock (UTC unless the time carries an offset); it then runs
 //                        on with the frames
+//   hint                 print the 32 holds of the dealt hand with their expected values, as JSON
 //   quit                 stop here, successfully
 // Empty lines and lines starting with "#" are skipped. Anything else stops the script with an
 // error naming the line, and exit status 2, the status of a usage error.
@@ -50,6 +51,10 @@ class ScriptRunner {
   };
   // What `clock` sets; without it the command is refused.
   void SetClock(std::function<void(DateTime utc)> setClock) { _setClock = std::move(setClock); }
+  // What `hint` prints: true with one line of JSON, or false with why there is none; without it
+  // the command is refused.
+  using Hint = std::function<bool(std::string& json, std::string& error)>;
+  void SetHint(Hint hint) { _hint = std::move(hint); }
 
   Result RunLine(std::string_view line, std::ostream& out);
   // Runs every line; returns the exit code (0, or kErrorStatus after the first error, reported on
@@ -69,6 +74,7 @@ class ScriptRunner {
   FrameDriver& _driver;
   Screenshot _screenshot;
   std::function<void(DateTime utc)> _setClock;
+  Hint _hint;
   FrameStats _stats;
 };
 

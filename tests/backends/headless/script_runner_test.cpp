@@ -63,6 +63,7 @@ TEST_F(ScriptTest, ErrorsNameTheLine) {
       {"dump Nowhere\n", "script line 1: no object"},
       {"drag GameView/BG/Safe Box/Deal\n", "script line 1: drag needs at least two paths"},
       {"screenshot x.png\n", "script line 1: screenshots are not available"},
+      {"hint\n", "script line 1: hints are not available here"},
       // Past the bounds: a day of game time, ten million frames. None of them runs a frame.
       {"wait 1e10\n", "script line 1: wait needs a number of seconds from 0 to 86400"},
       {"wait 86400.5\n", "script line 1: wait needs"},
@@ -114,6 +115,30 @@ TEST_F(ScriptTest, DumpShowsTheTree) {
   EXPECT_NE(json.find("\"position\":[200,0,0]"), std::string::npos);
   EXPECT_NE(json.find("\"interactable\":false"), std::string::npos);
   EXPECT_NE(json.find("\"sprite\":\"\""), std::string::npos);
+}
+
+// The hint's text goes out as one line; a refusal stops the script at its line.
+TEST_F(ScriptTest, HintPrintsWhatTheHookGivesOrStopsWithItsReason) {
+  bool dealt = true;
+  int asked = 0;
+  runner.SetHint([&](std::string& json, std::string& error) {
+    ++asked;
+    if (!dealt) {
+      error = "no dealt hand";
+      return false;
+    }
+    json = "{\"best\": \"01---\"}";
+    return true;
+  });
+  EXPECT_EQ(Run("hint\nhint\n"), 0);
+  EXPECT_EQ(out.str(), "{\"best\": \"01---\"}\n{\"best\": \"01---\"}\n");
+  dealt = false;
+  EXPECT_EQ(Run("frames 1\nhint\nframes 1\n"), ScriptRunner::kErrorStatus);
+  EXPECT_NE(err.str().find("script line 2: no dealt hand"), std::string::npos) << err.str();
+  EXPECT_EQ(asked, 3);
+  EXPECT_EQ(engine.FrameCount(), 1);
+  EXPECT_EQ(Run("hint now\n"), ScriptRunner::kErrorStatus);  // takes no argument
+  EXPECT_EQ(asked, 3);
 }
 
 // The built executable, driven through standard input like any automation would.
