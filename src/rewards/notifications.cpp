@@ -107,6 +107,7 @@ void Game::SendNotifications() {
   const Now now = ReadNow(_platform.clock);
   const std::vector<ScheduledNotification> schedule =
       BuildNotificationSchedule(bonusTime, now.utc, now.local, _engine.Random());
+  service.BeginBatch();
   std::set<int> scheduled;
   for (const ScheduledNotification& local : schedule) {
     scheduled.insert(local.id);
@@ -122,6 +123,8 @@ void Game::SendNotifications() {
   for (const int id : dated) {
     if (!scheduled.contains(id)) ClearDelivered(service, id, now);
   }
+  // Not kept: the next start or pause schedules it again.
+  if (!service.EndBatch()) _platform.log.Warning("notifications: the schedule was not stored");
 }
 
 Routine Game::RequestNotificationPermission() {

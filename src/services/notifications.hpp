@@ -68,6 +68,11 @@ class INotifications {
   // True unless the store failed, also for an id that was not there.
   virtual bool Cancel(int id) = 0;
   virtual bool CancelAll() = 0;
+  // Sends and cancels between these are kept in one durable step (one sync instead of one per
+  // call); each still answers at once. False when the step could not be kept: then none of it
+  // is. Batches do not nest: an inner one joins the outer.
+  virtual void BeginBatch() {}
+  [[nodiscard]] virtual bool EndBatch() { return true; }
 
   virtual NotificationStatus Status(int id, std::int64_t nowTicks) const = 0;
   // Every notification held, scheduled and delivered, by fire time then id.

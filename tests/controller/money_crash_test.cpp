@@ -26,6 +26,7 @@
 #include <vector>
 
 #include "backends/desktop/desktop_files.hpp"
+#include "backends/desktop/queued_writes.hpp"
 #include "backends/desktop/sqlite_preferences.hpp"
 #include "backends/headless/headless_platform.hpp"
 #include "controller/cash_file.hpp"
@@ -68,7 +69,9 @@ void WriteLine(int fd, const std::string& line) {
   [[maybe_unused]] const ssize_t written = ::write(fd, text.data(), text.size());
 }
 
-// The game's preference store, telling the parent the instant a durable step begins.
+// The game's preference store, telling the parent the instant a durable step begins. The game
+// writes through the persistence worker, as on the desktop, so this runs on the worker's thread,
+// where the step really happens.
 class ReportingPreferences final : public IPreferences {
  public:
   ReportingPreferences(IPreferences& inner, int fd) : _inner(inner), _fd(fd) {}
@@ -103,6 +106,7 @@ class ReportingPreferences final : public IPreferences {
     return _inner.EndBatch();
   }
 
+  // Set on the worker; read on the main thread only after a Flush.
   Clock::time_point stepBegan{};
 
  private:
@@ -166,8 +170,13 @@ State Snapshot(IPreferences& prefs, IFiles& files, const Game& game) {
   SqlitePreferences sqlite(folder, headless.Log());
   DesktopFiles files(headless.Log(), {folder, folder + "/cache"});
   ReportingPreferences prefs(sqlite, fd);
+  PersistenceWorker writer;
+  QueuedPreferences queuedPrefs(prefs, writer);
+  QueuedFiles queuedFiles(files, writer);
+  // A step counts as done once its writes are durable; the snapshots read the stores themselves.
+  const auto settle = [&] { writer.Flush(); };
   const Platform& base = headless.Services();
-  const Platform platform{prefs,           files,           base.clock,         base.audio,
+  const Platform platform{queuedPrefs,     queuedFiles,     base.clock,         base.audio,
                           base.log,        base.screen,     base.gameServices,  base.ads,
                           base.consent,    base.videoAds,   base.notifications, base.http,
                           base.imageCodec, base.linkOpener, base.history};
@@ -189,6 +198,7 @@ State Snapshot(IPreferences& prefs, IFiles& files, const Game& game) {
     engine.SetRandom(std::make_unique<StdRandom>(seed));
     FrameDriver driver(engine);
     driver.Step();
+    settle();
     WriteLine(fd, "start " + Snapshot(prefs, files, game).Text());
 
     const auto stepUntil = [&](int state) {
@@ -199,6 +209,7 @@ State Snapshot(IPreferences& prefs, IFiles& files, const Game& game) {
       }
     };
     const auto done = [&] {
+      settle();
       const auto took =
           std::chrono::duration_cast<std::chrono::microseconds>(Clock::now() - prefs.stepBegan);
       WriteLine(fd,
@@ -208,6 +219,7 @@ State Snapshot(IPreferences& prefs, IFiles& files, const Game& game) {
       headless.Clock().AdvanceSeconds(5 * 3600);
       driver.Step();
       const std::int64_t next = headless.Clock().UtcNow().Ticks() + 4 * kTicksPerHour;
+      settle();
       WriteLine(fd, std::string("op ") + Name(path) + " " + std::to_string(next));
       game.GetBonus();
       done();
@@ -217,6 +229,7 @@ State Snapshot(IPreferences& prefs, IFiles& files, const Game& game) {
       stepUntil(1);
       if (bonusInRound) collect(Path::kBonusInRound);
       const std::int64_t debit = static_cast<std::int64_t>(game._bet) * game._hand * game._denom;
+      settle();
       WriteLine(fd, "op payout " + std::to_string(debit));
       game.OnDeal();
       stepUntil(0);
@@ -225,6 +238,7 @@ State Snapshot(IPreferences& prefs, IFiles& files, const Game& game) {
     const auto pick = [&] {
       if (game._win <= 0 || !game.CanDoubleAgain()) return false;
       const std::int64_t stake = game.DoubleStake(game._double + 1) * game._denom;
+      settle();
       WriteLine(fd, "op pick " + std::to_string(stake));
       game.OnDouble();
       stepUntil(2);
@@ -239,6 +253,7 @@ State Snapshot(IPreferences& prefs, IFiles& files, const Game& game) {
           collect(Path::kBonus);
           break;
         case Path::kAd:
+          settle();
           WriteLine(fd, "op ad 0");
           game.GetAdReward();
           done();

@@ -32,6 +32,9 @@ AdIdentifiers AdIdsFor(const DesktopOptions& options, ILog& log) {
 DesktopPlatform::DesktopPlatform(DesktopOptions options)
     : files_(log_, ResolveFolders(options.folders)),
       preferences_(files_.FolderPath(Folder::Data), log_),
+      writer_(options.writeOnWorker),
+      queuedFiles_(files_, writer_),
+      queuedPreferences_(preferences_, writer_),
       audio_(OpenAudio(log_, options.assetDir.empty() ? AssetDir() : options.assetDir)),
       screen_(options.screen),
       gameServices_(files_.FolderPath(Folder::Data), log_),
@@ -39,10 +42,20 @@ DesktopPlatform::DesktopPlatform(DesktopOptions options)
       adIds_(AdIdsFor(options, log_)),
       notifications_(files_.FolderPath(Folder::Data)),
       history_(files_.FolderPath(Folder::Data), log_),
-      platform_{preferences_,  files_,         options.clock != nullptr ? *options.clock : clock_,
-                *audio_,       log_,           screen_,
-                gameServices_, ads_.Client(),  ads_.Consent(),
-                ads_.Video(),  notifications_, http_,
-                imageCodec_,   linkOpener_,    history_} {}
+      platform_{queuedPreferences_,
+                queuedFiles_,
+                options.clock != nullptr ? *options.clock : clock_,
+                *audio_,
+                log_,
+                screen_,
+                gameServices_,
+                ads_.Client(),
+                ads_.Consent(),
+                ads_.Video(),
+                notifications_,
+                http_,
+                imageCodec_,
+                linkOpener_,
+                history_} {}
 
 }  // namespace cw

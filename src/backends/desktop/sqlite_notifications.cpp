@@ -153,6 +153,27 @@ bool SqliteNotifications::CancelAll() {
   return true;
 }
 
+void SqliteNotifications::BeginBatch() {
+  if (_batchDepth++ > 0 || _db == nullptr) return;
+  // Without the transaction (the store held by another process) each call is its own step, as
+  // outside a batch.
+  _inTransaction = sqlite3_exec(_db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) == SQLITE_OK;
+  if (!_inTransaction) _lastError = sqlite3_errmsg(_db);
+}
+
+bool SqliteNotifications::EndBatch() {
+  if (_batchDepth == 0) return true;
+  if (--_batchDepth > 0) return true;
+  if (!_inTransaction) return _db != nullptr;
+  _inTransaction = false;
+  // A failed statement may have rolled the transaction back already.
+  if (sqlite3_get_autocommit(_db) != 0) return false;
+  if (sqlite3_exec(_db, "COMMIT", nullptr, nullptr, nullptr) == SQLITE_OK) return true;
+  _lastError = sqlite3_errmsg(_db);
+  if (sqlite3_get_autocommit(_db) == 0) sqlite3_exec(_db, "ROLLBACK", nullptr, nullptr, nullptr);
+  return false;
+}
+
 NotificationStatus SqliteNotifications::Status(int id, std::int64_t nowTicks) const {
   if (_db == nullptr) return NotificationStatus::Unavailable;
   SqliteStatement read(_db, "SELECT fire_ticks FROM notifications WHERE id = ?1");

@@ -31,6 +31,8 @@ class SqliteNotifications final : public INotifications {
   bool Send(const Notification& notification) override;
   bool Cancel(int id) override;
   bool CancelAll() override;
+  void BeginBatch() override;
+  [[nodiscard]] bool EndBatch() override;
   NotificationStatus Status(int id, std::int64_t nowTicks) const override;
   std::vector<HeldNotification> List(std::int64_t nowTicks) const override;
   NotificationPermission Permission() const override { return _permission; }
@@ -53,6 +55,8 @@ class SqliteNotifications final : public INotifications {
   sqlite3* _db = nullptr;
   NotificationPermission _permission = NotificationPermission::NotRequested;
   bool _answerDue = false;
+  int _batchDepth = 0;
+  bool _inTransaction = false;
   std::vector<NotificationPermissionCallback> _waiting;
   mutable std::string _lastError;
 };
