@@ -225,3 +225,36 @@ TEST_F(SqliteNotificationsTest, StoreThatCannotBeOpenedIsUnavailableNotReplaced)
 
 }  // namespace
 }  // namespace cw
+
+namespace cw {
+namespace {
+
+// A schedule sent in a batch is one transaction: another connection sees none of it until the
+// outer batch ends, then all of it.
+TEST_F(SqliteNotificationsTest, ABatchIsStoredWholeWhenTheOuterBatchEnds) {
+  SqliteNotifications& service = Open();
+  ASSERT_TRUE(service.RegisterChannel(kChannel));
+  ASSERT_TRUE(service.Send(Reminder(9, kNow + kHour)));
+  service.BeginBatch();
+  ASSERT_TRUE(service.Send(Reminder(1, kNow + kHour)));
+  service.BeginBatch();  // joins
+  ASSERT_TRUE(service.Send(Reminder(2, kNow + 2 * kHour)));
+  ASSERT_TRUE(service.Cancel(9));
+  EXPECT_TRUE(service.EndBatch());
+  EXPECT_EQ(service.List(kNow).size(), 2u) << "the batch sees its own sends";
+
+  SqliteNotifications other(_folder);
+  ASSERT_TRUE(other.IsAvailable());
+  const auto ids = [](const std::vector<HeldNotification>& held) {
+    std::vector<int> out;
+    for (const HeldNotification& h : held) out.push_back(h.notification.id);
+    return out;
+  };
+  EXPECT_EQ(ids(other.List(kNow)), std::vector<int>{9}) << "nothing of the batch before its end";
+  EXPECT_TRUE(service.EndBatch());
+  EXPECT_EQ(ids(other.List(kNow)), (std::vector<int>{1, 2}));
+  EXPECT_TRUE(service.EndBatch()) << "an end without a batch is harmless";
+}
+
+}  // namespace
+}  // namespace cw
