@@ -10,7 +10,9 @@
 namespace cw {
 namespace {
 
+// One commit for the three tables of a new store, not one each.
 constexpr const char* kSchema =
+    "BEGIN;"
     "CREATE TABLE IF NOT EXISTS channels("
     " id TEXT PRIMARY KEY, name TEXT NOT NULL, description TEXT NOT NULL,"
     " importance INTEGER NOT NULL);"
@@ -18,7 +20,8 @@ constexpr const char* kSchema =
     " id INTEGER PRIMARY KEY, title TEXT NOT NULL, body TEXT NOT NULL,"
     " small_icon TEXT NOT NULL, large_icon TEXT NOT NULL, channel TEXT NOT NULL,"
     " fire_ticks INTEGER NOT NULL);"
-    "CREATE TABLE IF NOT EXISTS settings(key TEXT PRIMARY KEY, value TEXT NOT NULL);";
+    "CREATE TABLE IF NOT EXISTS settings(key TEXT PRIMARY KEY, value TEXT NOT NULL);"
+    "COMMIT;";
 
 constexpr std::string_view kPermissionKey = "permission";
 constexpr std::string_view kAllowed = "allowed";
