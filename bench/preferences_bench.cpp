@@ -4,11 +4,14 @@
 #include <stdlib.h>
 
 #include <algorithm>
+#include <chrono>
 #include <ctime>
 #include <filesystem>
 #include <string>
 #include <vector>
 
+#include "backends/desktop/desktop_files.hpp"
+#include "backends/desktop/queued_writes.hpp"
 #include "backends/desktop/sqlite_preferences.hpp"
 #include "services/log.hpp"
 
@@ -77,5 +80,49 @@ void BM_GetLong(benchmark::State& state) {
   std::filesystem::remove_all(folder);
 }
 BENCHMARK(BM_GetLong);
+
+// A money save as the frame thread sees it: one batch of the saved values, then the cash file's
+// replace. Directly on the stores the frame waits for every sync; through the persistence worker
+// it only hands the values over (the worker is let finish between iterations, untimed, so the
+// queue never grows). Wall time, since the waits are the point.
+void MoneySave(cw::IPreferences& prefs, cw::IFiles& files, std::int64_t cash) {
+  cw::PreferencesBatch batch(prefs);
+  prefs.SetLong("Cash", cash);
+  prefs.SetLong("CashBefore", cash - 1);
+  prefs.SetString("BonusTime", "2026-03-14T15:09:26.0000000Z");
+  prefs.SetLong("WinTotal", cash * 3);
+  if (batch.End())
+    benchmark::DoNotOptimize(
+        files.Replace(cw::Folder::Data, "cash.dat", cw::AsBytes(std::to_string(cash))));
+}
+
+void BM_MoneySaveOnFrameThread(benchmark::State& state) {
+  const bool queued = state.range(0) != 0;
+  const std::string folder = MakeFolder();
+  cw::StderrLog log;
+  {
+    cw::SqlitePreferences sqlite(folder, log);
+    cw::DesktopFiles disk(log, {folder, folder + "/cache"});
+    cw::PersistenceWorker worker;
+    cw::QueuedPreferences queuedPrefs(sqlite, worker);
+    cw::QueuedFiles queuedFiles(disk, worker);
+    cw::IPreferences& prefs = queued ? static_cast<cw::IPreferences&>(queuedPrefs) : sqlite;
+    cw::IFiles& files = queued ? static_cast<cw::IFiles&>(queuedFiles) : disk;
+    std::int64_t cash = 30000;
+    double worst = 0;
+    for (auto _ : state) {
+      const auto start = std::chrono::steady_clock::now();
+      MoneySave(prefs, files, ++cash);
+      const double took =
+          std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+      state.SetIterationTime(took);
+      worst = std::max(worst, took * 1e6);
+      worker.Flush();
+    }
+    state.counters["max_wall_us"] = worst;
+  }
+  std::filesystem::remove_all(folder);
+}
+BENCHMARK(BM_MoneySaveOnFrameThread)->ArgName("queued")->Arg(0)->Arg(1)->UseManualTime();
 
 }  // namespace

@@ -45,6 +45,8 @@ void Game::OnPause(bool paused) {
   // Nothing of the money or settings is saved here: SaveCash has already run where it matters.
   if (paused) {
     SendNotifications();
+    // A paused app may be ended without another frame: every write handed over is made durable.
+    _saveWatch.Flush();
   } else {
     CheckBannerOnResume();
   }

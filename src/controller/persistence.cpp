@@ -12,6 +12,11 @@
 // the next start-up sees that and takes "Cash", so the step counts in full. After the replace
 // everything is new. A batch that fails stores nothing, and the file is then left alone too, so
 // the file never runs ahead of the values that belong with it (the bonus clock above all).
+//
+// On the desktop both writes go to a worker thread, in this same order, each durable before the
+// next starts, so the frame waits on no sync; the worker skips the file when its batch failed.
+// Such a failure comes back a frame or more later (SaveWatch), and what the file holds is then
+// read again before the next save names it in "CashBefore".
 #include <algorithm>
 
 #include "controller/cash_file.hpp"
@@ -107,6 +112,11 @@ void Game::SaveCash(bool isPersistent) {
 
 bool Game::SaveMoney(bool isPersistent, const std::function<void()>& alsoStore) {
   IPreferences& preferences = _platform.preferences;
+  if (_saveWatch.TakeLateFailureSeen()) {
+    const StoredCash onFile = ReadStoredCash(_platform.files, kCashFileName);
+    _cashOnFile.reset();
+    if (onFile.state == CashFileState::kOk) _cashOnFile = onFile.cash;
+  }
   const std::int64_t cash = CashToStore();
   PreferencesBatch batch(preferences);
   bool stored = WritePreference(preferences, kCash, cash);

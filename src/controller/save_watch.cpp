@@ -17,7 +17,17 @@ SaveWatch::SaveWatch(const Platform& platform)
                platform.history,       platform.config} {}
 
 std::string SaveWatch::TakeFailure() {
+  for (std::string late : {_preferences.TakeLateFailure(), _files.TakeLateFailure()}) {
+    if (late.empty()) continue;
+    _lateFailure = true;
+    Failed(std::move(late));
+  }
   return std::exchange(_failure, {});
+}
+
+void SaveWatch::Flush() {
+  _preferences.Flush();
+  _files.Flush();
 }
 
 void SaveWatch::Failed(std::string reason) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <utility>
 
 #include "services/platform.hpp"
 
@@ -9,7 +10,8 @@ namespace cw {
 // Stands between the game and its two durable stores (the preference store and the data
 // folder's files) and remembers when a save fails, with the store's reason, so the game can tell
 // the player. Every call goes on to the store as it is: a failed save is simply tried again at
-// the next one.
+// the next one. A store that writes on another thread reports its failures later; TakeFailure,
+// called once per frame, collects them.
 class SaveWatch {
  public:
   explicit SaveWatch(const Platform& platform);
@@ -21,6 +23,11 @@ class SaveWatch {
 
   // A save failed since the last Take: its reason (never empty); else empty. Clears it.
   [[nodiscard]] std::string TakeFailure();
+  // True once after TakeFailure found a write that failed after it had been handed over: what
+  // the game believes is on disk must then be read again.
+  [[nodiscard]] bool TakeLateFailureSeen() { return std::exchange(_lateFailure, false); }
+  // Returns once every handed-over write is durable or has failed.
+  void Flush();
 
  private:
   class Preferences final : public IPreferences {
@@ -48,6 +55,8 @@ class SaveWatch {
     void BeginBatch() override { _inner.BeginBatch(); }
     bool EndBatch() override { return Saved(_inner.EndBatch()); }
     [[nodiscard]] std::string LastWriteError() override { return _inner.LastWriteError(); }
+    [[nodiscard]] std::string TakeLateFailure() override { return _inner.TakeLateFailure(); }
+    void Flush() override { _inner.Flush(); }
 
    private:
     bool Saved(bool ok);
@@ -76,6 +85,8 @@ class SaveWatch {
     }
     std::vector<std::string> List(Folder folder) override { return _inner.List(folder); }
     [[nodiscard]] std::string LastWriteError() override { return _inner.LastWriteError(); }
+    [[nodiscard]] std::string TakeLateFailure() override { return _inner.TakeLateFailure(); }
+    void Flush() override { _inner.Flush(); }
 
    private:
     IFiles& _inner;
@@ -88,6 +99,7 @@ class SaveWatch {
   Files _files;
   Platform _watched;
   std::string _failure;
+  bool _lateFailure = false;
 };
 
 }  // namespace cw

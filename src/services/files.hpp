@@ -36,6 +36,10 @@ class IFiles {
   // Why the last Replace that failed did, in a few words for the player (the system's wording);
   // empty when it does not know.
   [[nodiscard]] virtual std::string LastWriteError() { return {}; }
+  // As IPreferences: a Replace in the data folder that failed after it had returned true, the
+  // first reason since the last take; and a wait until every handed-over write is done.
+  [[nodiscard]] virtual std::string TakeLateFailure() { return {}; }
+  virtual void Flush() {}
   // The names of the regular files in the folder, in no particular order; empty when it cannot
   // be read.
   virtual std::vector<std::string> List(Folder folder) = 0;

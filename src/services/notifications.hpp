@@ -68,7 +68,6 @@ class INotifications {
   // True unless the store failed, also for an id that was not there.
   virtual bool Cancel(int id) = 0;
   virtual bool CancelAll() = 0;
-
   // Changes made between the two are kept together: the service may make them lasting in one
   // write when the batch ends (false when that failed, and none of them was kept). A service that
   // writes nothing to disk keeps each change as it comes. Batches do not nest.

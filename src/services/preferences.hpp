@@ -34,6 +34,13 @@ class IPreferences {
   // Why the last set or batch that was not stored failed, in a few words for the player (the
   // store's own wording); empty when it does not know.
   [[nodiscard]] virtual std::string LastWriteError() { return {}; }
+
+  // A store that hands its writes to another thread answers a set or batch once it is handed
+  // over, and tells of a write that then failed here: the first such reason since the last
+  // take, or empty. A store that writes at once never has one.
+  [[nodiscard]] virtual std::string TakeLateFailure() { return {}; }
+  // Returns once every write handed over so far is durable or has failed.
+  virtual void Flush() {}
 };
 
 // A batch for the length of a scope; End() ends it early and tells whether it was stored.

@@ -26,6 +26,7 @@
 #include <vector>
 
 #include "backends/desktop/desktop_files.hpp"
+#include "backends/desktop/queued_writes.hpp"
 #include "backends/desktop/sqlite_preferences.hpp"
 #include "backends/headless/headless_platform.hpp"
 #include "controller/cash_file.hpp"
@@ -69,7 +70,9 @@ void WriteLine(int fd, const std::string& line) {
   [[maybe_unused]] const ssize_t written = ::write(fd, text.data(), text.size());
 }
 
-// The game's preference store, telling the parent the instant a durable step begins.
+// The game's preference store, telling the parent the instant a durable step begins. The game
+// writes through the persistence worker, as on the desktop, so this runs on the worker's thread,
+// where the step really happens.
 class ReportingPreferences final : public IPreferences {
  public:
   ReportingPreferences(IPreferences& inner, int fd) : _inner(inner), _fd(fd) {}
@@ -104,6 +107,7 @@ class ReportingPreferences final : public IPreferences {
     return _inner.EndBatch();
   }
 
+  // Set on the worker; read on the main thread only after a Flush.
   Clock::time_point stepBegan{};
 
  private:
@@ -167,8 +171,13 @@ State Snapshot(IPreferences& prefs, IFiles& files, const Game& game) {
   SqlitePreferences sqlite(folder, headless.Log());
   DesktopFiles files(headless.Log(), {folder, folder + "/cache"});
   ReportingPreferences prefs(sqlite, fd);
+  PersistenceWorker writer;
+  QueuedPreferences queuedPrefs(prefs, writer);
+  QueuedFiles queuedFiles(files, writer);
+  // A step counts as done once its writes are durable; the snapshots read the stores themselves.
+  const auto settle = [&] { writer.Flush(); };
   const Platform& base = headless.Services();
-  const Platform platform{prefs,           files,           base.clock,         base.audio,
+  const Platform platform{queuedPrefs,     queuedFiles,     base.clock,         base.audio,
                           base.log,        base.screen,     base.gameServices,  base.ads,
                           base.consent,    base.videoAds,   base.notifications, base.http,
                           base.imageCodec, base.linkOpener, base.history,       base.config};
@@ -190,6 +199,7 @@ State Snapshot(IPreferences& prefs, IFiles& files, const Game& game) {
     engine.SetRandom(std::make_unique<StdRandom>(seed));
     FrameDriver driver(engine);
     driver.Step();
+    settle();
     WriteLine(fd, "start " + Snapshot(prefs, files, game).Text());
 
     const auto stepUntil = [&](rules::RoundState state) {
@@ -201,6 +211,7 @@ State Snapshot(IPreferences& prefs, IFiles& files, const Game& game) {
       }
     };
     const auto done = [&] {
+      settle();
       const auto took =
           std::chrono::duration_cast<std::chrono::microseconds>(Clock::now() - prefs.stepBegan);
       WriteLine(fd,
@@ -210,6 +221,7 @@ State Snapshot(IPreferences& prefs, IFiles& files, const Game& game) {
       headless.Clock().AdvanceSeconds(5 * 3600);
       driver.Step();
       const std::int64_t next = headless.Clock().UtcNow().Ticks() + 4 * kTicksPerHour;
+      settle();
       WriteLine(fd, std::string("op ") + Name(path) + " " + std::to_string(next));
       game.GetBonus();
       done();
@@ -219,6 +231,7 @@ State Snapshot(IPreferences& prefs, IFiles& files, const Game& game) {
       stepUntil(rules::RoundState::kHolding);
       if (bonusInRound) collect(Path::kBonusInRound);
       const std::int64_t debit = static_cast<std::int64_t>(game._bet) * game._hand * game._denom;
+      settle();
       WriteLine(fd, "op payout " + std::to_string(debit));
       game.OnDeal();
       stepUntil(rules::RoundState::kReady);
@@ -229,6 +242,7 @@ State Snapshot(IPreferences& prefs, IFiles& files, const Game& game) {
           !rules::CanDoubleAgain(game._win, game._double, game._cash, game._denom))
         return false;
       const std::int64_t stake = rules::DoubleStake(game._win, game._double + 1) * game._denom;
+      settle();
       WriteLine(fd, "op pick " + std::to_string(stake));
       game.OnDouble();
       stepUntil(rules::RoundState::kPicking);
@@ -243,6 +257,7 @@ State Snapshot(IPreferences& prefs, IFiles& files, const Game& game) {
           collect(Path::kBonus);
           break;
         case Path::kAd:
+          settle();
           WriteLine(fd, "op ad 0");
           game.GetAdReward();
           done();

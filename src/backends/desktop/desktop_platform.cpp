@@ -30,6 +30,9 @@ Configuration ConfigurationFor(const DesktopOptions& options, ILog& log) {
 DesktopPlatform::DesktopPlatform(DesktopOptions options)
     : files_(log_, ResolveFolders(options.folders)),
       preferences_(files_.FolderPath(Folder::Data), log_),
+      writer_(options.writeOnWorker),
+      queuedFiles_(files_, writer_),
+      queuedPreferences_(preferences_, writer_),
       audio_(OpenAudio(
           log_, options.assetDir.empty() ? AssetDirFrom(ProcessEnvironment()) : options.assetDir)),
       screen_(options.screen),
@@ -37,8 +40,8 @@ DesktopPlatform::DesktopPlatform(DesktopOptions options)
       ads_(log_, screen_, AdsConfig(options, log_)),
       notifications_(files_.FolderPath(Folder::Data)),
       history_(files_.FolderPath(Folder::Data), log_),
-      platform_{preferences_,
-                files_,
+      platform_{queuedPreferences_,
+                queuedFiles_,
                 options.clock != nullptr ? *options.clock : clock_,
                 *audio_,
                 log_,

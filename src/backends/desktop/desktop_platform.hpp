@@ -6,6 +6,7 @@
 #include "backends/desktop/curl_http.hpp"
 #include "backends/desktop/desktop_files.hpp"
 #include "backends/desktop/local_game_services.hpp"
+#include "backends/desktop/queued_writes.hpp"
 #include "backends/desktop/simulated_ads.hpp"
 #include "backends/desktop/sqlite_history.hpp"
 #include "backends/desktop/sqlite_notifications.hpp"
@@ -29,12 +30,15 @@ struct DesktopOptions {
   // When set (it must outlive the platform), the game's clock instead of the system's: a headless
   // run counts wall-clock time with its frames.
   IClock* clock = nullptr;
+  // The preference batches and the data folder's replaces are made durable on a worker thread;
+  // false makes each write before its call returns.
+  bool writeOnWorker = true;
 };
 
 // The real services of a desktop, owned together: the preference store in the data folder,
-// the XDG folders, the system clock, SDL audio (silent without a device), a log on stderr, the
-// local game-services client, and the local ad networks (which draw nothing and answer
-// nothing until AttachEngine).
+// the XDG folders (both written through one persistence worker), the system clock, SDL audio
+// (silent without a device), a log on stderr, the local game-services client, and the local ad
+// networks (which draw nothing and answer nothing until AttachEngine).
 class DesktopPlatform {
  public:
   explicit DesktopPlatform(DesktopOptions options = {});
@@ -54,11 +58,16 @@ class DesktopPlatform {
   SqliteNotifications& Notifications() { return notifications_; }
   CurlHttp& Http() { return http_; }
   SqliteHistory& History() { return history_; }
+  PersistenceWorker& Writer() { return writer_; }
 
  private:
   StderrLog log_;
   DesktopFiles files_;
   SqlitePreferences preferences_;
+  // After the stores they write to, so they finish (every write handed over) before those close.
+  PersistenceWorker writer_;
+  QueuedFiles queuedFiles_;
+  QueuedPreferences queuedPreferences_;
   SystemClock clock_;
   std::unique_ptr<IAudio> audio_;
   ScreenMetrics screen_;
