@@ -31,7 +31,8 @@ foreach(lib SDL2_ttf SDL2_image SDL2_mixer SDL2 freetype png16 z sqlite3 sodium)
   target_link_libraries(cw_web_deps INTERFACE "${CW_WEB_DEPS}/lib/lib${lib}.a")
 endforeach()
 
-cw_library(cw_rules DIRS src/rules)
+cw_library(cw_money DIRS src/money)
+cw_library(cw_rules DIRS src/rules DEPS cw_money)
 cw_library(cw_engine DIRS src/engine DEPS cw_web_deps)
 cw_library(cw_widgets DIRS src/widgets DEPS cw_engine)
 cw_library(cw_services DIRS src/services DEPS cw_engine)
@@ -47,7 +48,9 @@ target_link_libraries(cw_desktop PUBLIC cw_services cw_widgets cw_sdl cw_web_dep
 get_property(sdl_folders GLOBAL PROPERTY CW_LAYER_FOLDERS_cw_sdl)
 set_property(GLOBAL PROPERTY CW_LAYER_FOLDERS_cw_desktop backends/desktop ${sdl_folders})
 cw_library(cw_web DIRS src/backends/web DEPS cw_services cw_widgets cw_sdl cw_desktop)
-cw_library(cw_game DIRS src/controller src/ui src/rewards src/ads DEPS cw_rules cw_services cw_widgets)
+cw_library(cw_settings DIRS src/settings DEPS cw_services)
+cw_library(cw_game DIRS src/controller src/ui src/rewards src/ads DEPS cw_money cw_rules cw_services
+                                                                  cw_widgets cw_settings)
 
 file(GLOB web_app_sources CONFIGURE_DEPENDS "${CMAKE_SOURCE_DIR}/app/web/*.cpp")
 # The four root screens are made as on the desktop.

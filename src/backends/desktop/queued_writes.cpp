@@ -215,19 +215,21 @@ bool QueuedPreferences::EndBatch() {
   if (_batchDepth == 0) return true;
   if (--_batchDepth > 0) return true;
   if (_batch.empty()) return true;
-  _worker.Post(
-      PersistenceWorker::Origin::kPreferences,
-      [this, batch = std::exchange(_batch, {})]() -> std::optional<std::string> {
-        PreferencesBatch transaction(_inner);
-        bool stored = true;
-        for (const auto& [name, value] : batch) {
-          stored =
-              std::visit([&](const auto& v) { return SetValue(_inner, name, v); }, value) && stored;
-        }
-        stored = transaction.End() && stored;
-        if (stored) return std::nullopt;
-        return ReasonOf(_inner.LastWriteError());
-      });
+  _worker.Post(PersistenceWorker::Origin::kPreferences,
+               [this, batch = std::exchange(_batch, {})]() -> std::optional<std::string> {
+                 PreferencesBatch transaction(_inner);
+                 bool stored = true;
+                 for (const auto& entry : batch) {
+                   // Not a structured binding: clang 14 cannot capture one in the visitor.
+                   const auto& name = entry.first;
+                   stored = std::visit([&](const auto& v) { return SetValue(_inner, name, v); },
+                                       entry.second) &&
+                            stored;
+                 }
+                 stored = transaction.End() && stored;
+                 if (stored) return std::nullopt;
+                 return ReasonOf(_inner.LastWriteError());
+               });
   return true;
 }
 

@@ -37,7 +37,7 @@ WebPlatform::WebPlatform(const ScreenMetrics& screen)
       _files(_memoryFiles, _storage.Schedule()),
       _sqlitePreferences(WebStorage::kDataDir, _log),
       _preferences(_sqlitePreferences, _storage.Schedule()),
-      _audio(OpenAudio(_log, AssetDir())),
+      _audio(OpenAudio(_log, AssetDirFrom(ProcessEnvironment()))),
       _screen(screen),
       _gameServices(WebStorage::kDataDir, _log),
       _ads(_log, _screen, AdsConfig(_log)),
