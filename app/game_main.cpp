@@ -25,6 +25,7 @@
 #include "engine/engine.hpp"
 #include "engine/frame_driver.hpp"
 #include "gallery.hpp"
+#include "root_views.hpp"
 #include "rules/variants.hpp"
 #include "services/screen_metrics.hpp"
 #include "ui/layout.hpp"
@@ -202,7 +203,7 @@ int RunHeadless(const Options& options, const ScreenMetrics& profile) {
   SDL_setenv("SDL_AUDIODRIVER", "dummy", 1);
   int code = 0;
   {
-    const Vec2 winSize = ComputeLayout(ToLayoutScreen(profile)).WIN_SIZE;
+    const Vec2 winSize = RootViewSize(profile);
     Engine engine;
     if (options.assetDir) engine.Sprites().SetAssetDir(*options.assetDir);
     HeadlessHost host(engine, profile.width, profile.height, winSize);
@@ -265,7 +266,7 @@ int RunWindow(const Options& options, const ScreenMetrics& profile) {
     return 1;
   }
   {
-    const Vec2 winSize = ComputeLayout(ToLayoutScreen(profile)).WIN_SIZE;
+    const Vec2 winSize = RootViewSize(profile);
     // The phone's shape, as large as fits in most of the desktop's height.
     SDL_Rect display{0, 0, 1280, 1024};
     SDL_GetDisplayUsableBounds(0, &display);

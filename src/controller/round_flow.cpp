@@ -5,6 +5,7 @@
 #include "controller/captions.hpp"
 #include "controller/game.hpp"
 #include "controller/preference_keys.hpp"
+#include "engine/assert.hpp"
 #include "engine/pointer_router.hpp"
 #include "rules/evaluator.hpp"
 #include "ui/number_format.hpp"
@@ -29,10 +30,12 @@ Card* CardAt(const std::array<Handle<Card>, 5>& hand, int index) {
 }  // namespace
 
 int Game::CheckHand(int index) const {
+  CW_ASSERT(index >= 0 && static_cast<std::size_t>(index) < _cards.size());
   return rules::CheckHand(_cards[static_cast<std::size_t>(index)], reward_type);
 }
 
 rules::HoldList Game::CheckCardsToHold(int row, int index) const {
+  CW_ASSERT(index >= 0 && static_cast<std::size_t>(index) < _cards.size());
   return rules::CheckCardsToHold(_cards[static_cast<std::size_t>(index)], reward_type, row);
 }
 

@@ -50,11 +50,11 @@ void ApplyAdIdentifierOverrides(AdIdentifiers& ids, const EnvLookup& env,
 
 // Strict parsers for configuration text: the whole text must be the value, no spaces or signs
 // beyond what the format allows.
-std::optional<int> ParseWholeNumber(std::string_view text, int min, int max);
+[[nodiscard]] std::optional<int> ParseWholeNumber(std::string_view text, int min, int max);
 // Seconds as a plain decimal ("0", "1.5"), between min and max.
-std::optional<double> ParseSeconds(std::string_view text, double min, double max);
+[[nodiscard]] std::optional<double> ParseSeconds(std::string_view text, double min, double max);
 // "0" or "1".
-std::optional<bool> ParseFlag(std::string_view text);
-bool IsValidAdId(std::string_view text);
+[[nodiscard]] std::optional<bool> ParseFlag(std::string_view text);
+[[nodiscard]] bool IsValidAdId(std::string_view text);
 
 }  // namespace cw

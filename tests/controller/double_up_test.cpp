@@ -224,17 +224,14 @@ TEST_F(DoubleUpTest, ADenominationChangeEndsTheOffer) {
     SCOPED_TRACE(c.what);
     Stop();
     Prefs().Clear();
-    platform.Files().Remove(Folder::Data, kCashFileName);
+    // Gone either way: the first case starts before any file was written.
+    static_cast<void>(platform.Files().Remove(Folder::Data, kCashFileName));
     WinTwentyCredits();
     ASSERT_TRUE(Shown("DoubleButton"));
     Tap("DenomButton");
     Object* choice = engine->FindByPath("GameView/BG#1/Popup/Denom" + std::to_string(c.denom));
     ASSERT_NE(choice, nullptr);
-    const Vec2 at = choice->WorldTransform().Apply({0, 0});
-    engine->Pointers().Queue({PointerInput::Type::Down, 1, at, true});
-    driver->Step();
-    engine->Pointers().Queue({PointerInput::Type::Up, 1, at, true});
-    driver->Step();
+    ASSERT_TRUE(GameHarness::Tap(choice));
     EXPECT_EQ(game->_denom, Game::DENOMS[c.denom]);
     EXPECT_EQ(Shown("DoubleButton"), c.offered);
     EXPECT_EQ(Shown("PlusButton"), !c.offered);

@@ -56,11 +56,7 @@ class PayoutTest : public test::TableFixture {
     driver->Step();
     Object* ok = engine->FindByPath("GameView/BG#1/Popup/Ok");
     ASSERT_NE(ok, nullptr);
-    const Vec2 at = ok->WorldTransform().Apply({0, 0});
-    engine->Pointers().Queue({PointerInput::Type::Down, 1, at, true});
-    driver->Step();
-    engine->Pointers().Queue({PointerInput::Type::Up, 1, at, true});
-    driver->Step();
+    ASSERT_TRUE(GameHarness::Tap(ok));
   }
 };
 
@@ -353,10 +349,10 @@ TEST_F(PayoutTest, TheNextStoredSaveCarriesTheClockOfABonusWhoseSaveFailed) {
 // the player can still deal.
 TEST_F(PayoutTest, WinsAtTheCeilingSaturate) {
   Settings(3, 5);
-  Prefs().SetLong("Cash", kMaxCoins - 10);
+  EXPECT_TRUE(Prefs().SetLong("Cash", kMaxCoins - 10));
   ASSERT_TRUE(
       platform.Files().Replace(Folder::Data, kCashFileName, EncodeCashFile(kMaxCoins - 10)));
-  Prefs().SetLong("WinTotal", kMaxCoins - 5);
+  EXPECT_TRUE(Prefs().SetLong("WinTotal", kMaxCoins - 5));
   Start();
   ASSERT_EQ(game->_cash, kMaxCoins - 10);
   std::vector<Hand> hands = Hands(3);

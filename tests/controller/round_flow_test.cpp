@@ -172,12 +172,8 @@ TEST_F(RoundFlowTest, NotEnoughCreditShowsTheDialogAndDebitsNothing) {
   Key(Key::Space);
   EXPECT_EQ(engine->FindByPath("GameView/BG#2"), nullptr);
   driver->Step();
-  engine->Pointers().Queue(
-      {PointerInput::Type::Down, 1, popup->Find("Cancel")->WorldTransform().Apply({0, 0}), true});
+  ASSERT_TRUE(GameHarness::Tap(popup->Find("Cancel")));
   driver->Step();
-  engine->Pointers().Queue(
-      {PointerInput::Type::Up, 1, popup->Find("Cancel")->WorldTransform().Apply({0, 0}), true});
-  driver->Step(2);
   EXPECT_EQ(engine->FindByPath("GameView/BG#1"), nullptr);
   EXPECT_EQ(game->_state, 0);
 }
@@ -190,11 +186,8 @@ TEST_F(RoundFlowTest, GetCoinsAndPlusOpenTheCoinScreen) {
   Object* ok = engine->FindByPath("GameView/BG#1/Popup/Ok");
   ASSERT_NE(ok, nullptr);
   EXPECT_FALSE(game->IsShopViewBuilt());
-  const Vec2 at = ok->WorldTransform().Apply({0, 0});
-  engine->Pointers().Queue({PointerInput::Type::Down, 1, at, true});
+  ASSERT_TRUE(GameHarness::Tap(ok));
   driver->Step();
-  engine->Pointers().Queue({PointerInput::Type::Up, 1, at, true});
-  driver->Step(2);
   EXPECT_TRUE(game->IsShopViewBuilt());
   EXPECT_TRUE(game->shopView->ActiveSelf());
   EXPECT_EQ(engine->FindByPath("GameView/BG#1"), nullptr);

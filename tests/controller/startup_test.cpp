@@ -15,6 +15,7 @@
 #include "engine/engine.hpp"
 #include "engine/frame_driver.hpp"
 #include "services/timed_audio.hpp"
+#include "support/game_harness.hpp"
 
 namespace cw {
 namespace {
@@ -27,34 +28,21 @@ DateTime Now() {
 // A game on the recording fakes, started the way the app starts it: the four roots first, then
 // the game attached (early start-up), then the first frame (main start-up). Clips load without
 // files, so each is one second long.
-class StartupTest : public ::testing::Test {
+class StartupTest : public ::testing::Test, public test::HeadlessFakes, public test::GameHarness {
  protected:
-  StartupTest() : platform(kReferenceScreen, "/nonexistent-assets") {
+  StartupTest()
+      : test::HeadlessFakes(kReferenceScreen, "/nonexistent-assets"), test::GameHarness(platform) {
     platform.Clock().SetUtcNow(Now());
   }
   ~StartupTest() override { Stop(); }
 
+  // Attached, before the first frame.
   void Create() {
-    Stop();
-    engine = std::make_unique<Engine>();
-    for (const char* name : {"GameView", "MainView", "ShopView", "BannerView"}) {
-      engine->CreateObject(name)->SetSize({640, 1136});
-    }
-    game = std::make_unique<Game>(*engine, platform.Services());
-    engine->SetListener(game.get());
-    driver = std::make_unique<FrameDriver>(*engine);
+    test::HarnessStart start;
+    start.firstFrame = false;
+    static_cast<void>(GameHarness::Start(std::move(start)));
   }
-  Game& Start() {
-    Create();
-    driver->Step();
-    return *game;
-  }
-  void Stop() {
-    if (engine) engine->SetListener(nullptr);
-    driver.reset();
-    game.reset();
-    engine.reset();
-  }
+  Game& Start() { return GameHarness::Start(); }
 
   MemoryPreferences& Prefs() { return platform.Preferences(); }
   MemoryFiles& Files() { return platform.Files(); }
@@ -72,11 +60,6 @@ class StartupTest : public ::testing::Test {
     if (!read) return std::nullopt;
     return read.cash;
   }
-
-  HeadlessPlatform platform;
-  std::unique_ptr<Engine> engine;
-  std::unique_ptr<Game> game;
-  std::unique_ptr<FrameDriver> driver;
 };
 
 TEST_F(StartupTest, FirstStartOnACleanDevice) {
@@ -162,16 +145,16 @@ TEST_F(StartupTest, TablesAndRootsAreReady) {
 }
 
 TEST_F(StartupTest, StoredSettingsAreRead) {
-  Prefs().SetString("isSound", "false");
-  Prefs().SetString("isAmbient", " FALSE ");
-  Prefs().SetString("isAutoHold", "maybe");  // not a boolean: the default
-  Prefs().SetString("isReview1.5.3", "true");
-  Prefs().SetLong("Denom", 100);
-  Prefs().SetInt("Speed", 2);
-  Prefs().SetInt("Bet", 3);
-  Prefs().SetInt("Hand", 50);
-  Prefs().SetLong("Cash", 12345);
-  Prefs().SetInt("OpenCount", 41);
+  EXPECT_TRUE(Prefs().SetString("isSound", "false"));
+  EXPECT_TRUE(Prefs().SetString("isAmbient", " FALSE "));
+  EXPECT_TRUE(Prefs().SetString("isAutoHold", "maybe"));  // not a boolean: the default
+  EXPECT_TRUE(Prefs().SetString("isReview1.5.3", "true"));
+  EXPECT_TRUE(Prefs().SetLong("Denom", 100));
+  EXPECT_TRUE(Prefs().SetInt("Speed", 2));
+  EXPECT_TRUE(Prefs().SetInt("Bet", 3));
+  EXPECT_TRUE(Prefs().SetInt("Hand", 50));
+  EXPECT_TRUE(Prefs().SetLong("Cash", 12345));
+  EXPECT_TRUE(Prefs().SetInt("OpenCount", 41));
   const Game& g = Start();
   EXPECT_FALSE(g.isSound);
   EXPECT_FALSE(g.isAmbient);
@@ -199,7 +182,7 @@ TEST_F(StartupTest, CreditsFollowCashAndDenomination) {
   };
   for (const Case& c : cases) {
     PutFile(kCashFileName, EncodeCashFile(c.cash));
-    Prefs().SetLong("Denom", c.denom);
+    EXPECT_TRUE(Prefs().SetLong("Denom", c.denom));
     const Game& g = Start();
     EXPECT_EQ(g._cash, c.cash);
     EXPECT_EQ(g._denom, c.denom);
@@ -210,7 +193,7 @@ TEST_F(StartupTest, CreditsFollowCashAndDenomination) {
 // No offered denomination is 0 or negative; such a stored value would divide by zero.
 TEST_F(StartupTest, ABrokenDenominationFallsBackToTheDefault) {
   for (const std::int64_t stored : {std::int64_t{0}, std::int64_t{-5}}) {
-    Prefs().SetLong("Denom", stored);
+    EXPECT_TRUE(Prefs().SetLong("Denom", stored));
     const Game& g = Start();
     EXPECT_EQ(g._denom, 5);
     EXPECT_EQ(g._credit, 6000);
@@ -276,7 +259,9 @@ TEST_F(StartupTest, CashSources) {
     if (c.legacy) {
       ASSERT_TRUE(fresh.Files().Replace(Folder::Data, kLegacyCashFileName, *c.legacy));
     }
-    if (c.cashKey) fresh.Preferences().SetLong("Cash", *c.cashKey);
+    if (c.cashKey) {
+      EXPECT_TRUE(fresh.Preferences().SetLong("Cash", *c.cashKey));
+    }
     {
       Engine e;
       Game g(e, fresh.Services());
@@ -313,7 +298,7 @@ TEST_F(StartupTest, LaterStartsReadOnlyTheNewFile) {
   EXPECT_EQ(FileCash(kCashFileName), 12345);
   // Whatever the legacy file and "Cash" say now, the new file decides.
   PutFile(kLegacyCashFileName, EncodeLegacyCashFile(99));
-  Prefs().SetLong("Cash", 1);
+  EXPECT_TRUE(Prefs().SetLong("Cash", 1));
   EXPECT_EQ(Start()._cash, 12345);
   EXPECT_EQ(Prefs().GetInt("OpenCount", -1), 2);
   EXPECT_EQ(FileCash(kLegacyCashFileName), 99);
@@ -341,8 +326,10 @@ TEST_F(StartupTest, ADifferenceOfTheTwoCopiesIsSettledAndWrittenToBoth) {
     HeadlessPlatform fresh(kReferenceScreen, "/nonexistent-assets");
     fresh.Clock().SetUtcNow(Now());
     ASSERT_TRUE(fresh.Files().Replace(Folder::Data, kCashFileName, EncodeCashFile(c.file)));
-    fresh.Preferences().SetLong("Cash", c.cashKey);
-    if (c.before) fresh.Preferences().SetLong("CashBefore", *c.before);
+    EXPECT_TRUE(fresh.Preferences().SetLong("Cash", c.cashKey));
+    if (c.before) {
+      EXPECT_TRUE(fresh.Preferences().SetLong("CashBefore", *c.before));
+    }
     {
       Engine e;
       Game g(e, fresh.Services());
@@ -371,11 +358,11 @@ TEST_F(StartupTest, ASaveWhoseFileWasNotReplacedIsFinishedByTheNextStart) {
   EXPECT_EQ(FileCash(kCashFileName), 31234);
   // A hand-edited "Cash" afterwards is not a save cut short: the file decides, also after a save
   // that found the file already holding the cash.
-  Prefs().SetLong("Cash", 5);
+  EXPECT_TRUE(Prefs().SetLong("Cash", 5));
   EXPECT_EQ(Start()._cash, 31234);
   EXPECT_EQ(Prefs().GetLong("Cash", -1), 31234);
   game->SaveCash(true);
-  Prefs().SetLong("Cash", 6);
+  EXPECT_TRUE(Prefs().SetLong("Cash", 6));
   EXPECT_EQ(Start()._cash, 31234);
 }
 
@@ -395,7 +382,7 @@ TEST_F(StartupTest, LeftoversOfTheCashFilesReplaceAreRemoved) {
 }
 
 TEST_F(StartupTest, ADamagedFileIsKeptAsideOnEveryStartItHappens) {
-  Prefs().SetLong("Cash", 2500);
+  EXPECT_TRUE(Prefs().SetLong("Cash", 2500));
   const std::vector<std::uint8_t> first = {1, 2, 3};
   const std::vector<std::uint8_t> second = {4, 5, 6};
   PutFile(kCashFileName, first);
@@ -427,7 +414,7 @@ TEST_F(StartupTest, GamePlayedIsReadIntoTheCounts) {
   };
   for (const Case& c : cases) {
     if (c.stored) {
-      Prefs().SetString("GamePlayed", *c.stored);
+      EXPECT_TRUE(Prefs().SetString("GamePlayed", *c.stored));
     }
     const Game& g = Start();
     std::vector<int> expected = c.head;
@@ -449,7 +436,9 @@ TEST_F(StartupTest, BonusTimeIsReadAndWrittenBack) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.stored.value_or("(missing)"));
-    if (c.stored) Prefs().SetString("BonusTime", *c.stored);
+    if (c.stored) {
+      EXPECT_TRUE(Prefs().SetString("BonusTime", *c.stored));
+    }
     const Game& g = Start();
     EXPECT_EQ(g.bonusTime, c.bonus);
     EXPECT_EQ(g.ticks, Now().Ticks());
@@ -486,7 +475,7 @@ std::vector<AudioRecord> EffectCalls(const RecordingAudio& audio) {
 }
 
 TEST_F(StartupTest, PlaySoundIsSilentWithSoundOff) {
-  Prefs().SetString("isSound", "False");
+  EXPECT_TRUE(Prefs().SetString("isSound", "False"));
   Game& g = Start();
   platform.Audio().ClearRecords();
   g.PlaySound(g.buttonSound, 1.0f, 0.0f);
@@ -542,7 +531,7 @@ class VoiceAudio final : public TimedAudio {
     bool loop;
   };
 
-  AudioClipPtr LoadClip(std::string_view path) override {
+  [[nodiscard]] AudioClipPtr LoadClip(std::string_view path) override {
     return std::make_shared<AudioClip>(std::string(path), 1.0);
   }
   std::vector<Voice> voices;
@@ -617,7 +606,7 @@ TEST_F(SoundTimingTest, AmbientLoopStartsHalfASecondIntoTheRun) {
 }
 
 TEST_F(SoundTimingTest, AmbientStaysQuietWhenOff) {
-  fakes.Preferences().SetString("isAmbient", "False");
+  EXPECT_TRUE(fakes.Preferences().SetString("isAmbient", "False"));
   Game& g = Start();
   driver.StepSeconds(2.0);
   EXPECT_TRUE(VoicesOf("ambientSource").empty());
@@ -642,7 +631,7 @@ TEST_F(SoundTimingTest, DelayedEffectStartsAfterItsDelay) {
 }
 
 TEST_F(SoundTimingTest, EffectsAreSilentWithSoundOff) {
-  fakes.Preferences().SetString("isSound", "False");
+  EXPECT_TRUE(fakes.Preferences().SetString("isSound", "False"));
   Game& g = Start();
   g.PlaySound(g.buttonSound, 1.0f, 0.0f);
   g.PlaySound(g.dealSound, 1.0f, 0.1f);

@@ -24,7 +24,8 @@ class BonusTest : public ::testing::Test {
  protected:
   // Starts with "BonusTime" at StartTime() + `ahead`, so the countdown shows `ahead`.
   Game& StartWithBonusIn(std::int64_t aheadTicks) {
-    s.platform.Preferences().SetString("BonusTime", StartTime().AddTicks(aheadTicks).ToText());
+    EXPECT_TRUE(
+        s.platform.Preferences().SetString("BonusTime", StartTime().AddTicks(aheadTicks).ToText()));
     Game& g = s.Start();
     return g;
   }
@@ -170,8 +171,8 @@ class CreepingClock final : public IClock {
 };
 
 TEST_F(BonusTest, CollectingPaysFiveHundredCoinsAndStartsFourHours) {
-  s.platform.Preferences().SetLong("Denom", 25);
-  s.platform.Preferences().SetLong("Cash", 30010);
+  EXPECT_TRUE(s.platform.Preferences().SetLong("Denom", 25));
+  EXPECT_TRUE(s.platform.Preferences().SetLong("Cash", 30010));
   CreepingClock clock(s.platform.Clock());
   Platform creeping = s.platform.Services().WithClock(clock);
   Game& g = s.Start(&creeping);
