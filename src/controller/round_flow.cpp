@@ -61,7 +61,8 @@ void Game::SetBet(int bet) {
   PlaySound(buttonSound, 1, 0);
   _bet = bet;
   ShowBet();
-  WritePreference(_platform.preferences, kBet, _bet);
+  // A failed save reaches the player through the save watch.
+  static_cast<void>(WritePreference(_platform.preferences, kBet, _bet));
   if (Object* object = doubleObject.Get()) object->SetActive(false);
   if (Object* object = plusObject.Get()) object->SetActive(true);
 }
@@ -84,7 +85,8 @@ void Game::OnBet5() {
 void Game::OnSpeed() {
   PlaySound(buttonSound, 1, 0);
   _speed = _speed % 4 + 1;
-  WritePreference(_platform.preferences, kSpeed, _speed);
+  // A failed save reaches the player through the save watch.
+  static_cast<void>(WritePreference(_platform.preferences, kSpeed, _speed));
   if (_state != 0 || !isPlaying) return;
   if (TextBoard* board = idleBoard.Get()) {
     const std::string text = "SPEED " + std::string(static_cast<std::size_t>(_speed), '>');
@@ -95,7 +97,8 @@ void Game::OnSpeed() {
 }
 
 void Game::OnDeal() {
-  WritePreference(_platform.preferences, kLastPlayedGame, _game);
+  // A failed save reaches the player through the save watch.
+  static_cast<void>(WritePreference(_platform.preferences, kLastPlayedGame, _game));
   if (_state == 1) {
     StartDraw();
   } else if (_state == 0) {

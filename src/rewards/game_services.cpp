@@ -43,7 +43,8 @@ void Game::StartGameServices() {
   client.Register(leaderboards, achievements);
   client.SignInSilently([this](SignInStatus status) {
     if (status == SignInStatus::Success)
-      WritePreference(_platform.preferences, kAuthenticated, true);
+      // A failed save reaches the player through the save watch.
+      static_cast<void>(WritePreference(_platform.preferences, kAuthenticated, true));
   });
 }
 

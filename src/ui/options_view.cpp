@@ -63,12 +63,14 @@ void Game::ShowOptions(Object* view) {
     // The click sounds with the setting as it was: off still clicks, on is silent.
     PlaySound(buttonSound, 1, 0);
     isSound = on;
-    WritePreference(_platform.preferences, kIsSound, on);
+    // A failed save reaches the player through the save watch.
+    static_cast<void>(WritePreference(_platform.preferences, kIsSound, on));
   });
   row("Ambient", "AMBIENT", 80, 190, 1, "AmbientButton", "AmbientToggle", isAmbient,
       [this](bool on) {
         isAmbient = on;
-        WritePreference(_platform.preferences, kIsAmbient, on);
+        // A failed save reaches the player through the save watch.
+        static_cast<void>(WritePreference(_platform.preferences, kIsAmbient, on));
         PlaySound(buttonSound, 1, 0);
         if (ambientSource == nullptr) return;
         // From its beginning, even when it was playing.
@@ -78,7 +80,8 @@ void Game::ShowOptions(Object* view) {
   row("AutoHold", "AUTO-HOLD\n<size=20>for WINNING CARDS</size>", 120, 130, 0.5f, "AutoHoldButton",
       "AutoHoldToggle", isAutoHold, [this](bool on) {
         isAutoHold = on;
-        WritePreference(_platform.preferences, kIsAutoHold, on);
+        // A failed save reaches the player through the save watch.
+        static_cast<void>(WritePreference(_platform.preferences, kIsAutoHold, on));
         PlaySound(buttonSound, 1, 0);
       });
 

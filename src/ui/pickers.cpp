@@ -106,7 +106,8 @@ void Game::SelectDenom(std::size_t k, ObjectHandle dimmer) {
   if (Label* label = denomText.Get()) label->SetText(FormatDenom(d));
   if (Label* label = creditText.Get()) label->SetText(FormatCredit(_credit));
   // 6.
-  WritePreference(_platform.preferences, kDenom, _denom);
+  // A failed save reaches the player through the save watch.
+  static_cast<void>(WritePreference(_platform.preferences, kDenom, _denom));
   // 7.
   if (Object* object = dimmer.Get()) object->Destroy();
 }
@@ -136,7 +137,8 @@ void Game::SelectHand(std::size_t k, ObjectHandle dimmer) {
   // 4.
   if (TextBoard* board = messageBoard.Get()) board->GetObject().SetAsLastSibling();
   // 5.
-  WritePreference(_platform.preferences, kHand, _hand);
+  // A failed save reaches the player through the save watch.
+  static_cast<void>(WritePreference(_platform.preferences, kHand, _hand));
   // 6.
   if (Object* object = dimmer.Get()) object->Destroy();
 }

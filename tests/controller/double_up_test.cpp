@@ -22,7 +22,7 @@ const std::vector<int> kTwoPair{C(1, 5), C(2, 5), C(3, 9), C(4, 9), C(1, 13)};
 class DoubleUpTest : public test::TableFixture {
  protected:
   void WinTwentyCredits(rules::GAME variant = rules::GAME::jacks_or_better) {
-    WritePreference(Prefs(), kIsAutoHold, false);
+    EXPECT_TRUE(WritePreference(Prefs(), kIsAutoHold, false));
     Settings(5, 2);
     Start(variant);
     stacked->Want(kTwoPair);
@@ -148,12 +148,17 @@ INSTANTIATE_TEST_SUITE_P(Ranks, PickRanks,
 TEST_F(DoubleUpTest, WildVariantsPickFromTheNaturalDeck) {
   for (const rules::GAME variant : {rules::GAME::deuces_wild, rules::GAME::double_joker_poker}) {
     SCOPED_TRACE(std::string(rules::GameName(variant)));
-    WritePreference(Prefs(), kIsAutoHold, false);
+    EXPECT_TRUE(WritePreference(Prefs(), kIsAutoHold, false));
     Settings(5, 2);
     Start(variant);
-    // Any win will do: set one as the payout would leave it.
-    game->_win = 20;
-    game->OnDouble();
+    // Any win will do: four nines dealt, every card held, win in both variants.
+    stacked->Want({C(1, 9), C(2, 9), C(3, 9), C(4, 9), C(1, 13)});
+    DealAndWait();
+    for (int j = 1; j <= 5; ++j) Tap("Cards0 Panel/Card" + std::to_string(j));
+    DrawAndWait();
+    ASSERT_GT(game->_win, 0);
+    ASSERT_GE(StepUntil([this] { return !WinMeter().Counter().IsCounting(); }), 0);
+    Tap("DoubleButton");
     ASSERT_GE(StepUntil([this] { return game->_state == 2; }), 0);
     const std::vector<int> plain = rules::BuildPlainDeck();
     EXPECT_EQ(game->_deck.size(), plain.size() - 5);

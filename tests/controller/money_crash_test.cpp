@@ -174,10 +174,13 @@ State Snapshot(IPreferences& prefs, IFiles& files, const Game& game) {
                           base.imageCodec, base.linkOpener};
   {
     PreferencesBatch settings(sqlite);
-    WritePreference(sqlite, kIsAutoHold, true);
-    WritePreference(sqlite, kHand, 3);
-    WritePreference(sqlite, kBet, 5);
-    WritePreference(sqlite, kSpeed, 4);
+    const bool stored = WritePreference(sqlite, kIsAutoHold, true) &&
+                        WritePreference(sqlite, kHand, 3) && WritePreference(sqlite, kBet, 5) &&
+                        WritePreference(sqlite, kSpeed, 4) && settings.End();
+    if (!stored) {
+      WriteLine(fd, "error the settings were not stored");
+      ::_exit(1);
+    }
   }
   {
     Engine engine;

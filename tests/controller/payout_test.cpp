@@ -62,7 +62,7 @@ class PayoutTest : public test::TableFixture {
 
 TEST_F(PayoutTest, FiftyHandsWithThreeTwoPairsAndAFlushPaySixty) {
   Settings(50, 5);
-  WritePreference(Prefs(), kIsAutoHold, false);
+  EXPECT_TRUE(WritePreference(Prefs(), kIsAutoHold, false));
   Start();
   std::vector<Hand> hands = Hands(50);
   hands[1] = kTwoPair;
@@ -119,7 +119,7 @@ TEST_F(PayoutTest, RoyalFlushPaysMoreAtTheMaximumBet) {
 
 TEST_F(PayoutTest, ARoundWithoutAWinStillCounts) {
   Settings(5, 5);
-  WritePreference(Prefs(), kPlayCount, 3);
+  EXPECT_TRUE(WritePreference(Prefs(), kPlayCount, 3));
   Start();
   PlayRound(Hands(5));
   EXPECT_EQ(game->_win, 0);
@@ -195,7 +195,7 @@ TEST_F(PayoutTest, ANewDealOrPickBlanksAWinStillCountingAndStopsItsLoop) {
   };
   for (const Case& c : {Case{"DealButton", 1}, Case{"DoubleButton", 2}}) {
     SCOPED_TRACE(c.button);
-    WritePreference(Prefs(), kIsAutoHold, false);
+    EXPECT_TRUE(WritePreference(Prefs(), kIsAutoHold, false));
     Settings(3, 5);
     Start();
     std::vector<Hand> hands = Hands(3);
@@ -253,8 +253,8 @@ TEST_F(PayoutTest, TwentyFiveHandsShowOnlyTheFirstHandsName) {
 TEST_F(PayoutTest, SignedInRoundsReportScoreAchievementsAndRoundsPlayed) {
   Settings(3, 5);
   // Four rounds already played elsewhere: this round is the fifth.
-  WritePreference(Prefs(), kGamePlayed, std::string_view("0|||4"));
-  WritePreference(Prefs(), kWinTotal, std::int64_t{1000});
+  EXPECT_TRUE(WritePreference(Prefs(), kGamePlayed, std::string_view("0|||4")));
+  EXPECT_TRUE(WritePreference(Prefs(), kWinTotal, std::int64_t{1000}));
   Start();
   platform.GameServices().SetSignedIn(true);
   PlayRound({kFlush, kTwoPair, kNothing});

@@ -52,7 +52,7 @@ class RoundFlowTest : public test::TableFixture {
 };
 
 TEST_F(RoundFlowTest, AWholeRoundDebitsRevealsHoldsDrawsAndPays) {
-  WritePreference(Prefs(), kIsAutoHold, false);
+  EXPECT_TRUE(WritePreference(Prefs(), kIsAutoHold, false));
   Settings(7, 5);
   Start();
   EXPECT_EQ(Text("CreditText"), "CREDIT: 6000");
@@ -152,7 +152,7 @@ TEST_F(RoundFlowTest, RevealPacingFollowsTheSpeed) {
 TEST_F(RoundFlowTest, NotEnoughCreditShowsTheDialogAndDebitsNothing) {
   // 50 hands at bet 5 need 250 credits; 1,249 coins at 5 a credit are 249.
   Settings(50, 5);
-  WritePreference(Prefs(), kCash, std::int64_t{1249});
+  EXPECT_TRUE(WritePreference(Prefs(), kCash, std::int64_t{1249}));
   Start();
   ASSERT_EQ(game->_credit, 249);
   Tap("DealButton");
@@ -180,7 +180,7 @@ TEST_F(RoundFlowTest, NotEnoughCreditShowsTheDialogAndDebitsNothing) {
 
 TEST_F(RoundFlowTest, GetCoinsAndPlusOpenTheCoinScreen) {
   Settings(50, 5);
-  WritePreference(Prefs(), kCash, std::int64_t{1249});
+  EXPECT_TRUE(WritePreference(Prefs(), kCash, std::int64_t{1249}));
   Start();
   Tap("DealButton");
   Object* ok = engine->FindByPath("GameView/BG#1/Popup/Ok");
@@ -208,7 +208,7 @@ TEST_F(RoundFlowTest, TheDebitIsHandsTimesBetTimesDenomination) {
 
 TEST_F(RoundFlowTest, BetPressesCycleBetweenRoundsOnly) {
   Settings(7, 5);
-  WritePreference(Prefs(), kIsAutoHold, false);
+  EXPECT_TRUE(WritePreference(Prefs(), kIsAutoHold, false));
   Start();
   // 5 -> 1 -> 2 -> 3 -> 4 -> 5, the pay table and total following.
   for (const int bet : {1, 2, 3, 4, 5}) {
@@ -234,7 +234,7 @@ TEST_F(RoundFlowTest, BetPressesCycleBetweenRoundsOnly) {
 
 TEST_F(RoundFlowTest, ABetPressAfterAWinHidesDouble) {
   Settings(3, 5);
-  WritePreference(Prefs(), kIsAutoHold, false);
+  EXPECT_TRUE(WritePreference(Prefs(), kIsAutoHold, false));
   Start();
   stacked->Want(kJacks);
   DealAndWait();
@@ -305,7 +305,7 @@ TEST_F(RoundFlowTest, TheHoldHintShowsForTheFirstTenRounds) {
   };
   for (const Case c : {Case{0, true}, Case{10, true}, Case{11, false}}) {
     SCOPED_TRACE(c.playCount);
-    WritePreference(Prefs(), kPlayCount, c.playCount);
+    EXPECT_TRUE(WritePreference(Prefs(), kPlayCount, c.playCount));
     Settings(3, 1);
     Start();
     stacked->Want(kNothing);
@@ -379,7 +379,7 @@ TEST_F(RoundFlowTest, IdleMessagesAt180AndEvery120Frames) {
   }
   // A deal hides it and stops the count; the cycle goes on from where it was.
   stacked->Want(kNothing);
-  WritePreference(Prefs(), kIsAutoHold, false);
+  EXPECT_TRUE(WritePreference(Prefs(), kIsAutoHold, false));
   DealAndWait();
   EXPECT_FALSE(Shown("IdleBoard"));
   EXPECT_EQ(game->timer_idle, 0);
@@ -402,7 +402,7 @@ TEST_F(RoundFlowTest, SpeedCyclesAndIsStored) {
 
 TEST_F(RoundFlowTest, ShortcutsDoWhatTheirControlsDo) {
   Settings(3, 5);
-  WritePreference(Prefs(), kIsAutoHold, false);
+  EXPECT_TRUE(WritePreference(Prefs(), kIsAutoHold, false));
   Start();
   Key(Key::B);
   EXPECT_EQ(game->_bet, 1);

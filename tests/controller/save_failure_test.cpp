@@ -50,7 +50,7 @@ class SaveFailureTest : public test::TableFixture {
 };
 
 TEST_F(SaveFailureTest, AFailedRoundSaveIsShownOnceAndRetriedAtTheNextSave) {
-  WritePreference(Prefs(), kIsAutoHold, false);
+  EXPECT_TRUE(WritePreference(Prefs(), kIsAutoHold, false));
   Game& g = Start();
   EXPECT_EQ(Visible(kTitle), 0);
 
@@ -95,7 +95,7 @@ TEST_F(SaveFailureTest, FailingFromTheStartIsShownOverTheFirstScreen) {
 }
 
 TEST_F(SaveFailureTest, SavesThatWorkShowNothing) {
-  WritePreference(Prefs(), kIsAutoHold, false);
+  EXPECT_TRUE(WritePreference(Prefs(), kIsAutoHold, false));
   Start();
   for (int round = 0; round < 2; ++round) {
     DealAndWait();

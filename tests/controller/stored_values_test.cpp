@@ -57,7 +57,7 @@ TEST_F(StoredValuesTest, OutOfRangeSettingsStartWithTheDefaultAndALogLine) {
     Prefs() = MemoryPreferences();
     static_cast<void>(platform.Files().Remove(Folder::Data, "playerinfolong.dat"));
     platform.Log().Clear();
-    WritePreference(Prefs(), kIsAutoHold, false);
+    EXPECT_TRUE(WritePreference(Prefs(), kIsAutoHold, false));
     c.store(Prefs());
     Game& g = Start();
     EXPECT_EQ(g._hand, 7);

@@ -131,7 +131,10 @@ TEST_P(ClosingTheCoinScreen, ShowsAnInterstitialOnlyInTheLobbyWithoutAnAdTriedAn
   Game& g = Start();
   FakeInterstitial* ad = LoadInterstitial();
   ASSERT_NE(ad, nullptr);
-  g.isPlaying = c.atTable;
+  if (c.atTable) {
+    ASSERT_TRUE(s.Tap("MainView/BG/Safe Box/ScrollView/GameListPanel/Game0"));
+    ASSERT_TRUE(g.isPlaying);
+  }
   g.OnShop();
   if (c.triedAd) {
     s.Tap("ShopView/Popup/FreeCoin");  // none ready: answered "not shown"

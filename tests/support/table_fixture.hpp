@@ -68,10 +68,10 @@ class TableFixture : public ::testing::Test, public HeadlessFakes, public GameHa
 
   // Settings stored before the start, as a player left them.
   void Settings(int hand, int bet, std::int64_t denom = 5, int speed = 4) {
-    WritePreference(Prefs(), kHand, hand);
-    WritePreference(Prefs(), kBet, bet);
-    WritePreference(Prefs(), kDenom, denom);
-    WritePreference(Prefs(), kSpeed, speed);
+    EXPECT_TRUE(WritePreference(Prefs(), kHand, hand));
+    EXPECT_TRUE(WritePreference(Prefs(), kBet, bet));
+    EXPECT_TRUE(WritePreference(Prefs(), kDenom, denom));
+    EXPECT_TRUE(WritePreference(Prefs(), kSpeed, speed));
   }
 
   Game& Start(rules::GAME variant = rules::GAME::jacks_or_better, std::uint64_t seed = 1) {

@@ -49,7 +49,7 @@ class PopupsTest : public test::TableFixture {
 };
 
 TEST_F(PopupsTest, DenominationsTheCashCannotCoverAreGreyAndOneCreditPerHandIsYellow) {
-  WritePreference(Prefs(), kCash, 3000000);
+  EXPECT_TRUE(WritePreference(Prefs(), kCash, 3000000));
   Settings(7, 5);
   Start();
   Tap("DenomButton");
@@ -77,7 +77,7 @@ TEST_F(PopupsTest, DenominationsTheCashCannotCoverAreGreyAndOneCreditPerHandIsYe
 }
 
 TEST_F(PopupsTest, WithNoCashOnlyTheSmallestDenominationIsOffered) {
-  WritePreference(Prefs(), kCash, 0);
+  EXPECT_TRUE(WritePreference(Prefs(), kCash, 0));
   Start();
   Tap("DenomButton");
   for (int k = 0; k < 15; ++k)
