@@ -27,12 +27,8 @@ class NavigationTest : public ::testing::Test {
     }
     return -2;
   }
-  void Restart() {
-    s.engine->StopAllRoutines();
-    s.engine->SetListener(nullptr);
-    s.game.reset();
-    s.Start();
-  }
+  // The next launch on the same device.
+  void Restart() { s.Start(); }
 
   StartedGame s;
 };
@@ -147,11 +143,6 @@ TEST_F(NavigationTest, ReturningToTheLobbyRollsTheBannerAndTheRatingPrompt) {
     SCOPED_TRACE(c.name);
     EXPECT_TRUE(s.platform.Preferences().SetInt(kOpenCount.name, c.openCount));
     EXPECT_TRUE(s.platform.Preferences().SetInt(kPlayCount.name, c.playCount));
-    if (s.game) {
-      s.engine->StopAllRoutines();
-      s.engine->SetListener(nullptr);
-      s.game.reset();
-    }
     Game& g = s.Start();
     g.OnGame(0);
     s.Step();

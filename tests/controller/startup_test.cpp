@@ -263,12 +263,8 @@ TEST_F(StartupTest, CashSources) {
       EXPECT_TRUE(fresh.Preferences().SetLong("Cash", *c.cashKey));
     }
     {
-      Engine e;
-      Game g(e, fresh.Services());
-      e.SetListener(&g);
-      FrameDriver(e).Step();
-      e.SetListener(nullptr);
-      EXPECT_EQ(g._cash, c.cash);
+      test::GameHarness run(fresh);
+      EXPECT_EQ(run.Start()._cash, c.cash);
     }
     const auto file = fresh.Files().ReadAll(Folder::Data, kCashFileName);
     ASSERT_TRUE(file.has_value());
@@ -331,12 +327,8 @@ TEST_F(StartupTest, ADifferenceOfTheTwoCopiesIsSettledAndWrittenToBoth) {
       EXPECT_TRUE(fresh.Preferences().SetLong("CashBefore", *c.before));
     }
     {
-      Engine e;
-      Game g(e, fresh.Services());
-      e.SetListener(&g);
-      FrameDriver(e).Step();
-      e.SetListener(nullptr);
-      EXPECT_EQ(g._cash, c.cash);
+      test::GameHarness run(fresh);
+      EXPECT_EQ(run.Start()._cash, c.cash);
     }
     const auto file = fresh.Files().ReadAll(Folder::Data, kCashFileName);
     ASSERT_TRUE(file.has_value());
@@ -558,16 +550,17 @@ class VoiceAudio final : public TimedAudio {
   };
 };
 
-class SoundTimingTest : public ::testing::Test {
+class SoundTimingTest : public ::testing::Test,
+                        public test::HeadlessFakes,
+                        public test::GameHarness {
  protected:
-  SoundTimingTest() : services(fakes.Services().WithAudio(audio)) {}
-  ~SoundTimingTest() override { engine.SetListener(nullptr); }
+  SoundTimingTest() : test::GameHarness(platform), services(fakes.Services().WithAudio(audio)) {}
+  ~SoundTimingTest() override { Stop(); }
 
   Game& Start() {
-    game = std::make_unique<Game>(engine, services);
-    engine.SetListener(game.get());
-    driver.Step();
-    return *game;
+    test::HarnessStart start;
+    start.services = &services;
+    return GameHarness::Start(std::move(start));
   }
   std::vector<VoiceAudio::Voice> VoicesOf(std::string_view source) const {
     std::vector<VoiceAudio::Voice> found;
@@ -577,21 +570,18 @@ class SoundTimingTest : public ::testing::Test {
     return found;
   }
 
-  HeadlessPlatform fakes;
+  HeadlessPlatform& fakes = platform;
   VoiceAudio audio;
   Platform services;
-  Engine engine;
-  FrameDriver driver{engine};
-  std::unique_ptr<Game> game;
 };
 
 constexpr double kFrame = 1.0 / 60.0;
 
 TEST_F(SoundTimingTest, AmbientLoopStartsHalfASecondIntoTheRun) {
   Game& g = Start();
-  driver.StepSeconds(0.45);
+  driver->StepSeconds(0.45);
   EXPECT_TRUE(VoicesOf("ambientSource").empty());
-  driver.StepSeconds(0.1);
+  driver->StepSeconds(0.1);
   const auto voices = VoicesOf("ambientSource");
   ASSERT_EQ(voices.size(), 1u);
   EXPECT_GE(voices[0].time, 0.5 - 1e-9);
@@ -600,7 +590,7 @@ TEST_F(SoundTimingTest, AmbientLoopStartsHalfASecondIntoTheRun) {
   EXPECT_TRUE(voices[0].loop);
   EXPECT_FLOAT_EQ(voices[0].volume, 0.15f);
   // A loop keeps sounding past its clip's length.
-  driver.StepSeconds(3.0);
+  driver->StepSeconds(3.0);
   EXPECT_TRUE(g.ambientSource->IsPlaying());
   EXPECT_EQ(VoicesOf("ambientSource").size(), 1u);
 }
@@ -608,19 +598,19 @@ TEST_F(SoundTimingTest, AmbientLoopStartsHalfASecondIntoTheRun) {
 TEST_F(SoundTimingTest, AmbientStaysQuietWhenOff) {
   EXPECT_TRUE(fakes.Preferences().SetString("isAmbient", "False"));
   Game& g = Start();
-  driver.StepSeconds(2.0);
+  driver->StepSeconds(2.0);
   EXPECT_TRUE(VoicesOf("ambientSource").empty());
   EXPECT_FALSE(g.ambientSource->IsPlaying());
 }
 
 TEST_F(SoundTimingTest, DelayedEffectStartsAfterItsDelay) {
   Game& g = Start();
-  driver.StepSeconds(1.0);
-  const double askedAt = engine.Time();
+  driver->StepSeconds(1.0);
+  const double askedAt = engine->Time();
   g.PlaySound(g.dealSound, 0.2f, 0.25f);
-  driver.StepSeconds(0.2);
+  driver->StepSeconds(0.2);
   EXPECT_TRUE(VoicesOf("audioSource").empty());
-  driver.StepSeconds(0.1);
+  driver->StepSeconds(0.1);
   const auto voices = VoicesOf("audioSource");
   ASSERT_EQ(voices.size(), 1u);
   EXPECT_EQ(voices[0].clip, "Sounds/deal");
@@ -635,7 +625,7 @@ TEST_F(SoundTimingTest, EffectsAreSilentWithSoundOff) {
   Game& g = Start();
   g.PlaySound(g.buttonSound, 1.0f, 0.0f);
   g.PlaySound(g.dealSound, 1.0f, 0.1f);
-  driver.StepSeconds(0.5);
+  driver->StepSeconds(0.5);
   EXPECT_TRUE(VoicesOf("audioSource").empty());
   // The ambient loop has its own switch.
   EXPECT_EQ(VoicesOf("ambientSource").size(), 1u);
