@@ -49,12 +49,6 @@ std::vector<std::string> CardFaces(Engine& engine) {
 
 }  // namespace
 
-void CreateRootViews(Engine& engine, Vec2 winSize) {
-  for (const char* name : {"GameView", "MainView", "ShopView", "BannerView"}) {
-    engine.CreateObject(name)->SetSize(winSize);
-  }
-}
-
 void BuildGallery(Engine& engine, Vec2 winSize) {
   Object* root = engine.Find("MainView");
   if (root == nullptr) return;

@@ -30,6 +30,7 @@
 #include "engine/frame_driver.hpp"
 #include "engine/frame_timing.hpp"
 #include "gallery.hpp"
+#include "root_views.hpp"
 #include "rules/round_state.hpp"
 #include "rules/variants.hpp"
 #include "services/picture_files.hpp"
@@ -248,7 +249,7 @@ int RunHeadless(const Options& options, const ScreenMetrics& profile) {
   SDL_setenv("SDL_AUDIODRIVER", "dummy", 1);
   int code = 0;
   {
-    const Vec2 winSize = ComputeLayout(ToLayoutScreen(profile)).WIN_SIZE;
+    const Vec2 winSize = RootViewSize(profile);
     Engine engine;
     if (options.assetDir) engine.Sprites().SetAssetDir(*options.assetDir);
     HeadlessHost host(engine, profile.width, profile.height, winSize);
@@ -316,7 +317,7 @@ int RunWindow(const Options& options, const ScreenMetrics& profile) {
     return 1;
   }
   {
-    const Vec2 winSize = ComputeLayout(ToLayoutScreen(profile)).WIN_SIZE;
+    const Vec2 winSize = RootViewSize(profile);
     // The phone's shape, as large as fits in most of the desktop's height.
     SDL_Rect display{0, 0, 1280, 1024};
     SDL_GetDisplayUsableBounds(0, &display);

@@ -18,7 +18,7 @@ class HandParser {
 
   // Parses "C1 C2 C3 C4 C5" (spaces or tabs, an optional trailing carriage return). On failure
   // returns false and says why in `error`.
-  bool Parse(std::string_view line, rules::Hand& hand, std::string& error) const;
+  [[nodiscard]] bool Parse(std::string_view line, rules::Hand& hand, std::string& error) const;
 
  private:
   static constexpr int kMaxCode = 414;
@@ -34,7 +34,7 @@ bool IsInteractive(std::FILE* file);
 class LineReader {
  public:
   explicit LineReader(std::FILE* file, bool partial = false) : file_(file), partial_(partial) {}
-  bool Next(std::string_view& line);
+  [[nodiscard]] bool Next(std::string_view& line);
 
  private:
   std::FILE* file_;
@@ -67,6 +67,6 @@ class OutputBuffer {
 };
 
 // The variant named on a command line, or an error printed under `command`.
-bool ParseVariant(std::string_view command, const char* name, rules::GAME& game);
+[[nodiscard]] bool ParseVariant(std::string_view command, const char* name, rules::GAME& game);
 
 }  // namespace cw::app

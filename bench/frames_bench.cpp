@@ -7,6 +7,7 @@
 // at 60 per second and its wall time. Also the decoding of a card face at each density, which
 // those frames no longer do.
 #include <benchmark/benchmark.h>
+#include <cstdlib>
 
 #include <chrono>
 #include <fstream>
@@ -38,8 +39,10 @@ class Session {
   explicit Session(int hands) {
     platform.Clock().SetUtcNow(*cw::DateTime::FromCalendar(2026, 3, 14, 15, 9, 26));
     // The bonus is not due, so no prompt covers the lobby.
-    platform.Preferences().SetString("BonusTime", platform.Clock().UtcNow().AddHours(4).ToText());
-    platform.Preferences().SetInt("Hand", hands);
+    if (!platform.Preferences().SetString("BonusTime",
+                                          platform.Clock().UtcNow().AddHours(4).ToText()) ||
+        !platform.Preferences().SetInt("Hand", hands))
+      std::abort();
     const cw::Vec2 winSize = cw::ComputeLayout(cw::ToLayoutScreen(cw::kReferenceScreen)).WIN_SIZE;
     host = std::make_unique<cw::HeadlessHost>(engine, cw::kReferenceScreen.width,
                                               cw::kReferenceScreen.height, winSize);

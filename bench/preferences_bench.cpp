@@ -56,11 +56,15 @@ void BM_RoundBatch(benchmark::State& state) {
     for (auto _ : state) {
       const double start = ThreadCpuMicros();
       cw::PreferencesBatch batch(prefs);
-      prefs.SetLong("Cash", ++cash);
-      prefs.SetInt("PlayCount1.5.3", ++played);
-      prefs.SetLong("WinTotal", cash * 3);
-      prefs.SetString("GamePlayed", "0|" + std::to_string(played) + "|0|0");
-      benchmark::DoNotOptimize(batch.End());
+      // A set that fails also fails the batch, which End reports.
+      bool stored = prefs.SetLong("Cash", ++cash);
+      stored = prefs.SetInt("PlayCount1.5.3", ++played) && stored;
+      stored = prefs.SetLong("WinTotal", cash * 3) && stored;
+      stored = prefs.SetString("GamePlayed", "0|" + std::to_string(played) + "|0|0") && stored;
+      if (!batch.End() || !stored) {
+        state.SkipWithError("the batch was not stored");
+        break;
+      }
       worst = std::max(worst, ThreadCpuMicros() - start);
     }
   }
@@ -74,7 +78,7 @@ void BM_GetLong(benchmark::State& state) {
   cw::StderrLog log;
   {
     cw::SqlitePreferences prefs(folder, log);
-    prefs.SetLong("Cash", 30000);
+    if (!prefs.SetLong("Cash", 30000)) state.SkipWithError("the value was not stored");
     for (auto _ : state) benchmark::DoNotOptimize(prefs.GetLong("Cash", 0));
   }
   std::filesystem::remove_all(folder);

@@ -134,8 +134,9 @@ void Game::UpdateDoubleResult(bool result) {
   // cash file, so a kill leaves the pick paid or taken in full, or not at all.
   IPreferences& preferences = _platform.preferences;
   const bool stored = SaveMoney(true, [&] {
-    WritePreference(preferences, kWinTotal,
-                    AddCoins(ReadPreference(preferences, kWinTotal), _denom * change));
+    // A set that fails fails the batch, which SaveMoney reports.
+    static_cast<void>(WritePreference(
+        preferences, kWinTotal, AddCoins(ReadPreference(preferences, kWinTotal), _denom * change)));
   });
   if (!stored) _platform.log.Error("cash: the double-up's values were not stored");
   RecordPick(result, stake);

@@ -6,8 +6,10 @@
 namespace cw {
 
 void Game::StartGameServices() {
-  cw::StartGameServices(_platform.gameServices,
-                        [this] { WritePreference(_platform.preferences, kAuthenticated, true); });
+  cw::StartGameServices(_platform.gameServices, [this] {
+    // A failed save reaches the player through the save watch.
+    static_cast<void>(WritePreference(_platform.preferences, kAuthenticated, true));
+  });
 }
 
 void Game::OnLeaderBoard() {

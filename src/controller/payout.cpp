@@ -133,14 +133,16 @@ void Game::UpdateResult(const std::vector<int>& count) {
   std::int64_t winTotal = 0;
   const bool stored = SaveMoney(true, [&] {
     const std::int32_t played = ReadPreference(preferences, kPlayCount);
-    WritePreference(preferences, kPlayCount, played < INT32_MAX ? played + 1 : played);
+    // A set that fails fails the batch, which SaveMoney reports.
+    static_cast<void>(
+        WritePreference(preferences, kPlayCount, played < INT32_MAX ? played + 1 : played));
     winTotal = AddCoins(ReadPreference(preferences, kWinTotal), _denom * win);
-    WritePreference(preferences, kWinTotal, winTotal);
+    static_cast<void>(WritePreference(preferences, kWinTotal, winTotal));
     if (_game >= 0 && static_cast<std::size_t>(_game) < gamePlayedCount.size()) {
       int& rounds = gamePlayedCount[static_cast<std::size_t>(_game)];
       if (rounds < INT32_MAX) ++rounds;
     }
-    WritePreference(preferences, kGamePlayed, EncodeGamePlayed(gamePlayedCount));
+    static_cast<void>(WritePreference(preferences, kGamePlayed, EncodeGamePlayed(gamePlayedCount)));
   });
   if (!stored) _platform.log.Error("cash: the round's values were not stored");
   RecordRound(count);

@@ -14,7 +14,8 @@ void Game::OnReview() {
 
 void Game::OnRateNow() {
   isReview = true;
-  WritePreference(_platform.preferences, kIsReview, true);
+  // A failed save reaches the player through the save watch.
+  static_cast<void>(WritePreference(_platform.preferences, kIsReview, true));
   OnReview();
 }
 

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "controller/game.hpp"
+#include "engine/assert.hpp"
 #include "engine/pointer_router.hpp"
 #include "money/number_format.hpp"
 #include "rules/evaluator.hpp"
@@ -39,10 +40,12 @@ Card* CardAt(const std::array<Handle<Card>, 5>& hand, int index) {
 }  // namespace
 
 int Game::CheckHand(int index) const {
+  CW_ASSERT(index >= 0 && static_cast<std::size_t>(index) < _cards.size());
   return rules::CheckHand(_cards[static_cast<std::size_t>(index)], reward_type);
 }
 
 rules::HoldList Game::CheckCardsToHold(int row, int index) const {
+  CW_ASSERT(index >= 0 && static_cast<std::size_t>(index) < _cards.size());
   return rules::CheckCardsToHold(_cards[static_cast<std::size_t>(index)], reward_type, row);
 }
 
@@ -69,7 +72,8 @@ void Game::SetBet(int bet) {
   PlaySound(buttonSound, 1, 0);
   _bet = bet;
   ShowBet();
-  WritePreference(_platform.preferences, kBet, _bet);
+  // A failed save reaches the player through the save watch.
+  static_cast<void>(WritePreference(_platform.preferences, kBet, _bet));
   if (Object* object = doubleObject.Get()) object->SetActive(false);
   if (Object* object = plusObject.Get()) object->SetActive(true);
 }
@@ -92,7 +96,8 @@ void Game::OnBet5() {
 void Game::OnSpeed() {
   PlaySound(buttonSound, 1, 0);
   _speed = _speed % 4 + 1;
-  WritePreference(_platform.preferences, kSpeed, _speed);
+  // A failed save reaches the player through the save watch.
+  static_cast<void>(WritePreference(_platform.preferences, kSpeed, _speed));
   if (_state != RoundState::kReady || !isPlaying) return;
   if (TextBoard* board = idleBoard.Get()) {
     const std::string text = "SPEED " + std::string(static_cast<std::size_t>(_speed), '>');
@@ -103,7 +108,8 @@ void Game::OnSpeed() {
 }
 
 void Game::OnDeal() {
-  WritePreference(_platform.preferences, kLastPlayedGame, _game);
+  // A failed save reaches the player through the save watch.
+  static_cast<void>(WritePreference(_platform.preferences, kLastPlayedGame, _game));
   switch (rules::DealButtonAction(_state)) {
     case rules::DealAction::kDraw:
       StartDraw();

@@ -130,7 +130,9 @@ void Game::FindRootViews() {
 
 void Game::CountOpen() {
   const std::int32_t count = ReadPreference(_platform.preferences, kOpenCount, &_platform.log);
-  WritePreference(_platform.preferences, kOpenCount, count < INT32_MAX ? count + 1 : count);
+  // A failed save reaches the player through the save watch.
+  static_cast<void>(
+      WritePreference(_platform.preferences, kOpenCount, count < INT32_MAX ? count + 1 : count));
 }
 
 }  // namespace cw

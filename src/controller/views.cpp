@@ -258,11 +258,13 @@ void Game::ShowOptions(Object* view) {
     // The click sounds with the setting as it was: off still clicks, on is silent.
     PlaySound(buttonSound, 1, 0);
     isSound = on;
-    WritePreference(_platform.preferences, kIsSound, on);
+    // A failed save reaches the player through the save watch.
+    static_cast<void>(WritePreference(_platform.preferences, kIsSound, on));
   };
   content.onAmbient = [this](bool on) {
     isAmbient = on;
-    WritePreference(_platform.preferences, kIsAmbient, on);
+    // A failed save reaches the player through the save watch.
+    static_cast<void>(WritePreference(_platform.preferences, kIsAmbient, on));
     PlaySound(buttonSound, 1, 0);
     if (ambientSource == nullptr) return;
     // From its beginning, even when it was playing.
@@ -271,7 +273,8 @@ void Game::ShowOptions(Object* view) {
   };
   content.onAutoHold = [this](bool on) {
     isAutoHold = on;
-    WritePreference(_platform.preferences, kIsAutoHold, on);
+    // A failed save reaches the player through the save watch.
+    static_cast<void>(WritePreference(_platform.preferences, kIsAutoHold, on));
     PlaySound(buttonSound, 1, 0);
   };
   content.onAchievement = [this] { OnAchievement(); };
@@ -308,7 +311,8 @@ void Game::SelectDenom(std::size_t k) {
   _credit = _cash / d;
   if (Label* label = denomText.Get()) label->SetText(FormatDenom(d));
   if (Label* label = creditText.Get()) label->SetText(FormatCredit(_credit));
-  WritePreference(_platform.preferences, kDenom, _denom);
+  // A failed save reaches the player through the save watch.
+  static_cast<void>(WritePreference(_platform.preferences, kDenom, _denom));
 }
 
 void Game::ShowHand() {
@@ -329,7 +333,8 @@ void Game::SelectHand(std::size_t k) {
     label->SetText(FormatPlain(static_cast<std::int64_t>(_hand) * _bet));
   // The new hands were added after the message board: it goes back on top of them.
   if (TextBoard* board = messageBoard.Get()) board->GetObject().SetAsLastSibling();
-  WritePreference(_platform.preferences, kHand, _hand);
+  // A failed save reaches the player through the save watch.
+  static_cast<void>(WritePreference(_platform.preferences, kHand, _hand));
 }
 
 // ---- Dialogs ----

@@ -159,7 +159,7 @@ void Engine::FlushDestroyed() {
     std::vector<ObjectHandle> objects = std::exchange(_destroyedObjects, {});
     for (const ObjectHandle& handle : objects) {
       // An object whose ancestor went first is already gone and reads as null here.
-      if (Object* object = handle.Get()) object->DetachFromParent();
+      if (Object* object = handle.Get()) object->DetachFromParent().reset();
     }
   }
 }

@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/assert.hpp"
 #include "engine/frame_timing.hpp"
 #include "engine/handle.hpp"
 #include "engine/key_input.hpp"
@@ -54,7 +55,10 @@ class Engine {
   // Scene. A root object is owned by the engine; roots draw in creation order.
   Object* CreateObject(std::string name, Object* parent = nullptr);
   std::size_t RootCount() const { return _roots.size(); }
-  Object* Root(std::size_t index) const { return _roots[index].get(); }
+  Object* Root(std::size_t index) const {
+    CW_ASSERT(index < _roots.size());
+    return _roots[index].get();
+  }
   Object* Find(std::string_view name) const;
   // "Root/Child/Grandchild"; "Name#N" picks the N-th (from 0) object of that name at its level.
   Object* FindByPath(std::string_view path) const;

@@ -54,7 +54,7 @@ struct Affine2 {
   }
   float Determinant() const { return a * d - b * c; }
   // A degenerate map (zero scale) has no inverse: it maps everything to its origin.
-  bool Invert(Affine2& out) const {
+  [[nodiscard]] bool Invert(Affine2& out) const {
     const float det = Determinant();
     if (std::fabs(det) < 1e-12f) return false;
     const float inv = 1.0f / det;

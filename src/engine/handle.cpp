@@ -1,58 +1,66 @@
 #include "engine/handle.hpp"
 
-#include <vector>
+#include "engine/assert.hpp"
 
 namespace cw {
 namespace {
 
-struct Slot {
-  Tracked* target = nullptr;
-  std::uint32_t generation = 1;
-};
-
-// The table of live things. Process-wide so that a handle stays answerable even after the engine
-// that made its target is gone; main thread only.
-struct SlotTable {
-  std::vector<Slot> slots;
-  std::vector<std::uint32_t> free;
-};
-
-SlotTable& Table() {
-  static SlotTable table;
+// Process-wide so that a handle stays answerable even after the engine that made its target is
+// gone.
+detail::SlotTable& Table() {
+  static detail::SlotTable table;
   return table;
 }
 
 }  // namespace
 
-Tracked::Tracked() {
-  SlotTable& table = Table();
-  if (table.free.empty()) {
-    _slot = static_cast<std::uint32_t>(table.slots.size());
-    table.slots.push_back({});
+detail::SlotTable::Taken detail::SlotTable::Take(Tracked* target) {
+  std::uint32_t index;
+  if (_free.empty()) {
+    index = static_cast<std::uint32_t>(_slots.size());
+    _slots.push_back({});
   } else {
     // Most recently freed first: reuse happens soon, which is what the generation guards against.
-    _slot = table.free.back();
-    table.free.pop_back();
+    index = _free.back();
+    _free.pop_back();
   }
-  Slot& slot = table.slots[_slot];
-  slot.target = this;
-  _generation = slot.generation;
+  Slot& slot = _slots[index];
+  slot.target = target;
+  return {index, slot.generation};
+}
+
+void detail::SlotTable::Release(std::uint32_t index) {
+  CW_ASSERT(index < _slots.size() && _slots[index].target != nullptr);
+  Slot& slot = _slots[index];
+  slot.target = nullptr;
+  if (slot.generation >= _last) {
+    // Generation 0 is what an empty handle holds, so it is never handed out either.
+    slot.generation = 0;
+    ++_retired;
+    return;
+  }
+  ++slot.generation;
+  _free.push_back(index);
+}
+
+Tracked* detail::SlotTable::LookUp(std::uint32_t index, std::uint32_t generation) const {
+  if (index >= _slots.size()) return nullptr;
+  const Slot& slot = _slots[index];
+  return slot.generation == generation ? slot.target : nullptr;
+}
+
+Tracked::Tracked() {
+  const detail::SlotTable::Taken taken = Table().Take(this);
+  _slot = taken.slot;
+  _generation = taken.generation;
 }
 
 Tracked::~Tracked() {
-  SlotTable& table = Table();
-  Slot& slot = table.slots[_slot];
-  slot.target = nullptr;
-  ++slot.generation;
-  if (slot.generation == 0) slot.generation = 1;
-  table.free.push_back(_slot);
+  Table().Release(_slot);
 }
 
 Tracked* detail::LookUpTracked(std::uint32_t slot, std::uint32_t generation) {
-  const SlotTable& table = Table();
-  if (slot >= table.slots.size()) return nullptr;
-  const Slot& entry = table.slots[slot];
-  return entry.generation == generation ? entry.target : nullptr;
+  return Table().LookUp(slot, generation);
 }
 
 }  // namespace cw

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 namespace cw {
 
@@ -29,8 +30,39 @@ class Tracked {
 };
 
 namespace detail {
+
+// Slots of live things, each with a generation that changes whenever its thing is deleted. A
+// slot whose generation has run through every value up to `lastGeneration` is retired rather
+// than reused: going round again would make some handle kept from long ago match a new thing.
+// The process keeps one table (main thread only); tests make small ones to reach the end.
+class SlotTable {
+ public:
+  explicit SlotTable(std::uint32_t lastGeneration = UINT32_MAX) : _last(lastGeneration) {}
+
+  struct Taken {
+    std::uint32_t slot;
+    std::uint32_t generation;
+  };
+  [[nodiscard]] Taken Take(Tracked* target);
+  void Release(std::uint32_t slot);
+  Tracked* LookUp(std::uint32_t slot, std::uint32_t generation) const;
+  std::size_t SlotCount() const { return _slots.size(); }
+  std::size_t RetiredCount() const { return _retired; }
+
+ private:
+  struct Slot {
+    Tracked* target = nullptr;
+    std::uint32_t generation = 1;
+  };
+  std::vector<Slot> _slots;
+  std::vector<std::uint32_t> _free;
+  std::size_t _retired = 0;
+  std::uint32_t _last;
+};
+
 Tracked* LookUpTracked(std::uint32_t slot, std::uint32_t generation);
-}
+
+}  // namespace detail
 
 // A weak reference to an object or a component. Get() is null once the target has been deleted
 // (at the end of the frame in which it was destroyed); Alive() is false already from Destroy().

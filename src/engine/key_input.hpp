@@ -10,7 +10,7 @@ namespace cw {
 enum class Key { Space, Enter, Digit1, Digit2, Digit3, Digit4, Digit5, B, D, M, S };
 
 // "space", "enter", "1".."5", "b", "d", "m", "s" (any case); empty for anything else.
-std::optional<Key> KeyFromName(std::string_view name);
+[[nodiscard]] std::optional<Key> KeyFromName(std::string_view name);
 
 // Key presses from the window or the script driver, delivered to the engine's listener during
 // the input phase of the next frame, after the pointer events.

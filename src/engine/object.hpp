@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/assert.hpp"
 #include "engine/component.hpp"
 #include "engine/geometry.hpp"
 #include "engine/handle.hpp"
@@ -33,7 +34,10 @@ class Object final : public Tracked {
   bool SetParent(Object* parent);
   Object* CreateChild(std::string name);
   std::size_t ChildCount() const { return _children.size(); }
-  Object* Child(std::size_t index) const { return _children[index].get(); }
+  Object* Child(std::size_t index) const {
+    CW_ASSERT(index < _children.size());
+    return _children[index].get();
+  }
   std::size_t SiblingIndex() const;
   void SetSiblingIndex(std::size_t index);
   // Moves this object to the end of its parent's children: it now draws over its siblings.
@@ -98,7 +102,10 @@ class Object final : public Tracked {
     return nullptr;
   }
   std::size_t ComponentCount() const { return _components.size(); }
-  Component* ComponentAt(std::size_t index) const { return _components[index].get(); }
+  Component* ComponentAt(std::size_t index) const {
+    CW_ASSERT(index < _components.size());
+    return _components[index].get();
+  }
 
   // Marks this object and its subtree as being destroyed at once (no more updates or events);
   // they are deleted at the end of the frame.
@@ -108,7 +115,7 @@ class Object final : public Tracked {
   friend class Engine;
   friend class Component;
   void MarkSubtreeDying();
-  std::unique_ptr<Object> DetachFromParent();
+  [[nodiscard]] std::unique_ptr<Object> DetachFromParent();
   void RemoveComponent(Component* component);
   static Object* FindPathIn(const std::vector<std::unique_ptr<Object>>& top, std::string_view path);
 

@@ -114,6 +114,6 @@ class SpriteCatalog {
 };
 
 // Width and height of a PNG file from its header; false when it is not a readable PNG.
-bool ReadPngSize(const std::string& file, int& width, int& height);
+[[nodiscard]] bool ReadPngSize(const std::string& file, int& width, int& height);
 
 }  // namespace cw

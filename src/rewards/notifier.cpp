@@ -54,17 +54,19 @@ bool ShownTodayAlready(const INotifications& service, const ScheduledNotificatio
 // Returns the status the id had, for the caller's choice of send or replace.
 NotificationStatus ClearDelivered(INotifications& service, int id, const Now& now) {
   const NotificationStatus status = service.Status(id, now.utc.Ticks());
-  if (status == NotificationStatus::Delivered) service.Cancel(id);
+  // A notification the service did not take is posted again when the schedule is next rebuilt.
+  if (status == NotificationStatus::Delivered) static_cast<void>(service.Cancel(id));
   return status;
 }
 
 void Post(INotifications& service, NotificationStatus status, const ScheduledNotification& local,
           const IClock& zone) {
   const Notification notification = ToService(local, zone);
+  // A notification the service did not take is posted again when the schedule is next rebuilt.
   if (status == NotificationStatus::Scheduled) {
-    service.Replace(notification);
+    static_cast<void>(service.Replace(notification));
   } else {
-    service.Send(notification);
+    static_cast<void>(service.Send(notification));
   }
 }
 

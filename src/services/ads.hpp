@@ -155,8 +155,9 @@ class IAdClient {
   // The anchored adaptive size for this client's screen.
   virtual AdSize PortraitAnchoredAdaptiveBannerSize(int widthDp = kFullWidth) const = 0;
   // A new banner, not yet loaded. Several may exist; each one draws.
-  virtual std::unique_ptr<BannerView> CreateBanner(std::string_view adUnitId, AdSize size,
-                                                   AdPosition position) = 0;
+  [[nodiscard]] virtual std::unique_ptr<BannerView> CreateBanner(std::string_view adUnitId,
+                                                                 AdSize size,
+                                                                 AdPosition position) = 0;
   virtual void LoadInterstitial(std::string_view adUnitId, const AdRequest& request,
                                 InterstitialLoadCallback onLoaded) = 0;
   virtual void LoadRewarded(std::string_view adUnitId, const AdRequest& request,

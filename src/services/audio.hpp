@@ -55,7 +55,7 @@ class IAudio {
  public:
   virtual ~IAudio() = default;
   // "Sounds/<name>" -> <asset folder>/Sounds/<name>.wav; null (and logged) when it cannot load.
-  virtual AudioClipPtr LoadClip(std::string_view resourcePath) = 0;
+  [[nodiscard]] virtual AudioClipPtr LoadClip(std::string_view resourcePath) = 0;
   // The source lives as long as the audio service.
   virtual AudioSource& CreateSource(std::string_view name) = 0;
   // Moves every source on by this much engine time; called once per frame.

@@ -26,9 +26,10 @@ class DateTime {
   // Ticks outside the range are clamped to it.
   static DateTime FromTicks(std::int64_t ticks);
   // Empty when a field is out of range (month 13, February 30, hour 24, ...).
-  static std::optional<DateTime> FromCalendar(int year, int month, int day, int hour = 0,
-                                              int minute = 0, int second = 0,
-                                              std::int64_t subSecondTicks = 0);
+  [[nodiscard]] static std::optional<DateTime> FromCalendar(int year, int month, int day,
+                                                            int hour = 0, int minute = 0,
+                                                            int second = 0,
+                                                            std::int64_t subSecondTicks = 0);
   static DateTime FromUnixSeconds(std::int64_t seconds);
 
   std::int64_t Ticks() const { return ticks_; }
@@ -70,6 +71,6 @@ class DateTime {
 // Reads the general text ("12/23/2026 11:00:22"; month, day and hour may have one digit) or
 // ISO 8601 ("2026-12-23T11:00:22", a space for the T, optional fraction, optional "Z" or offset
 // such as "+05:30"; a text with an offset is turned into UTC). Empty when the text is neither.
-std::optional<DateTime> ParseDateTime(std::string_view text);
+[[nodiscard]] std::optional<DateTime> ParseDateTime(std::string_view text);
 
 }  // namespace cw

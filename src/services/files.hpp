@@ -21,18 +21,18 @@ class IFiles {
   virtual ~IFiles() = default;
 
   // The folder's path, created on first use; empty when it cannot be created.
-  virtual std::string FolderPath(Folder folder) = 0;
-  virtual bool Exists(Folder folder, std::string_view name) = 0;
+  [[nodiscard]] virtual std::string FolderPath(Folder folder) = 0;
+  [[nodiscard]] virtual bool Exists(Folder folder, std::string_view name) = 0;
   // The whole content; empty when the file is missing or unreadable.
-  virtual std::optional<std::vector<std::uint8_t>> ReadAll(Folder folder,
-                                                           std::string_view name) = 0;
+  [[nodiscard]] virtual std::optional<std::vector<std::uint8_t>> ReadAll(Folder folder,
+                                                                         std::string_view name) = 0;
   // Creates or overwrites the file in one step: afterwards it holds either the old or the new
   // content, never a mix, even if the process dies midway. False: the old file is untouched.
-  virtual bool Replace(Folder folder, std::string_view name,
-                       std::span<const std::uint8_t> bytes) = 0;
+  [[nodiscard]] virtual bool Replace(Folder folder, std::string_view name,
+                                     std::span<const std::uint8_t> bytes) = 0;
   // Moves a file within the folder, replacing any file of the new name.
-  virtual bool Rename(Folder folder, std::string_view from, std::string_view to) = 0;
-  virtual bool Remove(Folder folder, std::string_view name) = 0;
+  [[nodiscard]] virtual bool Rename(Folder folder, std::string_view from, std::string_view to) = 0;
+  [[nodiscard]] virtual bool Remove(Folder folder, std::string_view name) = 0;
   // Why the last Replace that failed did, in a few words for the player (the system's wording);
   // empty when it does not know.
   [[nodiscard]] virtual std::string LastWriteError() { return {}; }
@@ -42,11 +42,11 @@ class IFiles {
   virtual void Flush() {}
   // The names of the regular files in the folder, in no particular order; empty when it cannot
   // be read.
-  virtual std::vector<std::string> List(Folder folder) = 0;
+  [[nodiscard]] virtual std::vector<std::string> List(Folder folder) = 0;
 };
 
 // A name without a folder part: not empty, no '/', no "..", no NUL, at most 255 bytes.
-bool IsPlainFileName(std::string_view name);
+[[nodiscard]] bool IsPlainFileName(std::string_view name);
 
 inline std::span<const std::uint8_t> AsBytes(std::string_view text) {
   return {reinterpret_cast<const std::uint8_t*>(text.data()), text.size()};

@@ -62,8 +62,8 @@ class IGameServices {
 
   // The client's own screens, drawn over the game until the player closes them. False (and
   // nothing shown) when signed out or when the client has no screen to draw on.
-  virtual bool ShowLeaderboards() = 0;
-  virtual bool ShowAchievements() = 0;
+  [[nodiscard]] virtual bool ShowLeaderboards() = 0;
+  [[nodiscard]] virtual bool ShowAchievements() = 0;
 };
 
 std::string_view SignInStatusName(SignInStatus status);

@@ -45,8 +45,8 @@ class IHttp {
   // Starts a GET of `url` whose body may hold at most `maxBodyBytes`.
   virtual HttpRequestId Get(std::string url, std::size_t maxBodyBytes, HttpCallback onDone) = 0;
   // Drops a pending request; false when it has already completed or was never started.
-  virtual bool Cancel(HttpRequestId id) = 0;
-  virtual bool IsPending(HttpRequestId id) const = 0;
+  [[nodiscard]] virtual bool Cancel(HttpRequestId id) = 0;
+  [[nodiscard]] virtual bool IsPending(HttpRequestId id) const = 0;
   virtual std::size_t PendingCount() const = 0;
   // Moves every transfer on as far as it can without waiting, then runs the completions of the
   // requests that finished, in the order they finished. A completion may start or cancel requests.

@@ -35,25 +35,28 @@ struct ImageEncodeResult {
 
 // Reads the size of a PNG (from its IHDR chunk) or a JPEG (from its first frame header) without
 // decoding; nothing for anything else, for a truncated header or for a zero size.
-std::optional<ImageInfo> ReadImageInfo(std::span<const std::uint8_t> bytes);
+[[nodiscard]] std::optional<ImageInfo> ReadImageInfo(std::span<const std::uint8_t> bytes);
 
 // Picture decoding and encoding. Decode accepts only PNG and JPEG within the limits.
 class IImageCodec {
  public:
   virtual ~IImageCodec() = default;
 
-  virtual std::optional<ImageInfo> ReadInfo(std::span<const std::uint8_t> bytes) const {
+  [[nodiscard]] virtual std::optional<ImageInfo> ReadInfo(
+      std::span<const std::uint8_t> bytes) const {
     return ReadImageInfo(bytes);
   }
-  virtual ImageDecodeResult Decode(std::span<const std::uint8_t> bytes,
-                                   const ImageLimits& limits) const = 0;
-  ImageDecodeResult Decode(std::span<const std::uint8_t> bytes) const {
+  [[nodiscard]] virtual ImageDecodeResult Decode(std::span<const std::uint8_t> bytes,
+                                                 const ImageLimits& limits) const = 0;
+  [[nodiscard]] ImageDecodeResult Decode(std::span<const std::uint8_t> bytes) const {
     return Decode(bytes, ImageLimits{});
   }
-  virtual ImageEncodeResult EncodePng(const RgbaImage& image) const = 0;
+  [[nodiscard]] virtual ImageEncodeResult EncodePng(const RgbaImage& image) const = 0;
   // Alpha is dropped: JPEG has none. Quality from 1 to 100.
-  virtual ImageEncodeResult EncodeJpeg(const RgbaImage& image, int quality) const = 0;
-  ImageEncodeResult EncodeJpeg(const RgbaImage& image) const { return EncodeJpeg(image, 90); }
+  [[nodiscard]] virtual ImageEncodeResult EncodeJpeg(const RgbaImage& image, int quality) const = 0;
+  [[nodiscard]] ImageEncodeResult EncodeJpeg(const RgbaImage& image) const {
+    return EncodeJpeg(image, 90);
+  }
   // Called by a worker thread that used this codec, just before the thread ends, so a backend
   // can free what it keeps per thread (an error text, say).
   virtual void EndThread() const {}

@@ -6,7 +6,7 @@ namespace cw {
 
 // Whether a link may be handed to the system: its scheme is http, https or market (any case),
 // followed by "://" and something more, and it holds no spaces or control characters.
-bool IsOpenableLink(std::string_view url);
+[[nodiscard]] bool IsOpenableLink(std::string_view url);
 
 // Opens store pages and promoted links in whatever the system uses for them.
 class ILinkOpener {
@@ -14,7 +14,7 @@ class ILinkOpener {
   virtual ~ILinkOpener() = default;
   // True when the link passed IsOpenableLink and the opener was started. Returns at once; what the
   // system then does with the link is not waited for.
-  virtual bool Open(std::string_view url) = 0;
+  [[nodiscard]] virtual bool Open(std::string_view url) = 0;
 };
 
 }  // namespace cw

@@ -57,17 +57,17 @@ class INotifications {
 
   virtual bool IsAvailable() const = 0;
   // Registering an id again updates its name, description and importance.
-  virtual bool RegisterChannel(const NotificationChannel& channel) = 0;
+  [[nodiscard]] virtual bool RegisterChannel(const NotificationChannel& channel) = 0;
   virtual std::vector<NotificationChannel> Channels() const = 0;
 
   // Schedules under the notification's id, replacing whatever that id held, scheduled or
   // delivered. Fails when the channel was never registered. False on failure.
-  virtual bool Send(const Notification& notification) = 0;
-  bool Replace(const Notification& notification) { return Send(notification); }
+  [[nodiscard]] virtual bool Send(const Notification& notification) = 0;
+  [[nodiscard]] bool Replace(const Notification& notification) { return Send(notification); }
   // Drops a scheduled id or removes a delivered one from view; the id is unknown afterwards.
   // True unless the store failed, also for an id that was not there.
-  virtual bool Cancel(int id) = 0;
-  virtual bool CancelAll() = 0;
+  [[nodiscard]] virtual bool Cancel(int id) = 0;
+  [[nodiscard]] virtual bool CancelAll() = 0;
   // Changes made between the two are kept together: the service may make them lasting in one
   // write when the batch ends (false when that failed, and none of them was kept). A service that
   // writes nothing to disk keeps each change as it comes. Batches do not nest.

@@ -21,16 +21,16 @@ class IPreferences {
   virtual ~IPreferences() = default;
 
   virtual std::string GetString(std::string_view key, std::string_view defaultValue) = 0;
-  virtual bool SetString(std::string_view key, std::string_view value) = 0;
+  [[nodiscard]] virtual bool SetString(std::string_view key, std::string_view value) = 0;
   virtual std::int32_t GetInt(std::string_view key, std::int32_t defaultValue) = 0;
-  virtual bool SetInt(std::string_view key, std::int32_t value) = 0;
+  [[nodiscard]] virtual bool SetInt(std::string_view key, std::int32_t value) = 0;
   virtual std::int64_t GetLong(std::string_view key, std::int64_t defaultValue) = 0;
-  virtual bool SetLong(std::string_view key, std::int64_t value) = 0;
+  [[nodiscard]] virtual bool SetLong(std::string_view key, std::int64_t value) = 0;
   // True when the key holds a readable value of any type.
-  virtual bool HasKey(std::string_view key) = 0;
+  [[nodiscard]] virtual bool HasKey(std::string_view key) = 0;
   virtual void BeginBatch() = 0;
   // False when any set of the batch was not stored.
-  virtual bool EndBatch() = 0;
+  [[nodiscard]] virtual bool EndBatch() = 0;
   // Why the last set or batch that was not stored failed, in a few words for the player (the
   // store's own wording); empty when it does not know.
   [[nodiscard]] virtual std::string LastWriteError() { return {}; }
@@ -54,7 +54,7 @@ class PreferencesBatch {
   }
   PreferencesBatch(const PreferencesBatch&) = delete;
   PreferencesBatch& operator=(const PreferencesBatch&) = delete;
-  bool End() {
+  [[nodiscard]] bool End() {
     if (_ended) return true;
     _ended = true;
     return _preferences.EndBatch();
@@ -72,6 +72,6 @@ inline std::string_view BoolText(bool value) {
   return value ? kTrueText : kFalseText;
 }
 // Case-insensitive, surrounding blanks ignored; anything else is not a boolean.
-std::optional<bool> ParseBoolText(std::string_view text);
+[[nodiscard]] std::optional<bool> ParseBoolText(std::string_view text);
 
 }  // namespace cw

@@ -8,7 +8,8 @@ namespace cw {
 
 // "Sounds/button" + ".wav" -> "<assetDir>/Sounds/button.wav". Empty when a part of the path is
 // not a plain name (so nothing outside the asset folder is reached).
-std::optional<std::string> ResourceFile(std::string_view assetDir, std::string_view resourcePath,
-                                        std::string_view extension);
+[[nodiscard]] std::optional<std::string> ResourceFile(std::string_view assetDir,
+                                                      std::string_view resourcePath,
+                                                      std::string_view extension);
 
 }  // namespace cw

@@ -30,6 +30,6 @@ struct DeviceProfile {
 
 // The devices `--device` can pick; the first is the reference layout.
 std::span<const DeviceProfile> DeviceProfiles();
-std::optional<ScreenMetrics> FindDeviceProfile(std::string_view name);
+[[nodiscard]] std::optional<ScreenMetrics> FindDeviceProfile(std::string_view name);
 
 }  // namespace cw

@@ -93,7 +93,7 @@ class TimedAudio : public IAudio {
 class SilentAudio : public TimedAudio {
  public:
   SilentAudio(ILog& log, std::string assetDir) : log_(log), assetDir_(std::move(assetDir)) {}
-  AudioClipPtr LoadClip(std::string_view resourcePath) override;
+  [[nodiscard]] AudioClipPtr LoadClip(std::string_view resourcePath) override;
 
  private:
   ILog& log_;
@@ -102,9 +102,9 @@ class SilentAudio : public TimedAudio {
 
 // Length of the sound in a RIFF/WAVE file (PCM or any format with a byte rate); empty when the
 // bytes are not such a file.
-std::optional<double> WavLengthSeconds(std::span<const std::uint8_t> bytes);
+[[nodiscard]] std::optional<double> WavLengthSeconds(std::span<const std::uint8_t> bytes);
 // Reads the clip's file and measures it; empty (logged) when missing or not a WAV.
-std::optional<double> ReadClipLength(ILog& log, std::string_view assetDir,
-                                     std::string_view resourcePath);
+[[nodiscard]] std::optional<double> ReadClipLength(ILog& log, std::string_view assetDir,
+                                                   std::string_view resourcePath);
 
 }  // namespace cw

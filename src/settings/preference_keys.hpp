@@ -149,10 +149,15 @@ std::int32_t ReadPreference(IPreferences& preferences, const Int32Preference& ke
 std::int64_t ReadPreference(IPreferences& preferences, const Int64Preference& key,
                             ILog* log = nullptr);
 std::string ReadPreference(IPreferences& preferences, const TextPreference& key);
-bool WritePreference(IPreferences& preferences, const BoolPreference& key, bool value);
-bool WritePreference(IPreferences& preferences, const Int32Preference& key, std::int32_t value);
-bool WritePreference(IPreferences& preferences, const Int64Preference& key, std::int64_t value);
-bool WritePreference(IPreferences& preferences, const TextPreference& key, std::string_view value);
+// False when the store did not keep the value.
+[[nodiscard]] bool WritePreference(IPreferences& preferences, const BoolPreference& key,
+                                   bool value);
+[[nodiscard]] bool WritePreference(IPreferences& preferences, const Int32Preference& key,
+                                   std::int32_t value);
+[[nodiscard]] bool WritePreference(IPreferences& preferences, const Int64Preference& key,
+                                   std::int64_t value);
+[[nodiscard]] bool WritePreference(IPreferences& preferences, const TextPreference& key,
+                                   std::string_view value);
 
 // Round counts per variant: decimal numbers joined by "|", with every zero after the first
 // entry left empty ("0||12|3|" for 0, 0, 12, 3, 0).

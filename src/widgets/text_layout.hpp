@@ -32,7 +32,7 @@ struct TextSpan {
 // Splits "<size=N>..</size>" and "<color=#RRGGBB[AA]>..</color>" into spans. Anything that is not
 // a well-formed tag stays as text.
 std::vector<TextSpan> ParseRichText(std::string_view text, bool richText = true);
-bool ParseHexColor(std::string_view hex, Color& color);
+[[nodiscard]] bool ParseHexColor(std::string_view hex, Color& color);
 
 struct TextStyle {
   std::string font;

@@ -237,7 +237,7 @@ TEST_P(ShowDuringAnother, RunsAtOnceAndKeepsTheFirstFollowUp) {
     EXPECT_EQ(followUps, 0);
     if (video) {
       ASSERT_TRUE(Video().Showing());
-      Video().CompleteShow(ShowCompletionState::Completed);
+      EXPECT_TRUE(Video().CompleteShow(ShowCompletionState::Completed));
     } else {
       ASSERT_TRUE(ad->showing);
       ad->Close();
@@ -281,7 +281,7 @@ TEST_F(DisplayAdsTest, WithoutAnInterstitialTheSecondNetworksVideoStandsIn) {
   g.ShowInterstitial(FollowUp());
   EXPECT_EQ(Video().ShowingPlacement(), "Android_Interstitial");
   EXPECT_EQ(followUps, 0);
-  Video().CompleteShow(ShowCompletionState::Completed);
+  EXPECT_TRUE(Video().CompleteShow(ShowCompletionState::Completed));
   EXPECT_EQ(followUps, 1);
 }
 
@@ -290,7 +290,7 @@ TEST_F(DisplayAdsTest, TheFirstNetworksInterstitialIsPreferredOverTheVideo) {
   Ads().CompleteInitialization();
   FakeInterstitial* ad = Ads().FinishInterstitialLoad();
   Video().FinishInitialization();
-  Video().FinishLoad("Android_Interstitial");
+  EXPECT_TRUE(Video().FinishLoad("Android_Interstitial"));
   g.ShowInterstitial(FollowUp());
   EXPECT_EQ(ad->showCount, 1);
   EXPECT_FALSE(Video().Showing());
@@ -299,7 +299,7 @@ TEST_F(DisplayAdsTest, TheFirstNetworksInterstitialIsPreferredOverTheVideo) {
 TEST_F(DisplayAdsTest, AVideoThatFailsToShowStillRunsTheFollowUp) {
   Game& g = s.Start();
   Video().FinishInitialization();
-  Video().FinishLoad("Android_Interstitial");
+  EXPECT_TRUE(Video().FinishLoad("Android_Interstitial"));
   g.ShowInterstitial(FollowUp());
   ASSERT_TRUE(Video().FailShow());
   EXPECT_EQ(followUps, 1);

@@ -103,9 +103,9 @@ TEST_P(SecondNetworkShow, AnswersOnceAndLoadsTheNextVideo) {
   button->ShowAd(Record(1));
   ASSERT_EQ(video.ShowingPlacement(), "Android_Rewarded");
   if (GetParam().fails) {
-    video.FailShow();
+    EXPECT_TRUE(video.FailShow());
   } else {
-    video.CompleteShow(GetParam().state);
+    EXPECT_TRUE(video.CompleteShow(GetParam().state));
   }
   EXPECT_EQ(answers, (std::vector<Answer>{{1, GetParam().outcome}}));
   EXPECT_EQ(video.PendingLoads("Android_Rewarded"), 1u);
@@ -115,7 +115,7 @@ TEST_P(SecondNetworkShow, AnswersOnceAndLoadsTheNextVideo) {
   EXPECT_TRUE(button->IsLoaded());
   button->ShowAd(Record(2));
   EXPECT_EQ(video.ShowingPlacement(), "Android_Rewarded");
-  video.CompleteShow(ShowCompletionState::Completed);
+  EXPECT_TRUE(video.CompleteShow(ShowCompletionState::Completed));
   EXPECT_EQ(answers.back(), (Answer{2, Outcome::Completed}));
 }
 
@@ -139,7 +139,7 @@ TEST_F(RewardedAdsButtonTest, TwoShowsInARowAnswerOnlyTheSecondOnce) {
   SecondNetworkReady();
   button->ShowAd(Record(1));
   button->ShowAd(Record(2));
-  video.CompleteShow(ShowCompletionState::Completed);
+  EXPECT_TRUE(video.CompleteShow(ShowCompletionState::Completed));
   EXPECT_EQ(answers, (std::vector<Answer>{{2, Outcome::Completed}}));
 }
 
@@ -154,7 +154,7 @@ TEST_F(RewardedAdsButtonTest, ALateRewardOfADroppedShowAnswersNothing) {
   ad->EarnReward();
   ad->Close();
   EXPECT_TRUE(answers.empty());
-  video.CompleteShow(ShowCompletionState::Skipped);
+  EXPECT_TRUE(video.CompleteShow(ShowCompletionState::Skipped));
   EXPECT_EQ(answers, (std::vector<Answer>{{2, Outcome::ClosedEarly}}));
 }
 
@@ -164,7 +164,7 @@ TEST_F(RewardedAdsButtonTest, AnAnswerAfterTheButtonIsGoneDoesNothing) {
   button->ShowAd(Record(1));
   button->GetObject().Destroy();
   engine.FlushDestroyed();
-  video.CompleteShow(ShowCompletionState::Completed);
+  EXPECT_TRUE(video.CompleteShow(ShowCompletionState::Completed));
   EXPECT_TRUE(answers.empty());
 }
 

@@ -44,7 +44,7 @@ TEST_F(VideoAdsScriptTest, LoadsShowsAndLoadsAgain) {
   EXPECT_TRUE(script.IsLoaded());
   script.ShowAd([&] { ++runs; });
   // Whatever the completion state, the follow-up runs and the next video is asked for.
-  video.CompleteShow(ShowCompletionState::Skipped);
+  EXPECT_TRUE(video.CompleteShow(ShowCompletionState::Skipped));
   EXPECT_EQ(runs, 1);
   EXPECT_FALSE(script.IsLoaded());
   EXPECT_EQ(video.PendingLoads("Android_Interstitial"), 1u);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -25,16 +26,21 @@ const std::vector<int> kTwoPair{C(1, 5), C(2, 5), C(3, 9), C(4, 9), C(1, 13)};
 // pair (2 per credit), so the round wins 5 x 4 = 20 credits (100 coins) on 30,000 - 50 coins.
 class DoubleUpTest : public test::TableFixture {
  protected:
-  void WinTwentyCredits(rules::GAME variant = rules::GAME::jacks_or_better) {
-    WritePreference(Prefs(), kIsAutoHold, false);
+  // `cash`: the coins stored before the start, the default when empty.
+  void WinTwentyCredits(rules::GAME variant = rules::GAME::jacks_or_better,
+                        std::optional<std::int64_t> cash = std::nullopt) {
+    EXPECT_TRUE(WritePreference(Prefs(), kIsAutoHold, false));
     Settings(5, 2);
+    if (cash) {
+      EXPECT_TRUE(WritePreference(Prefs(), kCash, *cash));
+    }
     Start(variant);
     stacked->Want(kTwoPair);
     DealAndWait();
     for (int j = 1; j <= 5; ++j) Tap("Cards0 Panel/Card" + std::to_string(j));
     DrawAndWait();
     ASSERT_EQ(game->_win, 20);
-    ASSERT_EQ(game->_cash, 30050);
+    ASSERT_EQ(game->_cash, cash.value_or(Game::CASH) + 50);
     // The round's win has counted up before DOUBLE? is pressed.
     ASSERT_GE(StepUntil([this] { return !WinMeter().Counter().IsCounting(); }), 0);
   }
@@ -152,12 +158,17 @@ INSTANTIATE_TEST_SUITE_P(Ranks, PickRanks,
 TEST_F(DoubleUpTest, WildVariantsPickFromTheNaturalDeck) {
   for (const rules::GAME variant : {rules::GAME::deuces_wild, rules::GAME::double_joker_poker}) {
     SCOPED_TRACE(std::string(rules::GameName(variant)));
-    WritePreference(Prefs(), kIsAutoHold, false);
+    EXPECT_TRUE(WritePreference(Prefs(), kIsAutoHold, false));
     Settings(5, 2);
     Start(variant);
-    // Any win will do: set one as the payout would leave it.
-    game->_win = 20;
-    game->OnDouble();
+    // Any win will do: four nines dealt, every card held, win in both variants.
+    stacked->Want({C(1, 9), C(2, 9), C(3, 9), C(4, 9), C(1, 13)});
+    DealAndWait();
+    for (int j = 1; j <= 5; ++j) Tap("Cards0 Panel/Card" + std::to_string(j));
+    DrawAndWait();
+    ASSERT_GT(game->_win, 0);
+    ASSERT_GE(StepUntil([this] { return !WinMeter().Counter().IsCounting(); }), 0);
+    Tap("DoubleButton");
     ASSERT_GE(StepUntil([this] { return game->_state == rules::RoundState::kPicking; }), 0);
     const std::vector<int> plain = rules::BuildPlainDeck();
     EXPECT_EQ(game->_deck.size(), plain.size() - 5);
@@ -191,16 +202,15 @@ TEST_F(DoubleUpTest, TheDealersCardCannotBePicked) {
 
 TEST_F(DoubleUpTest, NoPickIsOfferedWhoseWinWouldNotFitTheCounters) {
   WinTwentyCredits();
-  // A chain far along: the next stake, 20 x 2^26 credits, would win twice that, past 32 bits.
-  game->_double = 26;
-  EXPECT_EQ(rules::DoubleStake(game->_win, 27), std::int64_t{20} << 26);
-  EXPECT_FALSE(rules::CanDoubleAgain(game->_win, game->_double, game->_cash, game->_denom));
-  Tap("DoubleButton");
-  EXPECT_EQ(game->_state, rules::RoundState::kReady);
-  EXPECT_EQ(game->_double, 26);
+  // A chain of won picks up to one below the limit.
+  for (int won = 0; won < 25; ++won) {
+    ASSERT_TRUE(rules::CanDoubleAgain(game->_win, game->_double, game->_cash, game->_denom)) << won;
+    StartPick({C(1, 6), C(2, 10), C(3, 3), C(4, 4), C(2, 8)});
+    Pick(1);
+  }
+  ASSERT_EQ(game->_double, 25);
 
   // One pick below the limit: it may be taken, is paid exactly, and ends the chain.
-  game->_double = 25;
   const std::int64_t stake = std::int64_t{20} << 25;
   ASSERT_TRUE(rules::CanDoubleAgain(game->_win, game->_double, game->_cash, game->_denom));
   const std::int64_t cash = game->_cash;
@@ -211,6 +221,15 @@ TEST_F(DoubleUpTest, NoPickIsOfferedWhoseWinWouldNotFitTheCounters) {
   EXPECT_LE(2 * stake, INT32_MAX);
   EXPECT_FALSE(Shown("DoubleButton"));
   EXPECT_TRUE(Shown("PlusButton"));
+
+  // The chain far along: the next stake, 20 x 2^26 credits, would win twice that, past 32 bits.
+  EXPECT_EQ(game->_double, 26);
+  EXPECT_EQ(rules::DoubleStake(game->_win, 27), std::int64_t{20} << 26);
+  EXPECT_FALSE(rules::CanDoubleAgain(game->_win, game->_double, game->_cash, game->_denom));
+  // DOUBLE? by its key does nothing either.
+  Key(cw::Key::D);
+  EXPECT_EQ(game->_state, rules::RoundState::kReady);
+  EXPECT_EQ(game->_double, 26);
 }
 
 // The win was made at one denomination; a pick at another would pay or take it at that one.
@@ -228,17 +247,14 @@ TEST_F(DoubleUpTest, ADenominationChangeEndsTheOffer) {
     SCOPED_TRACE(c.what);
     Stop();
     Prefs().Clear();
-    platform.Files().Remove(Folder::Data, kCashFileName);
+    // Gone either way: the first case starts before any file was written.
+    static_cast<void>(platform.Files().Remove(Folder::Data, kCashFileName));
     WinTwentyCredits();
     ASSERT_TRUE(Shown("DoubleButton"));
     Tap("DenomButton");
     Object* choice = engine->FindByPath("GameView/BG#1/Popup/Denom" + std::to_string(c.denom));
     ASSERT_NE(choice, nullptr);
-    const Vec2 at = choice->WorldTransform().Apply({0, 0});
-    engine->Pointers().Queue({PointerInput::Type::Down, 1, at, true});
-    driver->Step();
-    engine->Pointers().Queue({PointerInput::Type::Up, 1, at, true});
-    driver->Step();
+    ASSERT_TRUE(GameHarness::Tap(choice));
     EXPECT_EQ(game->_denom, Game::DENOMS[c.denom]);
     EXPECT_EQ(Shown("DoubleButton"), c.offered);
     EXPECT_EQ(Shown("PlusButton"), !c.offered);
@@ -261,18 +277,21 @@ TEST_F(DoubleUpTest, ADenominationChangeEndsTheOffer) {
 // Near the ceiling of cash no pick is offered whose win would pass it, so a later lost pick can
 // never take coins that a saturated win did not add.
 TEST_F(DoubleUpTest, NoPickIsOfferedWhoseWinWouldPassTheCeilingOfCash) {
-  WinTwentyCredits();
-  // The stake of the first pick is 20 credits of 5 coins.
-  game->_cash = kMaxCoins - 100;
-  EXPECT_TRUE(rules::CanDoubleAgain(game->_win, game->_double, game->_cash, game->_denom));
-  game->_cash = kMaxCoins - 99;
+  // The round nets 50 coins; the stake of the first pick is 20 credits of 5 coins.
+  WinTwentyCredits(rules::GAME::jacks_or_better, kMaxCoins - 99 - 50);
+  ASSERT_EQ(game->_cash, kMaxCoins - 99);
   EXPECT_FALSE(rules::CanDoubleAgain(game->_win, game->_double, game->_cash, game->_denom));
   Tap("DoubleButton");
   EXPECT_EQ(game->_state, rules::RoundState::kReady);
 
-  // Exactly at the limit: the pick is won up to the ceiling, and the chain ends there.
-  game->_cash = kMaxCoins - 100;
-  game->_credit = game->_cash / game->_denom;
+  // Exactly at the limit: the pick is won up to the ceiling, and the chain ends there. On a
+  // fresh device, since the cash file of the round above would otherwise win over "Cash".
+  Stop();
+  Prefs().Clear();
+  EXPECT_TRUE(platform.Files().Remove(Folder::Data, kCashFileName));
+  WinTwentyCredits(rules::GAME::jacks_or_better, kMaxCoins - 100 - 50);
+  ASSERT_EQ(game->_cash, kMaxCoins - 100);
+  EXPECT_TRUE(rules::CanDoubleAgain(game->_win, game->_double, game->_cash, game->_denom));
   StartPick({C(1, 6), C(2, 10), C(3, 3), C(4, 4), C(2, 8)});
   Pick(1);
   EXPECT_EQ(game->_cash, kMaxCoins);

@@ -20,7 +20,7 @@ class HistoryViewTest : public test::TableFixture {
 
   // Two rounds at 3 hands: the first with the pair of jacks held, the second with nothing held.
   void PlayTwoRounds() {
-    WritePreference(Prefs(), kIsAutoHold, false);
+    EXPECT_TRUE(WritePreference(Prefs(), kIsAutoHold, false));
     Settings(3, 1);
     Start();
     stacked->Want({C(1, 11), C(2, 11), C(3, 4), C(4, 7), C(1, 9)});

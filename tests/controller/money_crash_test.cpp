@@ -34,6 +34,7 @@
 #include "engine/engine.hpp"
 #include "engine/frame_driver.hpp"
 #include "engine/random.hpp"
+#include "root_views.hpp"
 #include "rules/double_up.hpp"
 #include "settings/preference_keys.hpp"
 
@@ -79,22 +80,22 @@ class ReportingPreferences final : public IPreferences {
   std::string GetString(std::string_view key, std::string_view value) override {
     return _inner.GetString(key, value);
   }
-  bool SetString(std::string_view key, std::string_view value) override {
+  [[nodiscard]] bool SetString(std::string_view key, std::string_view value) override {
     return _inner.SetString(key, value);
   }
   std::int32_t GetInt(std::string_view key, std::int32_t value) override {
     return _inner.GetInt(key, value);
   }
-  bool SetInt(std::string_view key, std::int32_t value) override {
+  [[nodiscard]] bool SetInt(std::string_view key, std::int32_t value) override {
     return _inner.SetInt(key, value);
   }
   std::int64_t GetLong(std::string_view key, std::int64_t value) override {
     return _inner.GetLong(key, value);
   }
-  bool SetLong(std::string_view key, std::int64_t value) override {
+  [[nodiscard]] bool SetLong(std::string_view key, std::int64_t value) override {
     return _inner.SetLong(key, value);
   }
-  bool HasKey(std::string_view key) override { return _inner.HasKey(key); }
+  [[nodiscard]] bool HasKey(std::string_view key) override { return _inner.HasKey(key); }
   void BeginBatch() override {
     if (_depth++ == 0) {
       stepBegan = Clock::now();
@@ -102,7 +103,7 @@ class ReportingPreferences final : public IPreferences {
     }
     _inner.BeginBatch();
   }
-  bool EndBatch() override {
+  [[nodiscard]] bool EndBatch() override {
     if (_depth > 0) --_depth;
     return _inner.EndBatch();
   }
@@ -183,16 +184,17 @@ State Snapshot(IPreferences& prefs, IFiles& files, const Game& game) {
                           base.imageCodec, base.linkOpener, base.history,       base.config};
   {
     PreferencesBatch settings(sqlite);
-    WritePreference(sqlite, kIsAutoHold, true);
-    WritePreference(sqlite, kHand, 3);
-    WritePreference(sqlite, kBet, 5);
-    WritePreference(sqlite, kSpeed, 4);
+    const bool stored = WritePreference(sqlite, kIsAutoHold, true) &&
+                        WritePreference(sqlite, kHand, 3) && WritePreference(sqlite, kBet, 5) &&
+                        WritePreference(sqlite, kSpeed, 4) && settings.End();
+    if (!stored) {
+      WriteLine(fd, "error the settings were not stored");
+      ::_exit(1);
+    }
   }
   {
     Engine engine;
-    for (const char* name : {"GameView", "MainView", "ShopView", "BannerView"}) {
-      engine.CreateObject(name)->SetSize({640, 1136});
-    }
+    app::CreateRootViews(engine, app::RootViewSize(headless.Screen()));
     Game game(engine, platform);
     game.OpenTableAtStart(rules::GAME::jacks_or_better);
     engine.SetListener(&game);

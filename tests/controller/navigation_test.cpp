@@ -27,12 +27,8 @@ class NavigationTest : public ::testing::Test {
     }
     return -2;
   }
-  void Restart() {
-    s.engine->StopAllRoutines();
-    s.engine->SetListener(nullptr);
-    s.game.reset();
-    s.Start();
-  }
+  // The next launch on the same device.
+  void Restart() { s.Start(); }
 
   StartedGame s;
 };
@@ -114,13 +110,13 @@ TEST_F(NavigationTest, TheFlagsFollowTheLastDealAndTheMostRounds) {
 }
 
 TEST_F(NavigationTest, TheLobbyIsBuiltWithTheFlagsOfTheStore) {
-  s.platform.Preferences().SetInt("LastPlayedGame", 5);
-  s.platform.Preferences().SetString("GamePlayed", "0|0|0|2|0|0|0|2");
+  EXPECT_TRUE(s.platform.Preferences().SetInt("LastPlayedGame", 5));
+  EXPECT_TRUE(s.platform.Preferences().SetString("GamePlayed", "0|0|0|2|0|0|0|2"));
   Game& g = s.Start();
   EXPECT_EQ(FlagTile(g.lastPlayedFlag), 5);
   EXPECT_EQ(FlagTile(g.mostPlayedFlag), 3);
   // On the same tile both overlap and MOST PLAYED, attached later, draws over LAST PLAYED.
-  s.platform.Preferences().SetInt("LastPlayedGame", 3);
+  EXPECT_TRUE(s.platform.Preferences().SetInt("LastPlayedGame", 3));
   Restart();
   Game& again = *s.game;
   ASSERT_EQ(FlagTile(again.lastPlayedFlag), 3);
@@ -145,13 +141,8 @@ TEST_F(NavigationTest, ReturningToTheLobbyRollsTheBannerAndTheRatingPrompt) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    s.platform.Preferences().SetInt(kOpenCount.name, c.openCount);
-    s.platform.Preferences().SetInt(kPlayCount.name, c.playCount);
-    if (s.game) {
-      s.engine->StopAllRoutines();
-      s.engine->SetListener(nullptr);
-      s.game.reset();
-    }
+    EXPECT_TRUE(s.platform.Preferences().SetInt(kOpenCount.name, c.openCount));
+    EXPECT_TRUE(s.platform.Preferences().SetInt(kPlayCount.name, c.playCount));
     Game& g = s.Start();
     g.OnGame(0);
     s.Step();

@@ -59,17 +59,13 @@ class PayoutTest : public test::TableFixture {
     driver->Step();
     Object* ok = engine->FindByPath("GameView/BG#1/Popup/Ok");
     ASSERT_NE(ok, nullptr);
-    const Vec2 at = ok->WorldTransform().Apply({0, 0});
-    engine->Pointers().Queue({PointerInput::Type::Down, 1, at, true});
-    driver->Step();
-    engine->Pointers().Queue({PointerInput::Type::Up, 1, at, true});
-    driver->Step();
+    ASSERT_TRUE(GameHarness::Tap(ok));
   }
 };
 
 TEST_F(PayoutTest, FiftyHandsWithThreeTwoPairsAndAFlushPaySixty) {
   Settings(50, 5);
-  WritePreference(Prefs(), kIsAutoHold, false);
+  EXPECT_TRUE(WritePreference(Prefs(), kIsAutoHold, false));
   Start();
   std::vector<Hand> hands = Hands(50);
   hands[1] = kTwoPair;
@@ -126,7 +122,7 @@ TEST_F(PayoutTest, RoyalFlushPaysMoreAtTheMaximumBet) {
 
 TEST_F(PayoutTest, ARoundWithoutAWinStillCounts) {
   Settings(5, 5);
-  WritePreference(Prefs(), kPlayCount, 3);
+  EXPECT_TRUE(WritePreference(Prefs(), kPlayCount, 3));
   Start();
   PlayRound(Hands(5));
   EXPECT_EQ(game->_win, 0);
@@ -204,7 +200,7 @@ TEST_F(PayoutTest, ANewDealOrPickBlanksAWinStillCountingAndStopsItsLoop) {
   for (const Case& c : {Case{"DealButton", rules::RoundState::kHolding},
                         Case{"DoubleButton", rules::RoundState::kPicking}}) {
     SCOPED_TRACE(c.button);
-    WritePreference(Prefs(), kIsAutoHold, false);
+    EXPECT_TRUE(WritePreference(Prefs(), kIsAutoHold, false));
     Settings(3, 5);
     Start();
     std::vector<Hand> hands = Hands(3);
@@ -262,8 +258,8 @@ TEST_F(PayoutTest, TwentyFiveHandsShowOnlyTheFirstHandsName) {
 TEST_F(PayoutTest, SignedInRoundsReportScoreAchievementsAndRoundsPlayed) {
   Settings(3, 5);
   // Four rounds already played elsewhere: this round is the fifth.
-  WritePreference(Prefs(), kGamePlayed, std::string_view("0|||4"));
-  WritePreference(Prefs(), kWinTotal, std::int64_t{1000});
+  EXPECT_TRUE(WritePreference(Prefs(), kGamePlayed, std::string_view("0|||4")));
+  EXPECT_TRUE(WritePreference(Prefs(), kWinTotal, std::int64_t{1000}));
   Start();
   platform.GameServices().SetSignedIn(true);
   PlayRound({kFlush, kTwoPair, kNothing});
@@ -358,10 +354,10 @@ TEST_F(PayoutTest, TheNextStoredSaveCarriesTheClockOfABonusWhoseSaveFailed) {
 // the player can still deal.
 TEST_F(PayoutTest, WinsAtTheCeilingSaturate) {
   Settings(3, 5);
-  Prefs().SetLong("Cash", kMaxCoins - 10);
+  EXPECT_TRUE(Prefs().SetLong("Cash", kMaxCoins - 10));
   ASSERT_TRUE(
       platform.Files().Replace(Folder::Data, kCashFileName, EncodeCashFile(kMaxCoins - 10)));
-  Prefs().SetLong("WinTotal", kMaxCoins - 5);
+  EXPECT_TRUE(Prefs().SetLong("WinTotal", kMaxCoins - 5));
   Start();
   ASSERT_EQ(game->_cash, kMaxCoins - 10);
   std::vector<Hand> hands = Hands(3);

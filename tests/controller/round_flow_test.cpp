@@ -56,7 +56,7 @@ class RoundFlowTest : public test::TableFixture {
 };
 
 TEST_F(RoundFlowTest, AWholeRoundDebitsRevealsHoldsDrawsAndPays) {
-  WritePreference(Prefs(), kIsAutoHold, false);
+  EXPECT_TRUE(WritePreference(Prefs(), kIsAutoHold, false));
   Settings(7, 5);
   Start();
   EXPECT_EQ(Text("CreditText"), "CREDIT: 6000");
@@ -156,7 +156,7 @@ TEST_F(RoundFlowTest, RevealPacingFollowsTheSpeed) {
 TEST_F(RoundFlowTest, NotEnoughCreditShowsTheDialogAndDebitsNothing) {
   // 50 hands at bet 5 need 250 credits; 1,249 coins at 5 a credit are 249.
   Settings(50, 5);
-  WritePreference(Prefs(), kCash, std::int64_t{1249});
+  EXPECT_TRUE(WritePreference(Prefs(), kCash, std::int64_t{1249}));
   Start();
   ASSERT_EQ(game->_credit, 249);
   Tap("DealButton");
@@ -176,29 +176,22 @@ TEST_F(RoundFlowTest, NotEnoughCreditShowsTheDialogAndDebitsNothing) {
   Key(Key::Space);
   EXPECT_EQ(engine->FindByPath("GameView/BG#2"), nullptr);
   driver->Step();
-  engine->Pointers().Queue(
-      {PointerInput::Type::Down, 1, popup->Find("Cancel")->WorldTransform().Apply({0, 0}), true});
+  ASSERT_TRUE(GameHarness::Tap(popup->Find("Cancel")));
   driver->Step();
-  engine->Pointers().Queue(
-      {PointerInput::Type::Up, 1, popup->Find("Cancel")->WorldTransform().Apply({0, 0}), true});
-  driver->Step(2);
   EXPECT_EQ(engine->FindByPath("GameView/BG#1"), nullptr);
   EXPECT_EQ(game->_state, rules::RoundState::kReady);
 }
 
 TEST_F(RoundFlowTest, GetCoinsAndPlusOpenTheCoinScreen) {
   Settings(50, 5);
-  WritePreference(Prefs(), kCash, std::int64_t{1249});
+  EXPECT_TRUE(WritePreference(Prefs(), kCash, std::int64_t{1249}));
   Start();
   Tap("DealButton");
   Object* ok = engine->FindByPath("GameView/BG#1/Popup/Ok");
   ASSERT_NE(ok, nullptr);
   EXPECT_FALSE(game->IsShopViewBuilt());
-  const Vec2 at = ok->WorldTransform().Apply({0, 0});
-  engine->Pointers().Queue({PointerInput::Type::Down, 1, at, true});
+  ASSERT_TRUE(GameHarness::Tap(ok));
   driver->Step();
-  engine->Pointers().Queue({PointerInput::Type::Up, 1, at, true});
-  driver->Step(2);
   EXPECT_TRUE(game->IsShopViewBuilt());
   EXPECT_TRUE(game->shopView->ActiveSelf());
   EXPECT_EQ(engine->FindByPath("GameView/BG#1"), nullptr);
@@ -219,7 +212,7 @@ TEST_F(RoundFlowTest, TheDebitIsHandsTimesBetTimesDenomination) {
 
 TEST_F(RoundFlowTest, BetPressesCycleBetweenRoundsOnly) {
   Settings(7, 5);
-  WritePreference(Prefs(), kIsAutoHold, false);
+  EXPECT_TRUE(WritePreference(Prefs(), kIsAutoHold, false));
   Start();
   // 5 -> 1 -> 2 -> 3 -> 4 -> 5, the pay table and total following.
   for (const int bet : {1, 2, 3, 4, 5}) {
@@ -245,7 +238,7 @@ TEST_F(RoundFlowTest, BetPressesCycleBetweenRoundsOnly) {
 
 TEST_F(RoundFlowTest, ABetPressAfterAWinHidesDouble) {
   Settings(3, 5);
-  WritePreference(Prefs(), kIsAutoHold, false);
+  EXPECT_TRUE(WritePreference(Prefs(), kIsAutoHold, false));
   Start();
   stacked->Want(kJacks);
   DealAndWait();
@@ -316,7 +309,7 @@ TEST_F(RoundFlowTest, TheHoldHintShowsForTheFirstTenRounds) {
   };
   for (const Case c : {Case{0, true}, Case{10, true}, Case{11, false}}) {
     SCOPED_TRACE(c.playCount);
-    WritePreference(Prefs(), kPlayCount, c.playCount);
+    EXPECT_TRUE(WritePreference(Prefs(), kPlayCount, c.playCount));
     Settings(3, 1);
     Start();
     stacked->Want(kNothing);
@@ -390,7 +383,7 @@ TEST_F(RoundFlowTest, IdleMessagesAt180AndEvery120Frames) {
   }
   // A deal hides it and stops the count; the cycle goes on from where it was.
   stacked->Want(kNothing);
-  WritePreference(Prefs(), kIsAutoHold, false);
+  EXPECT_TRUE(WritePreference(Prefs(), kIsAutoHold, false));
   DealAndWait();
   EXPECT_FALSE(Shown("IdleBoard"));
   EXPECT_EQ(game->timer_idle, 0);
@@ -413,7 +406,7 @@ TEST_F(RoundFlowTest, SpeedCyclesAndIsStored) {
 
 TEST_F(RoundFlowTest, ShortcutsDoWhatTheirControlsDo) {
   Settings(3, 5);
-  WritePreference(Prefs(), kIsAutoHold, false);
+  EXPECT_TRUE(WritePreference(Prefs(), kIsAutoHold, false));
   Start();
   Key(Key::B);
   EXPECT_EQ(game->_bet, 1);

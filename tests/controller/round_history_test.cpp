@@ -26,7 +26,7 @@ class RoundHistoryTest : public test::TableFixture {
 
 // Three hands at bet 5: the aces held, each hand drawing its own three cards.
 TEST_F(RoundHistoryTest, APlayedRoundIsRecordedWithItsCardsHoldsAndPays) {
-  WritePreference(Prefs(), kIsAutoHold, false);
+  EXPECT_TRUE(WritePreference(Prefs(), kIsAutoHold, false));
   Settings(3, 5, 25);
   Start();
   const std::vector<int> dealt{C(1, 14), C(3, 6), C(2, 14), C(4, 9), C(1, 3)};
@@ -68,7 +68,7 @@ TEST_F(RoundHistoryTest, APlayedRoundIsRecordedWithItsCardsHoldsAndPays) {
 }
 
 TEST_F(RoundHistoryTest, PicksAreAddedToTheirRoundWithTheCashTheyLeft) {
-  WritePreference(Prefs(), kIsAutoHold, false);
+  EXPECT_TRUE(WritePreference(Prefs(), kIsAutoHold, false));
   Settings(5, 2);
   Start();
   stacked->Want({C(1, 5), C(2, 5), C(3, 9), C(4, 9), C(1, 13)});
@@ -99,7 +99,7 @@ TEST_F(RoundHistoryTest, PicksAreAddedToTheirRoundWithTheCashTheyLeft) {
 // The money is stored first and whatever the history does: a refused write loses the round's
 // record, logs it, and leaves the cash exactly as it would have been.
 TEST_F(RoundHistoryTest, AFailedHistoryWriteNeverTouchesTheMoney) {
-  WritePreference(Prefs(), kIsAutoHold, false);
+  EXPECT_TRUE(WritePreference(Prefs(), kIsAutoHold, false));
   Settings(5, 2);
   Start();
   History().SetFailing(true);

@@ -44,18 +44,13 @@ class SaveFailureTest : public test::TableFixture {
       for (std::size_t i = 0; i < object.ChildCount(); ++i) walk(*object.Child(i));
     };
     walk(*engine->FindByPath("GameView"));
-    ASSERT_NE(ok, nullptr);
-    const Vec2 at = ok->WorldTransform().Apply({0, 0});
-    engine->Pointers().Queue({PointerInput::Type::Down, 1, at, true});
-    driver->Step();
-    engine->Pointers().Queue({PointerInput::Type::Up, 1, at, true});
-    driver->Step();
+    ASSERT_TRUE(GameHarness::Tap(ok));
     driver->Step();  // the dimmer goes at the end of the frame
   }
 };
 
 TEST_F(SaveFailureTest, AFailedRoundSaveIsShownOnceAndRetriedAtTheNextSave) {
-  WritePreference(Prefs(), kIsAutoHold, false);
+  EXPECT_TRUE(WritePreference(Prefs(), kIsAutoHold, false));
   Game& g = Start();
   EXPECT_EQ(Visible(kTitle), 0);
 
@@ -100,7 +95,7 @@ TEST_F(SaveFailureTest, FailingFromTheStartIsShownOverTheFirstScreen) {
 }
 
 TEST_F(SaveFailureTest, SavesThatWorkShowNothing) {
-  WritePreference(Prefs(), kIsAutoHold, false);
+  EXPECT_TRUE(WritePreference(Prefs(), kIsAutoHold, false));
   Start();
   for (int round = 0; round < 2; ++round) {
     DealAndWait();

@@ -15,6 +15,7 @@
 #include "money/money.hpp"
 #include "services/timed_audio.hpp"
 #include "settings/preference_keys.hpp"
+#include "support/game_harness.hpp"
 
 namespace cw {
 namespace {
@@ -27,34 +28,21 @@ DateTime Now() {
 // A game on the recording fakes, started the way the app starts it: the four roots first, then
 // the game attached (early start-up), then the first frame (main start-up). Clips load without
 // files, so each is one second long.
-class StartupTest : public ::testing::Test {
+class StartupTest : public ::testing::Test, public test::HeadlessFakes, public test::GameHarness {
  protected:
-  StartupTest() : platform(kReferenceScreen, "/nonexistent-assets") {
+  StartupTest()
+      : test::HeadlessFakes(kReferenceScreen, "/nonexistent-assets"), test::GameHarness(platform) {
     platform.Clock().SetUtcNow(Now());
   }
   ~StartupTest() override { Stop(); }
 
+  // Attached, before the first frame.
   void Create() {
-    Stop();
-    engine = std::make_unique<Engine>();
-    for (const char* name : {"GameView", "MainView", "ShopView", "BannerView"}) {
-      engine->CreateObject(name)->SetSize({640, 1136});
-    }
-    game = std::make_unique<Game>(*engine, platform.Services());
-    engine->SetListener(game.get());
-    driver = std::make_unique<FrameDriver>(*engine);
+    test::HarnessStart start;
+    start.firstFrame = false;
+    static_cast<void>(GameHarness::Start(std::move(start)));
   }
-  Game& Start() {
-    Create();
-    driver->Step();
-    return *game;
-  }
-  void Stop() {
-    if (engine) engine->SetListener(nullptr);
-    driver.reset();
-    game.reset();
-    engine.reset();
-  }
+  Game& Start() { return GameHarness::Start(); }
 
   MemoryPreferences& Prefs() { return platform.Preferences(); }
   MemoryFiles& Files() { return platform.Files(); }
@@ -72,11 +60,6 @@ class StartupTest : public ::testing::Test {
     if (!read) return std::nullopt;
     return read.cash;
   }
-
-  HeadlessPlatform platform;
-  std::unique_ptr<Engine> engine;
-  std::unique_ptr<Game> game;
-  std::unique_ptr<FrameDriver> driver;
 };
 
 // Preferences that note every set with the depth of the batches open around it.
@@ -248,16 +231,16 @@ TEST_F(StartupTest, TablesAndRootsAreReady) {
 }
 
 TEST_F(StartupTest, StoredSettingsAreRead) {
-  Prefs().SetString("isSound", "false");
-  Prefs().SetString("isAmbient", " FALSE ");
-  Prefs().SetString("isAutoHold", "maybe");  // not a boolean: the default
-  Prefs().SetString("isReview1.5.3", "true");
-  Prefs().SetLong("Denom", 100);
-  Prefs().SetInt("Speed", 2);
-  Prefs().SetInt("Bet", 3);
-  Prefs().SetInt("Hand", 50);
-  Prefs().SetLong("Cash", 12345);
-  Prefs().SetInt("OpenCount", 41);
+  EXPECT_TRUE(Prefs().SetString("isSound", "false"));
+  EXPECT_TRUE(Prefs().SetString("isAmbient", " FALSE "));
+  EXPECT_TRUE(Prefs().SetString("isAutoHold", "maybe"));  // not a boolean: the default
+  EXPECT_TRUE(Prefs().SetString("isReview1.5.3", "true"));
+  EXPECT_TRUE(Prefs().SetLong("Denom", 100));
+  EXPECT_TRUE(Prefs().SetInt("Speed", 2));
+  EXPECT_TRUE(Prefs().SetInt("Bet", 3));
+  EXPECT_TRUE(Prefs().SetInt("Hand", 50));
+  EXPECT_TRUE(Prefs().SetLong("Cash", 12345));
+  EXPECT_TRUE(Prefs().SetInt("OpenCount", 41));
   const Game& g = Start();
   EXPECT_FALSE(g.isSound);
   EXPECT_FALSE(g.isAmbient);
@@ -285,7 +268,7 @@ TEST_F(StartupTest, CreditsFollowCashAndDenomination) {
   };
   for (const Case& c : cases) {
     PutFile(kCashFileName, EncodeCashFile(c.cash));
-    Prefs().SetLong("Denom", c.denom);
+    EXPECT_TRUE(Prefs().SetLong("Denom", c.denom));
     const Game& g = Start();
     EXPECT_EQ(g._cash, c.cash);
     EXPECT_EQ(g._denom, c.denom);
@@ -296,7 +279,7 @@ TEST_F(StartupTest, CreditsFollowCashAndDenomination) {
 // No offered denomination is 0 or negative; such a stored value would divide by zero.
 TEST_F(StartupTest, ABrokenDenominationFallsBackToTheDefault) {
   for (const std::int64_t stored : {std::int64_t{0}, std::int64_t{-5}}) {
-    Prefs().SetLong("Denom", stored);
+    EXPECT_TRUE(Prefs().SetLong("Denom", stored));
     const Game& g = Start();
     EXPECT_EQ(g._denom, 5);
     EXPECT_EQ(g._credit, 6000);
@@ -362,14 +345,12 @@ TEST_F(StartupTest, CashSources) {
     if (c.legacy) {
       ASSERT_TRUE(fresh.Files().Replace(Folder::Data, kLegacyCashFileName, *c.legacy));
     }
-    if (c.cashKey) fresh.Preferences().SetLong("Cash", *c.cashKey);
+    if (c.cashKey) {
+      EXPECT_TRUE(fresh.Preferences().SetLong("Cash", *c.cashKey));
+    }
     {
-      Engine e;
-      Game g(e, fresh.Services());
-      e.SetListener(&g);
-      FrameDriver(e).Step();
-      e.SetListener(nullptr);
-      EXPECT_EQ(g._cash, c.cash);
+      test::GameHarness run(fresh);
+      EXPECT_EQ(run.Start()._cash, c.cash);
     }
     const auto file = fresh.Files().ReadAll(Folder::Data, kCashFileName);
     ASSERT_TRUE(file.has_value());
@@ -399,7 +380,7 @@ TEST_F(StartupTest, LaterStartsReadOnlyTheNewFile) {
   EXPECT_EQ(FileCash(kCashFileName), 12345);
   // Whatever the legacy file and "Cash" say now, the new file decides.
   PutFile(kLegacyCashFileName, EncodeLegacyCashFile(99));
-  Prefs().SetLong("Cash", 1);
+  EXPECT_TRUE(Prefs().SetLong("Cash", 1));
   EXPECT_EQ(Start()._cash, 12345);
   EXPECT_EQ(Prefs().GetInt("OpenCount", -1), 2);
   EXPECT_EQ(FileCash(kLegacyCashFileName), 99);
@@ -427,15 +408,13 @@ TEST_F(StartupTest, ADifferenceOfTheTwoCopiesIsSettledAndWrittenToBoth) {
     HeadlessPlatform fresh(kReferenceScreen, "/nonexistent-assets");
     fresh.Clock().SetUtcNow(Now());
     ASSERT_TRUE(fresh.Files().Replace(Folder::Data, kCashFileName, EncodeCashFile(c.file)));
-    fresh.Preferences().SetLong("Cash", c.cashKey);
-    if (c.before) fresh.Preferences().SetLong("CashBefore", *c.before);
+    EXPECT_TRUE(fresh.Preferences().SetLong("Cash", c.cashKey));
+    if (c.before) {
+      EXPECT_TRUE(fresh.Preferences().SetLong("CashBefore", *c.before));
+    }
     {
-      Engine e;
-      Game g(e, fresh.Services());
-      e.SetListener(&g);
-      FrameDriver(e).Step();
-      e.SetListener(nullptr);
-      EXPECT_EQ(g._cash, c.cash);
+      test::GameHarness run(fresh);
+      EXPECT_EQ(run.Start()._cash, c.cash);
     }
     const auto file = fresh.Files().ReadAll(Folder::Data, kCashFileName);
     ASSERT_TRUE(file.has_value());
@@ -457,11 +436,11 @@ TEST_F(StartupTest, ASaveWhoseFileWasNotReplacedIsFinishedByTheNextStart) {
   EXPECT_EQ(FileCash(kCashFileName), 31234);
   // A hand-edited "Cash" afterwards is not a save cut short: the file decides, also after a save
   // that found the file already holding the cash.
-  Prefs().SetLong("Cash", 5);
+  EXPECT_TRUE(Prefs().SetLong("Cash", 5));
   EXPECT_EQ(Start()._cash, 31234);
   EXPECT_EQ(Prefs().GetLong("Cash", -1), 31234);
   game->SaveCash(true);
-  Prefs().SetLong("Cash", 6);
+  EXPECT_TRUE(Prefs().SetLong("Cash", 6));
   EXPECT_EQ(Start()._cash, 31234);
 }
 
@@ -481,7 +460,7 @@ TEST_F(StartupTest, LeftoversOfTheCashFilesReplaceAreRemoved) {
 }
 
 TEST_F(StartupTest, ADamagedFileIsKeptAsideOnEveryStartItHappens) {
-  Prefs().SetLong("Cash", 2500);
+  EXPECT_TRUE(Prefs().SetLong("Cash", 2500));
   const std::vector<std::uint8_t> first = {1, 2, 3};
   const std::vector<std::uint8_t> second = {4, 5, 6};
   PutFile(kCashFileName, first);
@@ -513,7 +492,7 @@ TEST_F(StartupTest, GamePlayedIsReadIntoTheCounts) {
   };
   for (const Case& c : cases) {
     if (c.stored) {
-      Prefs().SetString("GamePlayed", *c.stored);
+      EXPECT_TRUE(Prefs().SetString("GamePlayed", *c.stored));
     }
     const Game& g = Start();
     std::vector<int> expected = c.head;
@@ -535,7 +514,9 @@ TEST_F(StartupTest, BonusTimeIsReadAndWrittenBack) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.stored.value_or("(missing)"));
-    if (c.stored) Prefs().SetString("BonusTime", *c.stored);
+    if (c.stored) {
+      EXPECT_TRUE(Prefs().SetString("BonusTime", *c.stored));
+    }
     const Game& g = Start();
     EXPECT_EQ(g.bonusTime, c.bonus);
     EXPECT_EQ(g.ticks, Now().Ticks());
@@ -572,7 +553,7 @@ std::vector<AudioRecord> EffectCalls(const RecordingAudio& audio) {
 }
 
 TEST_F(StartupTest, PlaySoundIsSilentWithSoundOff) {
-  Prefs().SetString("isSound", "False");
+  EXPECT_TRUE(Prefs().SetString("isSound", "False"));
   Game& g = Start();
   platform.Audio().ClearRecords();
   g.PlaySound(g.buttonSound, 1.0f, 0.0f);
@@ -628,7 +609,7 @@ class VoiceAudio final : public TimedAudio {
     bool loop;
   };
 
-  AudioClipPtr LoadClip(std::string_view path) override {
+  [[nodiscard]] AudioClipPtr LoadClip(std::string_view path) override {
     return std::make_shared<AudioClip>(std::string(path), 1.0);
   }
   std::vector<Voice> voices;
@@ -655,16 +636,17 @@ class VoiceAudio final : public TimedAudio {
   };
 };
 
-class SoundTimingTest : public ::testing::Test {
+class SoundTimingTest : public ::testing::Test,
+                        public test::HeadlessFakes,
+                        public test::GameHarness {
  protected:
-  SoundTimingTest() : services(fakes.Services().WithAudio(audio)) {}
-  ~SoundTimingTest() override { engine.SetListener(nullptr); }
+  SoundTimingTest() : test::GameHarness(platform), services(fakes.Services().WithAudio(audio)) {}
+  ~SoundTimingTest() override { Stop(); }
 
   Game& Start() {
-    game = std::make_unique<Game>(engine, services);
-    engine.SetListener(game.get());
-    driver.Step();
-    return *game;
+    test::HarnessStart start;
+    start.services = &services;
+    return GameHarness::Start(std::move(start));
   }
   std::vector<VoiceAudio::Voice> VoicesOf(std::string_view source) const {
     std::vector<VoiceAudio::Voice> found;
@@ -674,21 +656,18 @@ class SoundTimingTest : public ::testing::Test {
     return found;
   }
 
-  HeadlessPlatform fakes;
+  HeadlessPlatform& fakes = platform;
   VoiceAudio audio;
   Platform services;
-  Engine engine;
-  FrameDriver driver{engine};
-  std::unique_ptr<Game> game;
 };
 
 constexpr double kFrame = 1.0 / 60.0;
 
 TEST_F(SoundTimingTest, AmbientLoopStartsHalfASecondIntoTheRun) {
   Game& g = Start();
-  driver.StepSeconds(0.45);
+  driver->StepSeconds(0.45);
   EXPECT_TRUE(VoicesOf("ambientSource").empty());
-  driver.StepSeconds(0.1);
+  driver->StepSeconds(0.1);
   const auto voices = VoicesOf("ambientSource");
   ASSERT_EQ(voices.size(), 1u);
   EXPECT_GE(voices[0].time, 0.5 - 1e-9);
@@ -697,27 +676,27 @@ TEST_F(SoundTimingTest, AmbientLoopStartsHalfASecondIntoTheRun) {
   EXPECT_TRUE(voices[0].loop);
   EXPECT_FLOAT_EQ(voices[0].volume, 0.15f);
   // A loop keeps sounding past its clip's length.
-  driver.StepSeconds(3.0);
+  driver->StepSeconds(3.0);
   EXPECT_TRUE(g.ambientSource->IsPlaying());
   EXPECT_EQ(VoicesOf("ambientSource").size(), 1u);
 }
 
 TEST_F(SoundTimingTest, AmbientStaysQuietWhenOff) {
-  fakes.Preferences().SetString("isAmbient", "False");
+  EXPECT_TRUE(fakes.Preferences().SetString("isAmbient", "False"));
   Game& g = Start();
-  driver.StepSeconds(2.0);
+  driver->StepSeconds(2.0);
   EXPECT_TRUE(VoicesOf("ambientSource").empty());
   EXPECT_FALSE(g.ambientSource->IsPlaying());
 }
 
 TEST_F(SoundTimingTest, DelayedEffectStartsAfterItsDelay) {
   Game& g = Start();
-  driver.StepSeconds(1.0);
-  const double askedAt = engine.Time();
+  driver->StepSeconds(1.0);
+  const double askedAt = engine->Time();
   g.PlaySound(g.dealSound, 0.2f, 0.25f);
-  driver.StepSeconds(0.2);
+  driver->StepSeconds(0.2);
   EXPECT_TRUE(VoicesOf("audioSource").empty());
-  driver.StepSeconds(0.1);
+  driver->StepSeconds(0.1);
   const auto voices = VoicesOf("audioSource");
   ASSERT_EQ(voices.size(), 1u);
   EXPECT_EQ(voices[0].clip, "Sounds/deal");
@@ -728,11 +707,11 @@ TEST_F(SoundTimingTest, DelayedEffectStartsAfterItsDelay) {
 }
 
 TEST_F(SoundTimingTest, EffectsAreSilentWithSoundOff) {
-  fakes.Preferences().SetString("isSound", "False");
+  EXPECT_TRUE(fakes.Preferences().SetString("isSound", "False"));
   Game& g = Start();
   g.PlaySound(g.buttonSound, 1.0f, 0.0f);
   g.PlaySound(g.dealSound, 1.0f, 0.1f);
-  driver.StepSeconds(0.5);
+  driver->StepSeconds(0.5);
   EXPECT_TRUE(VoicesOf("audioSource").empty());
   // The ambient loop has its own switch.
   EXPECT_EQ(VoicesOf("ambientSource").size(), 1u);

@@ -20,25 +20,36 @@ TEST_F(StoredValuesTest, OutOfRangeSettingsStartWithTheDefaultAndALogLine) {
     const char* logged;  // the key, as the log line names it
   };
   const Case cases[] = {
-      {"Hand=-1", [](MemoryPreferences& p) { p.SetInt("Hand", -1); }, "\"Hand\" holds -1"},
-      {"Hand=0", [](MemoryPreferences& p) { p.SetInt("Hand", 0); }, "\"Hand\" holds 0"},
-      {"Hand=4", [](MemoryPreferences& p) { p.SetInt("Hand", 4); }, "\"Hand\" holds 4"},
-      {"Hand=51", [](MemoryPreferences& p) { p.SetInt("Hand", 51); }, "\"Hand\" holds 51"},
-      {"Hand=INT32_MAX", [](MemoryPreferences& p) { p.SetInt("Hand", INT32_MAX); },
+      {"Hand=-1", [](MemoryPreferences& p) { EXPECT_TRUE(p.SetInt("Hand", -1)); },
+       "\"Hand\" holds -1"},
+      {"Hand=0", [](MemoryPreferences& p) { EXPECT_TRUE(p.SetInt("Hand", 0)); },
+       "\"Hand\" holds 0"},
+      {"Hand=4", [](MemoryPreferences& p) { EXPECT_TRUE(p.SetInt("Hand", 4)); },
+       "\"Hand\" holds 4"},
+      {"Hand=51", [](MemoryPreferences& p) { EXPECT_TRUE(p.SetInt("Hand", 51)); },
+       "\"Hand\" holds 51"},
+      {"Hand=INT32_MAX", [](MemoryPreferences& p) { EXPECT_TRUE(p.SetInt("Hand", INT32_MAX)); },
        "\"Hand\" holds 2147483647"},
-      {"Bet=-5", [](MemoryPreferences& p) { p.SetInt("Bet", -5); }, "\"Bet\" holds -5"},
-      {"Bet=0", [](MemoryPreferences& p) { p.SetInt("Bet", 0); }, "\"Bet\" holds 0"},
-      {"Bet=6", [](MemoryPreferences& p) { p.SetInt("Bet", 6); }, "\"Bet\" holds 6"},
-      {"Denom=3", [](MemoryPreferences& p) { p.SetLong("Denom", 3); }, "\"Denom\" holds 3"},
-      {"Denom=0", [](MemoryPreferences& p) { p.SetLong("Denom", 0); }, "\"Denom\" holds 0"},
-      {"Denom=-25", [](MemoryPreferences& p) { p.SetLong("Denom", -25); }, "\"Denom\" holds -25"},
-      {"Denom=INT64_MAX", [](MemoryPreferences& p) { p.SetLong("Denom", INT64_MAX); },
+      {"Bet=-5", [](MemoryPreferences& p) { EXPECT_TRUE(p.SetInt("Bet", -5)); },
+       "\"Bet\" holds -5"},
+      {"Bet=0", [](MemoryPreferences& p) { EXPECT_TRUE(p.SetInt("Bet", 0)); }, "\"Bet\" holds 0"},
+      {"Bet=6", [](MemoryPreferences& p) { EXPECT_TRUE(p.SetInt("Bet", 6)); }, "\"Bet\" holds 6"},
+      {"Denom=3", [](MemoryPreferences& p) { EXPECT_TRUE(p.SetLong("Denom", 3)); },
+       "\"Denom\" holds 3"},
+      {"Denom=0", [](MemoryPreferences& p) { EXPECT_TRUE(p.SetLong("Denom", 0)); },
+       "\"Denom\" holds 0"},
+      {"Denom=-25", [](MemoryPreferences& p) { EXPECT_TRUE(p.SetLong("Denom", -25)); },
+       "\"Denom\" holds -25"},
+      {"Denom=INT64_MAX", [](MemoryPreferences& p) { EXPECT_TRUE(p.SetLong("Denom", INT64_MAX)); },
        "\"Denom\" holds 9223372036854775807"},
-      {"Speed=0", [](MemoryPreferences& p) { p.SetInt("Speed", 0); }, "\"Speed\" holds 0"},
-      {"Speed=5", [](MemoryPreferences& p) { p.SetInt("Speed", 5); }, "\"Speed\" holds 5"},
-      {"isAutoHold=maybe", [](MemoryPreferences& p) { p.SetString("isAutoHold", "maybe"); },
+      {"Speed=0", [](MemoryPreferences& p) { EXPECT_TRUE(p.SetInt("Speed", 0)); },
+       "\"Speed\" holds 0"},
+      {"Speed=5", [](MemoryPreferences& p) { EXPECT_TRUE(p.SetInt("Speed", 5)); },
+       "\"Speed\" holds 5"},
+      {"isAutoHold=maybe",
+       [](MemoryPreferences& p) { EXPECT_TRUE(p.SetString("isAutoHold", "maybe")); },
        "\"isAutoHold\" holds \"maybe\""},
-      {"OpenCount=-7", [](MemoryPreferences& p) { p.SetInt("OpenCount", -7); },
+      {"OpenCount=-7", [](MemoryPreferences& p) { EXPECT_TRUE(p.SetInt("OpenCount", -7)); },
        "\"OpenCount\" holds -7"},
   };
   for (const Case& c : cases) {
@@ -46,7 +57,7 @@ TEST_F(StoredValuesTest, OutOfRangeSettingsStartWithTheDefaultAndALogLine) {
     Prefs() = MemoryPreferences();
     static_cast<void>(platform.Files().Remove(Folder::Data, "playerinfolong.dat"));
     platform.Log().Clear();
-    WritePreference(Prefs(), kIsAutoHold, false);
+    EXPECT_TRUE(WritePreference(Prefs(), kIsAutoHold, false));
     c.store(Prefs());
     Game& g = Start();
     EXPECT_EQ(g._hand, 7);

@@ -238,5 +238,17 @@ TEST_F(ObjectTest, GetComponentFindsDerivedAndParents) {
   EXPECT_EQ(&probe->GetObject(), parent);
 }
 
+#ifndef NDEBUG
+TEST_F(ObjectTest, IndexingPastTheEndIsAProgrammerError) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  Object* parent = engine.CreateObject("P");
+  parent->CreateChild("Only");
+  EXPECT_EQ(parent->Child(0)->Name(), "Only");
+  EXPECT_DEATH(parent->Child(1), "object.hpp:[0-9]+: assertion failed: index < _children.size");
+  EXPECT_DEATH(parent->ComponentAt(0), "assertion failed: index < _components.size");
+  EXPECT_DEATH(engine.Root(engine.RootCount()), "assertion failed: index < _roots.size");
+}
+#endif
+
 }  // namespace
 }  // namespace cw

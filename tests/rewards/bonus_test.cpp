@@ -24,11 +24,18 @@ class BonusTest : public ::testing::Test {
  protected:
   // Starts with "BonusTime" at StartTime() + `ahead`, so the countdown shows `ahead`.
   Game& StartWithBonusIn(std::int64_t aheadTicks) {
-    s.platform.Preferences().SetString("BonusTime", StartTime().AddTicks(aheadTicks).ToText());
+    EXPECT_TRUE(
+        s.platform.Preferences().SetString("BonusTime", StartTime().AddTicks(aheadTicks).ToText()));
     Game& g = s.Start();
     return g;
   }
   std::string MainText() const { return s.game->bonusText_main->Text(); }
+
+  // The first table, opened from the lobby as a player opens it.
+  void OpenTable() {
+    ASSERT_TRUE(s.Tap("MainView/BG/Safe Box/ScrollView/GameListPanel/Game0"));
+    ASSERT_TRUE(s.game->isPlaying);
+  }
 
   StartedGame s;
 };
@@ -171,8 +178,8 @@ class CreepingClock final : public IClock {
 };
 
 TEST_F(BonusTest, CollectingPaysFiveHundredCoinsAndStartsFourHours) {
-  s.platform.Preferences().SetLong("Denom", 25);
-  s.platform.Preferences().SetLong("Cash", 30010);
+  EXPECT_TRUE(s.platform.Preferences().SetLong("Denom", 25));
+  EXPECT_TRUE(s.platform.Preferences().SetLong("Cash", 30010));
   CreepingClock clock(s.platform.Clock());
   Platform creeping = s.platform.Services().WithClock(clock);
   Game& g = s.Start(&creeping);
@@ -239,13 +246,11 @@ TEST_F(BonusTest, ATapWhileCountingDownChangesNothing) {
 TEST_F(BonusTest, CollectingAtATableUpdatesItsMetersToo) {
   Game& g = s.Start();
   s.AdvanceClock(1);
-  Object* table = s.engine->CreateObject("Table", s.Find("GameView"));
-  Object* cash = s.engine->CreateObject("Cash", table);
-  cash->AddComponent<Label>();
-  g.cashNumber = cash->AddComponent<Number>();
-  Object* credit = s.engine->CreateObject("Credit", table);
-  g.creditText = credit->AddComponent<Label>();
-  g._game = 0;
+  ASSERT_TRUE(s.Tap("MainView/BG/Safe Box/ScrollView/GameListPanel/Game0"));
+  s.StepSeconds(1);
+  ASSERT_TRUE(g.isPlaying);
+  ASSERT_NE(g.cashNumber.Get(), nullptr);
+  ASSERT_NE(g.creditText.Get(), nullptr);
   g.GetBonus();
   EXPECT_EQ(g.cashNumber->Counter().Number(), Game::CASH + 500);
   EXPECT_EQ(g.creditText->Text(), "CREDIT: " + std::to_string((Game::CASH + 500) / Game::DENOM));
@@ -257,10 +262,11 @@ TEST_F(BonusTest, CollectingAtATableUpdatesItsMetersToo) {
 TEST_F(BonusTest, APromptForATableLeftWithinItsWaitShowsOnlyOnTheLobby) {
   Game& g = s.Start();
   s.AdvanceClock(1);
-  g.isPlaying = true;  // a table opened
+  OpenTable();
   g.StartBonusPrompt(g.gameView);
   s.StepSeconds(1.0);
-  g.isPlaying = false;  // and left again
+  ASSERT_TRUE(s.Tap("GameView/BG/Safe Box/Lobby"));  // and left again
+  ASSERT_FALSE(g.isPlaying);
   g.StartBonusPrompt(g.mainView);
   s.StepSeconds(0.6);
   EXPECT_TRUE(s.Dialogs("GameView").empty());
@@ -275,7 +281,7 @@ TEST_F(BonusTest, APromptForATableLeftWithinItsWaitShowsOnlyOnTheLobby) {
 TEST_F(BonusTest, APromptAtTheTableShowsThere) {
   Game& g = s.Start();
   s.AdvanceClock(1);
-  g.isPlaying = true;
+  OpenTable();
   g.StartBonusPrompt(g.gameView);
   s.StepSeconds(1.6);
   ASSERT_EQ(s.Dialogs("GameView").size(), 1u);
@@ -287,7 +293,7 @@ TEST_F(BonusTest, TwoPromptsPendingShowOneDialog) {
   s.AdvanceClock(1);
   g.StartBonusPrompt(g.mainView);
   s.StepSeconds(0.5);
-  g.isPlaying = true;
+  OpenTable();
   g.StartBonusPrompt(g.gameView);
   s.StepSeconds(2);
   EXPECT_EQ(s.Dialogs("MainView").size() + s.Dialogs("GameView").size(), 1u);

@@ -103,7 +103,8 @@ TEST_F(CoinScreenTest, IsBuiltOnceAndLoadsItsRewardedAdOnce) {
 // While the bonus counts down, both bonus buttons show the countdown from the frame they are
 // built in, with the clock still in the start-up second.
 TEST_F(CoinScreenTest, TheBonusButtonsShowTheCountdownFromTheirFirstFrame) {
-  s.platform.Preferences().SetString("BonusTime", test::StartTime().AddHours(1).ToText());
+  EXPECT_TRUE(
+      s.platform.Preferences().SetString("BonusTime", test::StartTime().AddHours(1).ToText()));
   Game& g = Start();
   EXPECT_EQ(g.bonusText_main->Text(), "NEXT BONUS 1:00:00");
   g.OnShop();
@@ -130,7 +131,10 @@ TEST_P(ClosingTheCoinScreen, ShowsAnInterstitialOnlyInTheLobbyWithoutAnAdTriedAn
   Game& g = Start();
   FakeInterstitial* ad = LoadInterstitial();
   ASSERT_NE(ad, nullptr);
-  g.isPlaying = c.atTable;
+  if (c.atTable) {
+    ASSERT_TRUE(s.Tap("MainView/BG/Safe Box/ScrollView/GameListPanel/Game0"));
+    ASSERT_TRUE(g.isPlaying);
+  }
   g.OnShop();
   if (c.triedAd) {
     s.Tap("ShopView/Popup/FreeCoin");  // none ready: answered "not shown"
@@ -252,7 +256,7 @@ TEST_F(CoinScreenTest, AVideoThatPaysNothingSaysWhy) {
   ASSERT_TRUE(video.FinishLoad("Android_Rewarded"));
   s.Tap("ShopView/Popup/FreeCoin");
   ASSERT_EQ(video.ShowingPlacement(), "Android_Rewarded");
-  video.CompleteShow(ShowCompletionState::Skipped);
+  EXPECT_TRUE(video.CompleteShow(ShowCompletionState::Skipped));
   alertOnce("WATCH TO THE END TO EARN 50 COINS");
   EXPECT_TRUE(g.isWatchAd);
 
@@ -266,7 +270,7 @@ TEST_F(CoinScreenTest, AVideoThatPaysNothingSaysWhy) {
   ASSERT_TRUE(video.FinishLoad("Android_Rewarded"));
   s.Tap("ShopView/Popup/FreeCoin");
   EXPECT_EQ(video.ShowingPlacement(), "Android_Rewarded");
-  video.CompleteShow(ShowCompletionState::Completed);
+  EXPECT_TRUE(video.CompleteShow(ShowCompletionState::Completed));
   s.Step();
   ASSERT_EQ(s.Dialogs("ShopView").size(), 1u);
   EXPECT_EQ(StartedGame::TitleOf(s.Dialogs("ShopView")[0]), "COIN REWARDED");

@@ -185,16 +185,16 @@ class ThreadNotingCodec final : public IImageCodec {
  public:
   using IImageCodec::Decode;
   using IImageCodec::EncodeJpeg;
-  ImageDecodeResult Decode(std::span<const std::uint8_t> bytes,
-                           const ImageLimits& limits) const override {
+  [[nodiscard]] ImageDecodeResult Decode(std::span<const std::uint8_t> bytes,
+                                         const ImageLimits& limits) const override {
     Note();
     return _codec.Decode(bytes, limits);
   }
-  ImageEncodeResult EncodePng(const RgbaImage& image) const override {
+  [[nodiscard]] ImageEncodeResult EncodePng(const RgbaImage& image) const override {
     Note();
     return _codec.EncodePng(image);
   }
-  ImageEncodeResult EncodeJpeg(const RgbaImage& image, int quality) const override {
+  [[nodiscard]] ImageEncodeResult EncodeJpeg(const RgbaImage& image, int quality) const override {
     Note();
     return _codec.EncodeJpeg(image, quality);
   }

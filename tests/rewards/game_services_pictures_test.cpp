@@ -28,7 +28,7 @@ TEST(GameServicesPictures, LeaderboardAndAchievementsAfterSomeReports) {
       engine.Find("MainView")->AddComponent<Image>()->SetColor({0.04f, 0.30f, 0.14f, 1});
       client.Attach(engine, {640, 1136});
     };
-    fixture.fakes.Preferences().SetLong(kWinTotal.name, 1'234'567);
+    EXPECT_TRUE(fixture.fakes.Preferences().SetLong(kWinTotal.name, 1'234'567));
     Game& game = fixture.Start(nullptr, nullptr, &client);
     ASSERT_TRUE(host->Ready());
     const std::filesystem::path dir = std::filesystem::path(CW_TEST_BINARY_DIR) / "screenshots";

@@ -68,7 +68,7 @@ TEST_P(GameServicesScreens, SignedInShowsTheScreenAtOnce) {
 }
 
 TEST_P(GameServicesScreens, SignedOutPromptsThenReportsTheScoreThenShows) {
-  fakes.Preferences().SetLong(kWinTotal.name, 123456);
+  EXPECT_TRUE(fakes.Preferences().SetLong(kWinTotal.name, 123456));
   Start();
   Client().ClearCalls();
   (game.get()->*GetParam().open)();
@@ -122,7 +122,7 @@ TEST_F(GameServicesTest, RatingPromptConditions) {
     random->Push(c.draw);
     random->calls.clear();
     game->isReview = c.isReview;
-    fakes.Preferences().SetInt(kPlayCount.name, c.playCount);
+    EXPECT_TRUE(fakes.Preferences().SetInt(kPlayCount.name, c.playCount));
     EXPECT_EQ(game->RollReviewAlert(), c.shows);
     EXPECT_EQ(random->calls, (std::vector<std::pair<int, int>>{{0, 100}}));
   }

@@ -304,7 +304,7 @@ TEST_F(NotificationsTest, FridayGreeting) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    Service().CancelAll();
+    EXPECT_TRUE(Service().CancelAll());
     Service().ClearCalls();
     SetLocalNow(c.localNow);
     draws = ScheduleDraws(1, {12, 12, 12, 12, 12, 12, 12}, {12, 12, 12, 12, 12, 12}, c.hour);

@@ -177,7 +177,7 @@ TEST_F(DesktopFilesTest, CrashBeforeRenameLeavesTheOldContent) {
   ASSERT_GE(child, 0);
   if (child == 0) {
     files.SetBeforeRenameHook([] { ::raise(SIGKILL); });
-    files.Replace(Folder::Data, "playerinfolong.dat", AsBytes("new cash"));
+    EXPECT_TRUE(files.Replace(Folder::Data, "playerinfolong.dat", AsBytes("new cash")));
     ::_exit(0);
   }
   int status = 0;

@@ -10,14 +10,11 @@
 #include <string>
 #include <vector>
 
-#include "backends/headless/headless_platform.hpp"
 #include "controller/cash_file.hpp"
-#include "controller/game.hpp"
-#include "engine/engine.hpp"
-#include "engine/frame_driver.hpp"
 #include "engine/random.hpp"
 #include "rules/variants.hpp"
 #include "settings/preference_keys.hpp"
+#include "support/game_harness.hpp"
 #include "ui/card.hpp"
 #include "widgets/label.hpp"
 
@@ -58,50 +55,39 @@ class StackedRandom final : public IRandom {
   StdRandom _fallback;
 };
 
-// A game started the way the app starts it (the four roots, the game attached, the first frame)
-// straight onto a table, on the recording fakes. The stores live in the fixture, so a second
+// A game started the way the app starts it (see GameHarness) straight onto a table, on the
+// recording fakes, dealing from a StackedRandom. The stores live in the fixture, so a second
 // Start() is the next launch on the same device.
-class TableFixture : public ::testing::Test {
+class TableFixture : public ::testing::Test, public HeadlessFakes, public GameHarness {
  protected:
   static constexpr const char* kSafe = "GameView/BG/Safe Box/";
 
-  TableFixture() : platform(kReferenceScreen, "/nonexistent-assets") {
+  TableFixture() : HeadlessFakes(kReferenceScreen, "/nonexistent-assets"), GameHarness(platform) {
     platform.Clock().SetUtcNow(*DateTime::FromCalendar(2026, 3, 14, 15, 9, 26));
   }
   ~TableFixture() override { Stop(); }
 
   // Settings stored before the start, as a player left them.
   void Settings(int hand, int bet, std::int64_t denom = 5, int speed = 4) {
-    WritePreference(Prefs(), kHand, hand);
-    WritePreference(Prefs(), kBet, bet);
-    WritePreference(Prefs(), kDenom, denom);
-    WritePreference(Prefs(), kSpeed, speed);
+    EXPECT_TRUE(WritePreference(Prefs(), kHand, hand));
+    EXPECT_TRUE(WritePreference(Prefs(), kBet, bet));
+    EXPECT_TRUE(WritePreference(Prefs(), kDenom, denom));
+    EXPECT_TRUE(WritePreference(Prefs(), kSpeed, speed));
   }
 
   Game& Start(rules::GAME variant = rules::GAME::jacks_or_better, std::uint64_t seed = 1) {
     Stop();
-    engine = std::make_unique<Engine>();
-    for (const char* name : {"GameView", "MainView", "ShopView", "BannerView"}) {
-      engine->CreateObject(name)->SetSize({640, 1136});
-    }
-    game = std::make_unique<Game>(*engine, platform.Services());
-    game->OpenTableAtStart(variant);
-    engine->SetListener(game.get());
-    auto random = std::make_unique<StackedRandom>(game->_deck, seed);
-    stacked = random.get();
-    engine->SetRandom(std::move(random));
-    driver = std::make_unique<FrameDriver>(*engine);
-    driver->Step();
-    return *game;
+    HarnessStart start;
+    start.beforeAttach = [variant](Game& made) { made.OpenTableAtStart(variant); };
+    start.beforeFirstFrame = [this, seed](Game& made) {
+      auto random = std::make_unique<StackedRandom>(made._deck, seed);
+      stacked = random.get();
+      engine->SetRandom(std::move(random));
+    };
+    return GameHarness::Start(std::move(start));
   }
   void Stop() {
-    if (engine) {
-      engine->StopAllRoutines();
-      engine->SetListener(nullptr);
-    }
-    driver.reset();
-    game.reset();
-    engine.reset();
+    GameHarness::Stop();
     stacked = nullptr;
   }
 
@@ -131,16 +117,8 @@ class TableFixture : public ::testing::Test {
     return object != nullptr && object->ActiveInHierarchy();
   }
 
-  // A press and release over the object's centre, as a finger would, one frame each.
-  void Tap(const std::string& path) {
-    Object* object = Found(path);
-    if (object == nullptr) return;
-    const Vec2 at = object->WorldTransform().Apply({0, 0});
-    engine->Pointers().Queue({PointerInput::Type::Down, 1, at, true});
-    driver->Step();
-    engine->Pointers().Queue({PointerInput::Type::Up, 1, at, true});
-    driver->Step();
-  }
+  // A tap on the object at `path` under the safe box (see GameHarness::Tap).
+  void Tap(const std::string& path) { static_cast<void>(GameHarness::Tap(kSafe + path)); }
   void Key(cw::Key key) {
     engine->Keys().Queue(key);
     driver->Step();
@@ -164,10 +142,6 @@ class TableFixture : public ::testing::Test {
     ASSERT_GE(StepUntil([this] { return game->_state == rules::RoundState::kReady; }), 0);
   }
 
-  HeadlessPlatform platform;
-  std::unique_ptr<Engine> engine;
-  std::unique_ptr<Game> game;
-  std::unique_ptr<FrameDriver> driver;
   StackedRandom* stacked = nullptr;
 };
 

@@ -151,9 +151,7 @@ TEST_F(Dialogs, AlertHasOneButtonAndAnswersOnce) {
   const Vec2 okAt = f.WorldCentre(ok);
   f.Tap(ok);
   // Tapping the same place again reaches nothing of the dialog.
-  f.engine.Pointers().Queue({PointerInput::Type::Down, 0, okAt});
-  f.engine.Pointers().Queue({PointerInput::Type::Up, 0, okAt});
-  f.driver.Step();
+  TapAt(f.engine.Pointers(), okAt, [this] { f.driver.Step(); });
   EXPECT_EQ(answered, 1);
   EXPECT_EQ(view->ChildCount(), 0u);
 

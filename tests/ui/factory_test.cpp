@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "backends/headless/script_runner.hpp"
 #include "controller/game.hpp"
 #include "engine/engine.hpp"
 #include "engine/frame_driver.hpp"
@@ -131,9 +132,7 @@ TEST_F(Factory, ImagesTakeTouchesAndLabelsNever) {
       Game::CreateLabel(engine, "Text", Game::COMMON_FONT, "TAP", 30, kRed, Vec2{300, 100});
   label->SetParent(button);
   EXPECT_EQ(HitTest(engine, {0, 0}), button);
-  engine.Pointers().Queue({PointerInput::Type::Down, 0, {0, 0}});
-  engine.Pointers().Queue({PointerInput::Type::Up, 0, {0, 0}});
-  driver.Step();
+  TapAt(engine.Pointers(), {0, 0}, [this] { driver.Step(); });
   EXPECT_EQ(clicks, 1);
 
   // A label alone takes nothing; an image over the button takes the press away from it.
@@ -142,9 +141,7 @@ TEST_F(Factory, ImagesTakeTouchesAndLabelsNever) {
   EXPECT_EQ(HitTest(engine, {500, 0}), nullptr);
   Object* cover = Game::CreateImage(engine, "Cover", "", {640, 1136}, Color{0, 0, 0, 0.5f});
   EXPECT_EQ(HitTest(engine, {0, 0}), cover);
-  engine.Pointers().Queue({PointerInput::Type::Down, 0, {0, 0}});
-  engine.Pointers().Queue({PointerInput::Type::Up, 0, {0, 0}});
-  driver.Step();
+  TapAt(engine.Pointers(), {0, 0}, [this] { driver.Step(); });
   EXPECT_EQ(clicks, 1);
 }
 

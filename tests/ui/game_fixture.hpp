@@ -1,9 +1,12 @@
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <string>
 #include <vector>
 
 #include "backends/headless/headless_platform.hpp"
+#include "backends/headless/script_runner.hpp"
 #include "controller/game.hpp"
 #include "engine/engine.hpp"
 #include "engine/frame_driver.hpp"
@@ -25,12 +28,10 @@ struct GameFixture {
 
   Vec2 WorldCentre(const Object* object) const { return object->WorldTransform().Apply({0, 0}); }
 
-  // Press and release over the object's centre, delivered in the next frame.
+  // A tap on the object's centre, as the script driver makes it (see TapAt).
   void Tap(const Object* object) {
-    const Vec2 at = WorldCentre(object);
-    engine.Pointers().Queue({PointerInput::Type::Down, 0, at});
-    engine.Pointers().Queue({PointerInput::Type::Up, 0, at});
-    driver.Step();
+    ASSERT_NE(object, nullptr);
+    TapAt(engine.Pointers(), TapPoint(*object), [this] { driver.Step(); });
   }
 
   // The clips played on the effects source, in order, with their volumes.

@@ -168,7 +168,7 @@ TEST_F(GameViewFitTest, CashAndCreditNeverMeet) {
     SCOPED_TRACE(cash);
     // The last saved cash, without a cash file from the case before.
     (void)platform.Files().Remove(Folder::Data, "playerinfolong.dat");
-    WritePreference(Prefs(), kCash, cash);
+    EXPECT_TRUE(WritePreference(Prefs(), kCash, cash));
     Settings(7, 5, 1);
     Start();
     // The CASH line counts up to the amount on the fixed steps.

@@ -25,15 +25,7 @@ class PopupsTest : public test::TableFixture {
   Color LabelColour(const std::string& path) const {
     return Popup(path + "/" + path.substr(path.rfind('/') + 1))->GetComponent<Label>()->GetColor();
   }
-  void TapPopup(const std::string& path) {
-    Object* object = engine->FindByPath(path);
-    ASSERT_NE(object, nullptr) << path;
-    const Vec2 at = object->WorldTransform().Apply({0, 0});
-    engine->Pointers().Queue({PointerInput::Type::Down, 1, at, true});
-    driver->Step();
-    engine->Pointers().Queue({PointerInput::Type::Up, 1, at, true});
-    driver->Step();
-  }
+  void TapPopup(const std::string& path) { ASSERT_TRUE(GameHarness::Tap(path)); }
   int Clicks() {
     int n = 0;
     for (const AudioRecord& r : platform.Audio().Records()) {
@@ -51,7 +43,7 @@ class PopupsTest : public test::TableFixture {
 };
 
 TEST_F(PopupsTest, DenominationsTheCashCannotCoverAreGreyAndOneCreditPerHandIsYellow) {
-  WritePreference(Prefs(), kCash, 3000000);
+  EXPECT_TRUE(WritePreference(Prefs(), kCash, 3000000));
   Settings(7, 5);
   Start();
   Tap("DenomButton");
@@ -79,7 +71,7 @@ TEST_F(PopupsTest, DenominationsTheCashCannotCoverAreGreyAndOneCreditPerHandIsYe
 }
 
 TEST_F(PopupsTest, WithNoCashOnlyTheSmallestDenominationIsOffered) {
-  WritePreference(Prefs(), kCash, 0);
+  EXPECT_TRUE(WritePreference(Prefs(), kCash, 0));
   Start();
   Tap("DenomButton");
   for (int k = 0; k < 15; ++k)

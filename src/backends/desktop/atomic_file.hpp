@@ -21,14 +21,14 @@ struct AtomicWriteOptions {
 // Writes the bytes to a temp file in the folder, syncs it, renames it over folder/name, then
 // syncs the folder, so that after a crash the file holds the old or the new content. On failure
 // the temp file is removed and `error` says why.
-bool WriteFileAtomically(const std::string& folder, std::string_view name,
-                         std::span<const std::uint8_t> bytes, const AtomicWriteOptions& options,
-                         std::string& error);
+[[nodiscard]] bool WriteFileAtomically(const std::string& folder, std::string_view name,
+                                       std::span<const std::uint8_t> bytes,
+                                       const AtomicWriteOptions& options, std::string& error);
 
 // Makes a rename or removal in the folder durable.
-bool SyncFolder(const std::string& folder);
+[[nodiscard]] bool SyncFolder(const std::string& folder);
 
 // Creates the folder and its parents; true when it exists as a folder afterwards.
-bool EnsureFolder(const std::string& folder);
+[[nodiscard]] bool EnsureFolder(const std::string& folder);
 
 }  // namespace cw

@@ -28,8 +28,8 @@ class CurlHttp final : public IHttp {
   CurlHttp& operator=(const CurlHttp&) = delete;
 
   HttpRequestId Get(std::string url, std::size_t maxBodyBytes, HttpCallback onDone) override;
-  bool Cancel(HttpRequestId id) override;
-  bool IsPending(HttpRequestId id) const override;
+  [[nodiscard]] bool Cancel(HttpRequestId id) override;
+  [[nodiscard]] bool IsPending(HttpRequestId id) const override;
   std::size_t PendingCount() const override { return _transfers.size(); }
   void Poll() override;
 

@@ -31,14 +31,16 @@ class DesktopFiles final : public IFiles {
  public:
   DesktopFiles(ILog& log, FolderPaths paths) : log_(log), paths_(std::move(paths)) {}
 
-  std::string FolderPath(Folder folder) override;
-  bool Exists(Folder folder, std::string_view name) override;
-  std::optional<std::vector<std::uint8_t>> ReadAll(Folder folder, std::string_view name) override;
-  bool Replace(Folder folder, std::string_view name, std::span<const std::uint8_t> bytes) override;
-  bool Rename(Folder folder, std::string_view from, std::string_view to) override;
-  bool Remove(Folder folder, std::string_view name) override;
+  [[nodiscard]] std::string FolderPath(Folder folder) override;
+  [[nodiscard]] bool Exists(Folder folder, std::string_view name) override;
+  [[nodiscard]] std::optional<std::vector<std::uint8_t>> ReadAll(Folder folder,
+                                                                 std::string_view name) override;
+  [[nodiscard]] bool Replace(Folder folder, std::string_view name,
+                             std::span<const std::uint8_t> bytes) override;
+  [[nodiscard]] bool Rename(Folder folder, std::string_view from, std::string_view to) override;
+  [[nodiscard]] bool Remove(Folder folder, std::string_view name) override;
   [[nodiscard]] std::string LastWriteError() override { return lastWriteError_; }
-  std::vector<std::string> List(Folder folder) override;
+  [[nodiscard]] std::vector<std::string> List(Folder folder) override;
 
   // Runs inside Replace between writing the temp file and renaming it (crash tests).
   void SetBeforeRenameHook(std::function<void()> hook) { beforeRename_ = std::move(hook); }

@@ -31,14 +31,14 @@ class GameServicesStore {
   bool IsOpen() const { return _db != nullptr; }
 
   SignInAnswer Answer();
-  bool SetAnswer(SignInAnswer answer);
+  [[nodiscard]] bool SetAnswer(SignInAnswer answer);
 
   // Keeps the higher of the stored best and `score`.
-  bool SubmitScore(std::string_view leaderboardId, std::int64_t score);
-  std::optional<std::int64_t> BestScore(std::string_view leaderboardId);
+  [[nodiscard]] bool SubmitScore(std::string_view leaderboardId, std::int64_t score);
+  [[nodiscard]] std::optional<std::int64_t> BestScore(std::string_view leaderboardId);
 
   // Keeps the higher of the stored progress and `percent` (already in 0..100).
-  bool SubmitProgress(std::string_view achievementId, double percent);
+  [[nodiscard]] bool SubmitProgress(std::string_view achievementId, double percent);
   // 0 for an achievement never reported.
   double Progress(std::string_view achievementId);
 

@@ -53,8 +53,8 @@ class LocalGameServices final : public IGameServices {
                    ReportCompletion onDone) override;
   void ReportProgress(std::string_view achievementId, double percent,
                       ReportCompletion onDone) override;
-  bool ShowLeaderboards() override;
-  bool ShowAchievements() override;
+  [[nodiscard]] bool ShowLeaderboards() override;
+  [[nodiscard]] bool ShowAchievements() override;
 
   // Runs the completions posted before `frame`; the root's component calls it every frame.
   void DeliverPostedBefore(std::int64_t frame) { _completions.RunPostedBefore(frame); }

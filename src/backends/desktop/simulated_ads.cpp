@@ -299,8 +299,8 @@ class SimulatedAds::Core::Client final : public IAdClient {
   AdSize PortraitAnchoredAdaptiveBannerSize(int widthDp) const override {
     return AnchoredAdaptiveBannerSize(_core.screen, widthDp);
   }
-  std::unique_ptr<BannerView> CreateBanner(std::string_view adUnitId, AdSize size,
-                                           AdPosition position) override {
+  [[nodiscard]] std::unique_ptr<BannerView> CreateBanner(std::string_view adUnitId, AdSize size,
+                                                         AdPosition position) override {
     BannerState state;
     state.id = _core.nextId++;
     state.adUnitId = std::string(adUnitId);

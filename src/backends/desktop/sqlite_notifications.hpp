@@ -26,16 +26,16 @@ class SqliteNotifications final : public INotifications {
   SqliteNotifications& operator=(const SqliteNotifications&) = delete;
 
   bool IsAvailable() const override { return _db != nullptr; }
-  bool RegisterChannel(const NotificationChannel& channel) override;
+  [[nodiscard]] bool RegisterChannel(const NotificationChannel& channel) override;
   std::vector<NotificationChannel> Channels() const override;
-  bool Send(const Notification& notification) override;
-  bool Cancel(int id) override;
-  bool CancelAll() override;
+  [[nodiscard]] bool Send(const Notification& notification) override;
+  [[nodiscard]] bool Cancel(int id) override;
+  [[nodiscard]] bool CancelAll() override;
   // One transaction: every change of the batch reaches the disk in one commit.
   [[nodiscard]] bool BeginBatch() override;
   [[nodiscard]] bool EndBatch() override;
   NotificationStatus Status(int id, std::int64_t nowTicks) const override;
-  std::vector<HeldNotification> List(std::int64_t nowTicks) const override;
+  [[nodiscard]] std::vector<HeldNotification> List(std::int64_t nowTicks) const override;
   NotificationPermission Permission() const override { return _permission; }
   using INotifications::RequestPermission;
   void RequestPermission(NotificationPermissionCallback onAnswer) override;

@@ -103,7 +103,8 @@ SqlitePreferences::SqlitePreferences(std::string folder, ILog& log,
     unusable_ = true;
     return;
   }
-  EnsureOpen();
+  // A store that does not open now logs why and is tried again by the next get or set.
+  static_cast<void>(EnsureOpen());
 }
 
 SqlitePreferences::~SqlitePreferences() {
@@ -232,7 +233,8 @@ void SqlitePreferences::MoveDatabaseAside(std::string_view reason) {
     const std::string journal = databasePath_ + suffix;
     if (PathExists(journal)) ::rename(journal.c_str(), (aside + suffix).c_str());
   }
-  SyncFolder(folder_);
+  // Without the sync the move may be undone by a power cut; the damaged file is then found again.
+  static_cast<void>(SyncFolder(folder_));
   log_.Error("preferences: " + databasePath_ + " is damaged (" + std::string(reason) +
              "); moved to " + aside + " and started a new one");
 }

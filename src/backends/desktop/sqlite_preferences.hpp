@@ -41,14 +41,14 @@ class SqlitePreferences final : public IPreferences {
   SqlitePreferences& operator=(const SqlitePreferences&) = delete;
 
   std::string GetString(std::string_view key, std::string_view defaultValue) override;
-  bool SetString(std::string_view key, std::string_view value) override;
+  [[nodiscard]] bool SetString(std::string_view key, std::string_view value) override;
   std::int32_t GetInt(std::string_view key, std::int32_t defaultValue) override;
-  bool SetInt(std::string_view key, std::int32_t value) override;
+  [[nodiscard]] bool SetInt(std::string_view key, std::int32_t value) override;
   std::int64_t GetLong(std::string_view key, std::int64_t defaultValue) override;
-  bool SetLong(std::string_view key, std::int64_t value) override;
-  bool HasKey(std::string_view key) override;
+  [[nodiscard]] bool SetLong(std::string_view key, std::int64_t value) override;
+  [[nodiscard]] bool HasKey(std::string_view key) override;
   void BeginBatch() override;
-  bool EndBatch() override;
+  [[nodiscard]] bool EndBatch() override;
   [[nodiscard]] std::string LastWriteError() override { return lastWriteError_; }
 
   const std::string& DatabasePath() const { return databasePath_; }
@@ -61,19 +61,20 @@ class SqlitePreferences final : public IPreferences {
     std::vector<std::uint8_t> bytes;
   };
 
-  std::optional<Value> Load(std::string_view key);
-  std::optional<std::vector<std::uint8_t>> LoadAs(std::string_view key, Kind kind,
-                                                  std::size_t size);
-  bool Store(std::string_view key, Kind kind, const std::uint8_t* bytes, std::size_t size);
+  [[nodiscard]] std::optional<Value> Load(std::string_view key);
+  [[nodiscard]] std::optional<std::vector<std::uint8_t>> LoadAs(std::string_view key, Kind kind,
+                                                                std::size_t size);
+  [[nodiscard]] bool Store(std::string_view key, Kind kind, const std::uint8_t* bytes,
+                           std::size_t size);
 
-  bool EnsureOpen();
+  [[nodiscard]] bool EnsureOpen();
   // A database file deleted under an open store would take every later set with it: the store
   // starts a new file at the same path instead (the folder and key file made again if need be).
   void ReopenIfGone();
   // 0 when open, else the SQLite result that stopped it.
   int OpenDatabase();
   void CloseDatabase();
-  bool LoadOrCreateKey(int attemptsLeft = 2);
+  [[nodiscard]] bool LoadOrCreateKey(int attemptsLeft = 2);
   void MoveDatabaseAside(std::string_view reason);
   // Logs a failed statement; a damaged database is moved aside.
   void StatementFailed(int rc, std::string_view what);

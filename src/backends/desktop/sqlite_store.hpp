@@ -29,7 +29,7 @@ class SqliteStatement {
   // SQLITE_ROW, SQLITE_DONE, or the code that stopped it.
   int Step();
   // Steps once; true on a row or the end.
-  bool Run();
+  [[nodiscard]] bool Run();
   // SQLITE_OK, or the first failure.
   int Code() const;
   // The connection's message for the last failure.
@@ -57,8 +57,8 @@ struct SqliteOpenResult {
 // Opens (or creates) the database read-write with synchronous=FULL, runs PRAGMA quick_check and
 // then `schema`. A file that is not a database, or fails the check, comes back Damaged. No busy
 // timeout is set when busyTimeoutMs is 0.
-SqliteOpenResult OpenCheckedDatabase(const std::filesystem::path& path, const char* schema,
-                                     int busyTimeoutMs);
+[[nodiscard]] SqliteOpenResult OpenCheckedDatabase(const std::filesystem::path& path,
+                                                   const char* schema, int busyTimeoutMs);
 
 struct SqliteMoveResult {
   bool ok = false;
@@ -69,7 +69,7 @@ struct SqliteMoveResult {
 // Renames a damaged database to <path>.corrupt, or .corrupt-1, -2, ... when that is taken (never
 // over an earlier one), and moves its -journal, -wal and -shm along so they are not played into
 // the next database at that path.
-SqliteMoveResult MoveDatabaseAside(const std::filesystem::path& path);
+[[nodiscard]] SqliteMoveResult MoveDatabaseAside(const std::filesystem::path& path);
 
 struct SqliteStoreResult {
   sqlite3* db = nullptr;             // the caller's to close; null when it could not be opened
@@ -79,7 +79,7 @@ struct SqliteStoreResult {
 
 // Creates the folder, opens the checked database, and when it is damaged moves it aside once and
 // starts a new one.
-SqliteStoreResult OpenSqliteStore(const std::filesystem::path& path, const char* schema,
-                                  int busyTimeoutMs);
+[[nodiscard]] SqliteStoreResult OpenSqliteStore(const std::filesystem::path& path,
+                                                const char* schema, int busyTimeoutMs);
 
 }  // namespace cw

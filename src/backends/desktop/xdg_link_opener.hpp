@@ -14,9 +14,9 @@ class IProcessStarter {
  public:
   virtual ~IProcessStarter() = default;
   // Starts argv[0], looked up on PATH, with exactly these arguments. The child's id, or nothing.
-  virtual std::optional<int> Start(const std::vector<std::string>& argv) = 0;
+  [[nodiscard]] virtual std::optional<int> Start(const std::vector<std::string>& argv) = 0;
   // True once the child has ended and its exit has been collected. Never waits.
-  virtual bool Reap(int pid) = 0;
+  [[nodiscard]] virtual bool Reap(int pid) = 0;
 };
 
 // posix_spawnp and waitpid(WNOHANG).
@@ -36,7 +36,7 @@ class XdgLinkOpener final : public ILinkOpener {
   XdgLinkOpener(const XdgLinkOpener&) = delete;
   XdgLinkOpener& operator=(const XdgLinkOpener&) = delete;
 
-  bool Open(std::string_view url) override;
+  [[nodiscard]] bool Open(std::string_view url) override;
   // Children started and not yet collected.
   std::size_t RunningCount() const { return _children.size(); }
 

@@ -122,8 +122,8 @@ class FakeAdClient final : public IAdClient {
   void SetRequestConfiguration(const RequestConfiguration& configuration) override;
   void Initialize(std::function<void()> onComplete) override;
   AdSize PortraitAnchoredAdaptiveBannerSize(int widthDp) const override;
-  std::unique_ptr<BannerView> CreateBanner(std::string_view adUnitId, AdSize size,
-                                           AdPosition position) override;
+  [[nodiscard]] std::unique_ptr<BannerView> CreateBanner(std::string_view adUnitId, AdSize size,
+                                                         AdPosition position) override;
   void LoadInterstitial(std::string_view adUnitId, const AdRequest&,
                         InterstitialLoadCallback onLoaded) override;
   void LoadRewarded(std::string_view adUnitId, const AdRequest&,
@@ -197,8 +197,8 @@ class FakeConsent final : public IConsentService {
   void FinishFormLoad(std::optional<ConsentError> error = std::nullopt);
   // The form being shown, answered or failed; false when none is shown.
   bool FormShowing() const { return static_cast<bool>(_onDismissed); }
-  bool AnswerForm(ConsentChoice choice);
-  bool FailFormShow(ConsentError error = {kAdErrorShowFailed, "form show failed"});
+  [[nodiscard]] bool AnswerForm(ConsentChoice choice);
+  [[nodiscard]] bool FailFormShow(ConsentError error = {kAdErrorShowFailed, "form show failed"});
 
  private:
   friend class FakeConsentForm;
@@ -230,13 +230,14 @@ class FakeVideoAds final : public IVideoAdClient {
   void FinishInitialization(bool success = true);
   // Answers the oldest pending load of the placement; false when there is none.
   std::size_t PendingLoads(std::string_view placementId) const;
-  bool FinishLoad(std::string_view placementId);
-  bool FailLoad(std::string_view placementId, VideoLoadError error = VideoLoadError::NoFill);
+  [[nodiscard]] bool FinishLoad(std::string_view placementId);
+  [[nodiscard]] bool FailLoad(std::string_view placementId,
+                              VideoLoadError error = VideoLoadError::NoFill);
   // Events of the latest Show; false when nothing is being shown.
-  bool ShowStart();
-  bool ShowClick();
-  bool CompleteShow(ShowCompletionState state);
-  bool FailShow(VideoShowError error = VideoShowError::VideoPlayer);
+  [[nodiscard]] bool ShowStart();
+  [[nodiscard]] bool ShowClick();
+  [[nodiscard]] bool CompleteShow(ShowCompletionState state);
+  [[nodiscard]] bool FailShow(VideoShowError error = VideoShowError::VideoPlayer);
   bool Showing() const { return _show.has_value(); }
   const std::string& ShowingPlacement() const;
 

@@ -59,8 +59,8 @@ class FakeGameServices final : public IGameServices {
                    ReportCompletion onDone) override;
   void ReportProgress(std::string_view achievementId, double percent,
                       ReportCompletion onDone) override;
-  bool ShowLeaderboards() override;
-  bool ShowAchievements() override;
+  [[nodiscard]] bool ShowLeaderboards() override;
+  [[nodiscard]] bool ShowAchievements() override;
 
  private:
   void SignIn(Call::Kind kind, SignInStatus status, SignInCompletion onDone);

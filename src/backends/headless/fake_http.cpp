@@ -66,7 +66,8 @@ void FakeHttp::Poll() {
       const auto found = _pending.find(id);
       if (found == _pending.end()) continue;
       if (std::optional<HttpResult> answer = _responder(found->second.request)) {
-        Respond(id, std::move(*answer));
+        // Still pending: it was found just above and the responder cannot cancel it.
+        static_cast<void>(Respond(id, std::move(*answer)));
       }
     }
   }

@@ -26,16 +26,16 @@ class FakeHttp final : public IHttp {
   using Responder = std::function<std::optional<HttpResult>(const Request&)>;
 
   HttpRequestId Get(std::string url, std::size_t maxBodyBytes, HttpCallback onDone) override;
-  bool Cancel(HttpRequestId id) override;
-  bool IsPending(HttpRequestId id) const override { return _pending.contains(id); }
+  [[nodiscard]] bool Cancel(HttpRequestId id) override;
+  [[nodiscard]] bool IsPending(HttpRequestId id) const override { return _pending.contains(id); }
   std::size_t PendingCount() const override { return _pending.size(); }
   void Poll() override;
 
   void SetResponder(Responder responder) { _responder = std::move(responder); }
   // Answers a pending request; false when it is not pending or already answered.
-  bool Respond(HttpRequestId id, HttpResult result);
-  bool RespondText(HttpRequestId id, int status, std::string_view body);
-  bool RespondFailure(HttpRequestId id, std::string error);
+  [[nodiscard]] bool Respond(HttpRequestId id, HttpResult result);
+  [[nodiscard]] bool RespondText(HttpRequestId id, int status, std::string_view body);
+  [[nodiscard]] bool RespondFailure(HttpRequestId id, std::string error);
 
   // Every request made, in order, including answered and cancelled ones.
   const std::vector<Request>& Requests() const { return _requests; }

@@ -33,7 +33,7 @@ class HeadlessHost {
   SceneRenderer& Renderer() { return *_renderer; }
   // Draws the scene as it is now; true when the picture changed (see SceneRenderer::Draw).
   bool Render();
-  bool Screenshot(const std::string& file, std::string& error);
+  [[nodiscard]] bool Screenshot(const std::string& file, std::string& error);
   // The world point shown at a pixel of the picture.
   Vec2 PixelToWorld(int x, int y) const;
   Vec2 WorldToPixel(Vec2 world) const { return _camera.WorldToPixels().Apply(world); }

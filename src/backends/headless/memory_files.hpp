@@ -11,13 +11,15 @@ namespace cw {
 // every write fail to see the old content kept.
 class MemoryFiles final : public IFiles {
  public:
-  std::string FolderPath(Folder folder) override;
-  bool Exists(Folder folder, std::string_view name) override;
-  std::optional<std::vector<std::uint8_t>> ReadAll(Folder folder, std::string_view name) override;
-  bool Replace(Folder folder, std::string_view name, std::span<const std::uint8_t> bytes) override;
-  bool Rename(Folder folder, std::string_view from, std::string_view to) override;
-  bool Remove(Folder folder, std::string_view name) override;
-  std::vector<std::string> List(Folder folder) override;
+  [[nodiscard]] std::string FolderPath(Folder folder) override;
+  [[nodiscard]] bool Exists(Folder folder, std::string_view name) override;
+  [[nodiscard]] std::optional<std::vector<std::uint8_t>> ReadAll(Folder folder,
+                                                                 std::string_view name) override;
+  [[nodiscard]] bool Replace(Folder folder, std::string_view name,
+                             std::span<const std::uint8_t> bytes) override;
+  [[nodiscard]] bool Rename(Folder folder, std::string_view from, std::string_view to) override;
+  [[nodiscard]] bool Remove(Folder folder, std::string_view name) override;
+  [[nodiscard]] std::vector<std::string> List(Folder folder) override;
 
   void SetFailWrites(bool fail) { failWrites_ = fail; }
   [[nodiscard]] std::string LastWriteError() override {

@@ -14,14 +14,14 @@ namespace cw {
 class MemoryPreferences final : public IPreferences {
  public:
   std::string GetString(std::string_view key, std::string_view defaultValue) override;
-  bool SetString(std::string_view key, std::string_view value) override;
+  [[nodiscard]] bool SetString(std::string_view key, std::string_view value) override;
   std::int32_t GetInt(std::string_view key, std::int32_t defaultValue) override;
-  bool SetInt(std::string_view key, std::int32_t value) override;
+  [[nodiscard]] bool SetInt(std::string_view key, std::int32_t value) override;
   std::int64_t GetLong(std::string_view key, std::int64_t defaultValue) override;
-  bool SetLong(std::string_view key, std::int64_t value) override;
-  bool HasKey(std::string_view key) override;
+  [[nodiscard]] bool SetLong(std::string_view key, std::int64_t value) override;
+  [[nodiscard]] bool HasKey(std::string_view key) override;
   void BeginBatch() override;
-  bool EndBatch() override;
+  [[nodiscard]] bool EndBatch() override;
 
   void SetFailWrites(bool fail) { failWrites_ = fail; }
   [[nodiscard]] std::string LastWriteError() override {
@@ -33,7 +33,7 @@ class MemoryPreferences final : public IPreferences {
  private:
   using Value = std::variant<std::string, std::int32_t, std::int64_t>;
   template <typename T>
-  bool Set(std::string_view key, T value);
+  [[nodiscard]] bool Set(std::string_view key, T value);
   template <typename T>
   const T* Find(std::string_view key) const;
 

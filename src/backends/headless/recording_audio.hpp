@@ -27,7 +27,7 @@ class RecordingAudio final : public TimedAudio {
  public:
   RecordingAudio(ILog& log, std::string assetDir) : log_(log), assetDir_(std::move(assetDir)) {}
 
-  AudioClipPtr LoadClip(std::string_view resourcePath) override;
+  [[nodiscard]] AudioClipPtr LoadClip(std::string_view resourcePath) override;
 
   const std::vector<AudioRecord>& Records() const { return records_; }
   void ClearRecords() { records_.clear(); }

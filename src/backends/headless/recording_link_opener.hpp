@@ -15,7 +15,7 @@ class RecordingLinkOpener final : public ILinkOpener {
     bool opened = false;
   };
 
-  bool Open(std::string_view url) override {
+  [[nodiscard]] bool Open(std::string_view url) override {
     const bool opened = IsOpenableLink(url);
     _calls.push_back(Call{std::string(url), opened});
     return opened;

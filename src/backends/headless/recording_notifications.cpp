@@ -66,7 +66,7 @@ std::vector<HeldNotification> RecordingNotifications::List(std::int64_t nowTicks
 }
 
 void RecordingNotifications::RequestPermission(NotificationPermissionCallback onAnswer) {
-  Record("permission", 0, true);
+  static_cast<void>(Record("permission", 0, true));  // the answer comes through the callback
   if (onAnswer) _waiting.push_back(std::move(onAnswer));
   _permission = NotificationPermission::RequestPending;
   _answerDue = true;

@@ -21,16 +21,16 @@ class RecordingNotifications final : public INotifications {
   };
 
   bool IsAvailable() const override { return _available; }
-  bool RegisterChannel(const NotificationChannel& channel) override;
+  [[nodiscard]] bool RegisterChannel(const NotificationChannel& channel) override;
   std::vector<NotificationChannel> Channels() const override;
-  bool Send(const Notification& notification) override;
-  bool Cancel(int id) override;
-  bool CancelAll() override;
+  [[nodiscard]] bool Send(const Notification& notification) override;
+  [[nodiscard]] bool Cancel(int id) override;
+  [[nodiscard]] bool CancelAll() override;
   // Recorded as "begin batch" and "end batch"; the changes between are kept as they come.
   [[nodiscard]] bool BeginBatch() override;
   [[nodiscard]] bool EndBatch() override;
   NotificationStatus Status(int id, std::int64_t nowTicks) const override;
-  std::vector<HeldNotification> List(std::int64_t nowTicks) const override;
+  [[nodiscard]] std::vector<HeldNotification> List(std::int64_t nowTicks) const override;
   NotificationPermission Permission() const override { return _permission; }
   using INotifications::RequestPermission;
   void RequestPermission(NotificationPermissionCallback onAnswer) override;
@@ -48,7 +48,7 @@ class RecordingNotifications final : public INotifications {
   void ClearCalls() { _calls.clear(); }
 
  private:
-  bool Record(std::string operation, int id, bool ok);
+  [[nodiscard]] bool Record(std::string operation, int id, bool ok);
 
   bool _available = true;
   std::map<std::string, NotificationChannel> _channels;

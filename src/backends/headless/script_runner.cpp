@@ -61,13 +61,16 @@ std::vector<std::string> ScriptRunner::SplitPaths(std::string_view rest) const {
   return parts;
 }
 
-namespace {
-
-Vec2 Centre(const Object& object) {
-  return object.WorldTransform().Apply({0, 0});
+void TapAt(PointerRouter& pointers, Vec2 at, const std::function<void()>& nextFrame) {
+  pointers.Queue({PointerInput::Type::Down, 1, at, true});
+  nextFrame();
+  pointers.Queue({PointerInput::Type::Up, 1, at, true});
+  nextFrame();
 }
 
-}  // namespace
+Vec2 TapPoint(const Object& object) {
+  return object.WorldTransform().Apply({0, 0});
+}
 
 Object* ScriptRunner::Resolve(std::string_view path, std::string& error) const {
   Object* object = _engine.FindByPath(path);
@@ -94,11 +97,7 @@ ScriptRunner::Result ScriptRunner::Tap(std::string_view path) {
   std::string error;
   Object* object = Resolve(path, error);
   if (object == nullptr) return {false, false, error};
-  const Vec2 at = Centre(*object);
-  _engine.Pointers().Queue({PointerInput::Type::Down, 1, at, true});
-  Step();
-  _engine.Pointers().Queue({PointerInput::Type::Up, 1, at, true});
-  Step();
+  TapAt(_engine.Pointers(), TapPoint(*object), [this] { Step(); });
   return {};
 }
 
@@ -109,7 +108,7 @@ ScriptRunner::Result ScriptRunner::Drag(const std::vector<std::string>& paths) {
     std::string error;
     Object* object = Resolve(path, error);
     if (object == nullptr) return {false, false, error};
-    points.push_back(Centre(*object));
+    points.push_back(TapPoint(*object));
   }
   _engine.Pointers().Queue({PointerInput::Type::Down, 1, points.front(), true});
   Step();

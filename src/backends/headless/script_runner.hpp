@@ -13,6 +13,13 @@
 
 namespace cw {
 
+// A tap as a finger makes it, the one every script and test uses: the press at `at`, then a frame
+// (`nextFrame`), then the release at the same point, then another frame. Buttons answer on the
+// release, so the press's own frame is when the pressed look shows.
+void TapAt(PointerRouter& pointers, Vec2 at, const std::function<void()>& nextFrame);
+// The point a tap on the object goes to: its centre, in world units.
+Vec2 TapPoint(const Object& object);
+
 // Drives a headless game from a script, one command a line:
 //   tap PATH             press and release on the object's centre (one frame each)
 //   drag PATH PATH...    press on the first, move across the others, release on the last

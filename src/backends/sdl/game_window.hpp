@@ -15,14 +15,14 @@ namespace cw {
 class GameWindow {
  public:
   ~GameWindow();
-  bool Open(const std::string& title, int width, int height, std::string& error);
+  [[nodiscard]] bool Open(const std::string& title, int width, int height, std::string& error);
   SDL_Renderer* Renderer() const { return _renderer; }
   // The camera for the window's current pixel size.
   Camera CameraFor(Vec2 winSize) const;
   // Reads the window's events: pointer input goes to the engine's router, shortcut keys to its
   // key queue, going to the background pauses and coming back resumes. False once the window is
   // closed.
-  bool PollEvents(Engine& engine, Vec2 winSize);
+  [[nodiscard]] bool PollEvents(Engine& engine, Vec2 winSize);
   // Whether the window's picture was lost (shown again, resized) since last asked: the next
   // frame must draw it all and present it.
   bool TakeExposed() { return std::exchange(_exposed, false); }

@@ -22,7 +22,7 @@ class OffscreenTarget {
   int Width() const { return _width; }
   int Height() const { return _height; }
   // Writes the picture; false (and the reason in error) when the file cannot be written.
-  bool SavePng(const std::string& file, std::string& error) const;
+  [[nodiscard]] bool SavePng(const std::string& file, std::string& error) const;
   // The colour at a pixel, channels 0..255 as 0..1.
   Color Pixel(int x, int y) const;
 
@@ -34,7 +34,7 @@ class OffscreenTarget {
 };
 
 // Starts the parts of SDL the drawing needs (images, fonts; video only for a window).
-bool InitSdl(bool video, std::string& error);
+[[nodiscard]] bool InitSdl(bool video, std::string& error);
 void QuitSdl();
 
 }  // namespace cw

@@ -93,8 +93,9 @@ Affine2 Camera::WorldToPixels() const {
 }
 
 Vec2 Camera::PixelsToWorld(Vec2 pixel) const {
+  // A zero-sized output has no world under it; the identity keeps the pixel where it is.
   Affine2 inverse;
-  WorldToPixels().Invert(inverse);
+  if (!WorldToPixels().Invert(inverse)) return pixel;
   return inverse.Apply(pixel);
 }
 

@@ -147,12 +147,12 @@ class SceneRenderer {
   void Record(Command command);
   void Execute(const Command& command, const SDL_Rect& region);
   // Draws a fill or an unstretched copy straight onto the target; false when it cannot.
-  bool DrawDirectly(const Command& command, SDL_Rect covered);
+  [[nodiscard]] bool DrawDirectly(const Command& command, SDL_Rect covered);
   // Draws the recorded list over `region`, skipping what a later opaque fill hides.
   void Replay(const SDL_Rect& region);
   // The parts of the output where the list differs from the last frame's, apart from each other;
   // false for "all".
-  bool ChangedRegions(const SDL_Rect& output, std::vector<SDL_Rect>& regions) const;
+  [[nodiscard]] bool ChangedRegions(const SDL_Rect& output, std::vector<SDL_Rect>& regions) const;
   SDL_Texture* MakeTexture(SDL_Surface* surface);
   SDL_Texture* MakeSoftwareTexture(SDL_Surface* surface);
   void DropTexture(SDL_Texture* texture);

@@ -74,7 +74,7 @@ class SdlAudio final : public TimedAudio {
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
   }
 
-  AudioClipPtr LoadClip(std::string_view resourcePath) override {
+  [[nodiscard]] AudioClipPtr LoadClip(std::string_view resourcePath) override {
     const std::optional<std::string> file = ResourceFile(assetDir_, resourcePath, ".wav");
     if (!file) {
       log_.Error("audio: not a sound path: " + std::string(resourcePath));

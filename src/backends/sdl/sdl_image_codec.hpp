@@ -10,10 +10,10 @@ class SdlImageCodec final : public IImageCodec {
  public:
   using IImageCodec::Decode;
   using IImageCodec::EncodeJpeg;
-  ImageDecodeResult Decode(std::span<const std::uint8_t> bytes,
-                           const ImageLimits& limits) const override;
-  ImageEncodeResult EncodePng(const RgbaImage& image) const override;
-  ImageEncodeResult EncodeJpeg(const RgbaImage& image, int quality) const override;
+  [[nodiscard]] ImageDecodeResult Decode(std::span<const std::uint8_t> bytes,
+                                         const ImageLimits& limits) const override;
+  [[nodiscard]] ImageEncodeResult EncodePng(const RgbaImage& image) const override;
+  [[nodiscard]] ImageEncodeResult EncodeJpeg(const RgbaImage& image, int quality) const override;
   // SDL keeps its error text per thread, and frees it only for threads it started itself.
   void EndThread() const override;
 };

@@ -8,8 +8,10 @@
 
 #include "backends/desktop/simulated_ads.hpp"
 #include "backends/headless/recording_log.hpp"
+#include "backends/headless/script_runner.hpp"
 #include "engine/engine.hpp"
 #include "engine/frame_driver.hpp"
+#include "root_views.hpp"
 #include "widgets/image.hpp"
 #include "widgets/selectable.hpp"
 
@@ -32,9 +34,7 @@ class SimulatedAdsTest : public ::testing::Test {
  protected:
   explicit SimulatedAdsTest(SimulatedAdsConfig config = QuickConfig())
       : ads(engine, kWin, log, kReferenceScreen, config) {
-    for (const char* name : {"GameView", "MainView", "ShopView", "BannerView"}) {
-      engine.CreateObject(name)->SetSize(kWin);
-    }
+    app::CreateRootViews(engine, kWin);
     Object* under = engine.Find("GameView")->CreateChild("Under");
     under->SetSize(kWin);
     under->AddComponent<Image>();
@@ -43,11 +43,7 @@ class SimulatedAdsTest : public ::testing::Test {
 
   void Tap(Object* object) {
     ASSERT_NE(object, nullptr);
-    const Vec2 at = object->WorldTransform().Apply({0, 0});
-    engine.Pointers().Queue({PointerInput::Type::Down, 1, at, true});
-    driver.Step();
-    engine.Pointers().Queue({PointerInput::Type::Up, 1, at, true});
-    driver.Step();
+    TapAt(engine.Pointers(), TapPoint(*object), [this] { driver.Step(); });
   }
   void TapCentre() { Tap(engine.FindByPath("GameView/Under")); }
   Object* Find(const char* path) { return engine.FindByPath(path); }

@@ -14,6 +14,7 @@
 #include "backends/headless/script_runner.hpp"
 #include "engine/engine.hpp"
 #include "engine/frame_driver.hpp"
+#include "root_views.hpp"
 #include "support/temp_folder.hpp"
 #include "widgets/image.hpp"
 #include "widgets/label.hpp"
@@ -39,9 +40,7 @@ std::string TextAt(const Engine& engine, const std::string& path) {
 class LocalGameServicesTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    for (const char* name : {"GameView", "MainView", "ShopView", "BannerView"}) {
-      engine.CreateObject(name)->SetSize(kWin);
-    }
+    app::CreateRootViews(engine, kWin);
     Open();
   }
 

@@ -32,7 +32,7 @@ TEST(FakeHttpTest, BodyOverTheLimitArrivesAsAFailure) {
   FakeHttp http;
   std::optional<HttpResult> slot;
   const HttpRequestId id = http.Get("http://x/", 3, [&slot](const HttpResult& r) { slot = r; });
-  http.RespondText(id, 200, "four");
+  EXPECT_TRUE(http.RespondText(id, 200, "four"));
   http.Poll();
   ASSERT_TRUE(slot);
   EXPECT_FALSE(slot->ok);
@@ -43,7 +43,7 @@ TEST(FakeHttpTest, CancelAfterAnswerStopsTheCompletion) {
   FakeHttp http;
   int answers = 0;
   const HttpRequestId id = http.Get("http://x/", 10, [&answers](const HttpResult&) { ++answers; });
-  http.RespondFailure(id, "offline");
+  EXPECT_TRUE(http.RespondFailure(id, "offline"));
   EXPECT_TRUE(http.Cancel(id));
   http.Poll();
   EXPECT_EQ(answers, 0);
@@ -70,7 +70,7 @@ TEST(FakeHttpTest, ResponderAnswersNewRequestsOrLeavesThemWaiting) {
   EXPECT_EQ(answered->body, (std::vector<std::uint8_t>{1, 2, 3}));
   EXPECT_FALSE(held);
   EXPECT_TRUE(http.IsPending(holdId));
-  http.RespondText(holdId, 404, "");
+  EXPECT_TRUE(http.RespondText(holdId, 404, ""));
   http.Poll();
   ASSERT_TRUE(held);
   EXPECT_FALSE(held->ok);

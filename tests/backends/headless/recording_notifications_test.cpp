@@ -31,7 +31,7 @@ TEST(RecordingNotificationsTest, FollowsTheServiceRules) {
   EXPECT_EQ(all[1].notification.fireTimeTicks, 300);
   EXPECT_EQ(service.SentIds(), (std::vector<int>{1, 1, 2, 2}));
 
-  service.Cancel(1);
+  EXPECT_TRUE(service.Cancel(1));
   EXPECT_EQ(service.Status(1, 200), NotificationStatus::Unknown);
   service.SetAvailable(false);
   EXPECT_EQ(service.Status(2, 200), NotificationStatus::Unavailable);

@@ -13,6 +13,7 @@
 #include "backends/headless/script_runner.hpp"
 #include "engine/engine.hpp"
 #include "engine/frame_driver.hpp"
+#include "root_views.hpp"
 #include "support/temp_folder.hpp"
 #include "widgets/image.hpp"
 
@@ -31,9 +32,7 @@ class GameServicesPictures : public ::testing::Test {
     host = std::make_unique<HeadlessHost>(*engine, 640, 1136, kWin);
     ASSERT_TRUE(host->Ready());
     driver = std::make_unique<FrameDriver>(*engine);
-    for (const char* name : {"GameView", "MainView", "ShopView", "BannerView"}) {
-      engine->CreateObject(name)->SetSize(kWin);
-    }
+    app::CreateRootViews(*engine, kWin);
     engine->Find("MainView")->AddComponent<Image>()->SetColor(kFelt);
     client = std::make_unique<LocalGameServices>(folder.Path(), log);
     client->Attach(*engine, kWin);

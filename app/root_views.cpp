@@ -1,0 +1,17 @@
+#include "root_views.hpp"
+
+#include "ui/layout.hpp"
+
+namespace cw::app {
+
+Vec2 RootViewSize(const ScreenMetrics& screen) {
+  return ComputeLayout(ToLayoutScreen(screen)).WIN_SIZE;
+}
+
+void CreateRootViews(Engine& engine, Vec2 winSize) {
+  for (const char* name : {"GameView", "MainView", "ShopView", "BannerView"}) {
+    engine.CreateObject(name)->SetSize(winSize);
+  }
+}
+
+}  // namespace cw::app
