@@ -179,7 +179,9 @@ class Session {
     if (options.demo) {
       // The demo plays a round at once: its bonus is not due yet, so no prompt covers the table.
       const Platform services = _platform->Services();
-      services.preferences.SetString(kBonusTime.name, services.clock.UtcNow().AddHours(4).ToText());
+      // A failed save reaches the player through the save watch.
+      static_cast<void>(services.preferences.SetString(
+          kBonusTime.name, services.clock.UtcNow().AddHours(4).ToText()));
     }
     // The house ads draw in this engine from the first frame on.
     _platform->AttachEngine(engine, winSize);

@@ -91,10 +91,11 @@ BENCHMARK(BM_GetLong);
 // queue never grows). Wall time, since the waits are the point.
 void MoneySave(cw::IPreferences& prefs, cw::IFiles& files, std::int64_t cash) {
   cw::PreferencesBatch batch(prefs);
-  prefs.SetLong("Cash", cash);
-  prefs.SetLong("CashBefore", cash - 1);
-  prefs.SetString("BonusTime", "2026-03-14T15:09:26.0000000Z");
-  prefs.SetLong("WinTotal", cash * 3);
+  // Inside a batch each set only joins it; the batch's end says whether they were stored.
+  static_cast<void>(prefs.SetLong("Cash", cash));
+  static_cast<void>(prefs.SetLong("CashBefore", cash - 1));
+  static_cast<void>(prefs.SetString("BonusTime", "2026-03-14T15:09:26.0000000Z"));
+  static_cast<void>(prefs.SetLong("WinTotal", cash * 3));
   if (batch.End())
     benchmark::DoNotOptimize(
         files.Replace(cw::Folder::Data, "cash.dat", cw::AsBytes(std::to_string(cash))));

@@ -60,7 +60,9 @@ bool Game::RollBannerOnLobby() {
 void Game::CheckBannerOnResume() {
   const std::string stored = _platform.preferences.GetString(kBanner.name, "");
   const BannerResumeCheck check = cw::CheckBannerOnResume(stored, _platform.clock.UtcNow());
-  if (check.storeText) _platform.preferences.SetString(kBanner.name, *check.storeText);
+  // A failed save reaches the player through the save watch.
+  if (check.storeText)
+    static_cast<void>(_platform.preferences.SetString(kBanner.name, *check.storeText));
   if (check.startRequest) StartBannerFetch();
 }
 
@@ -141,7 +143,9 @@ void Game::ShowBanner(std::shared_ptr<const RgbaImage> texture, std::string bann
       button, {0, 0});
   label->AddComponent<Outline>(Color{0, 0, 0, 1});
 
-  _platform.preferences.SetString(kBanner.name, _platform.clock.UtcNow().ToText());
+  // A failed save reaches the player through the save watch.
+  static_cast<void>(
+      _platform.preferences.SetString(kBanner.name, _platform.clock.UtcNow().ToText()));
 }
 
 }  // namespace cw

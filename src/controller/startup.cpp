@@ -83,7 +83,8 @@ void Game::ReadBonusTime() {
                           "\", not a date-time; the bonus is due now");
   }
   ticks = now.Ticks();
-  _platform.preferences.SetString(kBonusTime.name, bonusTime.ToText());
+  // A failed save reaches the player through the save watch.
+  static_cast<void>(_platform.preferences.SetString(kBonusTime.name, bonusTime.ToText()));
 }
 
 void Game::ReadMoneySettings() {

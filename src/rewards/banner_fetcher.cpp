@@ -23,7 +23,8 @@ class PendingGet {
     });
   }
   ~PendingGet() {
-    if (!_state->done) _http.Cancel(_id);
+    // The answer is dropped whether or not the client still had the request.
+    if (!_state->done) static_cast<void>(_http.Cancel(_id));
   }
   PendingGet(const PendingGet&) = delete;
   PendingGet& operator=(const PendingGet&) = delete;

@@ -10,10 +10,11 @@ namespace cw {
 namespace {
 
 void ShowScreen(IGameServices& client, GameServicesScreen screen) {
+  // A screen the client cannot show is simply not shown; the player can ask again.
   if (screen == GameServicesScreen::Leaderboards) {
-    client.ShowLeaderboards();
+    static_cast<void>(client.ShowLeaderboards());
   } else {
-    client.ShowAchievements();
+    static_cast<void>(client.ShowAchievements());
   }
 }
 

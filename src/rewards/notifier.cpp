@@ -78,7 +78,8 @@ void Notifier::RegisterChannel() {
   channel.name = std::string(kDefaultChannel.name);
   channel.description = std::string(kDefaultChannel.description);
   channel.importance = static_cast<NotificationImportance>(kDefaultChannel.importance);
-  _service.RegisterChannel(channel);
+  // Nothing more to do when the service refuses it: the sends that follow report their own.
+  static_cast<void>(_service.RegisterChannel(channel));
 }
 
 void Notifier::SendAfter(int id, std::int64_t delaySecond, std::string_view text) {

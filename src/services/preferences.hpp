@@ -50,7 +50,8 @@ class PreferencesBatch {
     _preferences.BeginBatch();
   }
   ~PreferencesBatch() {
-    if (!_ended) _preferences.EndBatch();
+    // A scope left without End() does not ask how the batch went; it still lands whole or not.
+    if (!_ended) static_cast<void>(_preferences.EndBatch());
   }
   PreferencesBatch(const PreferencesBatch&) = delete;
   PreferencesBatch& operator=(const PreferencesBatch&) = delete;
