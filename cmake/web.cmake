@@ -54,7 +54,7 @@ cw_library(cw_game DIRS src/controller src/ui src/rewards src/ads DEPS cw_money 
 
 file(GLOB web_app_sources CONFIGURE_DEPENDS "${CMAKE_SOURCE_DIR}/app/web/*.cpp")
 # The four root screens are made as on the desktop.
-list(APPEND web_app_sources "${CMAKE_SOURCE_DIR}/app/gallery.cpp"
+list(APPEND web_app_sources "${CMAKE_SOURCE_DIR}/app/root_views.cpp"
      "${CMAKE_SOURCE_DIR}/src/backends/headless/scene_dump.cpp")
 add_executable(cardwright ${web_app_sources})
 target_include_directories(cardwright PRIVATE "${CMAKE_SOURCE_DIR}/app")

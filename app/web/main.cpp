@@ -23,7 +23,7 @@
 #include "engine/engine.hpp"
 #include "engine/picture_loader.hpp"
 #include "engine/random.hpp"
-#include "gallery.hpp"
+#include "root_views.hpp"
 #include "services/picture_files.hpp"
 #include "ui/layout.hpp"
 
@@ -85,7 +85,8 @@ class Page {
   }
 
   void RunOneFrame() {
-    _window.PollEvents(_engine, _winSize);
+    // A page is never closed from inside: it simply stops being run.
+    static_cast<void>(_window.PollEvents(_engine, _winSize));
     const double now = emscripten_get_now();
     // A long stall (a busy tab) counts as a quarter second at most.
     const double seconds = std::clamp((now - _last) / 1000.0, 0.0, 0.25);
