@@ -1,12 +1,11 @@
 // The player's cash: the cash file in the data folder, with "Cash" in the preference store as
 // its copy.
 //
-// Every change of money is one durable step, in this order:
-//   1. one preference batch holding "Cash", "CashBefore" (what the cash file holds now), the bonus
-//      clock (on every save, so that no later save can store the coins of a bonus whose own save
-//      failed without its clock) and every other value the change moves ("WinTotal", the round
-//      counts);
-//   2. once that batch is durable, and only then, the cash file is replaced.
+// Every change of money is one durable step, in this order. First one preference batch holds
+// "Cash", "CashBefore" (what the cash file holds now), the bonus clock (on every save, so that no
+// later save can store the coins of a bonus whose own save failed without its clock) and every
+// other value the change moves ("WinTotal", the round counts). Then, once that batch is durable
+// and only then, the cash file is replaced.
 // A kill before the batch commits leaves every value as it was. A kill between the commit and the
 // file's replace leaves the new values in the store and a file that still holds "CashBefore":
 // the next start-up sees that and takes "Cash", so the step counts in full. After the replace

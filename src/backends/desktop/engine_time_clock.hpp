@@ -1,7 +1,7 @@
 #pragma once
 
-#include "services/clock.hpp"
 #include "engine/engine.hpp"
+#include "services/clock.hpp"
 
 namespace cw {
 

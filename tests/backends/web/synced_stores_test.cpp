@@ -2,10 +2,10 @@
 
 #include <vector>
 
-#include "backends/web/synced_files.hpp"
-#include "backends/web/synced_preferences.hpp"
 #include "backends/headless/memory_files.hpp"
 #include "backends/headless/memory_preferences.hpp"
+#include "backends/web/synced_files.hpp"
+#include "backends/web/synced_preferences.hpp"
 
 namespace cw {
 namespace {
