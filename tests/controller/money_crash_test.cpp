@@ -335,8 +335,9 @@ class Child {
   }
   bool Started() const { return _pid > 0 && _fd >= 0; }
 
-  // The next line, or empty at the end of the stream or after `timeoutMs`.
-  std::optional<std::string> Line(int timeoutMs = 20000) {
+  // The next line, or empty at the end of the stream or after `timeoutMs` (generous: a start-up
+  // under the sanitizers on a busy two-core machine can take many seconds).
+  std::optional<std::string> Line(int timeoutMs = 120000) {
     for (;;) {
       const std::size_t end = _buffer.find('\n');
       if (end != std::string::npos) {
