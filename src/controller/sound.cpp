@@ -54,7 +54,7 @@ void Game::PlaySound(const AudioClipPtr& clip, float volumn, float delay) {
 // Audio delays and clip lengths run on engine time. The sources catch up with the engine in the
 // game's step of every frame, so a sound asked for during a frame is timed from that frame's
 // start: delayed by 0.5 s at the first frame, the ambient loop starts in the frame that reaches
-// 0.5 s of engine time.
+// Half a second of engine time.
 void Game::AdvanceAudio() {
   const double now = _engine.Time();
   if (now > _audioTime) {

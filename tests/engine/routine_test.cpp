@@ -38,7 +38,7 @@ TEST_F(RoutineTest, RunsAtOnceAndResumesOnTheFirstFrameAtOrAfterItsTime) {
   EXPECT_EQ(log, std::vector<std::string>{"begin@0"});
   EXPECT_TRUE(engine.IsRunning(handle));
   driver.Step(10);
-  // 0.25 s after time 0 is first reached at frame 3 (0.3 s); the 0.2 s wait from frame 4
+  // A time of 0.25 s after time 0 is first reached at frame 3 (0.3 s); the 0.2 s wait from frame 4
   // (0.4 s) is due at 0.6 s exactly, frame 6.
   EXPECT_EQ(log, (std::vector<std::string>{"begin@0", "waited@3", "next@4", "end@6"}));
   EXPECT_FALSE(engine.IsRunning(handle));

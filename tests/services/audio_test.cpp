@@ -95,7 +95,7 @@ class AudioTest : public ::testing::Test {
  protected:
   void SetUp() override {
     std::filesystem::create_directories(assets_ / "Sounds");
-    test::WriteBytes(assets_ / "Sounds/button.wav", MakeWav(8000, 2000));  // 0.25 s
+    test::WriteBytes(assets_ / "Sounds/button.wav", MakeWav(8000, 2000));  // a quarter of a second
     test::WriteBytes(assets_ / "Sounds/win1.wav", MakeWav(8000, 8000));    // 1 s
     test::WriteBytes(assets_ / "Sounds/bad.wav", {'n', 'o', 'p', 'e'});
   }

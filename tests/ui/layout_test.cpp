@@ -108,7 +108,7 @@ TEST(BannerHeight, StaysWithinItsBoundsAtStartUp) {
 
 TEST(BannerHeight, ReportSetsItWithoutBounds) {
   Layout layout = ComputeLayout({1080, 2400, 0, 0, 1080, 2320, 400});
-  layout.ReportBannerHeight(100.0f);  // 1422.22 x 100 / 2400
+  layout.ReportBannerHeight(100.0f);  // the strip: 1422.22 x 100 / 2400
   EXPECT_NEAR(layout.BANNER_HEIGHT, 59.26f, 0.005f);
   layout.ReportBannerHeight(2000.0f);  // far above 15 % of the screen
   EXPECT_NEAR(layout.BANNER_HEIGHT, 1185.19f, 0.005f);
@@ -126,7 +126,7 @@ TEST(PopupCentre, SitsOverTheSafeAreaLiftedByHalfTheBanner) {
   EXPECT_NEAR(centre.y, -10.67f + 141.54f / 2.0f, 0.005f);
 
   Layout inset = ComputeLayout({1000, 2000, 100, 0, 900, 1700, 160});
-  inset.ReportBannerHeight(300.0f);  // 1422.22 x 300 / 2000 = 213.33
+  inset.ReportBannerHeight(300.0f);  // the strip: 1422.22 x 300 / 2000 = 213.33
   const Vec2 moved = PopupCentre(inset);
   EXPECT_NEAR(moved.x, 35.56f, 0.005f);
   EXPECT_NEAR(moved.y, -106.67f + 213.33f / 2.0f, 0.005f);

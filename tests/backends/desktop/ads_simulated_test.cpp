@@ -270,7 +270,7 @@ TEST_F(SimulatedAdsTest, InterstitialIsModalClosesAfterTheDelayAndReportsOnce) {
   Tap(Find("AdOverlay/Interstitial/Card/Install"));
   EXPECT_EQ(clicked, 1);
 
-  driver.StepSeconds(2.9 - engine.Time() + 0.5);  // 2.9 s after the show
+  driver.StepSeconds(2.9 - engine.Time() + 0.5);  // that is, 2.9 s after the show
   EXPECT_FALSE(Active("AdOverlay/Interstitial/Card/Close"));
   EXPECT_TRUE(Active("AdOverlay/Interstitial/Card/Countdown"));
   driver.StepSeconds(0.2);
