@@ -36,6 +36,7 @@ cw_library(cw_rules DIRS src/rules DEPS cw_money)
 cw_library(cw_engine DIRS src/engine DEPS cw_web_deps)
 cw_library(cw_widgets DIRS src/widgets DEPS cw_engine)
 cw_library(cw_services DIRS src/services DEPS cw_engine)
+cw_library(cw_trainer DIRS src/trainer DEPS cw_rules cw_engine)
 cw_library(cw_sdl DIRS src/backends/sdl DEPS cw_services cw_widgets cw_web_deps)
 # The desktop's services that are plain files and SQLite serve the browser as they are; its
 # HTTP (libcurl), link opener (a child process) and bundle have browser versions.
@@ -48,9 +49,7 @@ target_link_libraries(cw_desktop PUBLIC cw_services cw_widgets cw_sdl cw_web_dep
 get_property(sdl_folders GLOBAL PROPERTY CW_LAYER_FOLDERS_cw_sdl)
 set_property(GLOBAL PROPERTY CW_LAYER_FOLDERS_cw_desktop backends/desktop ${sdl_folders})
 cw_library(cw_web DIRS src/backends/web DEPS cw_services cw_widgets cw_sdl cw_desktop)
-cw_library(cw_settings DIRS src/settings DEPS cw_services)
-cw_library(cw_game DIRS src/controller src/ui src/rewards src/ads DEPS cw_money cw_rules cw_services
-                                                                  cw_widgets cw_settings)
+include(cmake/game_libraries.cmake)
 
 file(GLOB web_app_sources CONFIGURE_DEPENDS "${CMAKE_SOURCE_DIR}/app/web/*.cpp")
 # The four root screens are made as on the desktop.
@@ -58,7 +57,7 @@ list(APPEND web_app_sources "${CMAKE_SOURCE_DIR}/app/root_views.cpp"
      "${CMAKE_SOURCE_DIR}/src/backends/headless/scene_dump.cpp")
 add_executable(cardwright ${web_app_sources})
 target_include_directories(cardwright PRIVATE "${CMAKE_SOURCE_DIR}/app")
-target_link_libraries(cardwright PRIVATE cw_game cw_web)
+target_link_libraries(cardwright PRIVATE cw_controller cw_web)
 
 set(page_dir "${CMAKE_SOURCE_DIR}/src/backends/web/page")
 set(fallback_font /usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf)
