@@ -9,6 +9,7 @@
 #include "controller/game.hpp"
 #include "gallery.hpp"
 #include "ui/card.hpp"
+#include "ui/factory.hpp"
 #include "ui/number.hpp"
 #include "ui/swipe.hpp"
 #include "ui/text_widgets.hpp"
@@ -47,8 +48,8 @@ Object* Place(Object* child, Object* parent, float x, float y) {
 
 Label* AddText(Engine& engine, Object* parent, std::string_view name, std::string_view text,
                int size, Color color, Vec2 box, float x, float y) {
-  Object* object = Place(Game::CreateLabel(engine, name, Game::COMMON_FONT, text, size, color, box),
-                         parent, x, y);
+  Object* object =
+      Place(ui::CreateLabel(engine, name, Game::COMMON_FONT, text, size, color, box), parent, x, y);
   object->AddComponent<Outline>(Game::OUTLINE_GREY);
   return object->GetComponent<Label>();
 }
@@ -57,9 +58,9 @@ TextButton* AddButton(Engine& engine, Object* parent, std::string_view name,
                       std::string_view sprite, std::string_view text, float x, float y,
                       std::function<void()> action) {
   Object* button =
-      Place(Game::CreateButton(engine, name, sprite, {140, 64}, std::move(action)), parent, x, y);
+      Place(ui::CreateButton(engine, name, sprite, {140, 64}, std::move(action)), parent, x, y);
   Object* label =
-      Game::CreateLabel(engine, "Text", Game::COMMON_FONT, text, 28, kWhite, Vec2{130, 60});
+      ui::CreateLabel(engine, "Text", Game::COMMON_FONT, text, 28, kWhite, Vec2{130, 60});
   label->AddComponent<Outline>(Color{0, 0, 0, 1});
   return button->AddComponent<TextButton>()->SetLabel(label);
 }
@@ -70,7 +71,7 @@ void ToggleHeld(Engine& engine, Object* cardObject) {
   if (card == nullptr || !card->open()) return;
   card->held(!card->held());
   if (card->held()) {
-    Object* held = Game::CreateImage(engine, "Held", "Images/txt_held", {0, 0});
+    Object* held = ui::CreateImage(engine, "Held", "Images/txt_held", {0, 0});
     held->SetParent(cardObject);
     held->SetAsFirstSibling();
   } else if (cardObject->ChildCount() > 0) {
@@ -83,7 +84,7 @@ void ToggleHeld(Engine& engine, Object* cardObject) {
 void BuildWidgetGallery(Engine& engine, const ScreenMetrics& screen) {
   Object* root = engine.Find("GameView");
   if (root == nullptr) return;
-  Object* page = Game::CreateImage(engine, "Widgets", "", {0, 0}, Color{0.05f, 0.22f, 0.35f, 1});
+  Object* page = ui::CreateImage(engine, "Widgets", "", {0, 0}, Color{0.05f, 0.22f, 0.35f, 1});
   Game& game = page->AddComponent<GalleryGame>(screen)->Get();
   page->SetSize(game.WIN_SIZE);
   Place(page, root, 0, 0);
@@ -95,8 +96,8 @@ void BuildWidgetGallery(Engine& engine, const ScreenMetrics& screen) {
 
   // The strip kept free for the banner ad, drawn so the dialogs can be seen to centre above it.
   Object* banner =
-      Place(Game::CreateImage(engine, "Banner", "", {game.WIN_SIZE.x, game.BANNER_HEIGHT},
-                              Color{0.15f, 0.15f, 0.15f, 1}),
+      Place(ui::CreateImage(engine, "Banner", "", {game.WIN_SIZE.x, game.BANNER_HEIGHT},
+                            Color{0.15f, 0.15f, 0.15f, 1}),
             safe, 0, bottom - game.BANNER_HEIGHT / 2);
   AddText(engine, banner, "Text", "BANNER", 30, {0.6f, 0.6f, 0.6f, 1}, {300, 60}, 0, 0);
 
@@ -109,12 +110,12 @@ void BuildWidgetGallery(Engine& engine, const ScreenMetrics& screen) {
   winNumber->SetNumber(0);
 
   // The first hand: five card buttons over a row that strokes can cross to hold them.
-  Object* row = Place(Game::CreateImage(engine, "Cards0 Panel", "", {625, 160}, {1, 1, 1, 0}), safe,
+  Object* row = Place(ui::CreateImage(engine, "Cards0 Panel", "", {625, 160}, {1, 1, 1, 0}), safe,
                       0, top - 330);
   std::array<Handle<Card>, 5> cards;
   for (int j = 0; j < 5; ++j) {
     Object* cardObject =
-        Game::CreateButton(engine, "Card" + std::to_string(j + 1), Card::kBack, {0, 0});
+        ui::CreateButton(engine, "Card" + std::to_string(j + 1), Card::kBack, {0, 0});
     cardObject->SetParent(row);
     cardObject->SetLocalPosition({125.0f * static_cast<float>(j) - 250, 0, 70});
     cardObject->SetLocalScale(0.72f);
@@ -181,9 +182,9 @@ void BuildWidgetGallery(Engine& engine, const ScreenMetrics& screen) {
   });
 
   Object* boardObject =
-      Place(Game::CreateImage(engine, "Board", "Images/rect", {300, 64}), box, 0, -10);
-  Object* boardText = Game::CreateLabel(engine, "Text", Game::NARROW_FONT, "FOUR OF A KIND", 34,
-                                        Game::TEXT_YELLOW, Vec2{290, 60});
+      Place(ui::CreateImage(engine, "Board", "Images/rect", {300, 64}), box, 0, -10);
+  Object* boardText = ui::CreateLabel(engine, "Text", Game::NARROW_FONT, "FOUR OF A KIND", 34,
+                                      Game::TEXT_YELLOW, Vec2{290, 60});
   boardText->AddComponent<Outline>(Game::OUTLINE_GREY);
   boardObject->AddComponent<TextBoard>()->SetLabel(boardText);
 }

@@ -7,7 +7,9 @@
 #include "rewards/bonus_clock.hpp"
 #include "settings/preference_keys.hpp"
 #include "ui/captions.hpp"
+#include "ui/money_meters.hpp"
 #include "ui/number.hpp"
+#include "widgets/image.hpp"
 #include "widgets/label.hpp"
 
 namespace cw {
@@ -41,8 +43,8 @@ void Game::ShowBonusCountdownNow() {
 
 void Game::GetBonus() {
   if (!isBonus) return;
-  PlaySound(creditSound, 1, 0.1f);
-  PlaySound(buttonSound, 1, 0);
+  PlaySound(sounds.creditSound, 1, 0.1f);
+  PlaySound(sounds.buttonSound, 1, 0);
   bonusTime = NextBonusTime(_platform.clock.UtcNow());
   _cash = AddCoins(_cash, FREE_BONUS);
   _credit = _cash / _denom;
@@ -62,7 +64,7 @@ void Game::GetAdReward() {
   _credit = _cash / _denom;
   const MoneyMeters meters = Meters();
   // A counting coin screen ticks a credit sound of its own at every step.
-  if (!meters.shopCash) PlaySound(creditSound, 1, 0.1f);
+  if (!meters.shopCash) PlaySound(sounds.creditSound, 1, 0.1f);
   ShowMoney(meters, _cash, _credit, {.table = _game >= 0, .countShop = true});
   // "Cash" then the cash file, as every money step (controller/persistence.cpp).
   SaveCash(true);

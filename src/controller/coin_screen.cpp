@@ -6,8 +6,10 @@
 #include "controller/game.hpp"
 #include "rewards/bonus_clock.hpp"
 #include "ui/captions.hpp"
+#include "ui/factory.hpp"
 #include "ui/number.hpp"
 #include "widgets/effects.hpp"
+#include "widgets/image.hpp"
 #include "widgets/label.hpp"
 #include "widgets/selectable.hpp"
 
@@ -34,7 +36,7 @@ bool Game::IsShopViewBuilt() const {
 }
 
 void Game::OnShop() {
-  PlaySound(buttonSound, 1, 0);
+  PlaySound(sounds.buttonSound, 1, 0);
   Object* root = shopView.Get();
   if (root == nullptr) return;
   if (root->ChildCount() == 0) InitShopView();
@@ -50,26 +52,26 @@ void Game::InitShopView() {
   Engine& engine = _engine;
   isWatchAd = false;
 
-  Object* bg = Attach(CreateImage(engine, "BG", "", WIN_SIZE, kDimmer), root, {0, 0});
+  Object* bg = Attach(ui::CreateImage(engine, "BG", "", WIN_SIZE, kDimmer), root, {0, 0});
   const Vec2 centre{SAFE_POSITION.x, SAFE_POSITION.y + BANNER_HEIGHT * 0.5f};
-  Attach(CreateLabel(engine, "Loading", COMMON_FONT, "Loading...", 45, kWhite, Vec2{200, 100}), bg,
-         centre);
+  Attach(ui::CreateLabel(engine, "Loading", COMMON_FONT, "Loading...", 45, kWhite, Vec2{200, 100}),
+         bg, centre);
   Object* popup =
-      Attach(CreateImage(engine, "Popup", "Images/popup", {540, 780}, kWhite), root, centre);
+      Attach(ui::CreateImage(engine, "Popup", "Images/popup", {540, 780}, kWhite), root, centre);
 
-  Attach(CreateButton(engine, "Close", "Images/bt_close", {0, 0}, [this] { OnShopClose(); }), popup,
-         {260, 380});
+  Attach(ui::CreateButton(engine, "Close", "Images/bt_close", {0, 0}, [this] { OnShopClose(); }),
+         popup, {260, 380});
 
   Object* cash =
-      Attach(CreateLabel(engine, "Cash", COMMON_FONT, "", 30, TEXT_YELLOW, Vec2{480, 100}), popup,
-             {0, 350});
+      Attach(ui::CreateLabel(engine, "Cash", COMMON_FONT, "", 30, TEXT_YELLOW, Vec2{480, 100}),
+             popup, {0, 350});
   Number* number = cash->AddComponent<Number>();
   number->SetNumber(_cash, kCashFormat, 2);
-  number->SetAudio([this] { PlaySound(creditSound, 1, 0); });
+  number->SetAudio([this] { PlaySound(sounds.creditSound, 1, 0); });
   cashNumber_shop = number;
 
-  Object* freeCoin = Attach(CreateButton(engine, "FreeCoin", "Images/bt_green", {230, 120},
-                                         [this] { PlaySound(buttonSound, 1, 0); }),
+  Object* freeCoin = Attach(ui::CreateButton(engine, "FreeCoin", "Images/bt_green", {230, 120},
+                                             [this] { PlaySound(sounds.buttonSound, 1, 0); }),
                             popup, {-125, -260});
   // Loading starts only now, with the first opening: an immediate tap may find no ad yet.
   RewardedAdsButton* rewarded =
@@ -79,31 +81,31 @@ void Game::InitShopView() {
   if (Button* button = freeCoin->GetComponent<Button>()) {
     const Handle<RewardedAdsButton> handle = rewarded;
     button->AddListener([this, handle] {
-      PlaySound(buttonSound, 1, 0);
+      PlaySound(sounds.buttonSound, 1, 0);
       if (RewardedAdsButton* ads = handle.Get())
         ads->ShowAd([this](RewardedOutcome outcome) { OnAdRewarded(outcome); });
     });
   }
-  Attach(CreateImage(engine, "Icon", "Images/bt_play", {0, 0}), freeCoin, {-60, 0});
-  Object* freeText = Attach(
-      CreateLabel(engine, "FreeCoin", COMMON_FONT, std::to_string(AD_REWARD) + " FREE COINS VIDEO",
-                  30, kWhite, Vec2{140, 130}, TextAnchor::MiddleCenter, 0.9f),
-      freeCoin, {40, 0});
+  Attach(ui::CreateImage(engine, "Icon", "Images/bt_play", {0, 0}), freeCoin, {-60, 0});
+  Object* freeText = Attach(ui::CreateLabel(engine, "FreeCoin", COMMON_FONT,
+                                            std::to_string(AD_REWARD) + " FREE COINS VIDEO", 30,
+                                            kWhite, Vec2{140, 130}, TextAnchor::MiddleCenter, 0.9f),
+                            freeCoin, {40, 0});
   freeText->AddComponent<Outline>(kBlack);
 
   Object* bonus = Attach(
-      CreateButton(engine, "BonusCoin", "Images/bt_green", {230, 120}, [this] { GetBonus(); }),
+      ui::CreateButton(engine, "BonusCoin", "Images/bt_green", {230, 120}, [this] { GetBonus(); }),
       popup, {125, -260});
   Object* bonusText =
-      Attach(CreateLabel(engine, "BonusCoin", COMMON_FONT, BonusReadyShopText(FREE_BONUS), 32,
-                         kWhite, Vec2{210, 110}),
+      Attach(ui::CreateLabel(engine, "BonusCoin", COMMON_FONT, BonusReadyShopText(FREE_BONUS), 32,
+                             kWhite, Vec2{210, 110}),
              bonus, {0, 0});
   bonusText->AddComponent<Outline>(kBlack);
   bonusButton_shop = bonus->GetComponent<Image>();
   bonusText_shop = bonusText->GetComponent<Label>();
 
-  Attach(CreateLabel(engine, "Comment", COMMON_FONT, "100 coins = $1.00 game cash", 30, kWhite,
-                     Vec2{480, 60}, TextAnchor::MiddleLeft),
+  Attach(ui::CreateLabel(engine, "Comment", COMMON_FONT, "100 coins = $1.00 game cash", 30, kWhite,
+                         Vec2{480, 60}, TextAnchor::MiddleLeft),
          popup, {0, -350});
 
   ShowBonusCountdownNow();
@@ -111,7 +113,7 @@ void Game::InitShopView() {
 }
 
 void Game::OnShopClose() {
-  PlaySound(buttonSound, 1, 0);
+  PlaySound(sounds.buttonSound, 1, 0);
   Object* root = shopView.Get();
   if (root == nullptr) return;
   if (!isPlaying && !isWatchAd && _engine.Random().Range(0, 100) < kInterstitialChance) {

@@ -11,6 +11,7 @@
 #include "settings/preference_keys.hpp"
 #include "ui/captions.hpp"
 #include "ui/card.hpp"
+#include "ui/money_meters.hpp"
 #include "ui/text_widgets.hpp"
 #include "widgets/label.hpp"
 
@@ -27,7 +28,7 @@ void Game::OnDouble() {
 
 // Deals the pick's five cards from a fresh plain deck and turns the dealer's card.
 void Game::StartDouble() {
-  PlaySound(dealSound, 1, 0);
+  PlaySound(sounds.dealSound, 1, 0);
   _state = RoundState::kDealerTurning;
   ++_double;
   timer_idle = 0;
@@ -35,15 +36,15 @@ void Game::StartDouble() {
   const std::int64_t stake = rules::DoubleStake(_win, _double);
   ShowMoney(Meters(), _cash - stake * _denom, _credit - stake, {.lobbyAndShop = false});
   BlankWin();
-  if (TextBoard* board = messageBoard.Get()) {
+  if (TextBoard* board = table.messageBoard.Get()) {
     if (Label* label = board->Label()) label->SetText(std::string(kPickCaption));
     board->SetActive(true);
   }
-  for (const Handle<TextBoard>& panel : winPanel) {
+  for (const Handle<TextBoard>& panel : table.winPanel) {
     if (TextBoard* board = panel.Get()) board->SetActive(false);
   }
   SetButtonsInteractable(false);
-  if (TextBoard* board = idleBoard.Get()) board->SetActive(false);
+  if (TextBoard* board = table.idleBoard.Get()) board->SetActive(false);
   // Natural cards only, whatever the variant.
   _deck = rules::BuildPlainDeck();
   // The pick's five cards go to every hand; only the first hand's are turned.
@@ -51,31 +52,31 @@ void Game::StartDouble() {
   for (int position = 0; position < 5; ++position) {
     const int code = rules::DrawCard(_deck, _engine.Random());
     _cards[0][static_cast<std::size_t>(position)] = code;
-    if (Card* card = cards0[static_cast<std::size_t>(position)].Get()) {
+    if (Card* card = table.cards0[static_cast<std::size_t>(position)].Get()) {
       card->SetCard(code);
       if (card->held()) HoldCard(position);
     }
-    for (std::size_t h = 1; h < cards.size(); ++h) {
-      if (Card* card = cards[h][static_cast<std::size_t>(position)].Get()) {
+    for (std::size_t h = 1; h < table.cards.size(); ++h) {
+      if (Card* card = table.cards[h][static_cast<std::size_t>(position)].Get()) {
         card->SetCard(code);
         card->Close();
         card->held(false);
       }
     }
   }
-  for (const Handle<Card>& handle : cards0) {
+  for (const Handle<Card>& handle : table.cards0) {
     if (Card* card = handle.Get()) card->Close();
   }
   // Always a flip, so the pick waits for its end (OnCardOpenEnded), frames later.
-  if (Card* dealer = cards0[0].Get()) dealer->Open(std::min(_speed, 3));
+  if (Card* dealer = table.cards0[0].Get()) dealer->Open(std::min(_speed, 3));
   HoldCard(0);
 }
 
 void Game::OpenCard(int index) {
   if (index < 1 || index > 4) return;
-  Card* card = cards0[static_cast<std::size_t>(index)].Get();
+  Card* card = table.cards0[static_cast<std::size_t>(index)].Get();
   if (card == nullptr) return;
-  PlaySound(flipSound, 0.5f, 0);
+  PlaySound(sounds.flipSound, 0.5f, 0);
   _state = RoundState::kPickTurning;
   historyPicked = index;
   // Held before it opens: at speed 4 the card reports its opening inside Open, which starts the
@@ -86,10 +87,10 @@ void Game::OpenCard(int index) {
 
 // Whether the held pick beats the dealer's card.
 bool Game::CheckDoubleWin() const {
-  const Card* dealer = cards0[0].Get();
+  const Card* dealer = table.cards0[0].Get();
   if (dealer == nullptr) return false;
   for (std::size_t j = 1; j < 5; ++j) {
-    const Card* card = cards0[j].Get();
+    const Card* card = table.cards0[j].Get();
     if (card != nullptr && card->held())
       return rules::PickBeatsDealer(dealer->Face(), card->Face());
   }
@@ -99,18 +100,18 @@ bool Game::CheckDoubleWin() const {
 // The end of a pick, once its last card has turned.
 void Game::EndDouble() {
   const bool won = CheckDoubleWin();
-  if (TextBoard* board = messageBoard.Get()) {
+  if (TextBoard* board = table.messageBoard.Get()) {
     if (Label* label = board->Label())
       label->SetText(std::string(won ? kPickWonCaption : kPickLostCaption));
     board->SetActive(true);
   }
   if (!won) {
-    if (Object* object = doubleObject.Get()) object->SetActive(false);
-    if (Object* object = plusObject.Get()) object->SetActive(true);
+    if (Object* object = table.doubleObject.Get()) object->SetActive(false);
+    if (Object* object = table.plusObject.Get()) object->SetActive(true);
   }
   // The pick and the dealer's card let go of their held flags for the next round.
   for (int j = 0; j < 5; ++j) {
-    const Card* card = cards0[static_cast<std::size_t>(j)].Get();
+    const Card* card = table.cards0[static_cast<std::size_t>(j)].Get();
     if (card != nullptr && card->held()) HoldCard(j);
   }
   UpdateDoubleResult(won);
@@ -118,8 +119,8 @@ void Game::EndDouble() {
   _state = RoundState::kReady;
   // A chain whose next win would no longer fit the counters ends here, won.
   if (won && !rules::CanDoubleAgain(_win, _double, _cash, _denom)) {
-    if (Object* object = doubleObject.Get()) object->SetActive(false);
-    if (Object* object = plusObject.Get()) object->SetActive(true);
+    if (Object* object = table.doubleObject.Get()) object->SetActive(false);
+    if (Object* object = table.plusObject.Get()) object->SetActive(true);
   }
 }
 

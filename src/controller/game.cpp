@@ -3,17 +3,19 @@
 #include <utility>
 
 #include "rewards/picture_worker.hpp"
+#include "ui/money_meters.hpp"
+#include "ui/number.hpp"
 
 namespace cw {
 
 // The clips belong to the game from the start, like the rest of what the build supplies; the
 // sources that play them come with the early start-up.
 Game::Game(Engine& engine, const Platform& platform)
-    : crossPromotionHost(platform.config.promotionHost),
+    : promotion(*this, platform.config.promotionHost),
       _engine(engine),
       _saveWatch(platform),
       _platform(_saveWatch.Watched()) {
-  LoadClips();
+  sounds.LoadClips(_platform.audio);
 }
 
 Game::~Game() {
@@ -21,7 +23,7 @@ Game::~Game() {
 }
 
 void Game::OnFrame() {
-  AdvanceAudio();
+  sounds.Advance(_platform.audio, _engine.Time());
   // Answers that arrived since the last frame run now, so the routines waiting for them go on
   // in this same frame.
   _platform.http.Poll();
@@ -30,13 +32,13 @@ void Game::OnFrame() {
   TickBonusTimer();
   ShowSaveFailure();
   // Decoded pictures of earlier frames; the routines waiting on them go on in the next frame.
-  if (pictureWorker) pictureWorker->Deliver(_engine.FrameCount());
+  if (promotion.pictureWorker) promotion.pictureWorker->Deliver(_engine.FrameCount());
 }
 
 void Game::OnFixedStep() {}
 
 MoneyMeters Game::Meters() const {
-  return {cashNumber, creditText, cashNumber_main,
+  return {table.cashNumber, table.creditText, cashNumber_main,
           IsShopViewBuilt() ? cashNumber_shop : Handle<Number>{}};
 }
 
@@ -48,7 +50,7 @@ void Game::OnPause(bool paused) {
     // A paused app may be ended without another frame: every write handed over is made durable.
     _saveWatch.Flush();
   } else {
-    CheckBannerOnResume();
+    promotion.CheckBannerOnResume();
   }
 }
 

@@ -10,7 +10,9 @@
 #include <vector>
 
 #include "ads/rewarded_outcome.hpp"
+#include "controller/promotion.hpp"
 #include "controller/save_watch.hpp"
+#include "controller/sounds.hpp"
 #include "engine/engine.hpp"
 #include "engine/geometry.hpp"
 #include "rewards/game_service_ids.hpp"
@@ -19,35 +21,24 @@
 #include "rules/hand_types.hpp"
 #include "rules/round_state.hpp"
 #include "rules/variants.hpp"
-#include "services/ad_config.hpp"
-#include "services/audio.hpp"
 #include "services/date_time.hpp"
 #include "services/platform.hpp"
 #include "settings/preference_keys.hpp"
 #include "ui/layout.hpp"
-#include "ui/money_meters.hpp"
-#include "ui/number.hpp"
 #include "ui/palette.hpp"
-#include "ui/swipe.hpp"
-#include "ui/text_widgets.hpp"
-#include "widgets/image.hpp"
-#include "widgets/text_layout.hpp"
+#include "ui/table_widgets.hpp"
 
 namespace cw {
 
 class Card;
-struct BannerFetch;
 class DisplayAdsScript;
+class Image;
 class Label;
+class Notifier;
 class Number;
-class PictureWorker;
 class RewardedAdsButton;
-class Swipe;
-class TextBoard;
-class TextButton;
 class VideoAdsScript;
-struct RgbaImage;
-struct Sprite;
+struct MoneyMeters;
 
 // The one controller of the game: money, settings, statistics, the round, and the screens. The
 // engine calls it at creation (OnCreate: the early start-up), once before the first frame
@@ -138,13 +129,7 @@ class Game final : public EngineListener, public rules::VariantFields {
   std::int64_t CashToStore() const;
 
   // ---- Sound (controller/sound.cpp) ----
-  // Loaded when the game is made; a clip that cannot load is null and plays as silence.
-  AudioClipPtr buttonSound, cardSound, flipSound, gameSound, dealSound, popupSound, creditSound,
-      openSound, win1Sound, win2Sound, ambientSound, handSound;
-  // Made at the early start-up; they live as long as the audio service.
-  AudioSource* audioSource = nullptr;    // effects
-  AudioSource* ambientSource = nullptr;  // the ambient loop
-
+  GameSounds sounds;
   // Every effect goes through here; silent while isSound is off.
   void PlaySound(const AudioClipPtr& clip, float volumn, float delay);
 
@@ -155,7 +140,7 @@ class Game final : public EngineListener, public rules::VariantFields {
   std::vector<rules::Hand> _cards;
   std::vector<int> _result;
 
-  // ---- Layout and widget factory (controller/views.cpp, over ui/layout and ui/factory) ----
+  // ---- Layout (controller/views.cpp, over ui/layout) ----
   static constexpr std::string_view COMMON_FONT = ui::kCommonFont;
   static constexpr std::string_view NARROW_FONT = ui::kNarrowFont;
   static constexpr Color TEXT_YELLOW = ui::kTextYellow;
@@ -181,34 +166,6 @@ class Game final : public EngineListener, public rules::VariantFields {
   void ReportBannerHeight(float heightPx);
   // Where popups centre their panel: over the safe area, lifted by half the banner strip.
   Vec2 PopupCentre() const;
-
-  // The widget factory (ui/factory.hpp). Each call makes one new object that is not yet in any
-  // screen (a scene root until the caller attaches it with SetParent, which keeps its local values)
-  // and returns it; none sets a parent or a position. A size whose squared length is below 1e-10
-  // means the sprite's own size and leaves the drawing mode plain; any other size is set together
-  // with the drawing mode. Images take touches; labels never do. An empty name keeps the default.
-  static Object* CreateImage(Engine& engine, std::string_view name, std::string_view file,
-                             Vec2 size, Color color, ImageType type = ImageType::Sliced);
-  static Object* CreateImage(Engine& engine, std::string_view name, std::string_view file,
-                             Vec2 size, ImageType type = ImageType::Sliced);
-  static Object* CreateImage(Engine& engine, std::string_view name,
-                             std::shared_ptr<const Sprite> sprite, Vec2 size, Color color,
-                             ImageType type = ImageType::Sliced);
-  // Text in a box of `label_size`, always shrinking to fit; a font_size above 0 is both the
-  // size and the fit's upper bound.
-  static Object* CreateLabel(Engine& engine, std::string_view name, std::string_view font,
-                             std::string_view label, int font_size, Color color, Vec2 label_size,
-                             TextAnchor anchor = TextAnchor::MiddleCenter, float line_space = 1);
-  // In the default box; the fit follows `bestFit` when font_size is above 0 and is on otherwise.
-  static Object* CreateLabel(Engine& engine, std::string_view name, std::string_view font,
-                             std::string_view label, int font_size, Color color,
-                             bool bestFit = true, TextAnchor anchor = TextAnchor::MiddleCenter,
-                             float line_space = 1);
-  // An image as CreateImage makes it (white, nine-sliced when a size is given) with a button on
-  // it: tint feedback, or sprite swap when a pressed or disabled sprite is named.
-  static Object* CreateButton(Engine& engine, std::string_view name, std::string_view file,
-                              Vec2 size, std::function<void()> callback = {},
-                              std::string_view pressed = {}, std::string_view disabled = {});
 
   // ---- Free bonus and ad reward (controller/bonus.cpp) ----
   bool isBonus = false;       // the bonus is collectable now
@@ -292,30 +249,8 @@ class Game final : public EngineListener, public rules::VariantFields {
   // Rebuilds the further hands' grid for `hand` hands; leaves _hand alone.
   void ChangeHand(int hand);
 
-  ObjectHandle gameViewBg;  // "BG", the table's root; the round's routines end with it
-  std::array<Handle<Card>, 5> cards0;
-  std::vector<std::array<Handle<Card>, 5>> cards;  // cards[0] is cards0
-  std::vector<Handle<TextButton>> buttons;    // Option, Lobby, Deal, Plus, Double, Hand, Bet, Denom
-  std::vector<Handle<cw::Label>> countText;   // per pay-table row: "3x" or empty
-  std::vector<Handle<cw::Label>> rewardText;  // per pay-table row: the pay at the current bet
-  ObjectHandle plusObject;
-  ObjectHandle doubleObject;
-  Handle<TextBoard> idleBoard;
-  Handle<Swipe> cardPanelSwipe;
-  Handle<TextBoard> winPanel0;
-  ObjectHandle cardsPanel;
-  std::vector<Handle<TextBoard>> winPanel;  // winPanel[0] is winPanel0
-  Handle<TextBoard> messageBoard;
-  Handle<TextButton> dealButton;
-  Handle<cw::Label> betText;
-  Handle<cw::Label> handText;
-  Handle<cw::Label> totalText;
-  Handle<cw::Label> denomText;
-  Handle<cw::Label> creditText;
-  Handle<Number> cashNumber;
-  Handle<Number> winNumber;
-  std::array<std::string, 4> str_idle;
-  std::array<Color, 14> colors{};
+  // The table's widgets, with the idle board's texts and the pay table's row colours.
+  ui::TableWidgets table;
 
   // ---- Round flow (controller/round_flow.cpp) ----
   void OnBet();
@@ -348,22 +283,14 @@ class Game final : public EngineListener, public rules::VariantFields {
   // coin shower, which only the count's end would have stopped.
   void BlankWin();
   // ---- Notifications (controller/notifications.cpp, rewards/notifier.cpp) ----
-  // At the end of the early start-up: the one channel every notification goes on.
-  void RegisterNotificationChannel();
   // Rebuilds the whole schedule: the bonus (only while it is still counting down), the
   // reminders, the yearly and dated greetings, and the coming Friday. At the main start-up and
   // on every pause. Sent as one batch of the service (one durable write).
   void SendNotifications();
-  // One notification `delaySecond` seconds from now, in place of whatever the id held.
-  void SendNotification(int id, std::int64_t delaySecond, std::string_view text);
-  // One notification on a date "yyyy-MM-dd" ("xxxx" for every year) at a random hour from 12 to
-  // 20; a fixed date already past schedules nothing and leaves the id as it was.
-  void SendNotification(int id, std::string_view fireDate, std::string_view text);
   // Notification 1 alone, for the bonus time as it is now; nothing when the bonus is collectable.
   void SendBonusNotification();
-  // Asks for the right to post and waits, a frame at a time, until the answer is in. The answer
-  // is not used.
-  Routine RequestNotificationPermission();
+  // The notification service's operations, with the engine's random source as it is now.
+  Notifier Notices();
 
   // ---- Game services and rating (controller/game_services.cpp, controller/rating.cpp) ----
   // By achievement class, and for 5, 10, 15 and 20 rounds played.
@@ -387,35 +314,10 @@ class Game final : public EngineListener, public rules::VariantFields {
   // chosen to rate and more than 30 rounds were played in this version.
   bool RollReviewAlert();
 
-  // ---- Cross-promotion (controller/cross_promotion_view.cpp, rewards/banner_fetcher.cpp) ----
-  bool isBanner = false;  // a promotion banner is on screen
-  // Decodes the promotion pictures off the main thread; made with the first one, drained in
-  // OnFrame.
-  std::unique_ptr<PictureWorker> pictureWorker;
-  PictureWorker& Pictures();
-  // Scheme and host of the promotion service; empty: none, every request fails at once.
-  std::string crossPromotionHost;  // from the configuration
+  // ---- Cross-promotion (controller/promotion.cpp, rewards/banner_fetcher.cpp) ----
+  CrossPromotion promotion;
   // The lobby's MORE GAMES tile.
   void OnCompany();
-  // Asks the service which banner to show and shows it, from the cache or downloaded. Runs over
-  // frames on the banner layer; ends with the layer. The request names the ads' platform and
-  // the configured locale's language. `tapped`: the player asked for it, and is told when no
-  // banner can be shown.
-  Routine WWWBannerInfo(bool tapped = false);
-  Routine WWWBannerImage(std::string imageUrl, std::string bannerLink, bool tapped = false);
-  // The alert a tap on MORE GAMES gets when no banner comes of it.
-  void ShowNoPromotion();
-  // The popup: the picture, DOWNLOAD and close; stores the time under "banner".
-  void ShowBanner(std::shared_ptr<const RgbaImage> texture, std::string bannerLink);
-  // The request's language code from the configured locale.
-  std::string Language() const;
-  // Starts WWWBannerInfo on the banner layer.
-  void StartBannerFetch(bool tapped = false);
-  // For OnLobby: after more than 10 starts, one draw of 0..99 that is 9 or less.
-  bool RollBannerOnLobby();
-  // On resume: a banner once four hours have passed since the last one; the first resume only
-  // starts the clock.
-  void CheckBannerOnResume();
 
   // ---- Double-up (controller/double_up.cpp) ----
   void OnDouble();
@@ -468,18 +370,7 @@ class Game final : public EngineListener, public rules::VariantFields {
   std::int64_t historyRoundId = 0;  // the last recorded round, 0 when it was not recorded
 
  private:
-  // ---- Start-up steps and sound (controller/startup.cpp, persistence.cpp, sound.cpp) ----
-  void LoadClips();
-  void CreateAudioSources();
-  void ReadSettings();
-  void ReadBonusTime();
-  void ReadMoneySettings();
-  void BuildTypeTables();
-  void ReadGamePlayed();
-  void FindRootViews();
-  void CountOpen();
-  void StartAmbient();
-  // The round flow's own steps (controller/round_flow.cpp, controller/payout.cpp).
+  // ---- Round flow's steps (controller/round_flow.cpp, controller/payout.cpp) ----
   void EndDeal();
   void EndDraw();
   void FinishHolding();
@@ -519,15 +410,11 @@ class Game final : public EngineListener, public rules::VariantFields {
   void ReleaseAds();
   // The bonus half of the per-frame step: a refresh once per wall-clock second.
   void TickBonusTimer();
-  // What a banner fetch started now talks to, and how it shows what it gets.
-  BannerFetch BannerFetchFor(bool tapped);
-
   Engine& _engine;
   // Before _platform, which is its watched bundle.
   SaveWatch _saveWatch;
   Platform _platform;
   bool _saveAlertShown = false;  // "PROGRESS NOT SAVED" comes once a session
-  double _audioTime = 0.0;       // engine time the audio sources have been moved on to
   // The layout as computed at the start-up; the public fields above are its working copy.
   Layout _layout;
   int _tableAtStart = -1;  // the variant to open at the end of the main start-up, or -1

@@ -13,13 +13,13 @@ void Game::StartGameServices() {
 }
 
 void Game::OnLeaderBoard() {
-  PlaySound(buttonSound, 1, 0);
+  PlaySound(sounds.buttonSound, 1, 0);
   OpenGameServicesScreen(_platform.gameServices, GameServicesScreen::Leaderboards,
                          [this] { return ReadPreference(_platform.preferences, kWinTotal); });
 }
 
 void Game::OnAchievement() {
-  PlaySound(buttonSound, 1, 0);
+  PlaySound(sounds.buttonSound, 1, 0);
   OpenGameServicesScreen(_platform.gameServices, GameServicesScreen::Achievements,
                          [this] { return ReadPreference(_platform.preferences, kWinTotal); });
 }

@@ -15,6 +15,8 @@
 #include "ui/card.hpp"
 #include "ui/factory.hpp"
 #include "widgets/effects.hpp"
+#include "widgets/image.hpp"
+#include "widgets/label.hpp"
 #include "widgets/selectable.hpp"
 
 namespace cw {
@@ -55,7 +57,7 @@ struct HistoryScreen {
 Object* Text(Engine& engine, Object* parent, std::string_view name, std::string_view text, int size,
              Color color, Vec2 box, float x, float y,
              TextAnchor anchor = TextAnchor::MiddleCenter) {
-  return Attach(Game::CreateLabel(engine, name, Game::COMMON_FONT, text, size, color, box, anchor),
+  return Attach(ui::CreateLabel(engine, name, Game::COMMON_FONT, text, size, color, box, anchor),
                 parent, x, y);
 }
 
@@ -101,17 +103,17 @@ void BuildRounds(Game& game, Object* popup, const std::shared_ptr<HistoryScreen>
       Text(engine, popup, "RoundLine", "", 20, kWhite, {560, 30}, 0, 328)->GetComponent<Label>();
   const auto browse = [&](std::string_view name, std::string_view arrow, float x, int step) {
     // Each button keeps the screen's data; it goes with them when the screen is closed.
-    Object* button = Attach(Game::CreateButton(engine, name, "Images/bt_sky", {80, 50},
-                                               [&game, held = screen, step] {
-                                                 if (held->rounds.empty()) return;
-                                                 const auto last = held->rounds.size() - 1;
-                                                 if (step < 0 && held->index == 0) return;
-                                                 if (step > 0 && held->index == last) return;
-                                                 game.PlaySound(game.buttonSound, 1, 0);
-                                                 held->index =
-                                                     step < 0 ? held->index - 1 : held->index + 1;
-                                                 ShowRound(*held);
-                                               }),
+    Object* button = Attach(ui::CreateButton(engine, name, "Images/bt_sky", {80, 50},
+                                             [&game, held = screen, step] {
+                                               if (held->rounds.empty()) return;
+                                               const auto last = held->rounds.size() - 1;
+                                               if (step < 0 && held->index == 0) return;
+                                               if (step > 0 && held->index == last) return;
+                                               game.PlaySound(game.sounds.buttonSound, 1, 0);
+                                               held->index =
+                                                   step < 0 ? held->index - 1 : held->index + 1;
+                                               ShowRound(*held);
+                                             }),
                             popup, x, 362);
     Text(engine, button, name, arrow, 36, kWhite, {80, 50}, 0, 0)->AddComponent<Outline>(kBlack);
     return button->GetComponent<Button>();
@@ -123,8 +125,8 @@ void BuildRounds(Game& game, Object* popup, const std::shared_ptr<HistoryScreen>
     Text(engine, popup, name, caption, 20, Game::TEXT_YELLOW, {100, 40}, -240, y);
     for (std::size_t i = 0; i < 5; ++i) {
       const float x = 10 + kCardStep * (static_cast<float>(i) - 2);
-      Object* card = Attach(Game::CreateImage(engine, std::string(name) + std::to_string(i),
-                                              Card::kBack, kCard, kWhite, ImageType::Simple),
+      Object* card = Attach(ui::CreateImage(engine, std::string(name) + std::to_string(i),
+                                            Card::kBack, kCard, kWhite, ImageType::Simple),
                             popup, x, y);
       images[i] = card->GetComponent<Image>();
     }
@@ -168,14 +170,14 @@ void BuildSession(Game& game, Object* popup, const SessionFigures& session) {
   // The chart of the cash, one bar per column, green at or above where the session started.
   const float chartY = -196;
   Object* chart =
-      Attach(Game::CreateImage(engine, "Chart", "", kChart, kChartBack), popup, 0, chartY);
+      Attach(ui::CreateImage(engine, "Chart", "", kChart, kChartBack), popup, 0, chartY);
   const std::vector<ChartBar> bars = ChartBars(session.cash, kChartColumns);
   if (!bars.empty()) {
     const float width = kChart.x / static_cast<float>(bars.size());
     for (std::size_t i = 0; i < bars.size(); ++i) {
       const float height = 4 + bars[i].height * (kChart.y - 24);
-      Attach(Game::CreateImage(engine, "Bar", "", {std::max(width - 1, 1.0f), height},
-                               bars[i].up ? kUp : kDown),
+      Attach(ui::CreateImage(engine, "Bar", "", {std::max(width - 1, 1.0f), height},
+                             bars[i].up ? kUp : kDown),
              chart, -kChart.x / 2 + width * (static_cast<float>(i) + 0.5f),
              -kChart.y / 2 + height / 2);
     }
@@ -222,14 +224,14 @@ std::vector<ChartBar> ChartBars(std::span<const std::int64_t> cash, std::size_t 
 void AddHistoryButton(Game& game, Object* popup, Object* view) {
   Engine& engine = game.GetEngine();
   const ObjectHandle target = view;
-  Object* button = Attach(Game::CreateButton(engine, "History", "Images/bt_sky", {130, 44},
-                                             [&game, target] {
-                                               game.PlaySound(game.buttonSound, 1, 0);
-                                               game.ShowHistory(target.Get());
-                                             }),
+  Object* button = Attach(ui::CreateButton(engine, "History", "Images/bt_sky", {130, 44},
+                                           [&game, target] {
+                                             game.PlaySound(game.sounds.buttonSound, 1, 0);
+                                             game.ShowHistory(target.Get());
+                                           }),
                           popup, -190, 320);
   Attach(
-      Game::CreateLabel(engine, "History", Game::COMMON_FONT, "HISTORY", 28, kWhite, Vec2{170, 44}),
+      ui::CreateLabel(engine, "History", Game::COMMON_FONT, "HISTORY", 28, kWhite, Vec2{170, 44}),
       button, 0, 0)
       ->AddComponent<Outline>(kBlack);
 }
@@ -246,23 +248,23 @@ void Game::ShowHistory(Object* view) {
   // The newest first.
   screen->index = screen->rounds.empty() ? 0 : screen->rounds.size() - 1;
 
-  Object* dimmer = Attach(CreateImage(engine, "History", "", WIN_SIZE, kDimmer), view, 0, 0);
+  Object* dimmer = Attach(ui::CreateImage(engine, "History", "", WIN_SIZE, kDimmer), view, 0, 0);
   const ObjectHandle handle = dimmer;
   const Vec2 centre = PopupCentre();
-  Object* popup = Attach(CreateImage(engine, "Popup", "Images/popup", kPanel, kWhite), dimmer,
+  Object* popup = Attach(ui::CreateImage(engine, "Popup", "Images/popup", kPanel, kWhite), dimmer,
                          centre.x, centre.y);
-  Attach(CreateButton(engine, "Close", "Images/bt_close", {0, 0},
-                      [this, handle] {
-                        PlaySound(buttonSound, 1, 0);
-                        if (Object* object = handle.Get()) object->Destroy();
-                      }),
+  Attach(ui::CreateButton(engine, "Close", "Images/bt_close", {0, 0},
+                          [this, handle] {
+                            PlaySound(sounds.buttonSound, 1, 0);
+                            if (Object* object = handle.Get()) object->Destroy();
+                          }),
          popup, 280, 440);
-  Attach(CreateLabel(engine, "Title", COMMON_FONT, "HISTORY", 40, TEXT_YELLOW, Vec2{400, 60}),
+  Attach(ui::CreateLabel(engine, "Title", COMMON_FONT, "HISTORY", 40, TEXT_YELLOW, Vec2{400, 60}),
          popup, 0, 415);
   BuildRounds(*this, popup, screen);
   BuildSession(*this, popup, ComputeSession(LatestSession(all)));
   BuildFairness(*this, popup, CheckDealtHands(all));
-  PlaySound(popupSound, 0.35f, 0);
+  PlaySound(sounds.popupSound, 0.35f, 0);
 }
 
 }  // namespace cw

@@ -4,6 +4,7 @@
 
 #include "controller/game.hpp"
 #include "settings/preference_keys.hpp"
+#include "ui/factory.hpp"
 #include "ui/text_widgets.hpp"
 
 namespace cw {
@@ -29,15 +30,15 @@ void PutFlag(Object* flag, Object* list, int index) {
 
 // From a lobby tile: the variant's table, reused when it is the one already built.
 void Game::OnGame(int game) {
-  PlaySound(gameSound, 1, 0);
+  PlaySound(sounds.gameSound, 1, 0);
   // The old table goes whole at the end of the frame; its routines end with it.
   if (_game >= 0 && game != _game) {
-    if (Object* old = gameViewBg.Get()) old->Destroy();
+    if (Object* old = table.bg.Get()) old->Destroy();
   }
   if (game != _game) InitGameView(game);
   _game = game;
   if (Object* lobby = mainView.Get()) lobby->SetActive(false);
-  if (TextBoard* board = idleBoard.Get()) board->SetActive(false);
+  if (TextBoard* board = table.idleBoard.Get()) board->SetActive(false);
   timer_idle = 0;
   _idle = 0;
   isPlaying = true;
@@ -46,20 +47,20 @@ void Game::OnGame(int game) {
 
 // The table's MORE GAMES: back to the lobby, after an interstitial when one is ready.
 void Game::OnLobby() {
-  PlaySound(buttonSound, 1, 0);
+  PlaySound(sounds.buttonSound, 1, 0);
   SaveCash(true);
   isPlaying = false;
   // One return in ten, after the first ten starts.
-  if (RollBannerOnLobby()) StartBannerFetch();
+  if (promotion.RollBannerOnLobby()) promotion.StartBannerFetch();
   // Covers the table until the lobby shows, which may be after an interstitial.
   Object* view = gameView.Get();
   ObjectHandle cover;
   if (view != nullptr) {
-    Object* bg = CreateImage(_engine, "BG", "", WIN_SIZE, kCover);
+    Object* bg = ui::CreateImage(_engine, "BG", "", WIN_SIZE, kCover);
     bg->SetParent(view);
     bg->SetLocalPosition(0, 0);
     Object* loading =
-        CreateLabel(_engine, "Loading", COMMON_FONT, "Loading...", 45, kWhite, Vec2{200, 100});
+        ui::CreateLabel(_engine, "Loading", COMMON_FONT, "Loading...", 45, kWhite, Vec2{200, 100});
     loading->SetParent(bg);
     loading->SetLocalPosition(0, 0);
     cover = bg;

@@ -15,8 +15,10 @@
 #include "settings/preference_keys.hpp"
 #include "ui/captions.hpp"
 #include "ui/card.hpp"
+#include "ui/money_meters.hpp"
 #include "ui/number.hpp"
 #include "ui/text_widgets.hpp"
+#include "widgets/image.hpp"
 #include "widgets/label.hpp"
 
 namespace cw {
@@ -33,41 +35,42 @@ constexpr int kBigWin = 3;  // credits; above this the win loops its sound while
 // chimes once. Paid rounds and won picks.
 void Game::CountUpWin(std::int64_t from, std::int64_t to, std::int64_t amount) {
   const bool big = amount > kBigWin;
-  const bool loops = big && isSound && audioSource != nullptr;
-  if (Number* number = winNumber.Get()) {
+  const bool loops = big && isSound && sounds.audioSource != nullptr;
+  if (Number* number = table.winNumber.Get()) {
     number->SetNumber(from, Number::kDefaultFormat);
     number->SetNumberWithAnimation(to, Number::kDefaultFormat, 0, [this, loops] {
-      if (!loops || audioSource == nullptr) return;
-      audioSource->SetLoop(false);
-      audioSource->Stop();
+      if (!loops || sounds.audioSource == nullptr) return;
+      sounds.audioSource->SetLoop(false);
+      sounds.audioSource->Stop();
     });
   }
   if (!isSound) return;
   if (loops) {
-    audioSource->SetClip(win2Sound);
-    audioSource->SetLoop(true);
-    audioSource->Play();
+    sounds.audioSource->SetClip(sounds.win2Sound);
+    sounds.audioSource->SetLoop(true);
+    sounds.audioSource->Play();
   } else if (!big) {
-    PlaySound(win1Sound, 1, 0);
+    PlaySound(sounds.win1Sound, 1, 0);
   }
 }
 
 // For the next deal or pick: a count still running stops, and so does its coin shower, which only
 // the count's end would have stopped.
 void Game::BlankWin() {
-  if (Number* number = winNumber.Get()) number->Invisible();
+  if (Number* number = table.winNumber.Get()) number->Invisible();
   // Only the main clip: the deal's one-shot may already be sounding.
-  if (audioSource != nullptr && audioSource->Loop() && audioSource->Clip() == win2Sound) {
-    audioSource->SetLoop(false);
-    audioSource->SetClip(nullptr);
+  if (sounds.audioSource != nullptr && sounds.audioSource->Loop() &&
+      sounds.audioSource->Clip() == sounds.win2Sound) {
+    sounds.audioSource->SetLoop(false);
+    sounds.audioSource->SetClip(nullptr);
   }
 }
 
 void Game::EndDraw() {
-  if (TextButton* button = dealButton.Get()) {
+  if (TextButton* button = table.dealButton.Get()) {
     if (Label* label = button->Label()) label->SetText("DEAL");
   }
-  if (TextBoard* board = messageBoard.Get()) board->SetActive(false);
+  if (TextBoard* board = table.messageBoard.Get()) board->SetActive(false);
   // Every hand's row, and how many hands made each row.
   std::vector<int> count(reward_type.size(), 0);
   _result.assign(static_cast<std::size_t>(_hand), -1);
@@ -78,16 +81,16 @@ void Game::EndDraw() {
   }
   const bool anyWin = std::any_of(count.begin(), count.end(), [](int c) { return c > 0; });
   if (anyWin) {
-    if (Object* object = doubleObject.Get()) object->SetActive(true);
-    if (Object* object = plusObject.Get()) object->SetActive(false);
+    if (Object* object = table.doubleObject.Get()) object->SetActive(true);
+    if (Object* object = table.plusObject.Get()) object->SetActive(false);
   }
-  for (std::size_t r = 0; r < countText.size() && r < count.size(); ++r) {
-    if (Label* label = countText[r].Get())
+  for (std::size_t r = 0; r < table.countText.size() && r < count.size(); ++r) {
+    if (Label* label = table.countText[r].Get())
       label->SetText(count[r] > 0 ? FormatPlain(count[r]) + "x" : std::string());
   }
   // Names on every panel up to 10 hands; with more, only the first hand's.
-  for (std::size_t h = 0; h < winPanel.size() && h < _result.size(); ++h) {
-    TextBoard* board = winPanel[h].Get();
+  for (std::size_t h = 0; h < table.winPanel.size() && h < _result.size(); ++h) {
+    TextBoard* board = table.winPanel[h].Get();
     if (board == nullptr) continue;
     board->SetActive(true);
     const int row = _result[h];
@@ -101,7 +104,7 @@ void Game::EndDraw() {
     if (Image* image = board->Board()) {
       Color color = kNoWin;
       if (row >= 0) {
-        color = colors[static_cast<std::size_t>(row)];
+        color = table.colors[static_cast<std::size_t>(row)];
         color.a = kWinAlpha;
       }
       image->SetColor(color);
@@ -109,7 +112,7 @@ void Game::EndDraw() {
   }
   // The held cards let go, for the next deal.
   for (int j = 0; j < 5; ++j) {
-    const Card* card = cards0[static_cast<std::size_t>(j)].Get();
+    const Card* card = table.cards0[static_cast<std::size_t>(j)].Get();
     if (card != nullptr && card->held()) HoldCard(j);
   }
   UpdateResult(count);

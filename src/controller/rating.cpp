@@ -7,7 +7,7 @@
 namespace cw {
 
 void Game::OnReview() {
-  PlaySound(buttonSound, 1, 0);
+  PlaySound(sounds.buttonSound, 1, 0);
   if (!_platform.linkOpener.Open(config::kStoreUrl))
     _platform.log.Warning("rating: the store page could not be opened");
 }

@@ -13,6 +13,8 @@
 #include "settings/preference_keys.hpp"
 #include "ui/captions.hpp"
 #include "ui/card.hpp"
+#include "ui/factory.hpp"
+#include "ui/money_meters.hpp"
 #include "ui/swipe.hpp"
 #include "ui/text_widgets.hpp"
 #include "widgets/image.hpp"
@@ -50,18 +52,18 @@ rules::HoldList Game::CheckCardsToHold(int row, int index) const {
 }
 
 void Game::SetButtonsInteractable(bool interactable) {
-  for (const Handle<TextButton>& button : buttons) {
+  for (const Handle<TextButton>& button : table.buttons) {
     if (TextButton* b = button.Get()) b->SetInteractable(interactable);
   }
 }
 
 // The bet digits, the total and the pay table for the current bet.
 void Game::ShowBet() {
-  if (Label* label = betText.Get()) label->SetText(FormatPlain(_bet));
-  if (Label* label = totalText.Get())
+  if (Label* label = table.betText.Get()) label->SetText(FormatPlain(_bet));
+  if (Label* label = table.totalText.Get())
     label->SetText(FormatGrouped(static_cast<std::int64_t>(_hand) * _bet));
-  for (std::size_t r = 0; r < rewardText.size() && r < reward_unit.size(); ++r) {
-    if (Label* label = rewardText[r].Get())
+  for (std::size_t r = 0; r < table.rewardText.size() && r < reward_unit.size(); ++r) {
+    if (Label* label = table.rewardText[r].Get())
       label->SetText(
           FormatPlain(rules::RowPay(reward_unit, reward_full, static_cast<int>(r), _bet)));
   }
@@ -69,13 +71,13 @@ void Game::ShowBet() {
 
 void Game::SetBet(int bet) {
   if (_state != RoundState::kReady) return;
-  PlaySound(buttonSound, 1, 0);
+  PlaySound(sounds.buttonSound, 1, 0);
   _bet = bet;
   ShowBet();
   // A failed save reaches the player through the save watch.
   static_cast<void>(WritePreference(_platform.preferences, kBet, _bet));
-  if (Object* object = doubleObject.Get()) object->SetActive(false);
-  if (Object* object = plusObject.Get()) object->SetActive(true);
+  if (Object* object = table.doubleObject.Get()) object->SetActive(false);
+  if (Object* object = table.plusObject.Get()) object->SetActive(true);
 }
 
 void Game::OnBet() {
@@ -94,12 +96,12 @@ void Game::OnBet5() {
 
 // The table has no speed label: between rounds the idle board shows the new speed.
 void Game::OnSpeed() {
-  PlaySound(buttonSound, 1, 0);
+  PlaySound(sounds.buttonSound, 1, 0);
   _speed = _speed % 4 + 1;
   // A failed save reaches the player through the save watch.
   static_cast<void>(WritePreference(_platform.preferences, kSpeed, _speed));
   if (_state != RoundState::kReady || !isPlaying) return;
-  if (TextBoard* board = idleBoard.Get()) {
+  if (TextBoard* board = table.idleBoard.Get()) {
     const std::string text = "SPEED " + std::string(static_cast<std::size_t>(_speed), '>');
     if (Label* label = board->Label()) label->SetText(text);
     board->GetObject().SetSize({static_cast<float>(text.size()) * 20 + 140, 70});
@@ -123,11 +125,11 @@ void Game::OnDeal() {
 }
 
 void Game::StartReveal(int speed) {
-  _engine.StartRoutine(OpenCards(speed), gameViewBg.Get());
+  _engine.StartRoutine(OpenCards(speed), table.bg.Get());
 }
 
 void Game::StartDeal() {
-  PlaySound(dealSound, 1, 0);
+  PlaySound(sounds.dealSound, 1, 0);
   const std::int64_t stake = static_cast<std::int64_t>(_bet) * _hand;
   if (_credit < stake) {
     ShowConfirm(gameView.Get(), "NOT ENOUGH CREDIT",
@@ -148,28 +150,28 @@ void Game::StartDeal() {
   timer_idle = 0;
   BlankWin();
   ShowMoney(Meters(), _cash, _credit, {.lobbyAndShop = false});
-  for (const Handle<TextBoard>& panel : winPanel) {
+  for (const Handle<TextBoard>& panel : table.winPanel) {
     if (TextBoard* board = panel.Get()) board->SetActive(false);
   }
-  for (const Handle<Label>& count : countText) {
+  for (const Handle<Label>& count : table.countText) {
     if (Label* label = count.Get()) label->SetText("");
   }
   SetButtonsInteractable(false);
-  if (TextBoard* board = idleBoard.Get()) board->SetActive(false);
-  if (Object* object = doubleObject.Get()) object->SetActive(false);
-  if (TextBoard* board = messageBoard.Get()) board->SetActive(false);
-  if (Object* object = plusObject.Get()) object->SetActive(true);
+  if (TextBoard* board = table.idleBoard.Get()) board->SetActive(false);
+  if (Object* object = table.doubleObject.Get()) object->SetActive(false);
+  if (TextBoard* board = table.messageBoard.Get()) board->SetActive(false);
+  if (Object* object = table.plusObject.Get()) object->SetActive(true);
   // The dealt hand goes to every hand's widgets; only the first hand's are turned.
   _deck = rules::BuildDeck(isJoker, isDeuce);
   _cards.assign(1, rules::DealFirstHand(_deck, _engine.Random()));
   for (int position = 0; position < 5; ++position) {
     const int code = _cards[0][static_cast<std::size_t>(position)];
-    if (Card* card = CardAt(cards0, position)) {
+    if (Card* card = CardAt(table.cards0, position)) {
       card->SetCard(code);
       if (card->held()) HoldCard(position);
     }
-    for (std::size_t h = 1; h < cards.size(); ++h) {
-      if (Card* card = CardAt(cards[h], position)) {
+    for (std::size_t h = 1; h < table.cards.size(); ++h) {
+      if (Card* card = CardAt(table.cards[h], position)) {
         card->SetCard(code);
         card->Close();
         card->held(false);
@@ -185,7 +187,7 @@ Routine Game::OpenCards(int speed) {
   // Turn down what the last reveal left face up, one card per pass.
   if (_state_card == 1) {
     for (int j = 0; j < 5; ++j) {
-      Card* card = CardAt(cards0, j);
+      Card* card = CardAt(table.cards0, j);
       if (card != nullptr && card->open() && !card->held()) {
         card->Close();
         StartReveal(speed);
@@ -196,15 +198,15 @@ Routine Game::OpenCards(int speed) {
   _state_card = 0;
   // One closed card of the first hand per pass.
   for (int j = 0; j < 5; ++j) {
-    Card* card = CardAt(cards0, j);
+    Card* card = CardAt(table.cards0, j);
     if (card == nullptr || card->open()) continue;
     co_await Wait(kRevealPause);
     if (speed < 4) {
-      PlaySound(flipSound, 0.5f, 0);
+      PlaySound(sounds.flipSound, 0.5f, 0);
     } else {
-      PlaySound(openSound, 0.35f, 0);
+      PlaySound(sounds.openSound, 0.35f, 0);
     }
-    if (Card* still = CardAt(cards0, j)) still->Open(speed);
+    if (Card* still = CardAt(table.cards0, j)) still->Open(speed);
     co_await Wait((5 - speed) * kRevealPause);
     StartReveal(speed);
     co_return;
@@ -216,11 +218,11 @@ Routine Game::OpenCards(int speed) {
   }
   // The draw: the further hands one by one.
   const double pause = (0.01 * _hand + 0.5) / _hand;
-  for (std::size_t i = 1; i < cards.size(); ++i) {
+  for (std::size_t i = 1; i < table.cards.size(); ++i) {
     for (int j = 0; j < 5; ++j) {
-      if (Card* card = CardAt(cards[i], j)) card->Open(5);
+      if (Card* card = CardAt(table.cards[i], j)) card->Open(5);
     }
-    PlaySound(openSound, 0.2f, 0);
+    PlaySound(sounds.openSound, 0.2f, 0);
     co_await Wait(pause);
   }
   co_await Wait(0.1);
@@ -253,24 +255,24 @@ void Game::OnOpenCardsEnded() {
 }
 
 void Game::EndDeal() {
-  if (TextButton* button = dealButton.Get()) {
+  if (TextButton* button = table.dealButton.Get()) {
     if (Label* label = button->Label()) label->SetText("DRAW");
   }
   const int row = CheckHand(0);
-  TextBoard* board = messageBoard.Get();
+  TextBoard* board = table.messageBoard.Get();
   if (row >= 0) {
-    PlaySound(handSound, 1, 0);
+    PlaySound(sounds.handSound, 1, 0);
     const auto r = static_cast<std::size_t>(row);
     if (board != nullptr) {
       if (Label* label = board->Label())
         label->SetText(TYPES[static_cast<std::size_t>(reward_type[r])]);
       board->SetActive(true);
     }
-    if (r < countText.size()) {
-      if (Label* label = countText[r].Get()) label->SetText("1x");
+    if (r < table.countText.size()) {
+      if (Label* label = table.countText[r].Get()) label->SetText("1x");
     }
     if (isAutoHold) {
-      _engine.StartRoutine(AutoHoldCards(CheckCardsToHold(row, 0)), gameViewBg.Get());
+      _engine.StartRoutine(AutoHoldCards(CheckCardsToHold(row, 0)), table.bg.Get());
       return;
     }
   } else if (ReadPreference(_platform.preferences, kPlayCount) <= kHoldHintRounds &&
@@ -283,8 +285,8 @@ void Game::EndDeal() {
 }
 
 void Game::FinishHolding() {
-  if (TextButton* button = dealButton.Get()) button->SetInteractable(true);
-  if (Swipe* swipe = cardPanelSwipe.Get()) swipe->SetEnable(true);
+  if (TextButton* button = table.dealButton.Get()) button->SetInteractable(true);
+  if (Swipe* swipe = table.cardPanelSwipe.Get()) swipe->SetEnable(true);
   _state = RoundState::kHolding;
 }
 
@@ -313,12 +315,12 @@ void Game::OnCard(int index) {
 void Game::HoldHands(int index, bool isAuto) {
   // A hold by hand takes the hand's name or hint off the board.
   if (!isAuto) {
-    if (TextBoard* board = messageBoard.Get()) board->SetActive(false);
+    if (TextBoard* board = table.messageBoard.Get()) board->SetActive(false);
   }
   ToggleHeldMarker(index, !isAuto);
   // The other hands turn the held card face up, or down again when it is let go.
-  for (std::size_t h = 1; h < cards.size(); ++h) {
-    if (Card* card = CardAt(cards[h], index)) card->Hold();
+  for (std::size_t h = 1; h < table.cards.size(); ++h) {
+    if (Card* card = CardAt(table.cards[h], index)) card->Hold();
   }
 }
 
@@ -327,14 +329,14 @@ void Game::HoldCard(int index) {
 }
 
 void Game::ToggleHeldMarker(int index, bool withSound) {
-  Card* card = CardAt(cards0, index);
+  Card* card = CardAt(table.cards0, index);
   if (card == nullptr) return;
   Object& object = card->GetObject();
   if (card->held()) {
     if (Object* marker = object.Find(kHeldMarker)) marker->Destroy();
   } else {
-    if (withSound) PlaySound(cardSound, 1, 0);
-    Object* marker = CreateImage(_engine, kHeldMarker, "Images/txt_held", {0, 0});
+    if (withSound) PlaySound(sounds.cardSound, 1, 0);
+    Object* marker = ui::CreateImage(_engine, kHeldMarker, "Images/txt_held", {0, 0});
     marker->SetParent(&object);
     marker->SetLocalPosition(0, 0);
     marker->SetActive(!rules::HidesHeldMarker(_state));
@@ -346,26 +348,27 @@ void Game::ToggleHeldMarker(int index, bool withSound) {
 std::array<bool, 5> Game::HeldPositions() const {
   std::array<bool, 5> held{};
   for (int j = 0; j < 5; ++j) {
-    const Card* card = CardAt(cards0, j);
+    const Card* card = CardAt(table.cards0, j);
     held[static_cast<std::size_t>(j)] = card != nullptr && card->held();
   }
   return held;
 }
 
 void Game::StartDraw() {
-  PlaySound(dealSound, 1, 0);
+  PlaySound(sounds.dealSound, 1, 0);
   _state = RoundState::kDrawing;
-  if (Swipe* swipe = cardPanelSwipe.Get()) swipe->SetEnable(false);
-  if (TextButton* button = dealButton.Get()) button->SetInteractable(false);
+  if (Swipe* swipe = table.cardPanelSwipe.Get()) swipe->SetEnable(false);
+  if (TextButton* button = table.dealButton.Get()) button->SetInteractable(false);
   // Every hand draws from its own copy of the deck; held positions keep the dealt card.
   NoteDrawn();
   const std::array<bool, 5> held = HeldPositions();
   const std::vector<std::array<bool, 5>> heldByHand(static_cast<std::size_t>(_hand), held);
   rules::DrawEveryHand(_deck, _cards, heldByHand, _engine.Random());
-  for (std::size_t h = 0; h < _cards.size() && h < cards.size(); ++h) {
+  for (std::size_t h = 0; h < _cards.size() && h < table.cards.size(); ++h) {
     for (int j = 0; j < 5; ++j) {
       if (held[static_cast<std::size_t>(j)]) continue;
-      if (Card* card = CardAt(cards[h], j)) card->SetCard(_cards[h][static_cast<std::size_t>(j)]);
+      if (Card* card = CardAt(table.cards[h], j))
+        card->SetCard(_cards[h][static_cast<std::size_t>(j)]);
     }
   }
   StartReveal(_speed);
@@ -377,10 +380,10 @@ void Game::StepIdle() {
   ++timer_idle;
   if (timer_idle < kIdleFirstFrame || (timer_idle - kIdleFirstFrame) % kIdleEveryFrames != 0)
     return;
-  TextBoard* board = idleBoard.Get();
+  TextBoard* board = table.idleBoard.Get();
   if (board == nullptr) return;
   ++_idle;
-  const std::string& text = str_idle[static_cast<std::size_t>(_idle % 4)];
+  const std::string& text = table.str_idle[static_cast<std::size_t>(_idle % 4)];
   if (Label* label = board->Label()) label->SetText(text);
   board->GetObject().SetSize({static_cast<float>(text.size()) * 20 + 140, 70});
   board->SetActive(true);
@@ -407,7 +410,7 @@ void Game::OnKey(Key key) {
     if (!Reachable(object, true)) return;
     if (auto* button = object->GetComponent<Button>()) button->Click();
   };
-  const Object* deal = dealButton ? &dealButton->GetObject() : nullptr;
+  const Object* deal = table.dealButton ? &table.dealButton->GetObject() : nullptr;
   switch (key) {
     case Key::Space:
     case Key::Enter:
@@ -419,11 +422,11 @@ void Game::OnKey(Key key) {
     case Key::Digit4:
     case Key::Digit5: {
       const int index = static_cast<int>(key) - static_cast<int>(Key::Digit1);
-      if (Card* card = CardAt(cards0, index)) tap(&card->GetObject());
+      if (Card* card = CardAt(table.cards0, index)) tap(&card->GetObject());
       break;
     }
     case Key::B:
-      if (Object* safe = gameViewBg ? gameViewBg->Find("Safe Box") : nullptr)
+      if (Object* safe = table.bg ? table.bg->Find("Safe Box") : nullptr)
         tap(safe->Find("BetButton"));
       break;
     // Bet max and speed have no control of their own: they act while nothing lies over the
@@ -435,7 +438,7 @@ void Game::OnKey(Key key) {
       if (Reachable(deal, false)) OnSpeed();
       break;
     case Key::D:
-      tap(doubleObject.Get());
+      tap(table.doubleObject.Get());
       break;
   }
 }

@@ -6,6 +6,7 @@
 
 #include "controller/game.hpp"
 #include "rewards/bonus_clock.hpp"
+#include "rewards/notifier.hpp"
 #include "rules/hand_types.hpp"
 #include "rules/variants.hpp"
 #include "settings/preference_keys.hpp"
@@ -15,6 +16,75 @@ namespace cw {
 namespace {
 constexpr int kFramesPerSecond = 60;
 constexpr double kFixedStepSeconds = 0.005;  // 200 fixed steps per second of engine time
+}  // namespace
+
+namespace {
+
+// The eight settings; each is one of the values the game offers (the denomination then never
+// divides by zero, and a hand count never sizes the table past the largest one).
+void ReadSettings(Game& game) {
+  IPreferences& preferences = game.GetPlatform().preferences;
+  ILog* log = &game.GetPlatform().log;
+  game.isSound = ReadPreference(preferences, kIsSound, log);
+  game.isAmbient = ReadPreference(preferences, kIsAmbient, log);
+  game.isAutoHold = ReadPreference(preferences, kIsAutoHold, log);
+  game.isReview = ReadPreference(preferences, kIsReview, log);
+  game._denom = ReadPreference(preferences, kDenom, log);
+  game._speed = ReadPreference(preferences, kSpeed, log);
+  game._bet = ReadPreference(preferences, kBet, log);
+  game._hand = ReadPreference(preferences, kHand, log);
+}
+
+// A missing or unreadable "BonusTime" means "now"; either way the key is written back at once,
+// so it always holds a valid time from the first start on.
+void ReadBonusTime(Game& game) {
+  const Platform& platform = game.GetPlatform();
+  const DateTime now = platform.clock.UtcNow();
+  const std::string text = platform.preferences.GetString(kBonusTime.name, "");
+  const std::optional<DateTime> parsed = ParseDateTime(text);
+  // A text that cannot be read back (a damaged value) makes the bonus collectable now rather
+  // than holding it back.
+  game.bonusTime = parsed.value_or(now);
+  if (!text.empty() && !parsed) {
+    platform.log.Warning("start-up: \"" + std::string(kBonusTime.name) + "\" holds \"" + text +
+                         "\", not a date-time; the bonus is due now");
+  }
+  game.ticks = now.Ticks();
+  // A failed save reaches the player through the save watch.
+  static_cast<void>(platform.preferences.SetString(kBonusTime.name, game.bonusTime.ToText()));
+}
+
+void ReadGamePlayed(Game& game) {
+  const Platform& platform = game.GetPlatform();
+  game.GAMES = rules::GAMES;
+  const std::string text = ReadPreference(platform.preferences, kGamePlayed);
+  if (!IsGamePlayedText(text)) {
+    platform.log.Warning("preferences: \"" + std::string(kGamePlayed.name) + "\" holds \"" + text +
+                         "\"; entries that are not counts of 0 or more read as 0");
+  }
+  game.gamePlayedCount = DecodeGamePlayed(text, static_cast<std::size_t>(game.GAMES));
+}
+
+void FindRootViews(Game& game) {
+  const auto find = [&game](std::string_view name) {
+    Object* view = game.GetEngine().Find(name);
+    if (view == nullptr)
+      game.GetPlatform().log.Error("start-up: no root object \"" + std::string(name) + "\"");
+    return ObjectHandle(view);
+  };
+  game.gameView = find("GameView");
+  game.mainView = find("MainView");
+  game.shopView = find("ShopView");
+  game.bannerView = find("BannerView");
+}
+
+void CountOpen(const Platform& platform) {
+  const std::int32_t count = ReadPreference(platform.preferences, kOpenCount, &platform.log);
+  // A failed save reaches the player through the save watch.
+  static_cast<void>(
+      WritePreference(platform.preferences, kOpenCount, count < INT32_MAX ? count + 1 : count));
+}
+
 }  // namespace
 
 void Game::OnCreate() {
@@ -27,8 +97,8 @@ void Game::OnCreate() {
   EstimateBannerHeight();
   // The first ad network measures the banner and reports its height back.
   InitDisplayAds();
-  CreateAudioSources();
-  RegisterNotificationChannel();
+  sounds.CreateSources(_platform.audio);
+  Notices().RegisterChannel();
 }
 
 void Game::OnStart() {
@@ -36,104 +106,31 @@ void Game::OnStart() {
   // durable write instead of one per key: on a phone every write costs a storage sync. The cash
   // file itself is replaced on its own, as always.
   PreferencesBatch settings(_platform.preferences);
-  ReadSettings();
-  ReadBonusTime();
-  // The denomination and the credit follow the cash they divide.
+  ReadSettings(*this);
+  ReadBonusTime(*this);
   LoadCash();
-  ReadMoneySettings();
+  // The credit follows the cash it divides.
+  _win = 0;
+  _double = 0;
+  _credit = _cash / _denom;
   _deck.clear();
   _game = -1;
-  BuildTypeTables();
-  ReadGamePlayed();
+  TYPES.assign(rules::TYPES.begin(), rules::TYPES.end());
+  TYPE_ACHIEVEMENT.assign(rules::TYPE_ACHIEVEMENT.begin(), rules::TYPE_ACHIEVEMENT.end());
+  ReadGamePlayed(*this);
   // The lobby is built into its root, so the roots are found first.
-  FindRootViews();
+  FindRootViews(*this);
   InitMainView();
-  CountOpen();
-  StartAmbient();
+  CountOpen(_platform);
+  if (isAmbient) sounds.StartAmbient();
   StartGameServices();
   // The schedule goes out without waiting for the permission's answer.
-  _engine.StartRoutine(RequestNotificationPermission());
+  _engine.StartRoutine(RequestNotificationPermission(_platform.notifications));
   SendNotifications();
   InitVideoAds();
   if (!settings.End()) _platform.log.Warning("start-up: the settings were not stored");
   // A table asked for on the command line opens last, in place of the lobby.
   if (_tableAtStart >= 0) OpenTable(std::exchange(_tableAtStart, -1));
-}
-
-void Game::ReadSettings() {
-  IPreferences& preferences = _platform.preferences;
-  ILog* log = &_platform.log;
-  isSound = ReadPreference(preferences, kIsSound, log);
-  isAmbient = ReadPreference(preferences, kIsAmbient, log);
-  isAutoHold = ReadPreference(preferences, kIsAutoHold, log);
-  isReview = ReadPreference(preferences, kIsReview, log);
-}
-
-// A missing or unreadable "BonusTime" means "now"; either way the key is written back at once,
-// so it always holds a valid time from the first start on.
-void Game::ReadBonusTime() {
-  const DateTime now = _platform.clock.UtcNow();
-  const std::string text = _platform.preferences.GetString(kBonusTime.name, "");
-  const std::optional<DateTime> parsed = ParseDateTime(text);
-  // A text that cannot be read back (a damaged value) makes the bonus collectable now rather
-  // than holding it back.
-  bonusTime = parsed.value_or(now);
-  if (!text.empty() && !parsed) {
-    _platform.log.Warning("start-up: \"" + std::string(kBonusTime.name) + "\" holds \"" + text +
-                          "\", not a date-time; the bonus is due now");
-  }
-  ticks = now.Ticks();
-  // A failed save reaches the player through the save watch.
-  static_cast<void>(_platform.preferences.SetString(kBonusTime.name, bonusTime.ToText()));
-}
-
-void Game::ReadMoneySettings() {
-  IPreferences& preferences = _platform.preferences;
-  ILog* log = &_platform.log;
-  // Each is one of the values the game offers (the denomination then never divides by zero
-  // below, and a hand count never sizes the table past the largest one).
-  _denom = ReadPreference(preferences, kDenom, log);
-  _speed = ReadPreference(preferences, kSpeed, log);
-  _bet = ReadPreference(preferences, kBet, log);
-  _hand = ReadPreference(preferences, kHand, log);
-  _win = 0;
-  _double = 0;
-  _credit = _cash / _denom;
-}
-
-void Game::BuildTypeTables() {
-  TYPES.assign(rules::TYPES.begin(), rules::TYPES.end());
-  TYPE_ACHIEVEMENT.assign(rules::TYPE_ACHIEVEMENT.begin(), rules::TYPE_ACHIEVEMENT.end());
-}
-
-void Game::ReadGamePlayed() {
-  GAMES = rules::GAMES;
-  const std::string text = ReadPreference(_platform.preferences, kGamePlayed);
-  if (!IsGamePlayedText(text)) {
-    _platform.log.Warning("preferences: \"GamePlayed\" holds \"" + text +
-                          "\"; entries that are not counts of 0 or more read as 0");
-  }
-  gamePlayedCount = DecodeGamePlayed(text, static_cast<std::size_t>(GAMES));
-}
-
-void Game::FindRootViews() {
-  const auto find = [this](std::string_view name) {
-    Object* view = _engine.Find(name);
-    if (view == nullptr)
-      _platform.log.Error("start-up: no root object \"" + std::string(name) + "\"");
-    return ObjectHandle(view);
-  };
-  gameView = find("GameView");
-  mainView = find("MainView");
-  shopView = find("ShopView");
-  bannerView = find("BannerView");
-}
-
-void Game::CountOpen() {
-  const std::int32_t count = ReadPreference(_platform.preferences, kOpenCount, &_platform.log);
-  // A failed save reaches the player through the save watch.
-  static_cast<void>(
-      WritePreference(_platform.preferences, kOpenCount, count < INT32_MAX ? count + 1 : count));
 }
 
 }  // namespace cw

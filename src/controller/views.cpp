@@ -9,6 +9,7 @@
 #include "money/number_format.hpp"
 #include "settings/preference_keys.hpp"
 #include "ui/captions.hpp"
+#include "ui/card.hpp"
 #include "ui/dialogs.hpp"
 #include "ui/factory.hpp"
 #include "ui/game_view.hpp"
@@ -16,6 +17,8 @@
 #include "ui/options_view.hpp"
 #include "ui/palette.hpp"
 #include "ui/pickers.hpp"
+#include "ui/text_widgets.hpp"
+#include "widgets/label.hpp"
 
 namespace cw {
 
@@ -61,41 +64,6 @@ ui::ScreenUnits Game::Units() const {
 
 // ---- Widget factory ----
 
-Object* Game::CreateImage(Engine& engine, std::string_view name, std::string_view file, Vec2 size,
-                          Color color, ImageType type) {
-  return ui::CreateImage(engine, name, file, size, color, type);
-}
-
-Object* Game::CreateImage(Engine& engine, std::string_view name, std::string_view file, Vec2 size,
-                          ImageType type) {
-  return ui::CreateImage(engine, name, file, size, ui::kWhite, type);
-}
-
-Object* Game::CreateImage(Engine& engine, std::string_view name,
-                          std::shared_ptr<const Sprite> sprite, Vec2 size, Color color,
-                          ImageType type) {
-  return ui::CreateImage(engine, name, std::move(sprite), size, color, type);
-}
-
-Object* Game::CreateLabel(Engine& engine, std::string_view name, std::string_view font,
-                          std::string_view label, int font_size, Color color, Vec2 label_size,
-                          TextAnchor anchor, float line_space) {
-  return ui::CreateLabel(engine, name, font, label, font_size, color, label_size, anchor,
-                         line_space);
-}
-
-Object* Game::CreateLabel(Engine& engine, std::string_view name, std::string_view font,
-                          std::string_view label, int font_size, Color color, bool bestFit,
-                          TextAnchor anchor, float line_space) {
-  return ui::CreateLabel(engine, name, font, label, font_size, color, bestFit, anchor, line_space);
-}
-
-Object* Game::CreateButton(Engine& engine, std::string_view name, std::string_view file, Vec2 size,
-                           std::function<void()> callback, std::string_view pressed,
-                           std::string_view disabled) {
-  return ui::CreateButton(engine, name, file, size, std::move(callback), pressed, disabled);
-}
-
 // ---- The table ----
 
 namespace {
@@ -112,45 +80,15 @@ ui::TableActions TableActionsOf(Game& game) {
   actions.onShop = [&game] { game.OnShop(); };
   actions.onDouble = [&game] { game.OnDouble(); };
   actions.onHand = [&game] {
-    game.PlaySound(game.buttonSound, 1, 0);
+    game.PlaySound(game.sounds.buttonSound, 1, 0);
     game.ShowHand();
   };
   actions.onBet = [&game] { game.OnBet(); };
   actions.onDenom = [&game] {
-    game.PlaySound(game.buttonSound, 1, 0);
+    game.PlaySound(game.sounds.buttonSound, 1, 0);
     game.ShowDenom();
   };
   return actions;
-}
-
-// The table's widgets become the controller's handles; the first hand leads both hand lists.
-void KeepTableWidgets(Game& game, ui::TableWidgets w) {
-  game.gameViewBg = w.bg;
-  game.cards0 = w.cards0;
-  game.buttons = std::move(w.buttons);
-  game.countText = std::move(w.countText);
-  game.rewardText = std::move(w.rewardText);
-  game.plusObject = w.plusObject;
-  game.doubleObject = w.doubleObject;
-  game.idleBoard = w.idleBoard;
-  game.cardPanelSwipe = w.cardPanelSwipe;
-  game.winPanel0 = w.winPanel0;
-  game.cardsPanel = w.cardsPanel;
-  game.messageBoard = w.messageBoard;
-  game.dealButton = w.dealButton;
-  game.betText = w.betText;
-  game.handText = w.handText;
-  game.totalText = w.totalText;
-  game.denomText = w.denomText;
-  game.creditText = w.creditText;
-  game.cashNumber = w.cashNumber;
-  game.winNumber = w.winNumber;
-  game.cards.assign(1, game.cards0);
-  game.winPanel.assign(1, game.winPanel0);
-  for (const ui::FurtherHand& hand : w.further) {
-    game.cards.push_back(hand.cards);
-    game.winPanel.push_back(hand.board);
-  }
 }
 
 }  // namespace
@@ -162,13 +100,11 @@ void Game::InitGameView(int game) {
   rules::VariantFields fields = rules::LoadVariant(variant);
   ui::TableContent content;
   content.title = rules::Title(variant);
-  str_idle = {"GOOD LUCK", "TAP 'DEAL' TO START", content.title, "BET 5 CREDITS"};
   _idle = 0;
-  colors = ui::kPayRowColours;
   for (std::size_t l = 0; l < fields.reward_type.size(); ++l) {
     const int row = static_cast<int>(l);
     content.payRows.push_back(
-        {TYPES[static_cast<std::size_t>(fields.reward_type[l])], colors[l],
+        {TYPES[static_cast<std::size_t>(fields.reward_type[l])], ui::kPayRowColours[l],
          rules::RowPay(fields, row, _bet),
          std::max(rules::RowPay(fields, row, MAXBET - 1), rules::RowPay(fields, row, MAXBET))});
   }
@@ -186,8 +122,9 @@ void Game::InitGameView(int game) {
   reward_type = std::move(fields.reward_type);
   reward_unit = std::move(fields.reward_unit);
   reward_full = std::move(fields.reward_full);
-  KeepTableWidgets(
-      *this, ui::BuildTable(_engine, gameView.Get(), Units(), content, TableActionsOf(*this)));
+  table = ui::BuildTable(_engine, gameView.Get(), Units(), content, TableActionsOf(*this));
+  table.str_idle = {"GOOD LUCK", "TAP 'DEAL' TO START", content.title, "BET 5 CREDITS"};
+  table.colors = ui::kPayRowColours;
   // The faces are decoded ahead, not on their first reveal; asked after the table's own art,
   // which the table shows at once, when the lobby has not already asked for them.
   _engine.Sprites().Prefetch("Images/Cards/");
@@ -195,19 +132,14 @@ void Game::InitGameView(int game) {
 
 void Game::ChangeHand(int hand) {
   // Each further hand's panel goes whole, at the end of the frame.
-  for (std::size_t i = 1; i < cards.size(); ++i) {
-    if (Card* first = cards[i][0].Get()) {
+  for (std::size_t i = 1; i < table.cards.size(); ++i) {
+    if (Card* first = table.cards[i][0].Get()) {
       if (Object* panel = first->GetObject().Parent()) panel->Destroy();
     }
   }
-  cards.assign(1, cards0);
-  winPanel.assign(1, winPanel0);
-  for (const ui::FurtherHand& further :
-       ui::BuildFurtherHands(_engine, cardsPanel.Get(), hand, ResultNames(reward_type),
-                             [this] { OnCardOpenEnded(); })) {
-    cards.push_back(further.cards);
-    winPanel.push_back(further.board);
-  }
+  ui::SetFurtherHands(
+      table, ui::BuildFurtherHands(_engine, table.cardsPanel.Get(), hand, ResultNames(reward_type),
+                                   [this] { OnCardOpenEnded(); }));
 }
 
 // ---- The lobby ----
@@ -225,7 +157,7 @@ void Game::InitMainView() {
   content.onGame = [this](int g) { OnGame(g); };
   content.onCompany = [this] { OnCompany(); };
   content.onShop = [this] { OnShop(); };
-  content.cashTick = [this] { PlaySound(creditSound, 1, 0); };
+  content.cashTick = [this] { PlaySound(sounds.creditSound, 1, 0); };
   const ui::LobbyWidgets w = ui::BuildLobby(_engine, root, Units(), content);
   gameListPanel = w.gameListPanel;
   lastPlayedFlag = w.lastPlayedFlag;
@@ -242,7 +174,7 @@ void Game::InitMainView() {
 // ---- Options and pickers ----
 
 void Game::OnOptions(Object* view) {
-  PlaySound(buttonSound, 1, 0);
+  PlaySound(sounds.buttonSound, 1, 0);
   ShowOptions(view);
 }
 
@@ -253,10 +185,10 @@ void Game::ShowOptions(Object* view) {
   content.ambient = isAmbient;
   content.autoHold = isAutoHold;
   content.version = PROJECT_VERSION;
-  content.click = [this] { PlaySound(buttonSound, 1, 0); };
+  content.click = [this] { PlaySound(sounds.buttonSound, 1, 0); };
   content.onSound = [this](bool on) {
     // The click sounds with the setting as it was: off still clicks, on is silent.
-    PlaySound(buttonSound, 1, 0);
+    PlaySound(sounds.buttonSound, 1, 0);
     isSound = on;
     // A failed save reaches the player through the save watch.
     static_cast<void>(WritePreference(_platform.preferences, kIsSound, on));
@@ -265,17 +197,17 @@ void Game::ShowOptions(Object* view) {
     isAmbient = on;
     // A failed save reaches the player through the save watch.
     static_cast<void>(WritePreference(_platform.preferences, kIsAmbient, on));
-    PlaySound(buttonSound, 1, 0);
-    if (ambientSource == nullptr) return;
+    PlaySound(sounds.buttonSound, 1, 0);
+    if (sounds.ambientSource == nullptr) return;
     // From its beginning, even when it was playing.
-    ambientSource->Stop();
-    if (on) ambientSource->Play();
+    sounds.ambientSource->Stop();
+    if (on) sounds.ambientSource->Play();
   };
   content.onAutoHold = [this](bool on) {
     isAutoHold = on;
     // A failed save reaches the player through the save watch.
     static_cast<void>(WritePreference(_platform.preferences, kIsAutoHold, on));
-    PlaySound(buttonSound, 1, 0);
+    PlaySound(sounds.buttonSound, 1, 0);
   };
   content.onAchievement = [this] { OnAchievement(); };
   content.onLeaderboard = [this] { OnLeaderBoard(); };
@@ -289,8 +221,9 @@ void Game::ShowDenom() {
   if (view == nullptr) return;
   const std::vector<ui::DenomChoice> choices = ui::DenomChoices(DENOMS, _cash, _hand, _bet);
   ui::BuildDenomPicker(
-      _engine, view, ui::PopupFrameOf(Units()), choices, [this] { PlaySound(buttonSound, 1, 0); },
-      [this](std::size_t k) { SelectDenom(k); }, [this] { OnShop(); });
+      _engine, view, ui::PopupFrameOf(Units()), choices,
+      [this] { PlaySound(sounds.buttonSound, 1, 0); }, [this](std::size_t k) { SelectDenom(k); },
+      [this] { OnShop(); });
 }
 
 void Game::SelectDenom(std::size_t k) {
@@ -304,13 +237,13 @@ void Game::SelectDenom(std::size_t k) {
   // A win is staked at the denomination it was won at: the double-up offer ends here, as it
   // does on a bet change.
   if (d != _denom) {
-    if (Object* object = doubleObject.Get()) object->SetActive(false);
-    if (Object* object = plusObject.Get()) object->SetActive(true);
+    if (Object* object = table.doubleObject.Get()) object->SetActive(false);
+    if (Object* object = table.plusObject.Get()) object->SetActive(true);
   }
   _denom = d;
   _credit = _cash / d;
-  if (Label* label = denomText.Get()) label->SetText(FormatDenom(d));
-  if (Label* label = creditText.Get()) label->SetText(FormatCredit(_credit));
+  if (Label* label = table.denomText.Get()) label->SetText(FormatDenom(d));
+  if (Label* label = table.creditText.Get()) label->SetText(FormatCredit(_credit));
   // A failed save reaches the player through the save watch.
   static_cast<void>(WritePreference(_platform.preferences, kDenom, _denom));
 }
@@ -319,8 +252,8 @@ void Game::ShowHand() {
   Object* view = gameView.Get();
   if (view == nullptr) return;
   ui::BuildHandPicker(
-      _engine, view, ui::PopupFrameOf(Units()), HANDS, [this] { PlaySound(buttonSound, 1, 0); },
-      [this](std::size_t k) { SelectHand(k); });
+      _engine, view, ui::PopupFrameOf(Units()), HANDS,
+      [this] { PlaySound(sounds.buttonSound, 1, 0); }, [this](std::size_t k) { SelectHand(k); });
 }
 
 void Game::SelectHand(std::size_t k) {
@@ -328,11 +261,11 @@ void Game::SelectHand(std::size_t k) {
   // The old hands' panels go at the end of the frame.
   ChangeHand(n);
   _hand = n;
-  if (Label* label = handText.Get()) label->SetText(FormatPlain(n));
-  if (Label* label = totalText.Get())
+  if (Label* label = table.handText.Get()) label->SetText(FormatPlain(n));
+  if (Label* label = table.totalText.Get())
     label->SetText(FormatPlain(static_cast<std::int64_t>(_hand) * _bet));
   // The new hands were added after the message board: it goes back on top of them.
-  if (TextBoard* board = messageBoard.Get()) board->GetObject().SetAsLastSibling();
+  if (TextBoard* board = table.messageBoard.Get()) board->GetObject().SetAsLastSibling();
   // A failed save reaches the player through the save watch.
   static_cast<void>(WritePreference(_platform.preferences, kHand, _hand));
 }
@@ -344,16 +277,16 @@ void Game::ShowConfirm(Object* view, std::string_view title, std::string_view bo
                        std::function<void(bool)> callback) {
   ui::BuildConfirm(
       _engine, view, ui::PopupFrameOf(Units()), title, body, ok, cancel,
-      [this] { PlaySound(buttonSound, 1, 0); }, std::move(callback));
-  PlaySound(popupSound, 0.35f, 0);
+      [this] { PlaySound(sounds.buttonSound, 1, 0); }, std::move(callback));
+  PlaySound(sounds.popupSound, 0.35f, 0);
 }
 
 void Game::ShowAlert(Object* view, std::string_view title, std::string_view body,
                      std::string_view ok, std::function<void()> callback) {
   ui::BuildAlert(
       _engine, view, ui::PopupFrameOf(Units()), title, body, ok,
-      [this] { PlaySound(buttonSound, 1, 0); }, std::move(callback));
-  PlaySound(popupSound, 0.5f, 0);
+      [this] { PlaySound(sounds.buttonSound, 1, 0); }, std::move(callback));
+  PlaySound(sounds.popupSound, 0.5f, 0);
 }
 
 void Game::ShowSaveFailure() {

@@ -69,6 +69,11 @@ Object* CreateImage(Engine& engine, std::string_view name, std::string_view file
   return FinishImage(*image, size, color, type);
 }
 
+Object* CreateImage(Engine& engine, std::string_view name, std::string_view file, Vec2 size,
+                    ImageType type) {
+  return CreateImage(engine, name, file, size, kWhite, type);
+}
+
 Object* CreateImage(Engine& engine, std::string_view name, std::shared_ptr<const Sprite> sprite,
                     Vec2 size, Color color, ImageType type) {
   auto* image = NewObject(engine, name)->AddComponent<Image>();

@@ -20,6 +20,9 @@ namespace cw::ui {
 // drawing mode. Images take touches; labels never do. An empty name keeps the default.
 Object* CreateImage(Engine& engine, std::string_view name, std::string_view file, Vec2 size,
                     Color color, ImageType type = ImageType::Sliced);
+// White.
+Object* CreateImage(Engine& engine, std::string_view name, std::string_view file, Vec2 size,
+                    ImageType type = ImageType::Sliced);
 Object* CreateImage(Engine& engine, std::string_view name, std::shared_ptr<const Sprite> sprite,
                     Vec2 size, Color color, ImageType type = ImageType::Sliced);
 // Text in a box of `labelSize`, always shrinking to fit; a fontSize above 0 is both the size and

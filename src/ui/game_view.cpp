@@ -155,8 +155,8 @@ void BuildFurtherPanel(const TableBuild& t) {
   Object* further = t.engine.CreateObject("Cards Panel", t.safe);
   further->SetLocalPosition(0, t.layout.furtherHandsY);
   t.w.cardsPanel = further;
-  t.w.further = BuildFurtherHands(t.engine, further, t.content.hand, t.content.resultNames,
-                                  t.actions.onCardOpenEnded);
+  SetFurtherHands(t.w, BuildFurtherHands(t.engine, further, t.content.hand, t.content.resultNames,
+                                         t.actions.onCardOpenEnded));
 }
 
 void BuildMessageBoard(const TableBuild& t) {
@@ -386,6 +386,15 @@ TableWidgets BuildTable(Engine& engine, Object* gameView, const ScreenUnits& uni
   BuildMeters(t);
   BuildDenomButton(t);
   return w;
+}
+
+void SetFurtherHands(TableWidgets& w, const std::vector<FurtherHand>& further) {
+  w.cards.assign(1, w.cards0);
+  w.winPanel.assign(1, w.winPanel0);
+  for (const FurtherHand& hand : further) {
+    w.cards.push_back(hand.cards);
+    w.winPanel.push_back(hand.board);
+  }
 }
 
 std::vector<FurtherHand> BuildFurtherHands(Engine& engine, Object* container, int hand,

@@ -15,6 +15,7 @@
 #include "ui/layout.hpp"
 #include "ui/number.hpp"
 #include "ui/swipe.hpp"
+#include "ui/table_widgets.hpp"
 #include "ui/text_widgets.hpp"
 #include "widgets/label.hpp"
 
@@ -113,31 +114,8 @@ struct FurtherHand {
   Handle<TextBoard> board;
 };
 
-// The handles the controller keeps of the table.
-struct TableWidgets {
-  ObjectHandle bg;
-  std::array<Handle<Card>, 5> cards0;
-  // Option, Lobby, Deal, Plus, Double, Hand, Bet, Denom.
-  std::vector<Handle<TextButton>> buttons;
-  std::vector<Handle<Label>> countText;
-  std::vector<Handle<Label>> rewardText;
-  ObjectHandle plusObject;
-  ObjectHandle doubleObject;
-  Handle<TextBoard> idleBoard;
-  Handle<Swipe> cardPanelSwipe;
-  Handle<TextBoard> winPanel0;
-  ObjectHandle cardsPanel;
-  std::vector<FurtherHand> further;
-  Handle<TextBoard> messageBoard;
-  Handle<TextButton> dealButton;
-  Handle<Label> betText;
-  Handle<Label> handText;
-  Handle<Label> totalText;
-  Handle<Label> denomText;
-  Handle<Label> creditText;
-  Handle<Number> cashNumber;
-  Handle<Number> winNumber;
-};
+// The hand lists become the first hand followed by `further`.
+void SetFurtherHands(TableWidgets& w, const std::vector<FurtherHand>& further);
 
 // Builds the whole table under `gameView`, in drawing order: the top bar, the pay table, the
 // first hand, the idle board, the further hands, the message board, the buttons and the meters.

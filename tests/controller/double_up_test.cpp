@@ -54,7 +54,7 @@ class DoubleUpTest : public test::TableFixture {
     Tap("Cards0 Panel/Card" + std::to_string(position + 1));
     ASSERT_GE(StepUntil([this] { return game->_state == rules::RoundState::kReady; }), 0);
   }
-  Number& WinMeter() { return *game->winNumber.Get(); }
+  Number& WinMeter() { return *game->table.winNumber.Get(); }
 };
 
 TEST_F(DoubleUpTest, AWonPickPaysTheStakeAndCountsTheWinUpFromItsStake) {
@@ -67,9 +67,9 @@ TEST_F(DoubleUpTest, AWonPickPaysTheStakeAndCountsTheWinUpFromItsStake) {
   EXPECT_EQ(Text("MessageBoard/MessageText"), "SELECT HIGHER CARD");
   EXPECT_TRUE(Shown("MessageBoard"));
   EXPECT_EQ(Text("Win/WinBG/WinText"), "");
-  EXPECT_TRUE(game->cards0[0]->open());
-  EXPECT_TRUE(game->cards0[0]->held());
-  for (int j = 1; j < 5; ++j) EXPECT_FALSE(game->cards0[static_cast<std::size_t>(j)]->open());
+  EXPECT_TRUE(game->table.cards0[0]->open());
+  EXPECT_TRUE(game->table.cards0[0]->held());
+  for (int j = 1; j < 5; ++j) EXPECT_FALSE(game->table.cards0[static_cast<std::size_t>(j)]->open());
 
   Pick(1);  // a ten against a six
   EXPECT_EQ(Text("MessageBoard/MessageText"), "YOU WIN");
@@ -83,8 +83,8 @@ TEST_F(DoubleUpTest, AWonPickPaysTheStakeAndCountsTheWinUpFromItsStake) {
   EXPECT_EQ(Text("Win/WinBG/WinText"), "40");
   // Every card turned, none held; the table is ready and DOUBLE? stays for another pick.
   for (int j = 0; j < 5; ++j) {
-    EXPECT_TRUE(game->cards0[static_cast<std::size_t>(j)]->open());
-    EXPECT_FALSE(game->cards0[static_cast<std::size_t>(j)]->held());
+    EXPECT_TRUE(game->table.cards0[static_cast<std::size_t>(j)]->open());
+    EXPECT_FALSE(game->table.cards0[static_cast<std::size_t>(j)]->held());
   }
   EXPECT_TRUE(Shown("DoubleButton"));
   EXPECT_TRUE(Found("DealButton")->GetComponent<Button>()->Interactable());
@@ -195,7 +195,7 @@ TEST_F(DoubleUpTest, TheDealersCardCannotBePicked) {
   driver->StepSeconds(2);
   EXPECT_EQ(game->_state, rules::RoundState::kPicking);
   EXPECT_EQ(game->_cash, 30050);
-  for (int j = 1; j < 5; ++j) EXPECT_FALSE(game->cards0[static_cast<std::size_t>(j)]->open());
+  for (int j = 1; j < 5; ++j) EXPECT_FALSE(game->table.cards0[static_cast<std::size_t>(j)]->open());
   Pick(1);
   EXPECT_EQ(game->_cash, 30150);
 }

@@ -44,21 +44,21 @@ TEST_F(NavigationTest, TheSameVariantIsReusedAndAnotherReplacesIt) {
   EXPECT_FALSE(s.Find("MainView")->ActiveSelf());
   EXPECT_TRUE(g.isPlaying);
   EXPECT_EQ(s.TextAt("GameView/BG/Safe Box/GameTitle"), "DOUBLE DEUCES WILD");
-  Object* table = g.gameViewBg.Get();
+  Object* table = g.table.bg.Get();
   // A label changed on the table is still there when the same variant opens again.
-  g.betText->SetText("X");
+  g.table.betText->SetText("X");
   s.Tap("GameView/BG/Safe Box/Lobby");
   EXPECT_FALSE(g.isPlaying);
   EXPECT_TRUE(s.Find("MainView")->ActiveSelf());
   g.OnGame(8);
   s.Step();
-  EXPECT_EQ(g.gameViewBg.Get(), table);
-  EXPECT_EQ(g.betText->Text(), "X");
+  EXPECT_EQ(g.table.bg.Get(), table);
+  EXPECT_EQ(g.table.betText->Text(), "X");
 
   g.OnGame(3);
   s.Step();  // the old table goes at the end of this frame
   ASSERT_EQ(s.Find("GameView")->ChildCount(), 1u);
-  EXPECT_NE(g.gameViewBg.Get(), table);
+  EXPECT_NE(g.table.bg.Get(), table);
   EXPECT_EQ(s.TextAt("GameView/BG/Safe Box/GameTitle"), "DEUCES WILD");
   EXPECT_EQ(g._game, 3);
   EXPECT_EQ(g._state, rules::RoundState::kReady);

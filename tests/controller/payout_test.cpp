@@ -53,7 +53,7 @@ class PayoutTest : public test::TableFixture {
     const std::vector<std::string> clips = Clips(call);
     return std::find(clips.begin(), clips.end(), clip) != clips.end();
   }
-  Color PanelColor(std::size_t hand) { return game->winPanel[hand]->Board()->GetColor(); }
+  Color PanelColor(std::size_t hand) { return game->table.winPanel[hand]->Board()->GetColor(); }
   // A failed save tells the player at the next frame; the alert is modal, so it is closed first.
   void CloseSaveAlert() {
     driver->Step();
@@ -86,17 +86,17 @@ TEST_F(PayoutTest, FiftyHandsWithThreeTwoPairsAndAFlushPaySixty) {
   // Only the first hand's panel has a name; the others change colour.
   EXPECT_EQ(Text("Cards0 Panel/WinPanel/WinPanel"), "NOT A WINNING HAND");
   EXPECT_EQ(PanelColor(0), (Color{0, 0, 0, 0.5f}));
-  Color twoPair = game->colors[7];
+  Color twoPair = game->table.colors[7];
   twoPair.a = 0.7f;
-  Color flush = game->colors[4];
+  Color flush = game->table.colors[4];
   flush.a = 0.7f;
   EXPECT_EQ(PanelColor(1), twoPair);
   EXPECT_EQ(PanelColor(49), twoPair);
   EXPECT_EQ(PanelColor(20), flush);
   EXPECT_EQ(PanelColor(2), (Color{0, 0, 0, 0.5f}));
   for (std::size_t h = 1; h < 50; ++h) {
-    EXPECT_TRUE(game->winPanel[h]->GetObject().ActiveInHierarchy());
-    EXPECT_EQ(game->winPanel[h]->Label(), nullptr);
+    EXPECT_TRUE(game->table.winPanel[h]->GetObject().ActiveInHierarchy());
+    EXPECT_EQ(game->table.winPanel[h]->Label(), nullptr);
   }
   EXPECT_TRUE(Shown("DoubleButton"));
 }
@@ -181,12 +181,12 @@ TEST_F(PayoutTest, SmallWinsChimeOnceBigWinsLoopUntilCounted) {
   EXPECT_EQ(game->_win, 4);
   EXPECT_FALSE(Played(AudioCall::PlayOneShot, "Sounds/win1"));
   EXPECT_TRUE(Played(AudioCall::SetClip, "Sounds/win2"));
-  EXPECT_TRUE(game->audioSource->Loop());
-  EXPECT_TRUE(game->audioSource->IsPlaying());
-  ASSERT_GE(StepUntil([this] { return !game->winNumber->Counter().IsCounting(); }), 0);
+  EXPECT_TRUE(game->sounds.audioSource->Loop());
+  EXPECT_TRUE(game->sounds.audioSource->IsPlaying());
+  ASSERT_GE(StepUntil([this] { return !game->table.winNumber->Counter().IsCounting(); }), 0);
   EXPECT_EQ(Text("Win/WinBG/WinText"), "4");
-  EXPECT_FALSE(game->audioSource->Loop());
-  EXPECT_FALSE(game->audioSource->IsPlaying());
+  EXPECT_FALSE(game->sounds.audioSource->Loop());
+  EXPECT_FALSE(game->sounds.audioSource->IsPlaying());
 }
 
 // DEAL or DOUBLE? pressed while a big win still counts up: the WIN box stays empty through the
@@ -206,15 +206,16 @@ TEST_F(PayoutTest, ANewDealOrPickBlanksAWinStillCountingAndStopsItsLoop) {
     std::vector<Hand> hands = Hands(3);
     hands[0] = kRoyal;
     PlayRound(hands);
-    ASSERT_TRUE(game->winNumber->Counter().IsCounting());
-    ASSERT_TRUE(game->audioSource->Loop());
+    ASSERT_TRUE(game->table.winNumber->Counter().IsCounting());
+    ASSERT_TRUE(game->sounds.audioSource->Loop());
     Tap(c.button);
     bool blank = true;
     bool looped = false;
     const int frames = StepUntil([&] {
       blank = blank && Text("Win/WinBG/WinText").empty();
-      looped = looped || game->audioSource->Loop() ||
-               (game->audioSource->Clip() == game->win2Sound && game->audioSource->IsPlaying());
+      looped = looped || game->sounds.audioSource->Loop() ||
+               (game->sounds.audioSource->Clip() == game->sounds.win2Sound &&
+                game->sounds.audioSource->IsPlaying());
       return game->_state == c.waitFor;
     });
     ASSERT_GE(frames, 0);
@@ -223,7 +224,7 @@ TEST_F(PayoutTest, ANewDealOrPickBlanksAWinStillCountingAndStopsItsLoop) {
     blank = blank && Text("Win/WinBG/WinText").empty();
     EXPECT_TRUE(blank);
     EXPECT_FALSE(looped);
-    EXPECT_FALSE(game->winNumber->Counter().IsCounting());
+    EXPECT_FALSE(game->table.winNumber->Counter().IsCounting());
   }
 }
 
@@ -249,8 +250,8 @@ TEST_F(PayoutTest, TwentyFiveHandsShowOnlyTheFirstHandsName) {
   PlayRound(hands);
   EXPECT_EQ(Text("Cards0 Panel/WinPanel/WinPanel"), "FLUSH");
   for (std::size_t h = 1; h < 25; ++h) {
-    EXPECT_EQ(game->winPanel[h]->Label(), nullptr);
-    EXPECT_EQ(game->winPanel[h]->GetObject().ChildCount(), 0u);
+    EXPECT_EQ(game->table.winPanel[h]->Label(), nullptr);
+    EXPECT_EQ(game->table.winPanel[h]->GetObject().ChildCount(), 0u);
   }
   EXPECT_EQ(Text("Table/Table4/Result4/Result"), "25x");
 }

@@ -24,8 +24,10 @@ const std::vector<int> kTwoPair{C(1, 5), C(2, 5), C(3, 9), C(4, 9), C(1, 13)};
 
 class RoundFlowTest : public test::TableFixture {
  protected:
-  Card* First(int j) { return game->cards0[static_cast<std::size_t>(j)].Get(); }
-  Card* Further(std::size_t h, int j) { return game->cards[h][static_cast<std::size_t>(j)].Get(); }
+  Card* First(int j) { return game->table.cards0[static_cast<std::size_t>(j)].Get(); }
+  Card* Further(std::size_t h, int j) {
+    return game->table.cards[h][static_cast<std::size_t>(j)].Get();
+  }
   bool Interactable(const std::string& path) {
     const auto* button = Found(path)->GetComponent<Button>();
     return button != nullptr && button->Interactable();
@@ -103,8 +105,8 @@ TEST_F(RoundFlowTest, AWholeRoundDebitsRevealsHoldsDrawsAndPays) {
     const int row = rules::CheckHand(game->_cards[h], game->reward_type);
     if (row >= 0) expected += game->reward_full[static_cast<std::size_t>(row)];
     for (int j = 0; j < 5; ++j) {
-      EXPECT_TRUE(game->cards[h][static_cast<std::size_t>(j)]->open());
-      EXPECT_EQ(game->cards[h][static_cast<std::size_t>(j)]->Face(),
+      EXPECT_TRUE(game->table.cards[h][static_cast<std::size_t>(j)]->open());
+      EXPECT_EQ(game->table.cards[h][static_cast<std::size_t>(j)]->Face(),
                 game->_cards[h][static_cast<std::size_t>(j)]);
     }
   }
@@ -128,7 +130,7 @@ TEST_F(RoundFlowTest, AWholeRoundDebitsRevealsHoldsDrawsAndPays) {
   EXPECT_TRUE(Shown("DoubleButton"));
   EXPECT_FALSE(Shown("PlusButton"));
   // The win meter counts up to the pay.
-  ASSERT_GE(StepUntil([this] { return !game->winNumber->Counter().IsCounting(); }), 0);
+  ASSERT_GE(StepUntil([this] { return !game->table.winNumber->Counter().IsCounting(); }), 0);
   EXPECT_EQ(Text("Win/WinBG/WinText"), FormatGrouped(expected));
 }
 

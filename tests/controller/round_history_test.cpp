@@ -76,14 +76,14 @@ TEST_F(RoundHistoryTest, PicksAreAddedToTheirRoundWithTheCashTheyLeft) {
   Hold({0, 1, 2, 3, 4});
   DrawAndWait();
   ASSERT_EQ(game->_win, 20);
-  ASSERT_GE(StepUntil([this] { return !game->winNumber->Counter().IsCounting(); }), 0);
+  ASSERT_GE(StepUntil([this] { return !game->table.winNumber->Counter().IsCounting(); }), 0);
   const auto pick = [this](std::initializer_list<int> cards, int position) {
     stacked->Want(cards);
     Tap("DoubleButton");
     ASSERT_GE(StepUntil([this] { return game->_state == rules::RoundState::kPicking; }), 0);
     Tap("Cards0 Panel/Card" + std::to_string(position + 1));
     ASSERT_GE(StepUntil([this] { return game->_state == rules::RoundState::kReady; }), 0);
-    ASSERT_GE(StepUntil([this] { return !game->winNumber->Counter().IsCounting(); }), 0);
+    ASSERT_GE(StepUntil([this] { return !game->table.winNumber->Counter().IsCounting(); }), 0);
   };
   pick({C(1, 6), C(2, 10), C(3, 3), C(4, 4), C(2, 8)}, 1);  // a ten beats a six
   pick({C(1, 12), C(2, 4), C(3, 3), C(4, 4), C(2, 8)}, 3);  // a four loses to a queen
@@ -115,7 +115,7 @@ TEST_F(RoundHistoryTest, AFailedHistoryWriteNeverTouchesTheMoney) {
   EXPECT_EQ(platform.Log().Count("history: the round was not recorded"), 1u);
   // A pick on an unrecorded round is paid and nothing is written for it.
   History().SetFailing(false);
-  ASSERT_GE(StepUntil([this] { return !game->winNumber->Counter().IsCounting(); }), 0);
+  ASSERT_GE(StepUntil([this] { return !game->table.winNumber->Counter().IsCounting(); }), 0);
   stacked->Want({C(1, 6), C(2, 10), C(3, 3), C(4, 4), C(2, 8)});
   Tap("DoubleButton");
   ASSERT_GE(StepUntil([this] { return game->_state == rules::RoundState::kPicking; }), 0);

@@ -249,14 +249,16 @@ TEST_F(BonusTest, CollectingAtATableUpdatesItsMetersToo) {
   ASSERT_TRUE(s.Tap("MainView/BG/Safe Box/ScrollView/GameListPanel/Game0"));
   s.StepSeconds(1);
   ASSERT_TRUE(g.isPlaying);
-  ASSERT_NE(g.cashNumber.Get(), nullptr);
-  ASSERT_NE(g.creditText.Get(), nullptr);
+  ASSERT_NE(g.table.cashNumber.Get(), nullptr);
+  ASSERT_NE(g.table.creditText.Get(), nullptr);
   g.GetBonus();
-  EXPECT_EQ(g.cashNumber->Counter().Number(), Game::CASH + 500);
-  EXPECT_EQ(g.creditText->Text(), "CREDIT: " + std::to_string((Game::CASH + 500) / Game::DENOM));
+  EXPECT_EQ(g.table.cashNumber->Counter().Number(), Game::CASH + 500);
+  EXPECT_EQ(g.table.creditText->Text(),
+            "CREDIT: " + std::to_string((Game::CASH + 500) / Game::DENOM));
   g.GetAdReward();
-  EXPECT_EQ(g.cashNumber->Counter().Number(), Game::CASH + 550);
-  EXPECT_EQ(g.creditText->Text(), "CREDIT: " + std::to_string((Game::CASH + 550) / Game::DENOM));
+  EXPECT_EQ(g.table.cashNumber->Counter().Number(), Game::CASH + 550);
+  EXPECT_EQ(g.table.creditText->Text(),
+            "CREDIT: " + std::to_string((Game::CASH + 550) / Game::DENOM));
 }
 
 TEST_F(BonusTest, APromptForATableLeftWithinItsWaitShowsOnlyOnTheLobby) {

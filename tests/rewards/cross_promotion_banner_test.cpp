@@ -22,6 +22,7 @@
 #include "settings/preference_keys.hpp"
 #include "support/loopback_server.hpp"
 #include "support/temp_folder.hpp"
+#include "widgets/image.hpp"
 #include "widgets/label.hpp"
 
 namespace cw {
@@ -66,9 +67,10 @@ class CrossPromotionBanner : public ::testing::Test, public test::EngagementFixt
     fakes.Clock().SetUtcNow(*DateTime::FromCalendar(2026, 3, 14, 10));
     Start(&http, files.get());
     atStart = AllFiles();  // the cash file of the start-up
-    game->crossPromotionHost = server.Url("");
-    while (!game->crossPromotionHost.empty() && game->crossPromotionHost.back() == '/')
-      game->crossPromotionHost.pop_back();
+    game->promotion.crossPromotionHost = server.Url("");
+    while (!game->promotion.crossPromotionHost.empty() &&
+           game->promotion.crossPromotionHost.back() == '/')
+      game->promotion.crossPromotionHost.pop_back();
   }
   void TearDown() override { Stop(); }
 
@@ -141,9 +143,10 @@ TEST_F(CrossPromotionBanner, WidePictureIsShrunkThenComesFromTheCache) {
   Answer("promo.png");
   game->OnCompany();
   Settle();
-  EXPECT_EQ(lastQuery, "/cross/?title=cardwright&platform=android&lang=" + game->Language());
+  EXPECT_EQ(lastQuery,
+            "/cross/?title=cardwright&platform=android&lang=" + game->promotion.Language());
   ASSERT_NE(Banner(), nullptr);
-  EXPECT_TRUE(game->isBanner);
+  EXPECT_TRUE(game->promotion.isBanner);
   EXPECT_NEAR(Banner()->LocalScale().x, 640.0f / 770.0f, 1e-4f);
   EXPECT_NEAR(Banner()->LocalScale().x, 0.83f, 0.01f);
   EXPECT_EQ(Banner()->Size(), (Vec2{700, 300}));
@@ -166,7 +169,7 @@ TEST_F(CrossPromotionBanner, WidePictureIsShrunkThenComesFromTheCache) {
   driver->Step();
   EXPECT_EQ(fakes.LinkOpener().Opened(), std::vector<std::string>{"https://example.com/app"});
   EXPECT_EQ(engine->FindByPath("BannerView/BG"), nullptr);
-  EXPECT_FALSE(game->isBanner);
+  EXPECT_FALSE(game->promotion.isBanner);
 
   // Again: the picture is read from the cache, not fetched.
   game->OnCompany();
@@ -222,9 +225,10 @@ TEST_F(CrossPromotionBanner, PicturesAreDecodedAndEncodedOffTheMainThread) {
   codec = &noting;
   Stop();
   Start(&http, files.get());
-  game->crossPromotionHost = server.Url("");
-  while (!game->crossPromotionHost.empty() && game->crossPromotionHost.back() == '/')
-    game->crossPromotionHost.pop_back();
+  game->promotion.crossPromotionHost = server.Url("");
+  while (!game->promotion.crossPromotionHost.empty() &&
+         game->promotion.crossPromotionHost.back() == '/')
+    game->promotion.crossPromotionHost.pop_back();
   picture = PictureBytes(400, 300, true);
   Answer("offthread.png");
   for (int request = 1; request <= 2; ++request) {
@@ -355,7 +359,7 @@ TEST_F(CrossPromotionBanner, BadAnswersEndCleanlyWritingNothingOutsideTheCache) 
     EXPECT_EQ(FilesWritten(), c.written);
     if (c.written.empty()) {
       EXPECT_EQ(Banner(), nullptr);
-      EXPECT_FALSE(game->isBanner);
+      EXPECT_FALSE(game->promotion.isBanner);
     } else {
       ASSERT_TRUE(Tap("BannerView/BG/Banner/Close"));
       driver->Step();
@@ -368,11 +372,12 @@ TEST_F(CrossPromotionBanner, BadAnswersEndCleanlyWritingNothingOutsideTheCache) 
 }
 
 TEST_F(CrossPromotionBanner, RefusedConnectionAndNoHostShowNothing) {
-  game->crossPromotionHost = "http://127.0.0.1:" + std::to_string(test::ClosedLoopbackPort());
+  game->promotion.crossPromotionHost =
+      "http://127.0.0.1:" + std::to_string(test::ClosedLoopbackPort());
   game->OnCompany();
   Settle();
   EXPECT_EQ(Banner(), nullptr);
-  game->crossPromotionHost.clear();
+  game->promotion.crossPromotionHost.clear();
   game->OnCompany();
   EXPECT_EQ(http.PendingCount(), 0u);
   Settle();
@@ -399,13 +404,13 @@ TEST_F(CrossPromotionBanner, TapWithoutABannerSaysSo) {
       {"a name too short", "", server.Url("/img/..") + "|https://example.com/app", good},
       {"not a picture", "", ImageUrl("b.png") + "|https://example.com/app", "<html></html>"},
   };
-  const std::string served = game->crossPromotionHost;
+  const std::string served = game->promotion.crossPromotionHost;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    game->crossPromotionHost = c.host.empty() ? served : c.host == "none" ? "" : c.host;
+    game->promotion.crossPromotionHost = c.host.empty() ? served : c.host == "none" ? "" : c.host;
     answer = c.answer;
     picture = c.picture;
-    game->StartBannerFetch();  // the lobby's chance
+    game->promotion.StartBannerFetch();  // the lobby's chance
     Settle();
     EXPECT_TRUE(LobbyAlerts().empty());
     game->OnCompany();
@@ -415,7 +420,7 @@ TEST_F(CrossPromotionBanner, TapWithoutABannerSaysSo) {
     CloseLobbyAlerts();
   }
   // With a banner to show, the tap shows it and nothing else.
-  game->crossPromotionHost = served;
+  game->promotion.crossPromotionHost = served;
   picture = good;
   Answer("fine.png");
   game->OnCompany();
@@ -502,13 +507,13 @@ TEST(CrossPromotionLayer, RequestNamesThePlatformOfTheAds) {
 TEST(CrossPromotionLayer, RequestEndsWithTheLayer) {
   test::EngagementFixture fixture;
   Game& game = fixture.Start();
-  game.crossPromotionHost = "https://promo.example.com";
+  game.promotion.crossPromotionHost = "https://promo.example.com";
   game.OnCompany();
   FakeHttp& http = fixture.fakes.Http();
   ASSERT_EQ(http.PendingCount(), 1u);
-  EXPECT_EQ(
-      http.Requests()[0].url,
-      "https://promo.example.com/cross/?title=cardwright&platform=android&lang=" + game.Language());
+  EXPECT_EQ(http.Requests()[0].url,
+            "https://promo.example.com/cross/?title=cardwright&platform=android&lang=" +
+                game.promotion.Language());
   EXPECT_EQ(http.Requests()[0].maxBodyBytes, kMaxBannerAnswerBytes);
   fixture.engine->Find("BannerView")->Destroy();
   fixture.driver->Step();

@@ -10,6 +10,7 @@
 #include "engagement_fixture.hpp"
 #include "rewards/bonus_clock.hpp"
 #include "rewards/notification_schedule.hpp"
+#include "rewards/notifier.hpp"
 
 namespace cw {
 namespace {
@@ -389,9 +390,9 @@ TEST_F(NotificationsTest, SendByDateKeepsAnIdWhoseFixedDateIsPast) {
   kept.text = "kept";
   kept.fireTimeTicks = At(2026, 4, 1).Ticks();
   ASSERT_TRUE(Service().Send(kept));
-  game->SendNotification(77, std::string_view("2025-01-01"), "gone");
+  game->Notices().SendOn(77, "2025-01-01", "gone");
   EXPECT_EQ(Held(77)->text, "kept");
-  game->SendNotification(77, std::string_view("xxxx-01-01"), "every year");
+  game->Notices().SendOn(77, "xxxx-01-01", "every year");
   EXPECT_EQ(Held(77)->text, "every year");
   EXPECT_EQ(FireLocal(77)->Year(), 2027);
 }

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "game_fixture.hpp"
+#include "ui/factory.hpp"
 
 namespace cw {
 namespace {
@@ -33,7 +34,7 @@ class RecordingCard : public Card {
 class CardTest : public testing::Test {
  protected:
   CardTest() {
-    object = Game::CreateImage(f.engine, "Card1", Card::kBack, {0, 0});
+    object = ui::CreateImage(f.engine, "Card1", Card::kBack, {0, 0});
     card = object->AddComponent<RecordingCard>();
     EXPECT_EQ(card->Init([this] { f.game.OnCardOpenEnded(); }), card);
     card->SetCard(314);

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "game_fixture.hpp"
+#include "ui/factory.hpp"
 #include "widgets/effects.hpp"
 #include "widgets/image.hpp"
 #include "widgets/label.hpp"
@@ -166,7 +167,7 @@ TEST_F(Dialogs, AlertHasOneButtonAndAnswersOnce) {
 TEST_F(Dialogs, DialogsAreModalAndTheNewestIsOnTop) {
   int under = 0;
   Object* deal =
-      Game::CreateButton(f.engine, "DealButton", "Images/bt_yellow", {200, 80}, [&] { ++under; });
+      ui::CreateButton(f.engine, "DealButton", "Images/bt_yellow", {200, 80}, [&] { ++under; });
   deal->SetParent(view);
   deal->SetLocalPosition(120, -14.8f);  // right under the dialog's Ok
   Confirm();

@@ -24,9 +24,9 @@ class Factory : public testing::Test {
 TEST_F(Factory, MadeObjectsAreUnattachedAndUnplacedUntilTheCallerAttachesThem) {
   Object* view = engine.CreateObject("View");
   view->SetLocalPosition(100, 50);
-  Object* image = Game::CreateImage(engine, "Panel", "Images/popup", {300, 200}, kRed);
-  Object* label = Game::CreateLabel(engine, "", Game::COMMON_FONT, "HI", 30, kRed, Vec2{10, 10});
-  Object* button = Game::CreateButton(engine, "Go", "Images/bt_green", {0, 0});
+  Object* image = ui::CreateImage(engine, "Panel", "Images/popup", {300, 200}, kRed);
+  Object* label = ui::CreateLabel(engine, "", Game::COMMON_FONT, "HI", 30, kRed, Vec2{10, 10});
+  Object* button = ui::CreateButton(engine, "Go", "Images/bt_green", {0, 0});
   for (Object* made : {image, label, button}) {
     EXPECT_EQ(made->Parent(), nullptr);
     EXPECT_EQ(made->LocalPosition(), (Vec3{0, 0, 0}));
@@ -74,7 +74,7 @@ class ImageSize : public Factory, public testing::WithParamInterface<SizeCase> {
 // plain mode; any other size is set with the nine-slice mode.
 TEST_P(ImageSize, ZeroMeansTheSpritesOwnSize) {
   const SizeCase& c = GetParam();
-  Object* object = Game::CreateImage(engine, "Image", "Images/bt_green", c.size, kRed);
+  Object* object = ui::CreateImage(engine, "Image", "Images/bt_green", c.size, kRed);
   auto* image = object->GetComponent<Image>();
   ASSERT_NE(image->GetSprite(), nullptr);
   if (c.ownSize) {
@@ -96,28 +96,28 @@ INSTANTIATE_TEST_SUITE_P(Sizes, ImageSize,
 
 TEST_F(Factory, ImagesWithoutAPictureArePlainRectangles) {
   // No path: a plain rectangle in the colour, at the given size.
-  Object* plain = Game::CreateImage(engine, "BG", "", {640, 1136}, Color{0, 0, 0, 0.5f});
+  Object* plain = ui::CreateImage(engine, "BG", "", {640, 1136}, Color{0, 0, 0, 0.5f});
   EXPECT_EQ(plain->GetComponent<Image>()->GetSprite(), nullptr);
   EXPECT_EQ(plain->Size(), (Vec2{640, 1136}));
   // A path that names nothing, at size (0, 0): the kit's default size stays.
   const Vec2 defaultSize = engine.CreateObject("Plain")->Size();
-  Object* missing = Game::CreateImage(engine, "Missing", "Images/no_such_art", {0, 0}, kRed);
+  Object* missing = ui::CreateImage(engine, "Missing", "Images/no_such_art", {0, 0}, kRed);
   EXPECT_EQ(missing->GetComponent<Image>()->GetSprite(), nullptr);
   EXPECT_EQ(missing->Size(), defaultSize);
   EXPECT_EQ(missing->GetComponent<Image>()->SpritePath(), "Images/no_such_art");
 }
 
 TEST_F(Factory, OtherImageOverloads) {
-  Object* white = Game::CreateImage(engine, "White", "Images/rect", {50, 40});
+  Object* white = ui::CreateImage(engine, "White", "Images/rect", {50, 40});
   EXPECT_EQ(white->GetComponent<Image>()->GetColor(), (Color{1, 1, 1, 1}));
   EXPECT_EQ(white->GetComponent<Image>()->Type(), ImageType::Sliced);
 
   const std::shared_ptr<const Sprite> star = engine.Sprites().Load("Images/star");
   ASSERT_NE(star, nullptr);
-  Object* fromSprite = Game::CreateImage(engine, "Star", star, {0, 0}, kRed);
+  Object* fromSprite = ui::CreateImage(engine, "Star", star, {0, 0}, kRed);
   EXPECT_EQ(fromSprite->GetComponent<Image>()->GetSprite(), star);
   EXPECT_EQ(fromSprite->Size(), star->Size());
-  Object* none = Game::CreateImage(engine, "None", std::shared_ptr<const Sprite>{}, {20, 20}, kRed);
+  Object* none = ui::CreateImage(engine, "None", std::shared_ptr<const Sprite>{}, {20, 20}, kRed);
   EXPECT_EQ(none->GetComponent<Image>()->GetSprite(), nullptr);
   EXPECT_EQ(none->Size(), (Vec2{20, 20}));
 }
@@ -127,27 +127,27 @@ TEST_F(Factory, OtherImageOverloads) {
 TEST_F(Factory, ImagesTakeTouchesAndLabelsNever) {
   int clicks = 0;
   Object* button =
-      Game::CreateButton(engine, "Button", "Images/bt_green", {200, 80}, [&] { ++clicks; });
+      ui::CreateButton(engine, "Button", "Images/bt_green", {200, 80}, [&] { ++clicks; });
   Object* label =
-      Game::CreateLabel(engine, "Text", Game::COMMON_FONT, "TAP", 30, kRed, Vec2{300, 100});
+      ui::CreateLabel(engine, "Text", Game::COMMON_FONT, "TAP", 30, kRed, Vec2{300, 100});
   label->SetParent(button);
   EXPECT_EQ(HitTest(engine, {0, 0}), button);
   TapAt(engine.Pointers(), {0, 0}, [this] { driver.Step(); });
   EXPECT_EQ(clicks, 1);
 
   // A label alone takes nothing; an image over the button takes the press away from it.
-  Object* lone = Game::CreateLabel(engine, "Lone", Game::COMMON_FONT, "X", 30, kRed, Vec2{50, 50});
+  Object* lone = ui::CreateLabel(engine, "Lone", Game::COMMON_FONT, "X", 30, kRed, Vec2{50, 50});
   lone->SetLocalPosition(500, 0);
   EXPECT_EQ(HitTest(engine, {500, 0}), nullptr);
-  Object* cover = Game::CreateImage(engine, "Cover", "", {640, 1136}, Color{0, 0, 0, 0.5f});
+  Object* cover = ui::CreateImage(engine, "Cover", "", {640, 1136}, Color{0, 0, 0, 0.5f});
   EXPECT_EQ(HitTest(engine, {0, 0}), cover);
   TapAt(engine.Pointers(), {0, 0}, [this] { driver.Step(); });
   EXPECT_EQ(clicks, 1);
 }
 
 TEST_F(Factory, LabelInABox) {
-  Object* object = Game::CreateLabel(engine, "Title", Game::NARROW_FONT, "BET\n<size=20>PER</size>",
-                                     40, Game::TEXT_YELLOW, Vec2{500, 200});
+  Object* object = ui::CreateLabel(engine, "Title", Game::NARROW_FONT, "BET\n<size=20>PER</size>",
+                                   40, Game::TEXT_YELLOW, Vec2{500, 200});
   auto* label = object->GetComponent<Label>();
   EXPECT_EQ(label->Font(), "Fonts/Roboto-BoldCondensed");
   EXPECT_EQ(label->Text(), "BET\n<size=20>PER</size>");
@@ -159,8 +159,8 @@ TEST_F(Factory, LabelInABox) {
   EXPECT_FLOAT_EQ(label->LineSpacing(), 1);
   EXPECT_EQ(object->Size(), (Vec2{500, 200}));
 
-  Object* left = Game::CreateLabel(engine, "Left", Game::COMMON_FONT, "A", 0, kRed, Vec2{80, 40},
-                                   TextAnchor::LowerLeft, 0.8f);
+  Object* left = ui::CreateLabel(engine, "Left", Game::COMMON_FONT, "A", 0, kRed, Vec2{80, 40},
+                                 TextAnchor::LowerLeft, 0.8f);
   auto* leftLabel = left->GetComponent<Label>();
   EXPECT_EQ(leftLabel->Anchor(), TextAnchor::LowerLeft);
   EXPECT_FLOAT_EQ(leftLabel->LineSpacing(), 0.8f);
@@ -181,7 +181,7 @@ TEST_F(Factory, LabelWithoutABoxFitsAsAsked) {
                        Case{-1, false, true}, Case{0, true, true}}) {
     SCOPED_TRACE(testing::Message() << "size " << c.fontSize << " fit " << c.bestFit);
     Object* object =
-        Game::CreateLabel(engine, "L", Game::COMMON_FONT, "TEXT", c.fontSize, kRed, c.bestFit);
+        ui::CreateLabel(engine, "L", Game::COMMON_FONT, "TEXT", c.fontSize, kRed, c.bestFit);
     auto* label = object->GetComponent<Label>();
     EXPECT_EQ(label->BestFit(), c.expectFit);
     EXPECT_EQ(object->Size(), defaultBox);
@@ -193,7 +193,7 @@ TEST_F(Factory, LabelWithoutABoxFitsAsAsked) {
 }
 
 TEST_F(Factory, ButtonKeepsTintFeedbackUnlessASpriteIsNamed) {
-  Object* plain = Game::CreateButton(engine, "Plain", "Images/bt_gray", {220, 60});
+  Object* plain = ui::CreateButton(engine, "Plain", "Images/bt_gray", {220, 60});
   auto* button = plain->GetComponent<Button>();
   ASSERT_NE(button, nullptr);
   EXPECT_EQ(button->TargetGraphic(), plain->GetComponent<Image>());
@@ -204,7 +204,7 @@ TEST_F(Factory, ButtonKeepsTintFeedbackUnlessASpriteIsNamed) {
 
   // Only a disabled sprite: swaps to it when disabled, and shows its own sprite when pressed.
   Object* swap =
-      Game::CreateButton(engine, "Swap", "Images/bt_green", {0, 0}, {}, "", "Images/bt_gray");
+      ui::CreateButton(engine, "Swap", "Images/bt_green", {0, 0}, {}, "", "Images/bt_gray");
   auto* swapButton = swap->GetComponent<Button>();
   auto* image = swap->GetComponent<Image>();
   EXPECT_EQ(swapButton->GetTransition(), Transition::SpriteSwap);

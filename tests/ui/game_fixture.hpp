@@ -21,9 +21,9 @@ struct GameFixture {
   explicit GameFixture(const ScreenMetrics& screen = kReferenceScreen)
       : platform(screen), game(engine, platform.Services()) {
     game.OnCreate();
-    game.audioSource = &platform.Audio().CreateSource("Effects");
-    game.buttonSound = platform.Audio().LoadClip("Sounds/button");
-    game.popupSound = platform.Audio().LoadClip("Sounds/popup");
+    game.sounds.audioSource = &platform.Audio().CreateSource("Effects");
+    game.sounds.buttonSound = platform.Audio().LoadClip("Sounds/button");
+    game.sounds.popupSound = platform.Audio().LoadClip("Sounds/popup");
   }
 
   Vec2 WorldCentre(const Object* object) const { return object->WorldTransform().Apply({0, 0}); }

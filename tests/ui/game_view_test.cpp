@@ -91,15 +91,15 @@ TEST_F(GameViewTest, NineRowPayTable) {
     EXPECT_NEAR(row->Size().x, c.width, 1e-3);
     EXPECT_FLOAT_EQ(row->Size().y, 40);
     EXPECT_EQ(row->GetComponent<Image>()->GetColor(),
-              game->colors[static_cast<std::size_t>(c.row)]);
+              game->table.colors[static_cast<std::size_t>(c.row)]);
     EXPECT_EQ(Text("Table/Table" + n + "/WinType" + n), c.name);
     EXPECT_EQ(Text("Table/Table" + n + "/Reward" + n), c.pay);
     EXPECT_EQ(Text("Table/Table" + n + "/Result" + n + "/Result"), "");
     EXPECT_NEAR(Position("Table/Table" + n + "/Result" + n).x, 20 - row->Size().x / 2, 1e-3);
   }
   EXPECT_EQ(At("Table/Table9"), nullptr);
-  EXPECT_EQ(game->countText.size(), 9u);
-  EXPECT_EQ(game->rewardText.size(), 9u);
+  EXPECT_EQ(game->table.countText.size(), 9u);
+  EXPECT_EQ(game->table.rewardText.size(), 9u);
 }
 
 // Every variant's pay table on every device: between the top bar and the further hands, each
@@ -188,7 +188,7 @@ TEST_F(GameViewFitTest, LargeWinsFitTheWinBox) {
   for (const std::int64_t win :
        {std::int64_t{4'000}, std::int64_t{500'000}, std::int64_t{64'000'000}}) {
     SCOPED_TRACE(win);
-    game->winNumber->SetNumber(win, Number::kDefaultFormat);
+    game->table.winNumber->SetNumber(win, Number::kDefaultFormat);
     driver->Step();
     const Label* text = Found("Win/WinBG/WinText")->GetComponent<Label>();
     EXPECT_EQ(text->Text(), FormatGrouped(win));
@@ -227,7 +227,7 @@ TEST_F(GameViewTest, WithIsShortenedAndTheTitleShows) {
   EXPECT_EQ(Text("Table/Table1/WinType1"), "FOUR DEUCES W/ ACE");
   EXPECT_EQ(Text("Table/Table6/WinType6"), "ROYAL FLUSH W/ WILDS");
   EXPECT_EQ(Text("GameTitle"), "DEUCES WILD BONUS POKER");
-  EXPECT_EQ(game->str_idle[2], "DEUCES WILD BONUS POKER");
+  EXPECT_EQ(game->table.str_idle[2], "DEUCES WILD BONUS POKER");
   EXPECT_TRUE(game->isDeuce);
 }
 
@@ -261,11 +261,12 @@ TEST_F(GameViewTest, InitialVisibilityAndButtons) {
   EXPECT_EQ(Text("Option/OptionLabel"), "OPTIONS");
   EXPECT_EQ(Text("PlusButton/Plus"), "+");
   EXPECT_EQ(Text("DoubleButton/DoubleText"), "DOUBLE?");
-  ASSERT_EQ(game->buttons.size(), 8u);
+  ASSERT_EQ(game->table.buttons.size(), 8u);
   const char* order[] = {"Option",       "Lobby",      "DealButton", "PlusButton",
                          "DoubleButton", "HandButton", "BetButton",  "DenomButton"};
-  for (std::size_t i = 0; i < 8; ++i) EXPECT_EQ(game->buttons[i]->GetObject().Name(), order[i]);
-  EXPECT_FALSE(game->cardPanelSwipe->Tracker().IsEnabled());
+  for (std::size_t i = 0; i < 8; ++i)
+    EXPECT_EQ(game->table.buttons[i]->GetObject().Name(), order[i]);
+  EXPECT_FALSE(game->table.cardPanelSwipe->Tracker().IsEnabled());
   EXPECT_TRUE(game->isPlaying);
   EXPECT_EQ(game->_game, 0);
 }
@@ -286,8 +287,8 @@ TEST_F(GameViewTest, HandGrids) {
     SCOPED_TRACE(c.hand);
     Settings(c.hand, 5);
     Start();
-    ASSERT_EQ(game->cards.size(), static_cast<std::size_t>(c.hand));
-    ASSERT_EQ(game->winPanel.size(), static_cast<std::size_t>(c.hand));
+    ASSERT_EQ(game->table.cards.size(), static_cast<std::size_t>(c.hand));
+    ASSERT_EQ(game->table.winPanel.size(), static_cast<std::size_t>(c.hand));
     EXPECT_EQ(Found("Cards Panel")->ChildCount(), static_cast<std::size_t>(c.hand - 1));
     const std::string last = "Cards Panel/Hand" + std::to_string(c.hand - 1);
     EXPECT_NEAR(Position("Cards Panel/Hand1").x, c.x1, 1e-3);
@@ -296,7 +297,7 @@ TEST_F(GameViewTest, HandGrids) {
     EXPECT_NEAR(Position(last).y, c.yLast, 1e-3);
     EXPECT_NEAR(Found(last + "/Card3")->Size().x, c.cardWidth, 1e-3);
     EXPECT_NEAR(Found(last + "/Card3")->Size().y, c.cardWidth * 1.35f, 1e-3);
-    EXPECT_EQ(game->winPanel[1]->Label() != nullptr, c.named);
+    EXPECT_EQ(game->table.winPanel[1]->Label() != nullptr, c.named);
   }
 }
 
@@ -311,12 +312,12 @@ TEST_F(GameViewTest, ChangeHandRebuildsTheGrid) {
   }
   game->ChangeHand(3);
   driver->Step();
-  EXPECT_EQ(game->cards.size(), 3u);
-  EXPECT_EQ(game->winPanel.size(), 3u);
+  EXPECT_EQ(game->table.cards.size(), 3u);
+  EXPECT_EQ(game->table.winPanel.size(), 3u);
   EXPECT_EQ(Found("Cards Panel")->ChildCount(), 2u);
-  EXPECT_EQ(game->cards[0][0], game->cards0[0]);
-  EXPECT_EQ(game->winPanel[0], game->winPanel0);
-  EXPECT_TRUE(game->winPanel[1]->Label() != nullptr);
+  EXPECT_EQ(game->table.cards[0][0], game->table.cards0[0]);
+  EXPECT_EQ(game->table.winPanel[0], game->table.winPanel0);
+  EXPECT_TRUE(game->table.winPanel[1]->Label() != nullptr);
 }
 
 }  // namespace

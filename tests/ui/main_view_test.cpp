@@ -7,6 +7,7 @@
 #include "ui/game_fixture.hpp"
 #include "ui/number.hpp"
 #include "widgets/effects.hpp"
+#include "widgets/image.hpp"
 #include "widgets/label.hpp"
 #include "widgets/scroll_rect.hpp"
 
@@ -120,7 +121,7 @@ TEST(MainView, TitleCashAndBonusLabelAreTheOnesTheGameDrives) {
   EXPECT_EQ(lobby.At("Cash")->GetComponent<Label>()->Text(), "CASH: $1,234.56");
   EXPECT_EQ(lobby.game.bonusText_main.Get(), lobby.At("Bonus/BonusLabel")->GetComponent<Label>());
   // Counting up plays the credit sound at each step.
-  lobby.game.creditSound = lobby.platform.Audio().LoadClip("Sounds/credit");
+  lobby.game.sounds.creditSound = lobby.platform.Audio().LoadClip("Sounds/credit");
   lobby.game.cashNumber_main->SetNumberWithAnimation(123456 + 300, "CASH: ${0:#,##0.00}", 2);
   lobby.driver.StepSeconds(1);
   int credits = 0;

@@ -8,6 +8,7 @@
 #include "controller/game.hpp"
 #include "engine/engine.hpp"
 #include "engine/frame_driver.hpp"
+#include "ui/factory.hpp"
 #include "widgets/label.hpp"
 
 namespace cw {
@@ -17,8 +18,8 @@ namespace {
 class NumberTest : public testing::Test {
  protected:
   NumberTest() {
-    Object* object = Game::CreateLabel(engine, "Cash", Game::COMMON_FONT, "", 30, Game::TEXT_YELLOW,
-                                       Vec2{480, 100});
+    Object* object = ui::CreateLabel(engine, "Cash", Game::COMMON_FONT, "", 30, Game::TEXT_YELLOW,
+                                     Vec2{480, 100});
     label = object->GetComponent<Label>();
     number = object->AddComponent<Number>();
     number->SetAudio([this] {

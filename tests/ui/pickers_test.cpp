@@ -88,7 +88,7 @@ TEST_F(PopupsTest, AYellowDenominationStepsTheBetDownToOneFirst) {
   EXPECT_EQ(Clicks() - before, 4);  // the choice, then the bet 4, 5, 1
   EXPECT_EQ(game->_bet, 1);
   EXPECT_EQ(ReadPreference(Prefs(), kBet), 1);
-  EXPECT_EQ(game->betText->Text(), "1");
+  EXPECT_EQ(game->table.betText->Text(), "1");
   EXPECT_EQ(Text("Total/TotalBG/TotalText"), "7");
   EXPECT_EQ(game->_denom, 2500);
   EXPECT_EQ(game->_credit, 12);
@@ -107,13 +107,13 @@ TEST_F(PopupsTest, FiftyHandsRebuildTheGrid) {
   TapPopup(std::string(kPicker) + "Hand5");
   driver->Step();
   EXPECT_EQ(game->_hand, 50);
-  EXPECT_EQ(game->cards.size(), 50u);
-  EXPECT_EQ(game->winPanel.size(), 50u);
+  EXPECT_EQ(game->table.cards.size(), 50u);
+  EXPECT_EQ(game->table.winPanel.size(), 50u);
   EXPECT_EQ(Found("Cards Panel")->ChildCount(), 49u);
-  EXPECT_EQ(game->handText->Text(), "50");
+  EXPECT_EQ(game->table.handText->Text(), "50");
   EXPECT_EQ(Text("Total/TotalBG/TotalText"), "250");
   EXPECT_EQ(ReadPreference(Prefs(), kHand), 50);
-  Object* board = &game->messageBoard->GetObject();
+  Object* board = &game->table.messageBoard->GetObject();
   EXPECT_EQ(board->SiblingIndex(), board->Parent()->ChildCount() - 1);
   // The next round deals all fifty.
   DealAndWait();
@@ -145,10 +145,10 @@ TEST_F(PopupsTest, SwitchingAmbientOnRestartsTheLoop) {
   Tap("Option");
   TapPopup("GameView/Options/Popup/Ambient/AmbientButton");
   EXPECT_FALSE(game->isAmbient);
-  EXPECT_FALSE(game->ambientSource->IsPlaying());
+  EXPECT_FALSE(game->sounds.ambientSource->IsPlaying());
   TapPopup("GameView/Options/Popup/Ambient/AmbientButton");
   EXPECT_TRUE(game->isAmbient);
-  EXPECT_TRUE(game->ambientSource->IsPlaying());
+  EXPECT_TRUE(game->sounds.ambientSource->IsPlaying());
   // Already playing, switched on again through the listener: stopped and started over.
   platform.Audio().ClearRecords();
   Switch("Ambient", "AmbientButton")->SetIsOn(false);

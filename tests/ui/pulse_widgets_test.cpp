@@ -6,6 +6,7 @@
 #include "engine/engine.hpp"
 #include "engine/frame_driver.hpp"
 #include "engine/pointer_router.hpp"
+#include "ui/factory.hpp"
 #include "widgets/image.hpp"
 #include "widgets/selectable.hpp"
 
@@ -29,7 +30,7 @@ class Pulses : public testing::Test {
 
 TEST_F(Pulses, OpacityPulseLastsItsPeriodAndGivesTheColourBack) {
   constexpr Color kRed{1, 0, 0, 1};
-  Object* object = Game::CreateImage(engine, "Glow", "Images/rect", {100, 100}, kRed);
+  Object* object = ui::CreateImage(engine, "Glow", "Images/rect", {100, 100}, kRed);
   auto* image = object->GetComponent<Image>();
   auto* effect = object->AddComponent<Effect>();
   effect->RunEffect();  // period 2, once, opacity 0.1 to 1
@@ -46,7 +47,7 @@ TEST_F(Pulses, OpacityPulseLastsItsPeriodAndGivesTheColourBack) {
 }
 
 TEST_F(Pulses, ScalePulseEndsByRemovingItsObject) {
-  Object* object = Game::CreateImage(engine, "Pop", "Images/star", {0, 0});
+  Object* object = ui::CreateImage(engine, "Pop", "Images/star", {0, 0});
   ObjectHandle handle = object;
   auto* effect = object->AddComponent<Effect>();
   effect->RunPop(2, 1, 0.5f, 1.5f);
@@ -57,7 +58,7 @@ TEST_F(Pulses, ScalePulseEndsByRemovingItsObject) {
 }
 
 TEST_F(Pulses, NoTimesRunsUntilStopped) {
-  Object* object = Game::CreateImage(engine, "Pop", "Images/star", {0, 0});
+  Object* object = ui::CreateImage(engine, "Pop", "Images/star", {0, 0});
   auto* effect = object->AddComponent<Effect>();
   effect->RunPop(1, 0);
   driver.StepSeconds(5);
@@ -68,7 +69,7 @@ TEST_F(Pulses, NoTimesRunsUntilStopped) {
 }
 
 TEST_F(Pulses, BlinkFadesOnHalfSecondsAndPausesWhilePressed) {
-  Object* button = Game::CreateButton(engine, "Bonus", "Images/bt_yellow", {200, 80});
+  Object* button = ui::CreateButton(engine, "Bonus", "Images/bt_yellow", {200, 80});
   auto* blink = button->AddComponent<Blink>();
   blink->startBlink("Images/star");
   Object* cover = blink->Cover();

@@ -122,7 +122,12 @@ TEST_F(ScreenBuilders, TheTableHandsBackItsWidgetsAndItsControlsRunTheirActions)
   EXPECT_EQ(w.countText.size(), 2u);
   EXPECT_EQ(w.creditText->Text(), "CREDIT: 24691");
   EXPECT_EQ(w.totalText->Text(), "15");
-  EXPECT_EQ(w.further.size(), 2u);
+  // Both hand lists lead with the first hand.
+  ASSERT_EQ(w.cards.size(), 3u);
+  EXPECT_EQ(w.cards[0][2].Get(), w.cards0[2].Get());
+  ASSERT_EQ(w.winPanel.size(), 3u);
+  EXPECT_EQ(w.winPanel[0].Get(), w.winPanel0.Get());
+  EXPECT_NE(w.winPanel[2].Get(), w.winPanel[1].Get());
 
   Tap(&w.dealButton->GetObject());
   Tap(&w.buttons[6]->GetObject());
@@ -130,7 +135,7 @@ TEST_F(ScreenBuilders, TheTableHandsBackItsWidgetsAndItsControlsRunTheirActions)
   EXPECT_EQ(events, (std::vector<std::string>{"deal", "bet", "card 3"}));
   // Every card tells the one action given when it has opened.
   w.cards0[0]->Open(5);
-  w.further[1].cards[4]->Open(5);
+  w.cards[2][4]->Open(5);
   EXPECT_EQ(openings, 2);
 }
 

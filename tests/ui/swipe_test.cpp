@@ -8,6 +8,7 @@
 #include "engine/engine.hpp"
 #include "engine/frame_driver.hpp"
 #include "engine/pointer_router.hpp"
+#include "ui/factory.hpp"
 
 namespace cw {
 namespace {
@@ -20,7 +21,7 @@ class SwipeTest : public testing::Test {
     Object* parent = engine.CreateObject("Parent");
     parent->SetLocalPosition(40, -100);
     parent->SetLocalScale(0.5f);
-    row = Game::CreateImage(engine, "Cards0 Panel", "", {625, 160}, Color{1, 1, 1, 0});
+    row = ui::CreateImage(engine, "Cards0 Panel", "", {625, 160}, Color{1, 1, 1, 0});
     row->SetParent(parent);
     row->SetLocalPosition(20, 10);
     swipe = row->AddComponent<Swipe>();

@@ -4,6 +4,7 @@
 
 #include "controller/game.hpp"
 #include "engine/engine.hpp"
+#include "ui/factory.hpp"
 
 namespace cw {
 namespace {
@@ -12,7 +13,7 @@ class TextWidgets : public testing::Test {
  protected:
   Object* MakeLabel(Color color) {
     Object* text =
-        Game::CreateLabel(engine, "Text", Game::COMMON_FONT, "DEAL", 35, color, Vec2{200, 80});
+        ui::CreateLabel(engine, "Text", Game::COMMON_FONT, "DEAL", 35, color, Vec2{200, 80});
     text->SetLocalPosition(5, -3);
     return text;
   }
@@ -20,7 +21,7 @@ class TextWidgets : public testing::Test {
 };
 
 TEST_F(TextWidgets, DisabledButtonKeepsItsLabelColourAtHalfOpacity) {
-  Object* object = Game::CreateButton(engine, "DealButton", "Images/bt_yellow", {220, 90});
+  Object* object = ui::CreateButton(engine, "DealButton", "Images/bt_yellow", {220, 90});
   auto* textButton = object->AddComponent<TextButton>()->SetLabel(MakeLabel(Game::TEXT_YELLOW));
   ASSERT_NE(textButton->Label(), nullptr);
   // The label's object is moved onto the button with its local values.
@@ -41,8 +42,8 @@ TEST_F(TextWidgets, DisabledButtonKeepsItsLabelColourAtHalfOpacity) {
 }
 
 TEST_F(TextWidgets, AnObjectWithoutALabelIsLeftAlone) {
-  Object* object = Game::CreateButton(engine, "Button", "Images/bt_pale", {100, 60});
-  Object* notALabel = Game::CreateImage(engine, "Icon", "Images/star", {0, 0});
+  Object* object = ui::CreateButton(engine, "Button", "Images/bt_pale", {100, 60});
+  Object* notALabel = ui::CreateImage(engine, "Icon", "Images/star", {0, 0});
   auto* textButton = object->AddComponent<TextButton>()->SetLabel(notALabel);
   EXPECT_EQ(textButton->Label(), nullptr);
   EXPECT_EQ(notALabel->Parent(), nullptr);
@@ -52,7 +53,7 @@ TEST_F(TextWidgets, AnObjectWithoutALabelIsLeftAlone) {
 }
 
 TEST_F(TextWidgets, BoardShowsAndHidesPanelAndLabelTogether) {
-  Object* panel = Game::CreateImage(engine, "WinPanel", "Images/rect", {300, 60});
+  Object* panel = ui::CreateImage(engine, "WinPanel", "Images/rect", {300, 60});
   auto* board = panel->AddComponent<TextBoard>()->SetLabel(MakeLabel({1, 1, 1, 1}));
   EXPECT_EQ(board->Board(), panel->GetComponent<Image>());
   ASSERT_NE(board->Label(), nullptr);
