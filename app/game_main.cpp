@@ -204,11 +204,11 @@ class Session {
   void Open(std::string_view what) {
     if (!_game) return;
     // The refresh the next wall-clock second would bring, so a first run's bonus is due now.
-    _game->UpdateTimer();
+    _game->rewards.UpdateTimer();
     if (what == "coins") {
-      _game->OnShop();
+      _game->coinScreen.OnShop();
     } else if (what == "bonus") {
-      _game->StartBonusPrompt(_game->mainView);
+      _game->rewards.StartBonusPrompt(_game->mainView);
     }
   }
 

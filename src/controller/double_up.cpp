@@ -78,7 +78,7 @@ void Game::OpenCard(int index) {
   if (card == nullptr) return;
   PlaySound(sounds.flipSound, 0.5f, 0);
   _state = RoundState::kPickTurning;
-  historyPicked = index;
+  recorder.historyPicked = index;
   // Held before it opens: at speed 4 the card reports its opening inside Open, which starts the
   // reveal of the other cards at once; held by then, the pick is not turned down by that reveal.
   HoldCard(index);
@@ -140,7 +140,7 @@ void Game::UpdateDoubleResult(bool result) {
         preferences, kWinTotal, AddCoins(ReadPreference(preferences, kWinTotal), _denom * change)));
   });
   if (!stored) _platform.log.Error("cash: the double-up's values were not stored");
-  RecordPick(result, stake);
+  recorder.RecordPick(result, stake);
   ShowMoney(Meters(), _cash, _credit);
   if (result) {
     CountUpWin(stake, 2 * stake, stake);

@@ -19,7 +19,7 @@ Game::Game(Engine& engine, const Platform& platform)
 }
 
 Game::~Game() {
-  ReleaseAds();
+  adScripts.ReleaseAds();
 }
 
 void Game::OnFrame() {
@@ -29,7 +29,7 @@ void Game::OnFrame() {
   _platform.http.Poll();
   _platform.notifications.Poll();
   StepIdle();
-  TickBonusTimer();
+  rewards.TickBonusTimer();
   ShowSaveFailure();
   // Decoded pictures of earlier frames; the routines waiting on them go on in the next frame.
   if (promotion.pictureWorker) promotion.pictureWorker->Deliver(_engine.FrameCount());
@@ -39,7 +39,7 @@ void Game::OnFixedStep() {}
 
 MoneyMeters Game::Meters() const {
   return {table.cashNumber, table.creditText, cashNumber_main,
-          IsShopViewBuilt() ? cashNumber_shop : Handle<Number>{}};
+          coinScreen.IsShopViewBuilt() ? cashNumber_shop : Handle<Number>{}};
 }
 
 void Game::OnPause(bool paused) {

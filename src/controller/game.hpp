@@ -9,9 +9,13 @@
 #include <string_view>
 #include <vector>
 
-#include "ads/rewarded_outcome.hpp"
+#include "controller/ad_scripts.hpp"
+#include "controller/bonus.hpp"
+#include "controller/coin_screen.hpp"
 #include "controller/promotion.hpp"
+#include "controller/round_history.hpp"
 #include "controller/save_watch.hpp"
+#include "controller/services_menu.hpp"
 #include "controller/sounds.hpp"
 #include "engine/engine.hpp"
 #include "engine/geometry.hpp"
@@ -31,13 +35,10 @@
 namespace cw {
 
 class Card;
-class DisplayAdsScript;
 class Image;
 class Label;
 class Notifier;
 class Number;
-class RewardedAdsButton;
-class VideoAdsScript;
 struct MoneyMeters;
 
 // The one controller of the game: money, settings, statistics, the round, and the screens. The
@@ -107,11 +108,6 @@ class Game final : public EngineListener, public rules::VariantFields {
   std::vector<std::string> TYPES;
   std::vector<rules::ACHIEVEMENT> TYPE_ACHIEVEMENT;
 
-  // When the next free bonus can be collected (UTC), and the UTC ticks of the last bonus timer
-  // tick; both set at the main start-up.
-  DateTime bonusTime;
-  std::int64_t ticks = 0;
-
   // The four full-screen roots the app creates before attaching the game; found at the main
   // start-up and alive for the whole run.
   ObjectHandle gameView, mainView, shopView, bannerView;
@@ -168,61 +164,18 @@ class Game final : public EngineListener, public rules::VariantFields {
   Vec2 PopupCentre() const;
 
   // ---- Free bonus and ad reward (controller/bonus.cpp) ----
-  bool isBonus = false;       // the bonus is collectable now
-  bool isBonusReady = false;  // the bonus-ready prompt is still owed for it
-  bool isWatchAd = false;     // a rewarded ad was tried since the coin screen last opened
-  // The labels and counters the bonus and the ad reward update; each is empty until its screen
-  // is built (the lobby, the table, the coin screen), and an empty one is skipped.
-  Handle<Label> bonusText_main;
-  Handle<Label> bonusText_shop;
-  Handle<Image> bonusButton_shop;
+  BonusRewards rewards{*this};
+  // The cash counters of the lobby and the coin screen, empty until their screen is built; the
+  // table's are with its widgets.
   Handle<Number> cashNumber_main;
   Handle<Number> cashNumber_shop;
-  // The table's cashNumber and creditText are with the table's widgets.
-
-  // Refreshes `ticks`, the bonus state and the countdown texts.
-  void UpdateTimer();
-  // Right after a bonus button is built: while the bonus counts down, shows the countdown at
-  // once instead of the build-time text until the next once-a-second refresh.
-  void ShowBonusCountdownNow();
-  // Collects the free bonus when it is collectable: +FREE_BONUS coins, saved, and the next one
-  // four hours from now. Does nothing while counting down.
-  void GetBonus();
-  // Pays AD_REWARD coins and saves them.
-  void GetAdReward();
-  // The bonus-ready prompt over `view` after a 1.5 s wait; a prompt meant for the table view
-  // shows only if the player is still at a table by then (else it stays owed).
-  Routine ShowBonus(ObjectHandle view);
-  // Starts ShowBonus over `view` when the bonus is collectable and its prompt owed (on opening
-  // a table, on returning to the lobby).
-  void StartBonusPrompt(ObjectHandle view);
-  // A result delivered by name from outside the program: "GetAdReward" pays the ad reward.
-  void ResultConfirmView(std::string_view strResult);
-  // The answer of a rewarded ad tried from the coin screen: watched to the end offers the
-  // reward dialog, whose OK pays; otherwise a short alert says why nothing was paid. Either way
-  // the closing interstitial is off for this visit.
-  void OnAdRewarded(RewardedOutcome outcome);
+  MoneyMeters Meters() const;  // the money meters of the screens built so far
 
   // ---- Coin screen (controller/coin_screen.cpp) ----
-  // Opens the coin screen over whatever shows, building it on the first call.
-  void OnShop();
-  // Builds the coin screen into shopView, hidden; only OnShop calls it.
-  void InitShopView();
-  // The popup's close button: sometimes an interstitial first (30 %, not at a table, and not
-  // after a rewarded ad was tried in this visit).
-  void OnShopClose();
-  // The coin screen has been built (its root has children).
-  bool IsShopViewBuilt() const;
-  // The rewarded-ad component on the free video button, once the coin screen is built.
-  Handle<RewardedAdsButton> rewardedAds_shop;
+  CoinScreen coinScreen{*this};
 
   // ---- Ads (controller/game_ads.cpp) ----
-  // The two ad components, on the controller's object "Ads", made at the early start-up.
-  Handle<DisplayAdsScript> displayAdsScript;
-  Handle<VideoAdsScript> videoAdsScript;
-  // Shows an interstitial of the first network, else the second network's video; `callback`
-  // (may be empty) runs once the ad is over, or at once when neither is ready.
-  void ShowInterstitial(std::function<void()> callback);
+  AdScripts adScripts{*this};
 
   // ---- Card widget (ui/card.cpp; its signal is answered in controller/round_flow.cpp) ----
   // A card finished opening: at once inside Card::Open for a speed above 3, otherwise at the end
@@ -296,23 +249,7 @@ class Game final : public EngineListener, public rules::VariantFields {
   // By achievement class, and for 5, 10, 15 and 20 rounds played.
   std::array<std::string, kHandAchievements> achievementID = HandAchievementIds();
   std::array<std::string, kGameCountAchievements> achievementID_games = GameCountAchievementIds();
-  // In the main start-up, once the lobby is built: the leaderboard and achievements registered
-  // with the client, then the silent sign-in; a success stores "Authenticated".
-  void StartGameServices();
-  // The options' LEADERBOARD and ACHIEVEMENTS: the client's screen, signing in first (with a
-  // prompt) when needed; after such a sign-in the score is reported before the screen shows.
-  void OnLeaderBoard();
-  void OnAchievement();
-  // The store page of the game.
-  void OnReview();
-  // The rating prompt over `view` when `show`: RATE NOW does OnRateNow, LATER nothing.
-  void ShowReviewAlert(bool show, Object* view);
-  // RATE NOW, of the prompt and of the options: never asked again in this version, then the
-  // store page.
-  void OnRateNow();
-  // For OnLobby's continuation: one draw of 0..99; true when it is 4 or less, the player has not
-  // chosen to rate and more than 30 rounds were played in this version.
-  bool RollReviewAlert();
+  ServicesMenu servicesMenu{*this};
 
   // ---- Cross-promotion (controller/promotion.cpp, rewards/banner_fetcher.cpp) ----
   CrossPromotion promotion;
@@ -356,18 +293,9 @@ class Game final : public EngineListener, public rules::VariantFields {
   void ShowHand();
 
   // ---- Round history (controller/round_history.cpp, ui/history_view.cpp) ----
-  // At the draw, before any card is replaced: the dealt first hand and its holds.
-  void NoteDrawn();
-  // Once the round's money is stored: the round appended to the player's history.
-  void RecordRound(const std::vector<int>& count);
-  // Once a pick's money is stored: the pick added to its round.
-  void RecordPick(bool won, std::int64_t stake);
+  RoundRecorder recorder{*this};
   // The HISTORY screen over `view` (the lobby's or the table's root); reads the history once.
   void ShowHistory(Object* view);
-  rules::Hand historyDealt{};
-  std::array<bool, 5> historyHeld{};
-  int historyPicked = 1;            // position of the current pick
-  std::int64_t historyRoundId = 0;  // the last recorded round, 0 when it was not recorded
 
  private:
   // ---- Round flow's steps (controller/round_flow.cpp, controller/payout.cpp) ----
@@ -382,8 +310,6 @@ class Game final : public EngineListener, public rules::VariantFields {
   void OpenTable(int game);
   bool Reachable(const Object* object, bool pressable) const;
   std::array<bool, 5> HeldPositions() const;
-  MoneyMeters Meters() const;  // the money meters of the screens built so far
-  void AdvanceAudio();
   // Keeps a damaged cash file under another name, so that the save that follows cannot lose it.
   void KeepDamagedCashFile(std::string_view name);
   // Removes temporary files a kill inside the cash file's replace left behind.
@@ -400,16 +326,6 @@ class Game final : public EngineListener, public rules::VariantFields {
   void SelectDenom(std::size_t k);
   void SelectHand(std::size_t k);
 
-  // ---- Ads and bonus steps (controller/game_ads.cpp, controller/bonus.cpp) ----
-  // In the early start-up, once the banner strip is estimated: the ad components, the debug log,
-  // and the first network started (its first banner then measures the strip).
-  void InitDisplayAds();
-  // Last in the main start-up: the second network, loading its first video once ready.
-  void InitVideoAds();
-  // When the game goes: the ad components drop their ads while the ad clients still exist.
-  void ReleaseAds();
-  // The bonus half of the per-frame step: a refresh once per wall-clock second.
-  void TickBonusTimer();
   Engine& _engine;
   // Before _platform, which is its watched bundle.
   SaveWatch _saveWatch;

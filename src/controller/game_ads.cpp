@@ -7,23 +7,25 @@
 #include "ads/logger.hpp"
 #include "ads/rewarded_ads_button.hpp"
 #include "ads/video_ads_script.hpp"
+#include "controller/ad_scripts.hpp"
 #include "controller/game.hpp"
 
 namespace cw {
 
-void Game::InitDisplayAds() {
-  Logger::SetLog(&_platform.log);
-  Object* ads = _engine.CreateObject("Ads");
+void AdScripts::InitDisplayAds() {
+  Logger::SetLog(&_owner.GetPlatform().log);
+  Object* ads = _owner.GetEngine().CreateObject("Ads");
   displayAdsScript =
-      ads->AddComponent<DisplayAdsScript>(_platform.ads, _platform.consent, _platform.log, AdIds());
-  videoAdsScript = ads->AddComponent<VideoAdsScript>(_platform.videoAds, AdIds());
+      ads->AddComponent<DisplayAdsScript>(_owner.GetPlatform().ads, _owner.GetPlatform().consent,
+                                          _owner.GetPlatform().log, _owner.AdIds());
+  videoAdsScript = ads->AddComponent<VideoAdsScript>(_owner.GetPlatform().videoAds, _owner.AdIds());
   // The first banner's height replaces the estimate; screens built before it keep theirs.
   displayAdsScript->InitAds([this](float heightPx) {
-    if (heightPx > 0) ReportBannerHeight(heightPx);
+    if (heightPx > 0) _owner.ReportBannerHeight(heightPx);
   });
 }
 
-void Game::InitVideoAds() {
+void AdScripts::InitVideoAds() {
   VideoAdsScript* video = videoAdsScript.Get();
   if (video == nullptr) return;
   const Handle<VideoAdsScript> handle = video;
@@ -32,22 +34,22 @@ void Game::InitVideoAds() {
   });
 }
 
-void Game::ShowInterstitial(std::function<void()> callback) {
+void AdScripts::ShowInterstitial(std::function<void()> callback) {
   ShowAnyInterstitial(displayAdsScript.Get(), videoAdsScript.Get(), std::move(callback));
 }
 
-void Game::ReleaseAds() {
+void AdScripts::ReleaseAds() {
   bool destroyed = false;
   if (DisplayAdsScript* display = displayAdsScript.Get()) {
     display->GetObject().Destroy();
     destroyed = true;
   }
-  if (RewardedAdsButton* rewarded = rewardedAds_shop.Get()) {
+  if (RewardedAdsButton* rewarded = _owner.coinScreen.rewardedAds_shop.Get()) {
     rewarded->Destroy();
     destroyed = true;
   }
-  if (destroyed) _engine.FlushDestroyed();
-  if (Logger::GetLog() == &_platform.log) Logger::SetLog(nullptr);
+  if (destroyed) _owner.GetEngine().FlushDestroyed();
+  if (Logger::GetLog() == &_owner.GetPlatform().log) Logger::SetLog(nullptr);
 }
 
 }  // namespace cw

@@ -42,7 +42,7 @@ void Game::OnGame(int game) {
   timer_idle = 0;
   _idle = 0;
   isPlaying = true;
-  StartBonusPrompt(gameView);
+  rewards.StartBonusPrompt(gameView);
 }
 
 // The table's MORE GAMES: back to the lobby, after an interstitial when one is ready.
@@ -66,14 +66,14 @@ void Game::OnLobby() {
     cover = bg;
   }
   // Runs at once when no ad is ready, else once the ad has closed.
-  ShowInterstitial([this, cover] {
-    if (RollReviewAlert()) ShowReviewAlert(true, mainView.Get());
+  adScripts.ShowInterstitial([this, cover] {
+    if (servicesMenu.RollReviewAlert()) servicesMenu.ShowReviewAlert(true, mainView.Get());
     if (Object* lobby = mainView.Get()) lobby->SetActive(true);
     if (Object* object = cover.Get()) object->Destroy();
   });
   // The flags and the bonus prompt are ready without waiting for the ad.
   PlaceFlags();
-  StartBonusPrompt(mainView);
+  rewards.StartBonusPrompt(mainView);
 }
 
 // Puts the LAST PLAYED and MOST PLAYED flags on their tiles, or hides them.

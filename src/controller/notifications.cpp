@@ -13,13 +13,13 @@ Notifier Game::Notices() {
 
 void Game::SendBonusNotification() {
   const DateTime utcNow = _platform.clock.UtcNow();
-  if (bonusTime <= utcNow) return;
-  Notices().SendAfter(kBonusNotificationId, SecondsUntil(bonusTime, utcNow),
+  if (rewards.bonusTime <= utcNow) return;
+  Notices().SendAfter(kBonusNotificationId, SecondsUntil(rewards.bonusTime, utcNow),
                       kBonusNotificationText);
 }
 
 void Game::SendNotifications() {
-  if (!Notices().SendSchedule(bonusTime))
+  if (!Notices().SendSchedule(rewards.bonusTime))
     _platform.log.Warning("the notification schedule could not be saved");
 }
 

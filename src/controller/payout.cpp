@@ -148,7 +148,7 @@ void Game::UpdateResult(const std::vector<int>& count) {
     static_cast<void>(WritePreference(preferences, kGamePlayed, EncodeGamePlayed(gamePlayedCount)));
   });
   if (!stored) _platform.log.Error("cash: the round's values were not stored");
-  RecordRound(count);
+  recorder.RecordRound(count);
   const std::int64_t total =
       std::accumulate(gamePlayedCount.begin(), gamePlayedCount.end(), std::int64_t{0});
   ShowMoney(Meters(), _cash, _credit);

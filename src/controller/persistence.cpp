@@ -124,7 +124,7 @@ bool Game::SaveMoney(bool isPersistent, const std::function<void()>& alsoStore) 
   const bool fileBehind = _cashOnFile != cash;
   stored = WritePreference(preferences, kCashBefore, fileBehind ? _cashOnFile.value_or(-1) : -1) &&
            stored;
-  stored = preferences.SetString(kBonusTime.name, bonusTime.ToText()) && stored;
+  stored = preferences.SetString(kBonusTime.name, rewards.bonusTime.ToText()) && stored;
   if (alsoStore) alsoStore();
   if (!batch.End() || !stored) {
     _platform.log.Error("cash: \"Cash\" and the values saved with it were not stored");

@@ -135,7 +135,7 @@ void Game::StartDeal() {
     ShowConfirm(gameView.Get(), "NOT ENOUGH CREDIT",
                 "Lower your bet amount, cash denomination, or get more coins.", "GET COINS",
                 "CLOSE", [this](bool ok) {
-                  if (ok) OnShop();
+                  if (ok) coinScreen.OnShop();
                 });
     return;
   }
@@ -360,7 +360,7 @@ void Game::StartDraw() {
   if (Swipe* swipe = table.cardPanelSwipe.Get()) swipe->SetEnable(false);
   if (TextButton* button = table.dealButton.Get()) button->SetInteractable(false);
   // Every hand draws from its own copy of the deck; held positions keep the dealt card.
-  NoteDrawn();
+  recorder.NoteDrawn(HeldPositions());
   const std::array<bool, 5> held = HeldPositions();
   const std::vector<std::array<bool, 5>> heldByHand(static_cast<std::size_t>(_hand), held);
   rules::DrawEveryHand(_deck, _cards, heldByHand, _engine.Random());

@@ -44,14 +44,15 @@ void ReadBonusTime(Game& game) {
   const std::optional<DateTime> parsed = ParseDateTime(text);
   // A text that cannot be read back (a damaged value) makes the bonus collectable now rather
   // than holding it back.
-  game.bonusTime = parsed.value_or(now);
+  game.rewards.bonusTime = parsed.value_or(now);
   if (!text.empty() && !parsed) {
     platform.log.Warning("start-up: \"" + std::string(kBonusTime.name) + "\" holds \"" + text +
                          "\", not a date-time; the bonus is due now");
   }
-  game.ticks = now.Ticks();
+  game.rewards.ticks = now.Ticks();
   // A failed save reaches the player through the save watch.
-  static_cast<void>(platform.preferences.SetString(kBonusTime.name, game.bonusTime.ToText()));
+  static_cast<void>(
+      platform.preferences.SetString(kBonusTime.name, game.rewards.bonusTime.ToText()));
 }
 
 void ReadGamePlayed(Game& game) {
@@ -96,7 +97,7 @@ void Game::OnCreate() {
   _engine.SetFixedStep(kFixedStepSeconds);
   EstimateBannerHeight();
   // The first ad network measures the banner and reports its height back.
-  InitDisplayAds();
+  adScripts.InitDisplayAds();
   sounds.CreateSources(_platform.audio);
   Notices().RegisterChannel();
 }
@@ -123,11 +124,11 @@ void Game::OnStart() {
   InitMainView();
   CountOpen(_platform);
   if (isAmbient) sounds.StartAmbient();
-  StartGameServices();
+  servicesMenu.StartGameServices();
   // The schedule goes out without waiting for the permission's answer.
   _engine.StartRoutine(RequestNotificationPermission(_platform.notifications));
   SendNotifications();
-  InitVideoAds();
+  adScripts.InitVideoAds();
   if (!settings.End()) _platform.log.Warning("start-up: the settings were not stored");
   // A table asked for on the command line opens last, in place of the lobby.
   if (_tableAtStart >= 0) OpenTable(std::exchange(_tableAtStart, -1));

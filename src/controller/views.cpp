@@ -77,7 +77,7 @@ ui::TableActions TableActionsOf(Game& game) {
   actions.onStroke = [&game](int i) { game.HoldHands(i, false); };
   actions.onCardOpenEnded = [&game] { game.OnCardOpenEnded(); };
   actions.onDeal = [&game] { game.OnDeal(); };
-  actions.onShop = [&game] { game.OnShop(); };
+  actions.onShop = [&game] { game.coinScreen.OnShop(); };
   actions.onDouble = [&game] { game.OnDouble(); };
   actions.onHand = [&game] {
     game.PlaySound(game.sounds.buttonSound, 1, 0);
@@ -156,16 +156,16 @@ void Game::InitMainView() {
   content.onOptions = [this] { OnOptions(mainView.Get()); };
   content.onGame = [this](int g) { OnGame(g); };
   content.onCompany = [this] { OnCompany(); };
-  content.onShop = [this] { OnShop(); };
+  content.onShop = [this] { coinScreen.OnShop(); };
   content.cashTick = [this] { PlaySound(sounds.creditSound, 1, 0); };
   const ui::LobbyWidgets w = ui::BuildLobby(_engine, root, Units(), content);
   gameListPanel = w.gameListPanel;
   lastPlayedFlag = w.lastPlayedFlag;
   mostPlayedFlag = w.mostPlayedFlag;
   cashNumber_main = w.cash;
-  bonusText_main = w.bonusText;
+  rewards.bonusText_main = w.bonusText;
   PlaceFlags();
-  ShowBonusCountdownNow();
+  rewards.ShowBonusCountdownNow();
   // The card faces are decoded next, after the lobby's own art, while the lobby shows: a table
   // then opens with them ready.
   _engine.Sprites().Prefetch("Images/Cards/");
@@ -209,9 +209,9 @@ void Game::ShowOptions(Object* view) {
     static_cast<void>(WritePreference(_platform.preferences, kIsAutoHold, on));
     PlaySound(sounds.buttonSound, 1, 0);
   };
-  content.onAchievement = [this] { OnAchievement(); };
-  content.onLeaderboard = [this] { OnLeaderBoard(); };
-  content.onRateNow = [this] { OnRateNow(); };
+  content.onAchievement = [this] { servicesMenu.OnAchievement(); };
+  content.onLeaderboard = [this] { servicesMenu.OnLeaderBoard(); };
+  content.onRateNow = [this] { servicesMenu.OnRateNow(); };
   Object* dimmer = ui::BuildOptions(_engine, view, ui::PopupFrameOf(Units()), std::move(content));
   AddHistoryButton(*this, dimmer->Find("Popup"), view);
 }
@@ -223,7 +223,7 @@ void Game::ShowDenom() {
   ui::BuildDenomPicker(
       _engine, view, ui::PopupFrameOf(Units()), choices,
       [this] { PlaySound(sounds.buttonSound, 1, 0); }, [this](std::size_t k) { SelectDenom(k); },
-      [this] { OnShop(); });
+      [this] { coinScreen.OnShop(); });
 }
 
 void Game::SelectDenom(std::size_t k) {
@@ -294,9 +294,9 @@ void Game::ShowSaveFailure() {
   if (reason.empty() || _saveAlertShown) return;
   // Over whatever the player is looking at: the coin screen, the table or the lobby.
   Object* shop = shopView.Get();
-  Object* view = shop != nullptr && shop->ActiveSelf() && IsShopViewBuilt() ? shop
-                 : isPlaying                                                ? gameView.Get()
-                                                                            : mainView.Get();
+  Object* view = shop != nullptr && shop->ActiveSelf() && coinScreen.IsShopViewBuilt() ? shop
+                 : isPlaying ? gameView.Get()
+                             : mainView.Get();
   if (view == nullptr) return;  // told at a later failure, once a screen exists
   _saveAlertShown = true;
   _platform.log.Error("saves: progress not saved (" + reason + "); telling the player");

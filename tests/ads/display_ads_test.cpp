@@ -148,11 +148,11 @@ TEST_F(DisplayAdsTest, AnInterstitialRunsTheFollowUpWhenClosedAndTheNextOneLoads
   Ads().CompleteInitialization();
   FakeInterstitial* ad = Ads().FinishInterstitialLoad();
   ASSERT_NE(ad, nullptr);
-  ASSERT_TRUE(g.displayAdsScript->IsInterstitialLoaded());
-  g.ShowInterstitial(FollowUp());
+  ASSERT_TRUE(g.adScripts.displayAdsScript->IsInterstitialLoaded());
+  g.adScripts.ShowInterstitial(FollowUp());
   EXPECT_EQ(ad->showCount, 1);
   EXPECT_EQ(followUps, 0);
-  EXPECT_FALSE(g.displayAdsScript->IsInterstitialLoaded());
+  EXPECT_FALSE(g.adScripts.displayAdsScript->IsInterstitialLoaded());
   ad->Close();
   EXPECT_EQ(followUps, 1);
   EXPECT_EQ(Ads().Interstitial(0), nullptr);  // dropped for the next one
@@ -163,13 +163,13 @@ TEST_F(DisplayAdsTest, AnInterstitialThatFailsToShowStillRunsTheFollowUpOnce) {
   Game& g = s.Start();
   Ads().CompleteInitialization();
   FakeInterstitial* ad = Ads().FinishInterstitialLoad();
-  g.ShowInterstitial(FollowUp());
+  g.adScripts.ShowInterstitial(FollowUp());
   ad->FailToShow();
   EXPECT_EQ(followUps, 1);
   EXPECT_EQ(Ads().PendingInterstitialLoads(), 1u);
   FakeInterstitial* next = Ads().FinishInterstitialLoad();
   ASSERT_NE(next, nullptr);
-  g.ShowInterstitial({});
+  g.adScripts.ShowInterstitial({});
   next->Close();
   EXPECT_EQ(followUps, 1);
 }
@@ -200,7 +200,7 @@ TEST_F(DisplayAdsTest, TheSecondStartUpDuringAShowKeepsTheAdAndItsFollowUp) {
   EXPECT_EQ(Ads().Interstitial(0), ad) << "the ad on screen was dropped";
   EXPECT_TRUE(ad->showing);
   EXPECT_FALSE(s.Find("MainView")->ActiveSelf());
-  EXPECT_FALSE(g.displayAdsScript->IsInterstitialLoaded());
+  EXPECT_FALSE(g.adScripts.displayAdsScript->IsInterstitialLoaded());
 
   ad->Close();
   s.Step();
@@ -210,7 +210,7 @@ TEST_F(DisplayAdsTest, TheSecondStartUpDuringAShowKeepsTheAdAndItsFollowUp) {
   s.Step();
   g.OnLobby();
   s.Step();
-  EXPECT_TRUE(g.displayAdsScript->IsInterstitialShowing());
+  EXPECT_TRUE(g.adScripts.displayAdsScript->IsInterstitialShowing());
 }
 
 // A second show asked for while an ad is on screen (either network) cannot show over it: its
@@ -230,9 +230,9 @@ TEST_P(ShowDuringAnother, RunsAtOnceAndKeepsTheFirstFollowUp) {
       ad = Ads().FinishInterstitialLoad();
       ASSERT_NE(ad, nullptr);
     }
-    g.ShowInterstitial(FollowUp());
+    g.adScripts.ShowInterstitial(FollowUp());
     int second = 0;
-    g.ShowInterstitial([&second] { ++second; });
+    g.adScripts.ShowInterstitial([&second] { ++second; });
     EXPECT_EQ(second, 1);
     EXPECT_EQ(followUps, 0);
     if (video) {
@@ -257,8 +257,8 @@ TEST_F(DisplayAdsTest, AFailedInterstitialLoadIsNotRetried) {
   Ads().CompleteInitialization();
   Ads().FailInterstitialLoad();
   EXPECT_EQ(Ads().PendingInterstitialLoads(), 0u);
-  EXPECT_FALSE(g.displayAdsScript->IsInterstitialLoaded());
-  g.ShowInterstitial(FollowUp());
+  EXPECT_FALSE(g.adScripts.displayAdsScript->IsInterstitialLoaded());
+  g.adScripts.ShowInterstitial(FollowUp());
   EXPECT_EQ(followUps, 1);
 }
 
@@ -266,7 +266,7 @@ TEST_F(DisplayAdsTest, TheScriptShownWithNothingHeldRunsTheFollowUpAndAsksAgain)
   Game& g = s.Start();
   Ads().CompleteInitialization();
   Ads().FailInterstitialLoad();
-  g.displayAdsScript->ShowInterstitial(FollowUp());
+  g.adScripts.displayAdsScript->ShowInterstitial(FollowUp());
   EXPECT_EQ(followUps, 1);
   EXPECT_EQ(Ads().PendingInterstitialLoads(), 1u);
 }
@@ -277,8 +277,8 @@ TEST_F(DisplayAdsTest, WithoutAnInterstitialTheSecondNetworksVideoStandsIn) {
   Ads().FailInterstitialLoad();
   Video().FinishInitialization();
   ASSERT_TRUE(Video().FinishLoad("Android_Interstitial"));
-  ASSERT_TRUE(g.videoAdsScript->IsLoaded());
-  g.ShowInterstitial(FollowUp());
+  ASSERT_TRUE(g.adScripts.videoAdsScript->IsLoaded());
+  g.adScripts.ShowInterstitial(FollowUp());
   EXPECT_EQ(Video().ShowingPlacement(), "Android_Interstitial");
   EXPECT_EQ(followUps, 0);
   EXPECT_TRUE(Video().CompleteShow(ShowCompletionState::Completed));
@@ -291,7 +291,7 @@ TEST_F(DisplayAdsTest, TheFirstNetworksInterstitialIsPreferredOverTheVideo) {
   FakeInterstitial* ad = Ads().FinishInterstitialLoad();
   Video().FinishInitialization();
   EXPECT_TRUE(Video().FinishLoad("Android_Interstitial"));
-  g.ShowInterstitial(FollowUp());
+  g.adScripts.ShowInterstitial(FollowUp());
   EXPECT_EQ(ad->showCount, 1);
   EXPECT_FALSE(Video().Showing());
 }
@@ -300,18 +300,18 @@ TEST_F(DisplayAdsTest, AVideoThatFailsToShowStillRunsTheFollowUp) {
   Game& g = s.Start();
   Video().FinishInitialization();
   EXPECT_TRUE(Video().FinishLoad("Android_Interstitial"));
-  g.ShowInterstitial(FollowUp());
+  g.adScripts.ShowInterstitial(FollowUp());
   ASSERT_TRUE(Video().FailShow());
   EXPECT_EQ(followUps, 1);
-  EXPECT_FALSE(g.videoAdsScript->IsLoaded());
+  EXPECT_FALSE(g.adScripts.videoAdsScript->IsLoaded());
   EXPECT_EQ(Video().PendingLoads("Android_Interstitial"), 1u);
 }
 
 TEST_F(DisplayAdsTest, NothingReadyAnywhereRunsTheFollowUpAtOnce) {
   Game& g = s.Start();
-  g.ShowInterstitial(FollowUp());
+  g.adScripts.ShowInterstitial(FollowUp());
   EXPECT_EQ(followUps, 1);
-  g.ShowInterstitial({});  // no follow-up at all is fine
+  g.adScripts.ShowInterstitial({});  // no follow-up at all is fine
   EXPECT_EQ(followUps, 1);
   EXPECT_EQ(Video().CallCount("Show"), 0u);
 }
@@ -319,8 +319,8 @@ TEST_F(DisplayAdsTest, NothingReadyAnywhereRunsTheFollowUpAtOnce) {
 TEST_F(DisplayAdsTest, TheVideoBeforeItsInitialisationIsNeverShown) {
   Game& g = s.Start();
   EXPECT_EQ(Video().CallCount("Initialize"), 1u);
-  EXPECT_FALSE(g.videoAdsScript->IsLoaded());
-  g.ShowInterstitial(FollowUp());
+  EXPECT_FALSE(g.adScripts.videoAdsScript->IsLoaded());
+  g.adScripts.ShowInterstitial(FollowUp());
   EXPECT_EQ(followUps, 1);
   EXPECT_EQ(Video().CallCount("Show"), 0u);
   EXPECT_EQ(Video().CallCount("Load"), 0u);

@@ -225,7 +225,7 @@ State Snapshot(IPreferences& prefs, IFiles& files, const Game& game) {
       const std::int64_t next = headless.Clock().UtcNow().Ticks() + 4 * kTicksPerHour;
       settle();
       WriteLine(fd, std::string("op ") + Name(path) + " " + std::to_string(next));
-      game.GetBonus();
+      game.rewards.GetBonus();
       done();
     };
     const auto round = [&](bool bonusInRound) {
@@ -261,7 +261,7 @@ State Snapshot(IPreferences& prefs, IFiles& files, const Game& game) {
         case Path::kAd:
           settle();
           WriteLine(fd, "op ad 0");
-          game.GetAdReward();
+          game.rewards.GetAdReward();
           done();
           break;
         case Path::kPayout:

@@ -300,10 +300,10 @@ TEST_F(PayoutTest, ASaveBetweenDealAndDrawLeavesTheOpenRoundsBetOut) {
   Start();
   platform.Clock().AdvanceSeconds(2);
   driver->Step();
-  ASSERT_TRUE(game->isBonus);
+  ASSERT_TRUE(game->rewards.isBonus);
   DealAndWait();
   ASSERT_EQ(game->_cash, 30000 - 75);
-  game->GetBonus();
+  game->rewards.GetBonus();
   EXPECT_EQ(game->_cash, 30000 - 75 + 500);
   EXPECT_EQ(Prefs().GetLong("Cash", -1), 30000 + 500);
   EXPECT_EQ(FileCash(), 30000 + 500);
@@ -331,9 +331,9 @@ TEST_F(PayoutTest, TheNextStoredSaveCarriesTheClockOfABonusWhoseSaveFailed) {
   const std::string clockBefore = Prefs().GetString("BonusTime", "");
   platform.Clock().AdvanceSeconds(2);
   driver->Step();
-  ASSERT_TRUE(game->isBonus);
+  ASSERT_TRUE(game->rewards.isBonus);
   Prefs().SetFailWrites(true);
-  game->GetBonus();
+  game->rewards.GetBonus();
   EXPECT_EQ(game->_cash, 30500);
   EXPECT_EQ(Prefs().GetString("BonusTime", ""), clockBefore);
   EXPECT_EQ(FileCash(), 30000);  // not ahead of the clock
@@ -342,13 +342,13 @@ TEST_F(PayoutTest, TheNextStoredSaveCarriesTheClockOfABonusWhoseSaveFailed) {
 
   PlayRound(Hands(3));
   EXPECT_EQ(Prefs().GetLong("Cash", -1), 30500 - 75);
-  EXPECT_EQ(Prefs().GetString("BonusTime", ""), game->bonusTime.ToText());
-  EXPECT_NE(game->bonusTime.ToText(), clockBefore);
+  EXPECT_EQ(Prefs().GetString("BonusTime", ""), game->rewards.bonusTime.ToText());
+  EXPECT_NE(game->rewards.bonusTime.ToText(), clockBefore);
   Start();
   EXPECT_EQ(game->_cash, 30500 - 75);
   platform.Clock().AdvanceSeconds(2);
   driver->Step();
-  EXPECT_FALSE(game->isBonus);
+  EXPECT_FALSE(game->rewards.isBonus);
 }
 
 // At the ceiling a win keeps the ceiling: cash and "WinTotal" saturate instead of wrapping, and
@@ -370,7 +370,7 @@ TEST_F(PayoutTest, WinsAtTheCeilingSaturate) {
   EXPECT_EQ(FileCash(), kMaxCoins);
   EXPECT_EQ(Prefs().GetLong("Cash", -1), kMaxCoins);
   EXPECT_EQ(Prefs().GetLong("WinTotal", -1), kMaxCoins);
-  game->GetAdReward();
+  game->rewards.GetAdReward();
   EXPECT_EQ(game->_cash, kMaxCoins);
   PlayRound(Hands(3));
   EXPECT_EQ(game->_cash, kMaxCoins - 75);

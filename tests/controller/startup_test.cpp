@@ -170,8 +170,8 @@ TEST_F(StartupTest, FirstStartOnACleanDevice) {
   EXPECT_TRUE(g.isAmbient);
   EXPECT_TRUE(g.isAutoHold);
   EXPECT_FALSE(g.isReview);
-  EXPECT_EQ(g.bonusTime, Now());
-  EXPECT_EQ(g.ticks, Now().Ticks());
+  EXPECT_EQ(g.rewards.bonusTime, Now());
+  EXPECT_EQ(g.rewards.ticks, Now().Ticks());
   // Nothing but what the start-up sets is in the store.
   for (const char* untouched : {"Denom", "Speed", "Bet", "Hand", "GamePlayed", "isSound"}) {
     EXPECT_FALSE(Prefs().HasKey(untouched)) << untouched;
@@ -518,8 +518,8 @@ TEST_F(StartupTest, BonusTimeIsReadAndWrittenBack) {
       EXPECT_TRUE(Prefs().SetString("BonusTime", *c.stored));
     }
     const Game& g = Start();
-    EXPECT_EQ(g.bonusTime, c.bonus);
-    EXPECT_EQ(g.ticks, Now().Ticks());
+    EXPECT_EQ(g.rewards.bonusTime, c.bonus);
+    EXPECT_EQ(g.rewards.ticks, Now().Ticks());
     EXPECT_EQ(Prefs().GetString("BonusTime", ""), c.bonus.ToText());
   }
   EXPECT_GE(platform.Log().Count("not a date-time"), 2u);

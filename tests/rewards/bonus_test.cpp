@@ -29,7 +29,7 @@ class BonusTest : public ::testing::Test {
     Game& g = s.Start();
     return g;
   }
-  std::string MainText() const { return s.game->bonusText_main->Text(); }
+  std::string MainText() const { return s.game->rewards.bonusText_main->Text(); }
 
   // The first table, opened from the lobby as a player opens it.
   void OpenTable() {
@@ -42,18 +42,18 @@ class BonusTest : public ::testing::Test {
 
 TEST_F(BonusTest, FirstRunMakesTheBonusCollectableWithinASecondAndOwesThePrompt) {
   Game& g = s.Start();
-  EXPECT_FALSE(g.isBonus);
+  EXPECT_FALSE(g.rewards.isBonus);
   EXPECT_EQ(MainText(), "BONUS");
   // The stored time is "now": still counting down at 0:00:00 until the clock enters a new second.
   s.AdvanceClock(0.5);
-  EXPECT_FALSE(g.isBonus);
+  EXPECT_FALSE(g.rewards.isBonus);
   s.AdvanceClock(0.5);
-  EXPECT_TRUE(g.isBonus);
-  EXPECT_TRUE(g.isBonusReady);
+  EXPECT_TRUE(g.rewards.isBonus);
+  EXPECT_TRUE(g.rewards.isBonusReady);
   EXPECT_EQ(MainText(), "BONUS");
 
   // The return to the lobby starts the prompt; it shows 1.5 s later and is then no longer owed.
-  g.StartBonusPrompt(g.mainView);
+  g.rewards.StartBonusPrompt(g.mainView);
   s.StepSeconds(1.4);
   EXPECT_TRUE(s.Dialogs("MainView").empty());
   s.StepSeconds(0.2);
@@ -64,33 +64,33 @@ TEST_F(BonusTest, FirstRunMakesTheBonusCollectableWithinASecondAndOwesThePrompt)
             "Your free FREE BONUS COINS are now available! Collect them now!");
   EXPECT_EQ(prompt->FindByPath("Popup/Ok/Ok")->GetComponent<Label>()->Text(), "COLLECT");
   EXPECT_EQ(prompt->FindByPath("Popup/Cancel/Cancel")->GetComponent<Label>()->Text(), "CANCEL");
-  EXPECT_FALSE(g.isBonusReady);
-  EXPECT_TRUE(g.isBonus);
+  EXPECT_FALSE(g.rewards.isBonusReady);
+  EXPECT_TRUE(g.rewards.isBonus);
   // A prompt already shown is not started again.
-  g.StartBonusPrompt(g.mainView);
+  g.rewards.StartBonusPrompt(g.mainView);
   s.StepSeconds(2);
   EXPECT_EQ(s.Dialogs("MainView").size(), 1u);
 
   // COLLECT opens the coin screen; the bonus itself is collected there.
   s.Tap(prompt->FindByPath("Popup/Ok"));
   EXPECT_TRUE(g.shopView->ActiveSelf());
-  EXPECT_TRUE(g.IsShopViewBuilt());
-  EXPECT_TRUE(g.isBonus);
+  EXPECT_TRUE(g.coinScreen.IsShopViewBuilt());
+  EXPECT_TRUE(g.rewards.isBonus);
   EXPECT_EQ(g._cash, Game::CASH);
 }
 
 TEST_F(BonusTest, CancelOnlyClosesThePrompt) {
   Game& g = s.Start();
   s.AdvanceClock(1);
-  g.StartBonusPrompt(g.mainView);
+  g.rewards.StartBonusPrompt(g.mainView);
   s.StepSeconds(1.6);
   ASSERT_EQ(s.Dialogs("MainView").size(), 1u);
   s.Tap(s.Dialogs("MainView")[0]->FindByPath("Popup/Cancel"));
   s.Step();
   EXPECT_TRUE(s.Dialogs("MainView").empty());
-  EXPECT_FALSE(g.IsShopViewBuilt());
-  EXPECT_TRUE(g.isBonus);
-  EXPECT_FALSE(g.isBonusReady);
+  EXPECT_FALSE(g.coinScreen.IsShopViewBuilt());
+  EXPECT_TRUE(g.rewards.isBonus);
+  EXPECT_FALSE(g.rewards.isBonusReady);
 }
 
 struct CountdownCase {
@@ -103,10 +103,10 @@ class Countdown : public BonusTest, public ::testing::WithParamInterface<Countdo
 
 TEST_P(Countdown, ShowsTheHoursComponentAndTwoDigitMinutesAndSeconds) {
   Game& g = StartWithBonusIn(GetParam().aheadTicks);
-  g.UpdateTimer();
+  g.rewards.UpdateTimer();
   EXPECT_EQ(MainText(), GetParam().text);
-  EXPECT_FALSE(g.isBonus);
-  EXPECT_EQ(g.ticks, StartTime().Ticks());
+  EXPECT_FALSE(g.rewards.isBonus);
+  EXPECT_EQ(g.rewards.ticks, StartTime().Ticks());
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -122,12 +122,12 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(BonusTest, EqualToTheTickBecomesCollectableAtTheNextRefresh) {
   Game& g = StartWithBonusIn(0);
-  g.UpdateTimer();
-  EXPECT_FALSE(g.isBonus);
+  g.rewards.UpdateTimer();
+  EXPECT_FALSE(g.rewards.isBonus);
   s.platform.Clock().AdvanceTicks(1);
-  g.UpdateTimer();
-  EXPECT_TRUE(g.isBonus);
-  EXPECT_TRUE(g.isBonusReady);
+  g.rewards.UpdateTimer();
+  EXPECT_TRUE(g.rewards.isBonus);
+  EXPECT_TRUE(g.rewards.isBonusReady);
   EXPECT_EQ(MainText(), "BONUS");
 }
 
@@ -145,18 +145,18 @@ TEST_F(BonusTest, RefreshesOncePerWallClockSecondAndNotWhileCollectable) {
   s.AdvanceClock(1);
   EXPECT_EQ(MainText(), "NEXT BONUS 0:00:00");
   s.AdvanceClock(1);
-  EXPECT_TRUE(g.isBonus);
-  const std::int64_t ticks = g.ticks;
+  EXPECT_TRUE(g.rewards.isBonus);
+  const std::int64_t ticks = g.rewards.ticks;
   s.AdvanceClock(5);
-  EXPECT_EQ(g.ticks, ticks);
+  EXPECT_EQ(g.rewards.ticks, ticks);
 }
 
 TEST_F(BonusTest, ClockMovedForwardPastTheBonusTimeMakesItCollectable) {
   Game& g = StartWithBonusIn(3 * kTicksPerHour);
   s.AdvanceClock(1);
-  EXPECT_FALSE(g.isBonus);
+  EXPECT_FALSE(g.rewards.isBonus);
   s.AdvanceClock(3 * 3600);
-  EXPECT_TRUE(g.isBonus);
+  EXPECT_TRUE(g.rewards.isBonus);
 }
 
 // A clock that moves on by a millisecond every time it is read, as a real one does between the
@@ -184,8 +184,8 @@ TEST_F(BonusTest, CollectingPaysFiveHundredCoinsAndStartsFourHours) {
   Platform creeping = s.platform.Services().WithClock(clock);
   Game& g = s.Start(&creeping);
   s.AdvanceClock(1);
-  ASSERT_TRUE(g.isBonus);
-  g.OnShop();
+  ASSERT_TRUE(g.rewards.isBonus);
+  g.coinScreen.OnShop();
   s.Step();
   const DateTime before = clock.UtcNow();
   s.platform.Audio().ClearRecords();
@@ -193,11 +193,11 @@ TEST_F(BonusTest, CollectingPaysFiveHundredCoinsAndStartsFourHours) {
   s.Tap("ShopView/Popup/BonusCoin");
   EXPECT_EQ(g._cash, 30510);
   EXPECT_EQ(g._credit, 30510 / 25);
-  EXPECT_FALSE(g.isBonus);
-  EXPECT_FALSE(g.isBonusReady);
+  EXPECT_FALSE(g.rewards.isBonus);
+  EXPECT_FALSE(g.rewards.isBonusReady);
   EXPECT_EQ(MainText(), "NEXT BONUS 3:59:59");
   EXPECT_EQ(s.TextAt("ShopView/Popup/BonusCoin/BonusCoin"), "NEXT BONUS\n3:59:59");
-  EXPECT_EQ(g.bonusButton_shop->SpritePath(), "Images/bt_gray");
+  EXPECT_EQ(g.rewards.bonusButton_shop->SpritePath(), "Images/bt_gray");
   EXPECT_EQ(g.cashNumber_main->Counter().Number(), 30510);
   // Stored at once, in the store and in the cash file.
   EXPECT_EQ(s.platform.Preferences().GetLong("Cash", 0), 30510);
@@ -209,7 +209,8 @@ TEST_F(BonusTest, CollectingPaysFiveHundredCoinsAndStartsFourHours) {
   const std::int64_t ahead = stored->Ticks() - before.Ticks();
   EXPECT_GE(ahead, 4 * kTicksPerHour - kTicksPerSecond);
   EXPECT_LE(ahead, 4 * kTicksPerHour);
-  EXPECT_EQ(*stored, g.bonusTime.AddTicks(-(g.bonusTime.Ticks() % kTicksPerSecond)));
+  EXPECT_EQ(*stored,
+            g.rewards.bonusTime.AddTicks(-(g.rewards.bonusTime.Ticks() % kTicksPerSecond)));
   // The device is told when the next bonus comes due: notification 1, four hours on.
   const std::vector<HeldNotification> held = s.platform.Notifications().List(before.Ticks());
   const auto one = std::find_if(held.begin(), held.end(),
@@ -233,11 +234,11 @@ TEST_F(BonusTest, CollectingPaysFiveHundredCoinsAndStartsFourHours) {
 
 TEST_F(BonusTest, ATapWhileCountingDownChangesNothing) {
   Game& g = StartWithBonusIn(kTicksPerHour);
-  g.OnShop();
+  g.coinScreen.OnShop();
   s.Step();
   s.platform.Audio().ClearRecords();
   const std::string stored = s.platform.Preferences().GetString("BonusTime", "");
-  g.GetBonus();
+  g.rewards.GetBonus();
   EXPECT_EQ(g._cash, Game::CASH);
   EXPECT_EQ(s.platform.Preferences().GetString("BonusTime", ""), stored);
   EXPECT_TRUE(s.platform.Audio().Records().empty());
@@ -251,11 +252,11 @@ TEST_F(BonusTest, CollectingAtATableUpdatesItsMetersToo) {
   ASSERT_TRUE(g.isPlaying);
   ASSERT_NE(g.table.cashNumber.Get(), nullptr);
   ASSERT_NE(g.table.creditText.Get(), nullptr);
-  g.GetBonus();
+  g.rewards.GetBonus();
   EXPECT_EQ(g.table.cashNumber->Counter().Number(), Game::CASH + 500);
   EXPECT_EQ(g.table.creditText->Text(),
             "CREDIT: " + std::to_string((Game::CASH + 500) / Game::DENOM));
-  g.GetAdReward();
+  g.rewards.GetAdReward();
   EXPECT_EQ(g.table.cashNumber->Counter().Number(), Game::CASH + 550);
   EXPECT_EQ(g.table.creditText->Text(),
             "CREDIT: " + std::to_string((Game::CASH + 550) / Game::DENOM));
@@ -265,26 +266,26 @@ TEST_F(BonusTest, APromptForATableLeftWithinItsWaitShowsOnlyOnTheLobby) {
   Game& g = s.Start();
   s.AdvanceClock(1);
   OpenTable();
-  g.StartBonusPrompt(g.gameView);
+  g.rewards.StartBonusPrompt(g.gameView);
   s.StepSeconds(1.0);
   ASSERT_TRUE(s.Tap("GameView/BG/Safe Box/Lobby"));  // and left again
   ASSERT_FALSE(g.isPlaying);
-  g.StartBonusPrompt(g.mainView);
+  g.rewards.StartBonusPrompt(g.mainView);
   s.StepSeconds(0.6);
   EXPECT_TRUE(s.Dialogs("GameView").empty());
   EXPECT_TRUE(s.Dialogs("MainView").empty());
-  EXPECT_TRUE(g.isBonusReady);
+  EXPECT_TRUE(g.rewards.isBonusReady);
   s.StepSeconds(1.0);
   EXPECT_TRUE(s.Dialogs("GameView").empty());
   ASSERT_EQ(s.Dialogs("MainView").size(), 1u);
-  EXPECT_FALSE(g.isBonusReady);
+  EXPECT_FALSE(g.rewards.isBonusReady);
 }
 
 TEST_F(BonusTest, APromptAtTheTableShowsThere) {
   Game& g = s.Start();
   s.AdvanceClock(1);
   OpenTable();
-  g.StartBonusPrompt(g.gameView);
+  g.rewards.StartBonusPrompt(g.gameView);
   s.StepSeconds(1.6);
   ASSERT_EQ(s.Dialogs("GameView").size(), 1u);
   EXPECT_EQ(StartedGame::TitleOf(s.Dialogs("GameView")[0]), "BONUS COINS READY");
@@ -293,10 +294,10 @@ TEST_F(BonusTest, APromptAtTheTableShowsThere) {
 TEST_F(BonusTest, TwoPromptsPendingShowOneDialog) {
   Game& g = s.Start();
   s.AdvanceClock(1);
-  g.StartBonusPrompt(g.mainView);
+  g.rewards.StartBonusPrompt(g.mainView);
   s.StepSeconds(0.5);
   OpenTable();
-  g.StartBonusPrompt(g.gameView);
+  g.rewards.StartBonusPrompt(g.gameView);
   s.StepSeconds(2);
   EXPECT_EQ(s.Dialogs("MainView").size() + s.Dialogs("GameView").size(), 1u);
 }
@@ -304,9 +305,9 @@ TEST_F(BonusTest, TwoPromptsPendingShowOneDialog) {
 TEST_F(BonusTest, APromptAfterTheBonusWasCollectedMeanwhileShowsNothing) {
   Game& g = s.Start();
   s.AdvanceClock(1);
-  g.StartBonusPrompt(g.mainView);
+  g.rewards.StartBonusPrompt(g.mainView);
   s.StepSeconds(0.5);
-  g.GetBonus();
+  g.rewards.GetBonus();
   s.StepSeconds(1.5);
   EXPECT_TRUE(s.Dialogs("MainView").empty());
 }
@@ -320,7 +321,7 @@ class ResultConfirm : public BonusTest, public ::testing::WithParamInterface<Res
 
 TEST_P(ResultConfirm, PaysTheAdRewardOnlyForItsWord) {
   Game& g = s.Start();
-  g.ResultConfirmView(GetParam().word);
+  g.rewards.ResultConfirmView(GetParam().word);
   EXPECT_EQ(g._cash, Game::CASH + GetParam().paid);
   EXPECT_EQ(s.platform.Preferences().GetLong("Cash", 0), Game::CASH + GetParam().paid);
 }

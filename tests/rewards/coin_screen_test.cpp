@@ -53,10 +53,10 @@ class CoinScreenTest : public ::testing::Test {
 
 TEST_F(CoinScreenTest, FirstOpeningBuildsAndShowsTheScreenInTheSameFrame) {
   Game& g = Start();
-  EXPECT_FALSE(g.IsShopViewBuilt());
+  EXPECT_FALSE(g.coinScreen.IsShopViewBuilt());
   EXPECT_EQ(s.platform.AdClient().PendingRewardedLoads(), 0u);
-  g.OnShop();
-  ASSERT_TRUE(g.IsShopViewBuilt());
+  g.coinScreen.OnShop();
+  ASSERT_TRUE(g.coinScreen.IsShopViewBuilt());
   EXPECT_TRUE(Root()->ActiveSelf());
   ASSERT_EQ(Root()->ChildCount(), 2u);
   EXPECT_EQ(Root()->Child(0)->Name(), "BG");
@@ -66,7 +66,7 @@ TEST_F(CoinScreenTest, FirstOpeningBuildsAndShowsTheScreenInTheSameFrame) {
   EXPECT_EQ(s.TextAt("ShopView/Popup/FreeCoin/FreeCoin"), "50 FREE COINS VIDEO");
   EXPECT_EQ(s.TextAt("ShopView/Popup/BonusCoin/BonusCoin"), "BONUS\n500 COINS");
   EXPECT_EQ(s.TextAt("ShopView/Popup/Comment"), "100 coins = $1.00 game cash");
-  EXPECT_EQ(g.bonusButton_shop->SpritePath(), "Images/bt_green");
+  EXPECT_EQ(g.rewards.bonusButton_shop->SpritePath(), "Images/bt_green");
   const Vec3 close = s.Find("ShopView/Popup/Close")->LocalPosition();
   EXPECT_FLOAT_EQ(close.x, 260);
   EXPECT_FLOAT_EQ(close.y, 380);
@@ -87,14 +87,14 @@ TEST_F(CoinScreenTest, FirstOpeningBuildsAndShowsTheScreenInTheSameFrame) {
   s.Step();
   EXPECT_TRUE(s.Dialogs("ShopView").empty());
   EXPECT_EQ(g._cash, Game::CASH);
-  EXPECT_TRUE(g.isWatchAd);
+  EXPECT_TRUE(g.rewards.isWatchAd);
 }
 
 TEST_F(CoinScreenTest, IsBuiltOnceAndLoadsItsRewardedAdOnce) {
   Game& g = Start();
-  g.OnShop();
+  g.coinScreen.OnShop();
   s.Tap("ShopView/Popup/Close");
-  g.OnShop();
+  g.coinScreen.OnShop();
   EXPECT_EQ(Root()->ChildCount(), 2u);
   EXPECT_EQ(s.platform.AdClient().PendingRewardedLoads(), 1u);
   EXPECT_EQ(s.platform.VideoAds().CallCount("Load Android_Rewarded"), 1u);
@@ -106,13 +106,13 @@ TEST_F(CoinScreenTest, TheBonusButtonsShowTheCountdownFromTheirFirstFrame) {
   EXPECT_TRUE(
       s.platform.Preferences().SetString("BonusTime", test::StartTime().AddHours(1).ToText()));
   Game& g = Start();
-  EXPECT_EQ(g.bonusText_main->Text(), "NEXT BONUS 1:00:00");
-  g.OnShop();
+  EXPECT_EQ(g.rewards.bonusText_main->Text(), "NEXT BONUS 1:00:00");
+  g.coinScreen.OnShop();
   EXPECT_EQ(s.TextAt("ShopView/Popup/BonusCoin/BonusCoin"), "NEXT BONUS\n1:00:00");
-  EXPECT_EQ(g.bonusButton_shop->SpritePath(), "Images/bt_gray");
+  EXPECT_EQ(g.rewards.bonusButton_shop->SpritePath(), "Images/bt_gray");
   s.AdvanceClock(1);
   EXPECT_EQ(s.TextAt("ShopView/Popup/BonusCoin/BonusCoin"), "NEXT BONUS\n0:59:59");
-  EXPECT_EQ(g.bonusButton_shop->SpritePath(), "Images/bt_gray");
+  EXPECT_EQ(g.rewards.bonusButton_shop->SpritePath(), "Images/bt_gray");
 }
 
 struct CloseCase {
@@ -135,7 +135,7 @@ TEST_P(ClosingTheCoinScreen, ShowsAnInterstitialOnlyInTheLobbyWithoutAnAdTriedAn
     ASSERT_TRUE(s.Tap("MainView/BG/Safe Box/ScrollView/GameListPanel/Game0"));
     ASSERT_TRUE(g.isPlaying);
   }
-  g.OnShop();
+  g.coinScreen.OnShop();
   if (c.triedAd) {
     s.Tap("ShopView/Popup/FreeCoin");  // none ready: answered "not shown"
     DismissAlert();
@@ -160,10 +160,10 @@ TEST_P(ClosingTheCoinScreen, ShowsAnInterstitialOnlyInTheLobbyWithoutAnAdTriedAn
   EXPECT_FALSE(Root()->ActiveSelf());
 
   // Opened again: the popup is back.
-  g.OnShop();
+  g.coinScreen.OnShop();
   EXPECT_TRUE(Root()->ActiveSelf());
   EXPECT_TRUE(Popup()->ActiveSelf());
-  EXPECT_FALSE(g.isWatchAd);
+  EXPECT_FALSE(g.rewards.isWatchAd);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, ClosingTheCoinScreen,
@@ -177,27 +177,27 @@ INSTANTIATE_TEST_SUITE_P(Cases, ClosingTheCoinScreen,
 
 TEST_F(CoinScreenTest, ChosenInterstitialWithNoneReadyClosesAtOnce) {
   Game& g = Start();
-  g.OnShop();
+  g.coinScreen.OnShop();
   Draws({0});
   s.Tap("ShopView/Popup/Close");
   EXPECT_FALSE(Root()->ActiveSelf());
   EXPECT_EQ(random->calls.size(), 1u);
-  g.OnShop();
+  g.coinScreen.OnShop();
   EXPECT_TRUE(Popup()->ActiveSelf());
 }
 
 TEST_F(CoinScreenTest, ReopeningAfterAnAdAttemptAllowsTheInterstitialAgain) {
   Game& g = Start();
   FakeInterstitial* ad = LoadInterstitial();
-  g.OnShop();
+  g.coinScreen.OnShop();
   s.Tap("ShopView/Popup/FreeCoin");
-  ASSERT_TRUE(g.isWatchAd);
+  ASSERT_TRUE(g.rewards.isWatchAd);
   DismissAlert();
   Draws({0});
   s.Tap("ShopView/Popup/Close");
   EXPECT_EQ(ad->showCount, 0);
-  g.OnShop();
-  EXPECT_FALSE(g.isWatchAd);
+  g.coinScreen.OnShop();
+  EXPECT_FALSE(g.rewards.isWatchAd);
   Draws({0});
   s.Tap("ShopView/Popup/Close");
   EXPECT_EQ(ad->showCount, 1);
@@ -206,7 +206,7 @@ TEST_F(CoinScreenTest, ReopeningAfterAnAdAttemptAllowsTheInterstitialAgain) {
 // Two completed rewarded ads in one visit, each confirmed with OK: 100 coins in all.
 TEST_F(CoinScreenTest, TwoRewardedAdsConfirmedWithOkPayFiftyEach) {
   Game& g = Start();
-  g.OnShop();
+  g.coinScreen.OnShop();
   FakeAdClient& ads = s.platform.AdClient();
   for (int round = 1; round <= 2; ++round) {
     FakeRewarded* rewarded = ads.FinishRewardedLoad();
@@ -233,7 +233,7 @@ TEST_F(CoinScreenTest, TwoRewardedAdsConfirmedWithOkPayFiftyEach) {
   s.StepSeconds(5);
   EXPECT_EQ(g.cashNumber_shop->Counter().Current(), Game::CASH + 100);
   EXPECT_EQ(g._credit, (Game::CASH + 100) / Game::DENOM);
-  EXPECT_TRUE(g.isWatchAd);
+  EXPECT_TRUE(g.rewards.isWatchAd);
 }
 
 // A video that paid nothing says why, in one alert whose OK pays nothing: closed before its end
@@ -242,7 +242,7 @@ TEST_F(CoinScreenTest, AVideoThatPaysNothingSaysWhy) {
   Game& g = Start();
   FakeVideoAds& video = s.platform.VideoAds();
   video.FinishInitialization();
-  g.OnShop();
+  g.coinScreen.OnShop();
   const auto alertOnce = [&](const std::string& body) {
     s.Step();
     ASSERT_EQ(s.Dialogs("ShopView").size(), 1u) << body;
@@ -258,7 +258,7 @@ TEST_F(CoinScreenTest, AVideoThatPaysNothingSaysWhy) {
   ASSERT_EQ(video.ShowingPlacement(), "Android_Rewarded");
   EXPECT_TRUE(video.CompleteShow(ShowCompletionState::Skipped));
   alertOnce("WATCH TO THE END TO EARN 50 COINS");
-  EXPECT_TRUE(g.isWatchAd);
+  EXPECT_TRUE(g.rewards.isWatchAd);
 
   // The skipped video is used up and the next has not loaded yet.
   s.Tap("ShopView/Popup/FreeCoin");

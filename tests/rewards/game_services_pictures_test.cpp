@@ -35,7 +35,7 @@ TEST(GameServicesPictures, LeaderboardAndAchievementsAfterSomeReports) {
     std::filesystem::create_directories(dir);
 
     // Signed out: the button asks first; SIGN IN reports the total, then the leaderboard shows.
-    game.OnLeaderBoard();
+    game.servicesMenu.OnLeaderBoard();
     fixture.driver->Step();
     ASSERT_TRUE(fixture.Tap("GameServicesView/SignInDialog/Panel/SignInButton"));
     fixture.driver->Step();
@@ -51,7 +51,7 @@ TEST(GameServicesPictures, LeaderboardAndAchievementsAfterSomeReports) {
       client.ReportProgress(game.achievementID[cls], 100, {});
     client.ReportProgress(game.achievementID_games[0], 100, {});
     fixture.driver->Step();
-    game.OnAchievement();
+    game.servicesMenu.OnAchievement();
     fixture.driver->Step();
     ASSERT_NE(fixture.engine->FindByPath("GameServicesView/AchievementsScreen"), nullptr);
     ASSERT_TRUE(host->Screenshot((dir / "rewards_achievements.png").string(), error)) << error;

@@ -52,7 +52,7 @@ TEST_F(GameServicesTest, FailedSilentSignInStoresNothing) {
 
 struct ScreenCase {
   const char* name;
-  void (Game::*open)();
+  void (ServicesMenu::*open)();
   Kind screen;
 };
 class GameServicesScreens : public GameServicesTest,
@@ -62,7 +62,7 @@ TEST_P(GameServicesScreens, SignedInShowsTheScreenAtOnce) {
   Start();
   Client().SetSignedIn(true);
   Client().ClearCalls();
-  (game.get()->*GetParam().open)();
+  (game->servicesMenu.*GetParam().open)();
   EXPECT_EQ(Kinds(), std::vector<Kind>{GetParam().screen});
   EXPECT_EQ(PlayedClips().back(), "Sounds/button");
 }
@@ -71,7 +71,7 @@ TEST_P(GameServicesScreens, SignedOutPromptsThenReportsTheScoreThenShows) {
   EXPECT_TRUE(fakes.Preferences().SetLong(kWinTotal.name, 123456));
   Start();
   Client().ClearCalls();
-  (game.get()->*GetParam().open)();
+  (game->servicesMenu.*GetParam().open)();
   EXPECT_EQ(Kinds(), std::vector<Kind>{Kind::SignInWithPrompt});
   Client().DeliverCompletions();
   EXPECT_EQ(Kinds(), (std::vector<Kind>{Kind::SignInWithPrompt, Kind::Score, GetParam().screen}));
@@ -84,16 +84,17 @@ TEST_P(GameServicesScreens, RefusedSignInShowsNothing) {
   Start();
   Client().SetPromptAnswer(SignInStatus::Canceled);
   Client().ClearCalls();
-  (game.get()->*GetParam().open)();
+  (game->servicesMenu.*GetParam().open)();
   Client().DeliverCompletions();
   EXPECT_EQ(Kinds(), std::vector<Kind>{Kind::SignInWithPrompt});
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Buttons, GameServicesScreens,
-    ::testing::Values(ScreenCase{"leaderboard", &Game::OnLeaderBoard, Kind::ShowLeaderboards},
-                      ScreenCase{"achievements", &Game::OnAchievement, Kind::ShowAchievements}),
-    [](const auto& param) { return std::string(param.param.name); });
+INSTANTIATE_TEST_SUITE_P(Buttons, GameServicesScreens,
+                         ::testing::Values(ScreenCase{"leaderboard", &ServicesMenu::OnLeaderBoard,
+                                                      Kind::ShowLeaderboards},
+                                           ScreenCase{"achievements", &ServicesMenu::OnAchievement,
+                                                      Kind::ShowAchievements}),
+                         [](const auto& param) { return std::string(param.param.name); });
 
 TEST(LeaderboardScore, CountsMillionthsAndHoldsAtTheEnds) {
   EXPECT_EQ(LeaderboardScore(0), 0);
@@ -123,7 +124,7 @@ TEST_F(GameServicesTest, RatingPromptConditions) {
     random->calls.clear();
     game->isReview = c.isReview;
     EXPECT_TRUE(fakes.Preferences().SetInt(kPlayCount.name, c.playCount));
-    EXPECT_EQ(game->RollReviewAlert(), c.shows);
+    EXPECT_EQ(game->servicesMenu.RollReviewAlert(), c.shows);
     EXPECT_EQ(random->calls, (std::vector<std::pair<int, int>>{{0, 100}}));
   }
 }
@@ -132,10 +133,10 @@ TEST_F(GameServicesTest, RatingPromptRateNowAndLater) {
   Start();
   Object* lobby = engine->Find("MainView");
   const std::size_t before = lobby->ChildCount();  // the lobby's own screen
-  game->ShowReviewAlert(false, lobby);
+  game->servicesMenu.ShowReviewAlert(false, lobby);
   EXPECT_EQ(lobby->ChildCount(), before);
 
-  game->ShowReviewAlert(true, lobby);
+  game->servicesMenu.ShowReviewAlert(true, lobby);
   Object* title = engine->FindByPath("MainView/BG#1/Popup/Title");
   Object* body = engine->FindByPath("MainView/BG#1/Popup/Body");
   ASSERT_NE(title, nullptr);
@@ -152,7 +153,7 @@ TEST_F(GameServicesTest, RatingPromptRateNowAndLater) {
   EXPECT_FALSE(game->isReview);
   EXPECT_TRUE(fakes.LinkOpener().Calls().empty());
 
-  game->ShowReviewAlert(true, lobby);
+  game->servicesMenu.ShowReviewAlert(true, lobby);
   ASSERT_TRUE(Tap("MainView/BG#1/Popup/Ok"));
   EXPECT_TRUE(game->isReview);
   EXPECT_EQ(fakes.Preferences().GetString(kIsReview.name, ""), "True");

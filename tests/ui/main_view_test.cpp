@@ -119,7 +119,8 @@ TEST(MainView, TitleCashAndBonusLabelAreTheOnesTheGameDrives) {
   lobby.game._cash = 123456;
   lobby.game.cashNumber_main->SetNumber(lobby.game._cash, "CASH: ${0:#,##0.00}", 2);
   EXPECT_EQ(lobby.At("Cash")->GetComponent<Label>()->Text(), "CASH: $1,234.56");
-  EXPECT_EQ(lobby.game.bonusText_main.Get(), lobby.At("Bonus/BonusLabel")->GetComponent<Label>());
+  EXPECT_EQ(lobby.game.rewards.bonusText_main.Get(),
+            lobby.At("Bonus/BonusLabel")->GetComponent<Label>());
   // Counting up plays the credit sound at each step.
   lobby.game.sounds.creditSound = lobby.platform.Audio().LoadClip("Sounds/credit");
   lobby.game.cashNumber_main->SetNumberWithAnimation(123456 + 300, "CASH: ${0:#,##0.00}", 2);

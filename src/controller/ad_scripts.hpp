@@ -1,0 +1,40 @@
+#pragma once
+
+#include <functional>
+
+#include "engine/handle.hpp"
+
+namespace cw {
+
+class DisplayAdsScript;
+class Game;
+class VideoAdsScript;
+
+// The controller's side of the two ad networks (controller/game_ads.cpp): the components it
+// starts, and the one way the game shows an interstitial. The game holds it.
+class AdScripts {
+ public:
+  explicit AdScripts(Game& owner) : _owner(owner) {}
+  AdScripts(const AdScripts&) = delete;
+  AdScripts& operator=(const AdScripts&) = delete;
+
+  // The two ad components, on the controller's object "Ads", made at the early start-up.
+  Handle<DisplayAdsScript> displayAdsScript;
+  Handle<VideoAdsScript> videoAdsScript;
+
+  // In the early start-up, once the banner strip is estimated: the ad components, the debug log,
+  // and the first network started (its first banner then measures the strip).
+  void InitDisplayAds();
+  // Last in the main start-up: the second network, loading its first video once ready.
+  void InitVideoAds();
+  // Shows an interstitial of the first network, else the second network's video; `callback`
+  // (may be empty) runs once the ad is over, or at once when neither is ready.
+  void ShowInterstitial(std::function<void()> callback);
+  // When the game goes: the ad components drop their ads while the ad clients still exist.
+  void ReleaseAds();
+
+ private:
+  Game& _owner;
+};
+
+}  // namespace cw
