@@ -11,6 +11,7 @@
 #include "ui/card.hpp"
 #include "ui/factory.hpp"
 #include "ui/number.hpp"
+#include "ui/palette.hpp"
 #include "ui/swipe.hpp"
 #include "ui/text_widgets.hpp"
 #include "widgets/effects.hpp"
@@ -18,9 +19,10 @@
 #include "widgets/selectable.hpp"
 
 namespace cw::app {
+using ui::kWhite;
+
 namespace {
 
-constexpr Color kWhite{1, 1, 1, 1};
 constexpr std::string_view kCashFormat = "CASH: ${0:#,##0.00}";
 constexpr std::array<int, 5> kFaces{314, 213, 112, 401, 0};
 
@@ -30,7 +32,7 @@ class GalleryGame : public Component {
   explicit GalleryGame(const ScreenMetrics& screen)
       : _platform(std::make_unique<HeadlessPlatform>(screen)),
         _game(std::make_unique<Game>(GetEngine(), _platform->Services())) {
-    _game->ComputeLayoutUnits();
+    _game->ComputeLayoutUnits(screen);
     _game->EstimateBannerHeight();
   }
   Game& Get() { return *_game; }

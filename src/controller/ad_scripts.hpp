@@ -2,21 +2,19 @@
 
 #include <functional>
 
+#include "controller/game_part.hpp"
 #include "engine/handle.hpp"
 
 namespace cw {
 
 class DisplayAdsScript;
-class Game;
 class VideoAdsScript;
 
 // The controller's side of the two ad networks (controller/game_ads.cpp): the components it
 // starts, and the one way the game shows an interstitial. The game holds it.
-class AdScripts {
+class AdScripts : public GamePart {
  public:
-  explicit AdScripts(Game& owner) : _owner(owner) {}
-  AdScripts(const AdScripts&) = delete;
-  AdScripts& operator=(const AdScripts&) = delete;
+  using GamePart::GamePart;
 
   // The two ad components, on the controller's object "Ads", made at the early start-up.
   Handle<DisplayAdsScript> displayAdsScript;
@@ -32,9 +30,6 @@ class AdScripts {
   void ShowInterstitial(std::function<void()> callback);
   // When the game goes: the ad components drop their ads while the ad clients still exist.
   void ReleaseAds();
-
- private:
-  Game& _owner;
 };
 
 }  // namespace cw

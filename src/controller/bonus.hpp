@@ -4,23 +4,21 @@
 #include <string_view>
 
 #include "ads/rewarded_outcome.hpp"
+#include "controller/game_part.hpp"
 #include "engine/handle.hpp"
 #include "engine/routine.hpp"
 #include "services/date_time.hpp"
 
 namespace cw {
 
-class Game;
 class Image;
 class Label;
 
 // The free bonus every four hours and the ad reward: the bonus clock, its countdown texts, the
 // two payouts and the dialogs around them. The game holds it.
-class BonusRewards {
+class BonusRewards : public GamePart {
  public:
-  explicit BonusRewards(Game& owner) : _owner(owner) {}
-  BonusRewards(const BonusRewards&) = delete;
-  BonusRewards& operator=(const BonusRewards&) = delete;
+  using GamePart::GamePart;
 
   // When the next free bonus can be collected (UTC), and the UTC ticks of the last bonus timer
   // tick; both set at the main start-up.
@@ -59,9 +57,6 @@ class BonusRewards {
   // reward dialog, whose OK pays; otherwise a short alert says why nothing was paid. Either way
   // the closing interstitial is off for this visit.
   void OnAdRewarded(RewardedOutcome outcome);
-
- private:
-  Game& _owner;
 };
 
 }  // namespace cw

@@ -9,6 +9,7 @@
 #include "ui/captions.hpp"
 #include "ui/factory.hpp"
 #include "ui/number.hpp"
+#include "ui/palette.hpp"
 #include "widgets/effects.hpp"
 #include "widgets/image.hpp"
 #include "widgets/label.hpp"
@@ -18,11 +19,12 @@ namespace cw {
 
 using ui::Attach;
 
+using ui::kBlack;
+using ui::kDimmer;
+using ui::kWhite;
+
 namespace {
 
-constexpr Color kWhite{1, 1, 1, 1};
-constexpr Color kBlack{0, 0, 0, 1};
-constexpr Color kDimmer{0, 0, 0, 0.5f};
 constexpr int kInterstitialChance = 30;  // percent, on closing
 
 }  // namespace

@@ -1,20 +1,18 @@
 #pragma once
 
+#include "controller/game_part.hpp"
 #include "engine/handle.hpp"
 
 namespace cw {
 
-class Game;
 class RewardedAdsButton;
 
 // The coin screen (controller/coin_screen.cpp): a popup over whatever shows, with the cash, the
 // free video and the bonus. Built on its first opening, then only shown and hidden. The game
 // holds it.
-class CoinScreen {
+class CoinScreen : public GamePart {
  public:
-  explicit CoinScreen(Game& owner) : _owner(owner) {}
-  CoinScreen(const CoinScreen&) = delete;
-  CoinScreen& operator=(const CoinScreen&) = delete;
+  using GamePart::GamePart;
 
   // Opens the coin screen over whatever shows, building it on the first call.
   void OnShop();
@@ -27,9 +25,6 @@ class CoinScreen {
   bool IsShopViewBuilt() const;
   // The rewarded-ad component on the free video button, once the coin screen is built.
   Handle<RewardedAdsButton> rewardedAds_shop;
-
- private:
-  Game& _owner;
 };
 
 }  // namespace cw

@@ -12,6 +12,7 @@
 #include "controller/ad_scripts.hpp"
 #include "controller/bonus.hpp"
 #include "controller/coin_screen.hpp"
+#include "controller/layout_units.hpp"
 #include "controller/promotion.hpp"
 #include "controller/round_history.hpp"
 #include "controller/save_watch.hpp"
@@ -28,7 +29,6 @@
 #include "services/date_time.hpp"
 #include "services/platform.hpp"
 #include "settings/preference_keys.hpp"
-#include "ui/layout.hpp"
 #include "ui/palette.hpp"
 #include "ui/table_widgets.hpp"
 
@@ -51,7 +51,7 @@ struct MoneyMeters;
 // controller; their members here, in controller/views.cpp, hand the builders the controller's
 // data and actions and keep the widgets they return.
 // Each section below names the file that defines it.
-class Game final : public EngineListener, public rules::VariantFields {
+class Game final : public EngineListener, public rules::VariantFields, public LayoutUnits {
  public:
   // Constants of the controller.
   static constexpr std::int64_t CASH = kCash.defaultValue;
@@ -136,32 +136,11 @@ class Game final : public EngineListener, public rules::VariantFields {
   std::vector<rules::Hand> _cards;
   std::vector<int> _result;
 
-  // ---- Layout (controller/views.cpp, over ui/layout) ----
+  // ---- Fonts and colours (ui/palette.hpp); the layout units are LayoutUnits' ----
   static constexpr std::string_view COMMON_FONT = ui::kCommonFont;
   static constexpr std::string_view NARROW_FONT = ui::kNarrowFont;
   static constexpr Color TEXT_YELLOW = ui::kTextYellow;
   static constexpr Color OUTLINE_GREY = ui::kOutlineGrey;
-
-  // Layout units of the reference 640 x 1136 screen scaled to the device, computed once at the
-  // early start-up before any screen is built. Only BANNER_HEIGHT changes later.
-  Vec2 SAFE_SIZE;
-  Vec2 SAFE_POSITION;  // offset of the safe area's centre from the screen's centre
-  Vec2 WIN_SIZE;
-  float BANNER_HEIGHT = kMinBannerHeight;
-  // Half-height of the orthographic camera: one world unit is one layout unit.
-  float cameraSize = 0;
-
-  // At the early start-up, before anything is laid out: the scale factor, SAFE_SIZE, WIN_SIZE,
-  // SAFE_POSITION and the camera, from the platform's screen metrics.
-  void ComputeLayoutUnits();
-  // At the early start-up, before the ads start: the banner strip estimated from the pixel
-  // density, kept between 100 units and 15 % of the screen height.
-  void EstimateBannerHeight();
-  // The banner ad measured itself (pixels): the strip becomes exactly that tall, unbounded.
-  // Screens built from now on use it; what is already placed stays.
-  void ReportBannerHeight(float heightPx);
-  // Where popups centre their panel: over the safe area, lifted by half the banner strip.
-  Vec2 PopupCentre() const;
 
   // ---- Free bonus and ad reward (controller/bonus.cpp) ----
   BonusRewards rewards{*this};
@@ -279,11 +258,7 @@ class Game final : public EngineListener, public rules::VariantFields {
   // Coins per credit the denomination picker offers, and the hand counts of the hand picker:
   // what the stored values are checked against.
   static constexpr std::array<std::int64_t, 15> DENOMS = kDenomChoices;
-  static constexpr std::array<int, 6> HANDS = [] {
-    std::array<int, 6> hands{};
-    for (std::size_t i = 0; i < hands.size(); ++i) hands[i] = static_cast<int>(kHandChoices[i]);
-    return hands;
-  }();
+  static constexpr std::array<int, 6> HANDS = kHandCounts;
   // The options popup over `view` (the lobby's or the table's root).
   void ShowOptions(Object* view);
   // The click, then the options.
@@ -301,39 +276,19 @@ class Game final : public EngineListener, public rules::VariantFields {
   // ---- Round flow's steps (controller/round_flow.cpp, controller/payout.cpp) ----
   void EndDeal();
   void EndDraw();
-  void FinishHolding();
   void StepIdle();
-  void ShowBet();
-  void SetBet(int bet);
   void StartReveal(int speed);
-  void ToggleHeldMarker(int index, bool withSound);
-  void OpenTable(int game);
-  bool Reachable(const Object* object, bool pressable) const;
-  std::array<bool, 5> HeldPositions() const;
-  // Keeps a damaged cash file under another name, so that the save that follows cannot lose it.
-  void KeepDamagedCashFile(std::string_view name);
-  // Removes temporary files a kill inside the cash file's replace left behind.
-  void RemoveCashFileLeftovers();
-  // What the cash file holds as far as this run knows; empty when it held nothing readable.
-  std::optional<std::int64_t> _cashOnFile;
-
-  // ---- Double-up, pickers (controller/double_up.cpp, controller/views.cpp) ----
-  // The end of a pick, once its last card has turned.
+  // The end of a pick, once its last card has turned (controller/double_up.cpp).
   void EndDouble();
-  // The layout units as they are now, for a screen built now (controller/views.cpp).
-  ui::ScreenUnits Units() const;
-  // A choice of a picker, by its index in DENOMS or HANDS; the picker closes after it.
-  void SelectDenom(std::size_t k);
-  void SelectHand(std::size_t k);
 
   Engine& _engine;
   // Before _platform, which is its watched bundle.
   SaveWatch _saveWatch;
   Platform _platform;
   bool _saveAlertShown = false;  // "PROGRESS NOT SAVED" comes once a session
-  // The layout as computed at the start-up; the public fields above are its working copy.
-  Layout _layout;
-  int _tableAtStart = -1;  // the variant to open at the end of the main start-up, or -1
+  int _tableAtStart = -1;        // the variant to open at the end of the main start-up, or -1
+  // What the cash file holds as far as this run knows; empty when it held nothing readable.
+  std::optional<std::int64_t> _cashOnFile;
 };
 
 }  // namespace cw

@@ -14,6 +14,7 @@
 #include "rules/variants.hpp"
 #include "ui/card.hpp"
 #include "ui/factory.hpp"
+#include "ui/palette.hpp"
 #include "widgets/effects.hpp"
 #include "widgets/image.hpp"
 #include "widgets/label.hpp"
@@ -23,10 +24,11 @@ namespace cw {
 
 using ui::Attach;
 
+using ui::kBlack;
+using ui::kWhite;
+
 namespace {
 
-constexpr Color kWhite{1, 1, 1, 1};
-constexpr Color kBlack{0, 0, 0, 1};
 constexpr Color kDimmer{0, 0, 0, 0.75f};
 constexpr Color kChartBack{0, 0, 0, 0.35f};
 constexpr Color kUp{0.2f, 0.85f, 0.3f, 1};

@@ -5,14 +5,14 @@
 #include "controller/game.hpp"
 #include "settings/preference_keys.hpp"
 #include "ui/factory.hpp"
+#include "ui/palette.hpp"
 #include "ui/text_widgets.hpp"
 
 namespace cw {
 
-namespace {
+using ui::kWhite;
 
-constexpr Color kCover{0, 0, 0, 0.5f};
-constexpr Color kWhite{1, 1, 1, 1};
+namespace {
 
 // Moves `flag` onto tile `index` of the lobby's list, keeping its place on the tile, and shows
 // it; hides it when there is no such tile.
@@ -56,7 +56,7 @@ void Game::OnLobby() {
   Object* view = gameView.Get();
   ObjectHandle cover;
   if (view != nullptr) {
-    Object* bg = ui::CreateImage(_engine, "BG", "", WIN_SIZE, kCover);
+    Object* bg = ui::CreateImage(_engine, "BG", "", WIN_SIZE, ui::kDimmer);
     bg->SetParent(view);
     bg->SetLocalPosition(0, 0);
     Object* loading =

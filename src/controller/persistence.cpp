@@ -46,6 +46,33 @@ std::int64_t HeldToCeiling(std::int64_t cash, std::string_view source, ILog& log
   return kMaxCoins;
 }
 
+// A kill inside the file's replace leaves its temporary file behind; nothing else will remove
+// it.
+void RemoveCashFileLeftovers(const Platform& platform) {
+  const std::string prefix = "." + std::string(kCashFileName) + ".tmp-";
+  for (const std::string& name : platform.files.List(Folder::Data)) {
+    if (!name.starts_with(prefix)) continue;
+    if (platform.files.Remove(Folder::Data, name)) {
+      platform.log.Info("cash: removed the leftover " + name);
+    }
+  }
+}
+
+// Keeps a damaged cash file under another name, so that the save that follows cannot lose it.
+void KeepDamagedCashFile(const Platform& platform, std::string_view name) {
+  const std::string base = DamagedCashFileName(name, platform.clock.UtcNow());
+  // Two damaged files within one second keep both.
+  std::string aside = base;
+  for (int n = 2; platform.files.Exists(Folder::Data, aside) && n < 100; ++n) {
+    aside = base + "-" + std::to_string(n);
+  }
+  if (platform.files.Rename(Folder::Data, name, aside)) {
+    platform.log.Warning("cash: kept the damaged " + std::string(name) + " as " + aside);
+  } else {
+    platform.log.Error("cash: could not keep the damaged " + std::string(name) + " as " + aside);
+  }
+}
+
 }  // namespace
 
 // The cash file wins when it is good, unless it still holds what it held when the last save
@@ -56,7 +83,7 @@ std::int64_t HeldToCeiling(std::int64_t cash, std::string_view source, ILog& log
 // to both copies when either differs from it.
 void Game::LoadCash() {
   ILog& log = _platform.log;
-  RemoveCashFileLeftovers();
+  RemoveCashFileLeftovers(_platform);
   const StoredCash current = ReadStoredCash(_platform.files, kCashFileName);
   const std::optional<std::int64_t> cashKey = ReadCashKey(_platform.preferences, log);
   _cashOnFile.reset();
@@ -77,7 +104,7 @@ void Game::LoadCash() {
     const bool damaged = current.state != CashFileState::kMissing;
     if (damaged) {
       log.Warning("cash: " + std::string(kCashFileName) + " is damaged (" + current.reason + ")");
-      KeepDamagedCashFile(kCashFileName);
+      KeepDamagedCashFile(_platform, kCashFileName);
     }
     const StoredCash legacy =
         damaged && cashKey ? StoredCash{} : ReadStoredCash(_platform.files, kLegacyCashFileName);
@@ -138,32 +165,6 @@ bool Game::SaveMoney(bool isPersistent, const std::function<void()>& alsoStore) 
   }
   _cashOnFile = cash;
   return true;
-}
-
-// A kill inside the file's replace leaves its temporary file behind; nothing else will remove
-// it.
-void Game::RemoveCashFileLeftovers() {
-  const std::string prefix = "." + std::string(kCashFileName) + ".tmp-";
-  for (const std::string& name : _platform.files.List(Folder::Data)) {
-    if (!name.starts_with(prefix)) continue;
-    if (_platform.files.Remove(Folder::Data, name)) {
-      _platform.log.Info("cash: removed the leftover " + name);
-    }
-  }
-}
-
-void Game::KeepDamagedCashFile(std::string_view name) {
-  const std::string base = DamagedCashFileName(name, _platform.clock.UtcNow());
-  // Two damaged files within one second keep both.
-  std::string aside = base;
-  for (int n = 2; _platform.files.Exists(Folder::Data, aside) && n < 100; ++n) {
-    aside = base + "-" + std::to_string(n);
-  }
-  if (_platform.files.Rename(Folder::Data, name, aside)) {
-    _platform.log.Warning("cash: kept the damaged " + std::string(name) + " as " + aside);
-  } else {
-    _platform.log.Error("cash: could not keep the damaged " + std::string(name) + " as " + aside);
-  }
 }
 
 }  // namespace cw

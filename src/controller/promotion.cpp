@@ -12,38 +12,34 @@
 #include "rewards/picture_worker.hpp"
 #include "settings/preference_keys.hpp"
 #include "ui/factory.hpp"
+#include "ui/palette.hpp"
 #include "widgets/effects.hpp"
 #include "widgets/label.hpp"
 #include "widgets/selectable.hpp"
 
 namespace cw {
 
+using ui::kWhite;
+
 namespace {
 
-constexpr Color kWhite{1, 1, 1, 1};
 constexpr Color kShade{0, 0, 0, 0.3f};
-
-Object* Place(Object* child, Object* parent, Vec2 at) {
-  child->SetParent(parent);
-  child->SetLocalPosition(at.x, at.y);
-  return child;
-}
 
 }  // namespace
 
 CrossPromotion::CrossPromotion(Game& game, std::string host)
-    : crossPromotionHost(std::move(host)), _game(game) {}
+    : GamePart(game), crossPromotionHost(std::move(host)) {}
 
 CrossPromotion::~CrossPromotion() = default;
 
 PictureWorker& CrossPromotion::Pictures() {
   if (!pictureWorker)
-    pictureWorker = std::make_unique<PictureWorker>(_game.GetPlatform().imageCodec);
+    pictureWorker = std::make_unique<PictureWorker>(_owner.GetPlatform().imageCodec);
   return *pictureWorker;
 }
 
 std::string CrossPromotion::Language() const {
-  return std::string(cw::Language(SystemLanguageFromLocale(_game.GetPlatform().config.locale)));
+  return std::string(cw::Language(SystemLanguageFromLocale(_owner.GetPlatform().config.locale)));
 }
 
 void Game::OnCompany() {
@@ -52,34 +48,34 @@ void Game::OnCompany() {
 }
 
 void CrossPromotion::StartBannerFetch(bool tapped) {
-  Object* layer = _game.bannerView.Get();
+  Object* layer = _owner.bannerView.Get();
   if (layer == nullptr) return;
-  _game.GetEngine().StartRoutine(WWWBannerInfo(tapped), layer);
+  _owner.GetEngine().StartRoutine(WWWBannerInfo(tapped), layer);
 }
 
 void CrossPromotion::ShowNoPromotion() {
   // A banner that another request brought meanwhile answers the tap already.
   if (isBanner) return;
-  _game.ShowAlert(_game.mainView.Get(), kNoPromotionTitle, kNoPromotionBody, "OK");
+  _owner.ShowAlert(_owner.mainView.Get(), kNoPromotionTitle, kNoPromotionBody, "OK");
 }
 
 bool CrossPromotion::RollBannerOnLobby() {
-  return cw::RollBannerOnLobby(ReadPreference(_game.GetPlatform().preferences, kOpenCount),
-                               _game.GetEngine().Random());
+  return cw::RollBannerOnLobby(ReadPreference(_owner.GetPlatform().preferences, kOpenCount),
+                               _owner.GetEngine().Random());
 }
 
 void CrossPromotion::CheckBannerOnResume() {
-  IPreferences& preferences = _game.GetPlatform().preferences;
+  IPreferences& preferences = _owner.GetPlatform().preferences;
   const std::string stored = preferences.GetString(kBanner.name, "");
   const BannerResumeCheck check =
-      cw::CheckBannerOnResume(stored, _game.GetPlatform().clock.UtcNow());
+      cw::CheckBannerOnResume(stored, _owner.GetPlatform().clock.UtcNow());
   // A failed save reaches the player through the save watch.
   if (check.storeText) static_cast<void>(preferences.SetString(kBanner.name, *check.storeText));
   if (check.startRequest) StartBannerFetch();
 }
 
 BannerFetch CrossPromotion::BannerFetchFor(bool tapped) {
-  const Platform& platform = _game.GetPlatform();
+  const Platform& platform = _owner.GetPlatform();
   BannerFetch fetch;
   fetch.http = &platform.http;
   fetch.files = &platform.files;
@@ -87,7 +83,7 @@ BannerFetch CrossPromotion::BannerFetchFor(bool tapped) {
   fetch.pictures = [this]() -> PictureWorker& { return Pictures(); };
   fetch.host = crossPromotionHost;
   // The platform the ads run as, so a run-time override moves both together.
-  fetch.platform = PromotionPlatform(_game.AdIds().platform == AdsPlatform::Ios);
+  fetch.platform = PromotionPlatform(_owner.AdIds().platform == AdsPlatform::Ios);
   fetch.language = Language();
   fetch.isShowing = [this] { return isBanner; };
   fetch.show = [this](std::shared_ptr<const RgbaImage> picture, std::string link) {
@@ -95,8 +91,8 @@ BannerFetch CrossPromotion::BannerFetchFor(bool tapped) {
   };
   if (tapped) fetch.nothing = [this] { ShowNoPromotion(); };
   fetch.download = [this, tapped](std::string imageUrl, std::string link) {
-    _game.GetEngine().StartRoutine(WWWBannerImage(std::move(imageUrl), std::move(link), tapped),
-                                   _game.bannerView.Get());
+    _owner.GetEngine().StartRoutine(WWWBannerImage(std::move(imageUrl), std::move(link), tapped),
+                                    _owner.bannerView.Get());
   };
   return fetch;
 }
@@ -110,30 +106,31 @@ Routine CrossPromotion::WWWBannerImage(std::string imageUrl, std::string bannerL
 }
 
 void CrossPromotion::ShowBanner(std::shared_ptr<const RgbaImage> texture, std::string bannerLink) {
-  Object* layer = _game.bannerView.Get();
+  Object* layer = _owner.bannerView.Get();
   if (layer == nullptr || texture == nullptr || !texture->IsValid()) return;
   isBanner = true;
-  Engine& engine = _game.GetEngine();
-  const Platform& platform = _game.GetPlatform();
+  Engine& engine = _owner.GetEngine();
+  const Platform& platform = _owner.GetPlatform();
   const int w = texture->width;
   const int h = texture->height;
 
-  Object* bg = Place(ui::CreateImage(engine, "BG", "", _game.WIN_SIZE, kShade), layer, {0, 0});
+  Object* bg =
+      ui::Attach(ui::CreateImage(engine, "BG", "", _owner.WIN_SIZE, kShade), layer, {0, 0});
   const ObjectHandle bgHandle(bg);
   // Both end the banner the same way: the click, then the whole popup goes at the end of the
   // frame. A second tap in the same frame finds the popup already going and does nothing.
   const auto close = [this, bgHandle] {
     Object* popup = bgHandle.Get();
     if (popup == nullptr) return false;
-    _game.PlaySound(_game.sounds.buttonSound, 1, 0);
+    _owner.PlaySound(_owner.sounds.buttonSound, 1, 0);
     popup->Destroy();
     isBanner = false;
     return true;
   };
   const auto download = [this, close, link = std::move(bannerLink)] {
     if (!close()) return;
-    if (!_game.GetPlatform().linkOpener.Open(link))
-      _game.GetPlatform().log.Warning("banner: the link \"" + link + "\" was not opened");
+    if (!_owner.GetPlatform().linkOpener.Open(link))
+      _owner.GetPlatform().log.Warning("banner: the link \"" + link + "\" was not opened");
   };
 
   auto sprite = std::make_shared<Sprite>();
@@ -142,21 +139,21 @@ void CrossPromotion::ShowBanner(std::shared_ptr<const RgbaImage> texture, std::s
   sprite->heightPx = h;
   sprite->pixels = std::move(texture);
   const BannerLayout layout =
-      ComputeBannerLayout(w, h, _game.SAFE_SIZE, _game.SAFE_POSITION, _game.BANNER_HEIGHT);
-  Object* banner =
-      Place(ui::CreateImage(engine, "Banner", std::move(sprite), Vec2{}, kWhite, ImageType::Simple),
-            bg, layout.position);
+      ComputeBannerLayout(w, h, _owner.SAFE_SIZE, _owner.SAFE_POSITION, _owner.BANNER_HEIGHT);
+  Object* banner = ui::Attach(
+      ui::CreateImage(engine, "Banner", std::move(sprite), Vec2{}, kWhite, ImageType::Simple), bg,
+      layout.position);
   banner->SetLocalScale(layout.scale);
   banner->AddComponent<Button>()->AddListener(download);
 
-  Place(ui::CreateButton(engine, "Close", "Images/bt_close", Vec2{}, [close] { close(); }), banner,
-        layout.closePosition);
+  ui::Attach(ui::CreateButton(engine, "Close", "Images/bt_close", Vec2{}, [close] { close(); }),
+             banner, layout.closePosition);
   Object* button =
-      Place(ui::CreateButton(engine, "Download", "Images/bt_blue", {300, 80}, download), banner,
-            layout.downloadPosition);
-  Object* label = Place(ui::CreateLabel(engine, "BannerDownloadText", ui::kCommonFont, "DOWNLOAD",
-                                        37, kWhite, Vec2{240, 80}),
-                        button, {0, 0});
+      ui::Attach(ui::CreateButton(engine, "Download", "Images/bt_blue", {300, 80}, download),
+                 banner, layout.downloadPosition);
+  Object* label = ui::Attach(ui::CreateLabel(engine, "BannerDownloadText", ui::kCommonFont,
+                                             "DOWNLOAD", 37, kWhite, Vec2{240, 80}),
+                             button, {0, 0});
   label->AddComponent<Outline>(Color{0, 0, 0, 1});
 
   // A failed save reaches the player through the save watch.

@@ -3,23 +3,21 @@
 #include <memory>
 #include <string>
 
+#include "controller/game_part.hpp"
 #include "engine/routine.hpp"
 
 namespace cw {
 
-class Game;
 class PictureWorker;
 struct BannerFetch;
 struct RgbaImage;
 
 // The cross-promotion banner: when to ask for one, the fetch on the banner layer
 // (rewards/banner_fetcher.cpp), and the popup that shows it. The game holds it.
-class CrossPromotion {
+class CrossPromotion : public GamePart {
  public:
   CrossPromotion(Game& game, std::string host);
   ~CrossPromotion();
-  CrossPromotion(const CrossPromotion&) = delete;
-  CrossPromotion& operator=(const CrossPromotion&) = delete;
 
   bool isBanner = false;  // a promotion banner is on screen
   // Decodes the promotion pictures off the main thread; made with the first one, drained in the
@@ -52,8 +50,6 @@ class CrossPromotion {
  private:
   // What a banner fetch started now talks to, and how it shows what it gets.
   BannerFetch BannerFetchFor(bool tapped);
-
-  Game& _game;  // the owner
 };
 
 }  // namespace cw

@@ -39,6 +39,74 @@ Card* CardAt(const std::array<Handle<Card>, 5>& hand, int index) {
   return hand[static_cast<std::size_t>(index)].Get();
 }
 
+// The held flags of the first hand, for the draw.
+std::array<bool, 5> HeldPositions(const ui::TableWidgets& table) {
+  std::array<bool, 5> held{};
+  for (int j = 0; j < 5; ++j) {
+    const Card* card = CardAt(table.cards0, j);
+    held[static_cast<std::size_t>(j)] = card != nullptr && card->held();
+  }
+  return held;
+}
+
+// A shortcut taps its control only where a finger could: the control is shown, can be pressed
+// and nothing (a dialog's dimmer) lies over it.
+bool Reachable(const Engine& engine, const Object* object, bool pressable) {
+  if (object == nullptr || !object->ActiveInHierarchy()) return false;
+  if (const auto* button = object->GetComponent<Button>(); button != nullptr && pressable) {
+    if (!button->IsInteractive()) return false;
+  }
+  const Object* hit = HitTest(engine, object->WorldTransform().Apply({0, 0}));
+  return hit != nullptr && (hit == object || hit->IsDescendantOf(object));
+}
+
+// The bet digits, the total and the pay table for the current bet.
+void ShowBet(Game& game) {
+  if (Label* label = game.table.betText.Get()) label->SetText(FormatPlain(game._bet));
+  if (Label* label = game.table.totalText.Get())
+    label->SetText(FormatGrouped(static_cast<std::int64_t>(game._hand) * game._bet));
+  for (std::size_t r = 0; r < game.table.rewardText.size() && r < game.reward_unit.size(); ++r) {
+    if (Label* label = game.table.rewardText[r].Get())
+      label->SetText(FormatPlain(
+          rules::RowPay(game.reward_unit, game.reward_full, static_cast<int>(r), game._bet)));
+  }
+}
+
+void SetBet(Game& game, int bet) {
+  if (game._state != RoundState::kReady) return;
+  game.PlaySound(game.sounds.buttonSound, 1, 0);
+  game._bet = bet;
+  ShowBet(game);
+  // A failed save reaches the player through the save watch.
+  static_cast<void>(WritePreference(game.GetPlatform().preferences, kBet, game._bet));
+  if (Object* object = game.table.doubleObject.Get()) object->SetActive(false);
+  if (Object* object = game.table.plusObject.Get()) object->SetActive(true);
+}
+
+// Shows or takes off the HELD marker of card `index` of the first hand, and holds or frees it.
+void ToggleHeldMarker(Game& game, int index, bool withSound) {
+  Card* card = CardAt(game.table.cards0, index);
+  if (card == nullptr) return;
+  Object& object = card->GetObject();
+  if (card->held()) {
+    if (Object* marker = object.Find(kHeldMarker)) marker->Destroy();
+  } else {
+    if (withSound) game.PlaySound(game.sounds.cardSound, 1, 0);
+    Object* marker = ui::CreateImage(game.GetEngine(), kHeldMarker, "Images/txt_held", {0, 0});
+    marker->SetParent(&object);
+    marker->SetLocalPosition(0, 0);
+    marker->SetActive(!rules::HidesHeldMarker(game._state));
+  }
+  card->held(!card->held());
+}
+
+// The holding phase begins: DRAW and the stroke are live.
+void FinishHolding(Game& game) {
+  if (TextButton* button = game.table.dealButton.Get()) button->SetInteractable(true);
+  if (Swipe* swipe = game.table.cardPanelSwipe.Get()) swipe->SetEnable(true);
+  game._state = RoundState::kHolding;
+}
+
 }  // namespace
 
 int Game::CheckHand(int index) const {
@@ -57,41 +125,18 @@ void Game::SetButtonsInteractable(bool interactable) {
   }
 }
 
-// The bet digits, the total and the pay table for the current bet.
-void Game::ShowBet() {
-  if (Label* label = table.betText.Get()) label->SetText(FormatPlain(_bet));
-  if (Label* label = table.totalText.Get())
-    label->SetText(FormatGrouped(static_cast<std::int64_t>(_hand) * _bet));
-  for (std::size_t r = 0; r < table.rewardText.size() && r < reward_unit.size(); ++r) {
-    if (Label* label = table.rewardText[r].Get())
-      label->SetText(
-          FormatPlain(rules::RowPay(reward_unit, reward_full, static_cast<int>(r), _bet)));
-  }
-}
-
-void Game::SetBet(int bet) {
-  if (_state != RoundState::kReady) return;
-  PlaySound(sounds.buttonSound, 1, 0);
-  _bet = bet;
-  ShowBet();
-  // A failed save reaches the player through the save watch.
-  static_cast<void>(WritePreference(_platform.preferences, kBet, _bet));
-  if (Object* object = table.doubleObject.Get()) object->SetActive(false);
-  if (Object* object = table.plusObject.Get()) object->SetActive(true);
-}
-
 void Game::OnBet() {
-  SetBet(_bet % MAXBET + 1);
+  SetBet(*this, _bet % MAXBET + 1);
 }
 
 // Bet one cycles like the bet button; both it and bet max show the new bet everywhere the bet
 // button does, so the pay table never shows the pays of another bet.
 void Game::OnBet1() {
-  SetBet(_bet % MAXBET + 1);
+  SetBet(*this, _bet % MAXBET + 1);
 }
 
 void Game::OnBet5() {
-  SetBet(MAXBET);
+  SetBet(*this, MAXBET);
 }
 
 // The table has no speed label: between rounds the idle board shows the new speed.
@@ -281,13 +326,7 @@ void Game::EndDeal() {
     if (Label* label = board->Label()) label->SetText(std::string(kHoldHintCaption));
     board->SetActive(true);
   }
-  FinishHolding();
-}
-
-void Game::FinishHolding() {
-  if (TextButton* button = table.dealButton.Get()) button->SetInteractable(true);
-  if (Swipe* swipe = table.cardPanelSwipe.Get()) swipe->SetEnable(true);
-  _state = RoundState::kHolding;
+  FinishHolding(*this);
 }
 
 // Input stays blocked until the last hold: the state is still -1 and the stroke is off.
@@ -296,7 +335,7 @@ Routine Game::AutoHoldCards(rules::HoldList hands) {
     HoldHands(position, true);
     co_await Wait(kAutoHoldPause);
   }
-  FinishHolding();
+  FinishHolding(*this);
 }
 
 void Game::OnCard(int index) {
@@ -317,7 +356,7 @@ void Game::HoldHands(int index, bool isAuto) {
   if (!isAuto) {
     if (TextBoard* board = table.messageBoard.Get()) board->SetActive(false);
   }
-  ToggleHeldMarker(index, !isAuto);
+  ToggleHeldMarker(*this, index, !isAuto);
   // The other hands turn the held card face up, or down again when it is let go.
   for (std::size_t h = 1; h < table.cards.size(); ++h) {
     if (Card* card = CardAt(table.cards[h], index)) card->Hold();
@@ -325,33 +364,7 @@ void Game::HoldHands(int index, bool isAuto) {
 }
 
 void Game::HoldCard(int index) {
-  ToggleHeldMarker(index, true);
-}
-
-void Game::ToggleHeldMarker(int index, bool withSound) {
-  Card* card = CardAt(table.cards0, index);
-  if (card == nullptr) return;
-  Object& object = card->GetObject();
-  if (card->held()) {
-    if (Object* marker = object.Find(kHeldMarker)) marker->Destroy();
-  } else {
-    if (withSound) PlaySound(sounds.cardSound, 1, 0);
-    Object* marker = ui::CreateImage(_engine, kHeldMarker, "Images/txt_held", {0, 0});
-    marker->SetParent(&object);
-    marker->SetLocalPosition(0, 0);
-    marker->SetActive(!rules::HidesHeldMarker(_state));
-  }
-  card->held(!card->held());
-}
-
-// The held flags of the first hand, for the draw.
-std::array<bool, 5> Game::HeldPositions() const {
-  std::array<bool, 5> held{};
-  for (int j = 0; j < 5; ++j) {
-    const Card* card = CardAt(table.cards0, j);
-    held[static_cast<std::size_t>(j)] = card != nullptr && card->held();
-  }
-  return held;
+  ToggleHeldMarker(*this, index, true);
 }
 
 void Game::StartDraw() {
@@ -360,8 +373,8 @@ void Game::StartDraw() {
   if (Swipe* swipe = table.cardPanelSwipe.Get()) swipe->SetEnable(false);
   if (TextButton* button = table.dealButton.Get()) button->SetInteractable(false);
   // Every hand draws from its own copy of the deck; held positions keep the dealt card.
-  recorder.NoteDrawn(HeldPositions());
-  const std::array<bool, 5> held = HeldPositions();
+  const std::array<bool, 5> held = HeldPositions(table);
+  recorder.NoteDrawn(held);
   const std::vector<std::array<bool, 5>> heldByHand(static_cast<std::size_t>(_hand), held);
   rules::DrawEveryHand(_deck, _cards, heldByHand, _engine.Random());
   for (std::size_t h = 0; h < _cards.size() && h < table.cards.size(); ++h) {
@@ -389,25 +402,10 @@ void Game::StepIdle() {
   board->SetActive(true);
 }
 
-void Game::OpenTable(int game) {
-  OnGame(game);
-}
-
-// A shortcut taps its control only where a finger could: the control is shown, can be pressed
-// and nothing (a dialog's dimmer) lies over it.
-bool Game::Reachable(const Object* object, bool pressable) const {
-  if (object == nullptr || !object->ActiveInHierarchy()) return false;
-  if (const auto* button = object->GetComponent<Button>(); button != nullptr && pressable) {
-    if (!button->IsInteractive()) return false;
-  }
-  const Object* hit = HitTest(_engine, object->WorldTransform().Apply({0, 0}));
-  return hit != nullptr && (hit == object || hit->IsDescendantOf(object));
-}
-
 void Game::OnKey(Key key) {
   if (!isPlaying) return;
   const auto tap = [this](const Object* object) {
-    if (!Reachable(object, true)) return;
+    if (!Reachable(_engine, object, true)) return;
     if (auto* button = object->GetComponent<Button>()) button->Click();
   };
   const Object* deal = table.dealButton ? &table.dealButton->GetObject() : nullptr;
@@ -432,10 +430,10 @@ void Game::OnKey(Key key) {
     // Bet max and speed have no control of their own: they act while nothing lies over the
     // table (the deal button stands for it), and refuse what their operation refuses.
     case Key::M:
-      if (Reachable(deal, false)) OnBet5();
+      if (Reachable(_engine, deal, false)) OnBet5();
       break;
     case Key::S:
-      if (Reachable(deal, false)) OnSpeed();
+      if (Reachable(_engine, deal, false)) OnSpeed();
       break;
     case Key::D:
       tap(table.doubleObject.Get());

@@ -4,19 +4,16 @@
 #include <cstdint>
 #include <vector>
 
+#include "controller/game_part.hpp"
 #include "rules/card.hpp"
 
 namespace cw {
 
-class Game;
-
 // The player's history of rounds: what a finished round was, written after its money is stored.
 // A write that fails is logged and forgotten; the money never depends on it. The game holds it.
-class RoundRecorder {
+class RoundRecorder : public GamePart {
  public:
-  explicit RoundRecorder(Game& owner) : _owner(owner) {}
-  RoundRecorder(const RoundRecorder&) = delete;
-  RoundRecorder& operator=(const RoundRecorder&) = delete;
+  using GamePart::GamePart;
 
   // At the draw, before any card is replaced: the dealt first hand and the positions held.
   void NoteDrawn(const std::array<bool, 5>& held);
@@ -29,9 +26,6 @@ class RoundRecorder {
   std::array<bool, 5> historyHeld{};
   int historyPicked = 1;            // position of the current pick
   std::int64_t historyRoundId = 0;  // the last recorded round, 0 when it was not recorded
-
- private:
-  Game& _owner;
 };
 
 }  // namespace cw

@@ -1,17 +1,16 @@
 #pragma once
 
+#include "controller/game_part.hpp"
+
 namespace cw {
 
-class Game;
 class Object;
 
 // The game-services screens (controller/game_services.cpp), and the rating prompt and the store
 // page (controller/rating.cpp). The game holds it.
-class ServicesMenu {
+class ServicesMenu : public GamePart {
  public:
-  explicit ServicesMenu(Game& owner) : _owner(owner) {}
-  ServicesMenu(const ServicesMenu&) = delete;
-  ServicesMenu& operator=(const ServicesMenu&) = delete;
+  using GamePart::GamePart;
 
   // In the main start-up, once the lobby is built: the leaderboard and achievements registered
   // with the client, then the silent sign-in; a success stores "Authenticated".
@@ -30,9 +29,6 @@ class ServicesMenu {
   // For OnLobby's continuation: one draw of 0..99; true when it is 4 or less, the player has not
   // chosen to rate and more than 30 rounds were played in this version.
   bool RollReviewAlert();
-
- private:
-  Game& _owner;
 };
 
 }  // namespace cw

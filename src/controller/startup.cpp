@@ -91,7 +91,7 @@ void CountOpen(const Platform& platform) {
 void Game::OnCreate() {
   // The engine has no physics, so there is no gravity to turn off. The layout units and the
   // camera size come first: every screen built from here on reads them.
-  ComputeLayoutUnits();
+  ComputeLayoutUnits(_platform.screen);
   // The fixed step is what the money counters count on.
   _engine.SetTargetFrameRate(kFramesPerSecond);
   _engine.SetFixedStep(kFixedStepSeconds);
@@ -131,7 +131,7 @@ void Game::OnStart() {
   adScripts.InitVideoAds();
   if (!settings.End()) _platform.log.Warning("start-up: the settings were not stored");
   // A table asked for on the command line opens last, in place of the lobby.
-  if (_tableAtStart >= 0) OpenTable(std::exchange(_tableAtStart, -1));
+  if (_tableAtStart >= 0) OnGame(std::exchange(_tableAtStart, -1));
 }
 
 }  // namespace cw

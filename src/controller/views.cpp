@@ -35,35 +35,6 @@ std::vector<std::string> ResultNames(const std::vector<int>& rewardType) {
 
 }  // namespace
 
-// ---- Layout units ----
-
-void Game::ComputeLayoutUnits() {
-  _layout = ComputeLayout(ToLayoutScreen(_platform.screen));
-  SAFE_SIZE = _layout.SAFE_SIZE;
-  WIN_SIZE = _layout.WIN_SIZE;
-  SAFE_POSITION = _layout.SAFE_POSITION;
-  cameraSize = _layout.cameraHalfHeight;
-}
-
-void Game::EstimateBannerHeight() {
-  BANNER_HEIGHT = _layout.BANNER_HEIGHT;
-}
-
-void Game::ReportBannerHeight(float heightPx) {
-  _layout.ReportBannerHeight(heightPx);
-  BANNER_HEIGHT = _layout.BANNER_HEIGHT;
-}
-
-Vec2 Game::PopupCentre() const {
-  return ui::PopupFrameOf(Units()).centre;
-}
-
-ui::ScreenUnits Game::Units() const {
-  return {SAFE_SIZE, WIN_SIZE, SAFE_POSITION, BANNER_HEIGHT};
-}
-
-// ---- Widget factory ----
-
 // ---- The table ----
 
 namespace {
@@ -216,36 +187,55 @@ void Game::ShowOptions(Object* view) {
   AddHistoryButton(*this, dimmer->Find("Popup"), view);
 }
 
+namespace {
+
+// A choice of a picker, by its index in DENOMS or HANDS; the picker closes after it.
+void SelectDenom(Game& game, std::size_t k) {
+  const std::int64_t d = Game::DENOMS[k];
+  // The bet steps up to the top and wraps to 1, as the bet button would step it; bounded,
+  // since OnBet refuses outside an idle round.
+  const std::int64_t e = d * game._hand;
+  if (e <= game._cash && game._cash < e * game._bet) {
+    for (int step = 0; step < Game::MAXBET && game._bet != 1; ++step) game.OnBet();
+  }
+  // A win is staked at the denomination it was won at: the double-up offer ends here, as it
+  // does on a bet change.
+  if (d != game._denom) {
+    if (Object* object = game.table.doubleObject.Get()) object->SetActive(false);
+    if (Object* object = game.table.plusObject.Get()) object->SetActive(true);
+  }
+  game._denom = d;
+  game._credit = game._cash / d;
+  if (Label* label = game.table.denomText.Get()) label->SetText(FormatDenom(d));
+  if (Label* label = game.table.creditText.Get()) label->SetText(FormatCredit(game._credit));
+  // A failed save reaches the player through the save watch.
+  static_cast<void>(WritePreference(game.GetPlatform().preferences, kDenom, game._denom));
+}
+
+void SelectHand(Game& game, std::size_t k) {
+  const int n = Game::HANDS[k];
+  // The old hands' panels go at the end of the frame.
+  game.ChangeHand(n);
+  game._hand = n;
+  if (Label* label = game.table.handText.Get()) label->SetText(FormatPlain(n));
+  if (Label* label = game.table.totalText.Get())
+    label->SetText(FormatPlain(static_cast<std::int64_t>(game._hand) * game._bet));
+  // The new hands were added after the message board: it goes back on top of them.
+  if (TextBoard* board = game.table.messageBoard.Get()) board->GetObject().SetAsLastSibling();
+  // A failed save reaches the player through the save watch.
+  static_cast<void>(WritePreference(game.GetPlatform().preferences, kHand, game._hand));
+}
+
+}  // namespace
+
 void Game::ShowDenom() {
   Object* view = gameView.Get();
   if (view == nullptr) return;
   const std::vector<ui::DenomChoice> choices = ui::DenomChoices(DENOMS, _cash, _hand, _bet);
   ui::BuildDenomPicker(
       _engine, view, ui::PopupFrameOf(Units()), choices,
-      [this] { PlaySound(sounds.buttonSound, 1, 0); }, [this](std::size_t k) { SelectDenom(k); },
-      [this] { coinScreen.OnShop(); });
-}
-
-void Game::SelectDenom(std::size_t k) {
-  const std::int64_t d = DENOMS[k];
-  // The bet steps up to the top and wraps to 1, as the bet button would step it; bounded,
-  // since OnBet refuses outside an idle round.
-  const std::int64_t e = d * _hand;
-  if (e <= _cash && _cash < e * _bet) {
-    for (int step = 0; step < MAXBET && _bet != 1; ++step) OnBet();
-  }
-  // A win is staked at the denomination it was won at: the double-up offer ends here, as it
-  // does on a bet change.
-  if (d != _denom) {
-    if (Object* object = table.doubleObject.Get()) object->SetActive(false);
-    if (Object* object = table.plusObject.Get()) object->SetActive(true);
-  }
-  _denom = d;
-  _credit = _cash / d;
-  if (Label* label = table.denomText.Get()) label->SetText(FormatDenom(d));
-  if (Label* label = table.creditText.Get()) label->SetText(FormatCredit(_credit));
-  // A failed save reaches the player through the save watch.
-  static_cast<void>(WritePreference(_platform.preferences, kDenom, _denom));
+      [this] { PlaySound(sounds.buttonSound, 1, 0); },
+      [this](std::size_t k) { SelectDenom(*this, k); }, [this] { coinScreen.OnShop(); });
 }
 
 void Game::ShowHand() {
@@ -253,21 +243,8 @@ void Game::ShowHand() {
   if (view == nullptr) return;
   ui::BuildHandPicker(
       _engine, view, ui::PopupFrameOf(Units()), HANDS,
-      [this] { PlaySound(sounds.buttonSound, 1, 0); }, [this](std::size_t k) { SelectHand(k); });
-}
-
-void Game::SelectHand(std::size_t k) {
-  const int n = HANDS[k];
-  // The old hands' panels go at the end of the frame.
-  ChangeHand(n);
-  _hand = n;
-  if (Label* label = table.handText.Get()) label->SetText(FormatPlain(n));
-  if (Label* label = table.totalText.Get())
-    label->SetText(FormatPlain(static_cast<std::int64_t>(_hand) * _bet));
-  // The new hands were added after the message board: it goes back on top of them.
-  if (TextBoard* board = table.messageBoard.Get()) board->GetObject().SetAsLastSibling();
-  // A failed save reaches the player through the save watch.
-  static_cast<void>(WritePreference(_platform.preferences, kHand, _hand));
+      [this] { PlaySound(sounds.buttonSound, 1, 0); },
+      [this](std::size_t k) { SelectHand(*this, k); });
 }
 
 // ---- Dialogs ----

@@ -18,17 +18,6 @@ inline constexpr std::string_view kBonusNotificationText =
     "♠️Come & Collect 🎁FREE BONUS COINS!";
 inline constexpr int kBonusNotificationId = 1;
 
-inline constexpr std::string_view kBonusPromptTitle = "BONUS COINS READY";
-inline constexpr std::string_view kBonusPromptBody =
-    "Your free FREE BONUS COINS are now available! Collect them now!";
-inline constexpr std::string_view kBonusPromptConfirm = "COLLECT";
-inline constexpr std::string_view kBonusPromptCancel = "CANCEL";
-inline constexpr std::string_view kAdRewardTitle = "COIN REWARDED";
-inline constexpr std::string_view kAdRewardMessage = "GetAdReward";
-// The alerts of a free video that paid nothing.
-inline constexpr std::string_view kAdVideoTitle = "FREE COINS";
-inline constexpr std::string_view kAdVideoMissingBody = "NO VIDEO RIGHT NOW";
-
 // The time left until the next bonus, split the way the countdown shows it: the hours are the
 // hours component (0..23, whole days are not shown), and every part drops its fraction.
 struct BonusCountdown {

@@ -86,13 +86,15 @@ std::string VariantReminderText(std::string_view variantName) {
 }
 
 ScheduledNotification MakeNotification(int id, std::string_view text, DateTime fireTime) {
-  return {id,
-          std::string(kNotificationTitle),
-          std::string(text),
-          std::string(kNotificationSmallIcon),
-          std::string(kNotificationLargeIcon),
-          std::string(kDefaultChannel.id),
-          fireTime};
+  ScheduledNotification n;
+  n.id = id;
+  n.title = kNotificationTitle;
+  n.text = text;
+  n.smallIcon = kNotificationSmallIcon;
+  n.largeIcon = kNotificationLargeIcon;
+  n.channel = kDefaultChannel.id;
+  n.fireTime = fireTime;
+  return n;
 }
 
 ScheduledNotification NotificationByDelay(int id, std::int64_t delaySecond, std::string_view text,

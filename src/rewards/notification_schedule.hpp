@@ -10,6 +10,7 @@
 #include "engine/random.hpp"
 #include "rules/variants.hpp"
 #include "services/date_time.hpp"
+#include "services/notifications.hpp"
 
 namespace cw {
 
@@ -27,15 +28,10 @@ struct NotificationChannelInfo {
 inline constexpr NotificationChannelInfo kDefaultChannel{"default_channel", "Default Channel",
                                                          "Generic notifications", 3};
 
-// One notification as handed to the device's service. The fire time is local (the device's time
-// zone). Every setting not named here stays at the service's default.
-struct ScheduledNotification {
-  int id = 0;
-  std::string title;
-  std::string text;
-  std::string smallIcon;
-  std::string largeIcon;
-  std::string channel;
+// One notification of the schedule: the service's notification, fired at a local time (the
+// device's time zone) that becomes its UTC fire time when it is posted. Every setting not named
+// here stays at the service's default.
+struct ScheduledNotification : Notification {
   DateTime fireTime;
   friend bool operator==(const ScheduledNotification&, const ScheduledNotification&) = default;
 };

@@ -13,13 +13,7 @@ namespace {
 // The service keeps UTC; the schedule is local. Each fire time is converted by the zone's rules
 // for its own date, so a winter greeting scheduled in summer keeps its local hour.
 Notification ToService(const ScheduledNotification& local, const IClock& zone) {
-  Notification out;
-  out.id = local.id;
-  out.title = local.title;
-  out.text = local.text;
-  out.smallIcon = local.smallIcon;
-  out.largeIcon = local.largeIcon;
-  out.channel = local.channel;
+  Notification out = local;
   out.fireTimeTicks = zone.ToUtc(local.fireTime).Ticks();
   return out;
 }

@@ -5,6 +5,8 @@
 #include <numeric>
 #include <thread>
 
+#include "rules/hold_sums.hpp"
+
 namespace cw::rules {
 namespace {
 
@@ -31,17 +33,6 @@ std::int64_t IndexWithout(const int* c, int size, int drop) {
     if (i > drop) index += Choose(c[i], i);
   }
   return index;
-}
-
-// Subset sums over the 32 subsets of a dealt hand turn into hold totals: the total of holding
-// `m` is the alternating sum over the supersets of m within the hand.
-template <class T>
-void SupersetMobius(std::array<T, 32>& values) {
-  for (unsigned bit = 1; bit < 32; bit <<= 1) {
-    for (unsigned m = 0; m < 32; ++m) {
-      if ((m & bit) == 0) values[m] -= values[m | bit];
-    }
-  }
 }
 
 // a is a better hold than b: more pay; then fewer cards; then the lower positions.
@@ -179,12 +170,7 @@ bool Analyzer::Holds(const Hand& dealt, std::array<HoldValue, 32>& holds) const 
     for (int p = 0; p < 5; ++p) {
       if ((m >> p) & 1u) mask |= 1u << order[static_cast<std::size_t>(p)];
     }
-    HoldValue& hold = holds[mask];
-    hold.mask = mask;
-    hold.held = std::popcount(m);
-    hold.draws = Choose(cards_ - 5, 5 - hold.held);
-    hold.totalFull = full[m];
-    hold.totalUnit = unit[m];
+    holds[mask] = MakeHoldValue(mask, full[m], unit[m], cards_ - 5);
   }
   return true;
 }

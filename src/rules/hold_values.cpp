@@ -5,6 +5,7 @@
 #include <thread>
 
 #include "rules/hand_table.hpp"
+#include "rules/hold_sums.hpp"
 
 namespace cw::rules {
 namespace {
@@ -44,15 +45,6 @@ void Complete(const FastEvaluator& evaluator, std::uint32_t rank, std::uint32_t 
     default:
       CountCompletions<4>(evaluator, rank, suit, rest, n, counts);
       break;
-  }
-}
-
-template <class T>
-void SupersetMobius(std::array<T, 32>& values) {
-  for (unsigned bit = 1; bit < 32; bit <<= 1) {
-    for (unsigned m = 0; m < 32; ++m) {
-      if ((m & bit) == 0) values[m] -= values[m | bit];
-    }
   }
 }
 
@@ -166,12 +158,7 @@ bool HoldEvaluator::Holds(const Hand& dealt, std::array<HoldValue, 32>& holds) c
   SupersetMobius(full);
   SupersetMobius(unit);
   for (unsigned m = 0; m < 32; ++m) {
-    HoldValue& hold = holds[m];
-    hold.mask = m;
-    hold.held = std::popcount(m);
-    hold.draws = Choose(n - 5, 5 - hold.held);
-    hold.totalFull = full[m];
-    hold.totalUnit = unit[m];
+    holds[m] = MakeHoldValue(m, full[m], unit[m], n - 5);
   }
   return true;
 }

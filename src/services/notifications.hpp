@@ -26,6 +26,7 @@ struct Notification {
   std::string channel;
   // When it fires: UTC, in ticks of 100 ns since 0001-01-01 00:00.
   std::int64_t fireTimeTicks = 0;
+  friend bool operator==(const Notification&, const Notification&) = default;
 };
 
 // Unavailable: the service itself cannot answer (its store could not be opened).

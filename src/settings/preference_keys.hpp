@@ -43,6 +43,12 @@ inline constexpr std::array<std::int64_t, 15> kDenomChoices{
     1,      5,      25,      100,     500,     2500,     10000,   50000,
     100000, 500000, 1000000, 2500000, 5000000, 10000000, 50000000};
 inline constexpr std::array<std::int64_t, 6> kHandChoices{3, 5, 7, 10, 25, 50};
+// The same counts as the table counts hands.
+inline constexpr std::array<int, 6> kHandCounts = [] {
+  std::array<int, 6> hands{};
+  for (std::size_t i = 0; i < hands.size(); ++i) hands[i] = static_cast<int>(kHandChoices[i]);
+  return hands;
+}();
 
 struct BoolPreference {
   std::string_view name;

@@ -12,6 +12,18 @@ inline constexpr std::string_view kPickCaption = "SELECT HIGHER CARD";
 inline constexpr std::string_view kPickWonCaption = "YOU WIN";
 inline constexpr std::string_view kPickLostCaption = "GAME OVER";
 
+// The bonus-ready prompt and the ad reward's dialogs. kAdRewardMessage is the name by which a
+// result delivered from outside the program pays the ad reward.
+inline constexpr std::string_view kBonusPromptTitle = "BONUS COINS READY";
+inline constexpr std::string_view kBonusPromptBody =
+    "Your free FREE BONUS COINS are now available! Collect them now!";
+inline constexpr std::string_view kBonusPromptConfirm = "COLLECT";
+inline constexpr std::string_view kBonusPromptCancel = "CANCEL";
+inline constexpr std::string_view kAdRewardTitle = "COIN REWARDED";
+inline constexpr std::string_view kAdRewardMessage = "GetAdReward";
+inline constexpr std::string_view kAdVideoTitle = "FREE COINS";
+inline constexpr std::string_view kAdVideoMissingBody = "NO VIDEO RIGHT NOW";
+
 // The cash meters, in coins shown as dollars (see FormatNumber).
 inline constexpr std::string_view kCashFormat = "CASH: ${0:#,##0.00}";
 
