@@ -5,7 +5,7 @@
 namespace cw::app {
 
 Vec2 RootViewSize(const ScreenMetrics& screen) {
-  return ComputeLayout(ToLayoutScreen(screen)).WIN_SIZE;
+  return ComputeLayout(screen).WIN_SIZE;
 }
 
 void CreateRootViews(Engine& engine, Vec2 winSize) {

@@ -43,7 +43,7 @@ class Session {
                                           platform.Clock().UtcNow().AddHours(4).ToText()) ||
         !platform.Preferences().SetInt("Hand", hands))
       std::abort();
-    const cw::Vec2 winSize = cw::ComputeLayout(cw::ToLayoutScreen(cw::kReferenceScreen)).WIN_SIZE;
+    const cw::Vec2 winSize = cw::ComputeLayout(cw::kReferenceScreen).WIN_SIZE;
     host = std::make_unique<cw::HeadlessHost>(engine, cw::kReferenceScreen.width,
                                               cw::kReferenceScreen.height, winSize);
     host->SetWaitsForPictures(false);

@@ -49,7 +49,7 @@ class Page {
     if (!InitSdl(true, error)) return false;
     const Viewport viewport = ReadViewport();
     _screen = MetricsOfViewport(viewport);
-    _winSize = ComputeLayout(ToLayoutScreen(_screen)).WIN_SIZE;
+    _winSize = ComputeLayout(_screen).WIN_SIZE;
     if (!_window.Open("Cardwright", static_cast<int>(viewport.cssWidth),
                       static_cast<int>(viewport.cssHeight), error)) {
       return false;

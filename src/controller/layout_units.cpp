@@ -3,7 +3,7 @@
 namespace cw {
 
 void LayoutUnits::ComputeLayoutUnits(const ScreenMetrics& screen) {
-  _layout = ComputeLayout(ToLayoutScreen(screen));
+  _layout = ComputeLayout(screen);
   SAFE_SIZE = _layout.SAFE_SIZE;
   WIN_SIZE = _layout.WIN_SIZE;
   SAFE_POSITION = _layout.SAFE_POSITION;

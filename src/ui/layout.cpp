@@ -18,32 +18,38 @@ float ScaleFactor(float safeWidth, float safeHeight) {
   return kReferenceWidth / safeWidth;
 }
 
-Layout ComputeLayout(const LayoutScreen& input) {
-  LayoutScreen screen = input;
-  if (screen.width <= 0.0f || screen.height <= 0.0f) {
-    screen.width = kReferenceWidth;
-    screen.height = kReferenceHeight;
+Layout ComputeLayout(const ScreenMetrics& metrics) {
+  ScreenMetrics screen = metrics;
+  if (screen.width <= 0 || screen.height <= 0) {
+    screen.width = static_cast<int>(kReferenceWidth);
+    screen.height = static_cast<int>(kReferenceHeight);
   }
-  if (screen.safeWidth <= 0.0f || screen.safeHeight <= 0.0f) {
-    screen.safeX = 0.0f;
-    screen.safeY = 0.0f;
+  if (screen.safeWidth <= 0 || screen.safeHeight <= 0) {
+    screen.safeX = 0;
+    screen.safeY = 0;
     screen.safeWidth = screen.width;
     screen.safeHeight = screen.height;
   }
+  // In pixels, as the layout computes with them.
+  const float width = static_cast<float>(screen.width);
+  const float height = static_cast<float>(screen.height);
+  const float safeWidth = static_cast<float>(screen.safeWidth);
+  const float safeHeight = static_cast<float>(screen.safeHeight);
 
   Layout layout;
-  const float a = ScaleFactor(screen.safeWidth, screen.safeHeight);
+  const float a = ScaleFactor(safeWidth, safeHeight);
   layout.scale = a;
-  layout.SAFE_SIZE = {screen.safeWidth * a, screen.safeHeight * a};
-  layout.WIN_SIZE = {screen.width * a, screen.height * a};
+  layout.SAFE_SIZE = {safeWidth * a, safeHeight * a};
+  layout.WIN_SIZE = {width * a, height * a};
   layout.SAFE_POSITION =
-      Vec2{screen.safeX * a, screen.safeY * a} - (layout.WIN_SIZE - layout.SAFE_SIZE) / 2.0f;
+      Vec2{static_cast<float>(screen.safeX) * a, static_cast<float>(screen.safeY) * a} -
+      (layout.WIN_SIZE - layout.SAFE_SIZE) / 2.0f;
   layout.cameraHalfHeight = layout.WIN_SIZE.y / 2.0f;
   // 90 points of a 160-dpi screen, kept between 100 units and 15 % of the screen (the floor wins).
   layout.BANNER_HEIGHT =
       std::max(std::min(a * screen.dpi * 90.0f / 160.0f, kMaxBannerShare * layout.WIN_SIZE.y),
                kMinBannerHeight);
-  layout.screenHeightPx = screen.height;
+  layout.screenHeightPx = height;
   return layout;
 }
 

@@ -5,28 +5,6 @@
 
 namespace cw {
 
-// What the layout needs from the screen, in pixels (the safe area's x, y is its lower-left
-// corner). Same fields, in the same order, as the platform's screen metrics.
-struct LayoutScreen {
-  float width = 0.0f;
-  float height = 0.0f;
-  float safeX = 0.0f;
-  float safeY = 0.0f;
-  float safeWidth = 0.0f;
-  float safeHeight = 0.0f;
-  float dpi = 0.0f;
-};
-
-inline LayoutScreen ToLayoutScreen(const ScreenMetrics& m) {
-  return {static_cast<float>(m.width),
-          static_cast<float>(m.height),
-          static_cast<float>(m.safeX),
-          static_cast<float>(m.safeY),
-          static_cast<float>(m.safeWidth),
-          static_cast<float>(m.safeHeight),
-          m.dpi};
-}
-
 // Every screen is laid out on a 640 x 1136 reference screen scaled to the device.
 inline constexpr float kReferenceWidth = 640.0f;
 inline constexpr float kReferenceHeight = 1136.0f;
@@ -59,7 +37,7 @@ float ScaleFactor(float safeWidth, float safeHeight);
 
 // Computed once at start-up, before any screen is built. A platform that reports an empty safe
 // area gets the whole screen as its safe area; an empty screen gets the reference screen.
-Layout ComputeLayout(const LayoutScreen& screen);
+Layout ComputeLayout(const ScreenMetrics& screen);
 
 // Where popups centre their panel: over the safe area, lifted by half the banner strip.
 Vec2 PopupCentre(const Layout& layout);

@@ -10,7 +10,7 @@ namespace {
 
 struct LayoutCase {
   const char* name;
-  LayoutScreen screen;
+  ScreenMetrics screen;
   float scale;
   Vec2 safeSize;
   Vec2 winSize;
