@@ -103,6 +103,7 @@ class Game final : public EngineListener, public rules::VariantFields {
   bool isSound = true;
   bool isAmbient = true;
   bool isAutoHold = true;
+  bool isFourColour = false;  // clubs green and diamonds blue (controller/table_controls.cpp)
   bool isReview = false;
   bool isPlaying = false;
   int _speed = 4;

@@ -219,21 +219,6 @@ std::vector<ChartBar> ChartBars(std::span<const std::int64_t> cash, std::size_t 
   return bars;
 }
 
-void AddHistoryButton(Game& game, Object* popup, Object* view) {
-  Engine& engine = game.GetEngine();
-  const ObjectHandle target = view;
-  Object* button = Attach(Game::CreateButton(engine, "History", "Images/bt_sky", {130, 44},
-                                             [&game, target] {
-                                               game.PlaySound(game.buttonSound, 1, 0);
-                                               game.ShowHistory(target.Get());
-                                             }),
-                          popup, -190, 320);
-  Attach(
-      Game::CreateLabel(engine, "History", Game::COMMON_FONT, "HISTORY", 28, kWhite, Vec2{170, 44}),
-      button, 0, 0)
-      ->AddComponent<Outline>(kBlack);
-}
-
 void Game::ShowHistory(Object* view) {
   if (view == nullptr) return;
   Engine& engine = _engine;

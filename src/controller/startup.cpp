@@ -66,6 +66,7 @@ void Game::ReadSettings() {
   isSound = ReadPreference(preferences, kIsSound, log);
   isAmbient = ReadPreference(preferences, kIsAmbient, log);
   isAutoHold = ReadPreference(preferences, kIsAutoHold, log);
+  isFourColour = ReadPreference(preferences, kIsFourColour, log);
   isReview = ReadPreference(preferences, kIsReview, log);
 }
 

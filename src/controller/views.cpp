@@ -5,10 +5,11 @@
 #include <utility>
 
 #include "controller/game.hpp"
-#include "controller/history_view.hpp"
+#include "controller/table_controls.hpp"
 #include "money/number_format.hpp"
 #include "settings/preference_keys.hpp"
 #include "ui/captions.hpp"
+#include "ui/card.hpp"
 #include "ui/dialogs.hpp"
 #include "ui/factory.hpp"
 #include "ui/game_view.hpp"
@@ -191,6 +192,7 @@ void Game::InitGameView(int game) {
   // The faces are decoded ahead, not on their first reveal; asked after the table's own art,
   // which the table shows at once, when the lobby has not already asked for them.
   _engine.Sprites().Prefetch("Images/Cards/");
+  ShowDeckColours(*this);
 }
 
 void Game::ChangeHand(int hand) {
@@ -208,6 +210,7 @@ void Game::ChangeHand(int hand) {
     cards.push_back(further.cards);
     winPanel.push_back(further.board);
   }
+  ShowDeckColours(*this);
 }
 
 // ---- The lobby ----
@@ -237,6 +240,7 @@ void Game::InitMainView() {
   // The card faces are decoded next, after the lobby's own art, while the lobby shows: a table
   // then opens with them ready.
   _engine.Sprites().Prefetch("Images/Cards/");
+  if (isFourColour) _engine.Sprites().Prefetch(Card::kFourColourFaces);
 }
 
 // ---- Options and pickers ----
@@ -280,14 +284,14 @@ void Game::ShowOptions(Object* view) {
   content.onAchievement = [this] { OnAchievement(); };
   content.onLeaderboard = [this] { OnLeaderBoard(); };
   content.onRateNow = [this] { OnRateNow(); };
-  Object* dimmer = ui::BuildOptions(_engine, view, ui::PopupFrameOf(Units()), std::move(content));
-  AddHistoryButton(*this, dimmer->Find("Popup"), view);
+  AddPlayControls(*this, content, view);
+  ui::BuildOptions(_engine, view, ui::PopupFrameOf(Units()), std::move(content));
 }
 
 void Game::ShowDenom() {
   Object* view = gameView.Get();
   if (view == nullptr) return;
-  const std::vector<ui::DenomChoice> choices = ui::DenomChoices(DENOMS, _cash, _hand, _bet);
+  const std::vector<ui::DenomChoice> choices = ui::DenomChoices(DENOMS, _cash, _hand, _bet, _denom);
   ui::BuildDenomPicker(
       _engine, view, ui::PopupFrameOf(Units()), choices, [this] { PlaySound(buttonSound, 1, 0); },
       [this](std::size_t k) { SelectDenom(k); }, [this] { OnShop(); });
@@ -320,7 +324,7 @@ void Game::ShowHand() {
   if (view == nullptr) return;
   ui::BuildHandPicker(
       _engine, view, ui::PopupFrameOf(Units()), HANDS, [this] { PlaySound(buttonSound, 1, 0); },
-      [this](std::size_t k) { SelectHand(k); });
+      [this](std::size_t k) { SelectHand(k); }, _hand);
 }
 
 void Game::SelectHand(std::size_t k) {

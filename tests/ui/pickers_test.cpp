@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "backends/headless/recording_audio.hpp"
 #include "support/table_fixture.hpp"
@@ -55,8 +56,10 @@ TEST_F(PopupsTest, DenominationsTheCashCannotCoverAreGreyAndOneCreditPerHandIsYe
     const bool available = k <= 8;  // up to $1000
     EXPECT_EQ(button->Interactable(), available);
     EXPECT_EQ(button->GetTransition(), Transition::None);
-    EXPECT_EQ(Popup(name)->GetComponent<Image>()->SpritePath(),
-              available ? "Images/bt_orange" : "Images/bt_gray");
+    // 5 coins a credit is the denomination in play.
+    EXPECT_EQ(Popup(name)->GetComponent<Image>()->SpritePath(), !available ? "Images/bt_gray"
+                                                                : k == 1   ? "Images/bt_blue"
+                                                                           : "Images/bt_orange");
     const Color colour = LabelColour(name);
     const Color expected = k == 8 ? Game::TEXT_YELLOW : Color{1, 1, 1, 1};
     EXPECT_EQ(colour.r, expected.r);
@@ -68,6 +71,48 @@ TEST_F(PopupsTest, DenominationsTheCashCannotCoverAreGreyAndOneCreditPerHandIsYe
   TapPopup(std::string(kPicker) + "Denom9");
   EXPECT_NE(Popup("Denom9"), nullptr);
   EXPECT_EQ(game->_denom, 5);
+}
+
+// The value in play is drawn in the highlight colour and carries the marker; a choice moves both.
+TEST_F(PopupsTest, ThePickersMarkTheCurrentValue) {
+  const auto marked = [this](const std::string& prefix, int count) {
+    std::vector<int> found;
+    for (int k = 0; k < count; ++k) {
+      const std::string name = prefix + std::to_string(k);
+      const bool mark = Popup(name + "/Current") != nullptr;
+      EXPECT_EQ(Popup(name)->GetComponent<Image>()->SpritePath() == "Images/bt_blue", mark) << name;
+      if (mark) found.push_back(k);
+    }
+    return found;
+  };
+  Settings(7, 1, 25);
+  Start();
+  Tap("DenomButton");
+  EXPECT_EQ(marked("Denom", 15), std::vector<int>{2});  // 25 cents
+  TapPopup(std::string(kPicker) + "Denom3");            // $1
+  driver->Step();
+  Tap("DenomButton");
+  EXPECT_EQ(marked("Denom", 15), std::vector<int>{3});
+  TapPopup(std::string(kPicker) + "Close");
+  driver->Step();
+
+  Tap("HandButton");
+  EXPECT_EQ(marked("Hand", 6), std::vector<int>{2});  // 7 hands
+  TapPopup(std::string(kPicker) + "Hand4");           // 25 hands
+  driver->Step();
+  Tap("HandButton");
+  EXPECT_EQ(marked("Hand", 6), std::vector<int>{4});
+}
+
+// The denomination in play stays marked when the cash no longer covers it.
+TEST_F(PopupsTest, AnUnaffordableCurrentDenominationIsGreyButMarked) {
+  EXPECT_TRUE(WritePreference(Prefs(), kCash, 3000));
+  Settings(7, 1, 500);
+  Start();
+  Tap("DenomButton");
+  EXPECT_EQ(Popup("Denom4")->GetComponent<Image>()->SpritePath(), "Images/bt_gray");
+  EXPECT_NE(Popup("Denom4/Current"), nullptr);
+  EXPECT_FALSE(ButtonAt("Denom4")->Interactable());
 }
 
 TEST_F(PopupsTest, WithNoCashOnlyTheSmallestDenominationIsOffered) {
