@@ -232,6 +232,74 @@ TEST_F(PopupsTest, OpeningTheOptionsChangesNothingAndSettingsSurviveARestart) {
   EXPECT_TRUE(Switch("Sound", "SoundButton")->IsOn());
 }
 
+// Over the lobby and over the table, on every device: the panel lies in the safe area above the
+// banner, every control inside the panel (the close button sits on its corner), no two controls
+// overlap, and every caption fits its box.
+TEST_F(PopupsTest, TheOptionsFitEveryDevice) {
+  struct Box {
+    std::string name;
+    float left, bottom, right, top;
+  };
+  const auto boxOf = [](const Object& object) {
+    const Vec2 centre = object.WorldTransform().Apply({0, 0});
+    const Vec2 half = object.WorldTransform().ApplyVector(object.Size()) / 2.0f;
+    return Box{object.Name(), centre.x - half.x, centre.y - half.y, centre.x + half.x,
+               centre.y + half.y};
+  };
+  for (const char* device : {"reference", "phone-tall", "tablet", "phone-notch"}) {
+    for (const bool atTable : {false, true}) {
+      SCOPED_TRACE(std::string(device) + (atTable ? " table" : " lobby"));
+      platform.Screen() = *FindDeviceProfile(device);
+      Start();
+      Object* view = atTable ? game->gameView.Get() : game->mainView.Get();
+      game->ShowOptions(view);
+      Object* popup = view->FindByPath("Options/Popup");
+      ASSERT_NE(popup, nullptr);
+      const Box panel = boxOf(*popup);
+      const Vec2 safeCentre = game->SAFE_POSITION;
+      EXPECT_LE(panel.top, safeCentre.y + game->SAFE_SIZE.y / 2 + 1e-3);
+      EXPECT_GE(panel.bottom, safeCentre.y - game->SAFE_SIZE.y / 2 + game->BANNER_HEIGHT - 1e-3);
+      EXPECT_EQ(popup->Find("BetMax") != nullptr, atTable);
+      // The controls: the panel's buttons and the switches' boxes.
+      std::vector<Box> controls;
+      for (std::size_t i = 0; i < popup->ChildCount(); ++i) {
+        const Object& child = *popup->Child(i);
+        if (child.Name() == "Close") continue;
+        const Box box = boxOf(child);
+        EXPECT_GE(box.left, panel.left) << box.name;
+        EXPECT_LE(box.right, panel.right) << box.name;
+        EXPECT_GE(box.bottom, panel.bottom) << box.name;
+        EXPECT_LE(box.top, panel.top) << box.name;
+        if (const Label* label = child.GetComponent<Label>()) {
+          EXPECT_TRUE(label->Layout().fits) << box.name;
+        }
+        if (child.GetComponent<Button>() != nullptr) controls.push_back(box);
+        for (std::size_t j = 0; j < child.ChildCount(); ++j) {
+          const Object& inner = *child.Child(j);
+          const Box innerBox = boxOf(inner);
+          if (inner.GetComponent<Selectable>() != nullptr) {
+            controls.push_back(innerBox);
+            EXPECT_LE(innerBox.right, panel.right) << inner.Name();
+          }
+          if (const Label* label = inner.GetComponent<Label>()) {
+            EXPECT_TRUE(label->Layout().fits) << inner.Name();
+          }
+        }
+      }
+      EXPECT_GE(controls.size(), atTable ? 10u : 9u);
+      for (std::size_t i = 0; i < controls.size(); ++i) {
+        for (std::size_t j = i + 1; j < controls.size(); ++j) {
+          const Box& a = controls[i];
+          const Box& b = controls[j];
+          const bool apart =
+              a.right <= b.left || b.right <= a.left || a.top <= b.bottom || b.top <= a.bottom;
+          EXPECT_TRUE(apart) << a.name << " and " << b.name;
+        }
+      }
+    }
+  }
+}
+
 TEST_F(PopupsTest, RateNowRemembersTheAnswerAndKeepsThePanel) {
   Start();
   Tap("Option");
