@@ -42,6 +42,7 @@ constexpr std::size_t kChartColumns = 112;
 struct HistoryScreen {
   std::vector<RoundRecord> rounds;  // the last few, oldest first
   std::size_t index = 0;
+  bool fourColour = false;  // the faces of the deck the table plays with
   Handle<Label> roundTitle;
   Handle<Label> roundLine;
   Handle<Label> result;
@@ -81,11 +82,13 @@ void ShowRound(HistoryScreen& screen) {
   for (std::size_t i = 0; i < 5; ++i) {
     const bool held = any && round->held[i];
     if (Image* image = screen.dealt[i].Get()) {
-      image->SetSprite(any ? Card::FaceSprite(round->dealt[i], false) : Card::kBack);
+      image->SetSprite(any ? Card::FaceSprite(round->dealt[i], false, screen.fourColour)
+                           : Card::kBack);
       image->SetColor(held || !any ? kWhite : kNotHeld);
     }
     if (Image* image = screen.drawn[i].Get())
-      image->SetSprite(any ? Card::FaceSprite(round->drawn[i], false) : Card::kBack);
+      image->SetSprite(any ? Card::FaceSprite(round->drawn[i], false, screen.fourColour)
+                           : Card::kBack);
     if (Object* mark = screen.heldMarks[i].Get()) mark->SetActive(held);
   }
   if (Button* button = screen.previous.Get()) button->SetInteractable(any && screen.index > 0);
@@ -228,6 +231,7 @@ void Game::ShowHistory(Object* view) {
   auto screen = std::make_shared<HistoryScreen>();
   const std::span<const RoundRecord> shown = all.last(std::min(all.size(), kShownRounds));
   screen->rounds.assign(shown.begin(), shown.end());
+  screen->fourColour = isFourColour;
   // The newest first.
   screen->index = screen->rounds.empty() ? 0 : screen->rounds.size() - 1;
 

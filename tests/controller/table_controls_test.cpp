@@ -213,6 +213,29 @@ TEST_F(TableControlsTest, TheFourColourDeckIsStoredRestoredAndRedrawsTheOpenTabl
   ExpectFaces(true);
 }
 
+// The HISTORY screen draws its cards from the deck the table plays with.
+TEST_F(TableControlsTest, TheHistoryShowsTheFourColourFaces) {
+  EXPECT_TRUE(WritePreference(Prefs(), kIsFourColour, true));
+  Settings(3, 1);
+  Start();
+  stacked->Want({C(3, 11), C(4, 11), C(1, 4), C(2, 7), C(3, 9)});
+  DealAndWait();
+  DrawAndWait();
+  OpenOptions();
+  TapOption("History");
+  const std::string screen = "GameView/History/Popup/";
+  ASSERT_NE(engine->FindByPath(screen + "Dealt0"), nullptr);
+  const char* expected[] = {"Images/Cards4/03_11", "Images/Cards4/04_11", "Images/Cards/01_04",
+                            "Images/Cards/02_07", "Images/Cards4/03_09"};
+  for (int i = 0; i < 5; ++i) {
+    EXPECT_EQ(engine->FindByPath(screen + "Dealt" + std::to_string(i))
+                  ->GetComponent<Image>()
+                  ->SpritePath(),
+              expected[i])
+        << i;
+  }
+}
+
 TEST_F(TableControlsTest, TheTrainerSwitchIsStored) {
   Start();
   OpenOptions();
