@@ -67,6 +67,7 @@ void Game::ReadSettings() {
   isAmbient = ReadPreference(preferences, kIsAmbient, log);
   isAutoHold = ReadPreference(preferences, kIsAutoHold, log);
   isReview = ReadPreference(preferences, kIsReview, log);
+  trainer.Load(ReadPreference(preferences, kIsTrainer, log));
 }
 
 // A missing or unreadable "BonusTime" means "now"; either way the key is written back at once,

@@ -57,14 +57,14 @@ Object* BuildOptions(Engine& engine, Object* view, const PopupFrame& frame,
   // The dimmer goes last on the view, so it draws over everything and takes every touch.
   Object* dimmer = Attach(CreateImage(engine, "Options", "", frame.winSize, kDimmer), view, 0, 0);
   const ObjectHandle handle = dimmer;
-  Object* popup = Attach(CreateImage(engine, "Popup", "Images/popup", {540, 760}, kWhite), dimmer,
+  Object* popup = Attach(CreateImage(engine, "Popup", "Images/popup", {540, 820}, kWhite), dimmer,
                          frame.centre);
   Attach(CreateButton(engine, "Close", "Images/bt_close", {0, 0},
                       [click = std::move(content.click), handle] {
                         if (click) click();
                         if (Object* object = handle.Get()) object->Destroy();
                       }),
-         popup, 260, 370);
+         popup, 260, 400);
   Attach(CreateLabel(engine, "Title", kCommonFont, "OPTIONS", 40, kTextYellow, Vec2{500, 200}),
          popup, 0, 320);
 
@@ -76,23 +76,35 @@ Object* BuildOptions(Engine& engine, Object* view, const PopupFrame& frame,
             {"AutoHold", "AUTO-HOLD\n<size=20>for WINNING CARDS</size>", 120, 130, 0.5f,
              "AutoHoldButton", "AutoHoldToggle"},
             content.autoHold, std::move(content.onAutoHold));
+  AddSwitch(engine, popup, {"Trainer", "TRAINER", 80, 60, 1, "TrainerButton", "TrainerToggle"},
+            content.trainer, std::move(content.onTrainer));
+  if (content.onTrainerStats) {
+    // Beside the title, across from HISTORY.
+    Object* stats = Attach(CreateButton(engine, "TrainerStats", "Images/bt_sky", {130, 44},
+                                        std::move(content.onTrainerStats)),
+                           popup, 175, 320);
+    Attach(CreateLabel(engine, "TrainerStats", kCommonFont, "TRAINER STATS", 28, kWhite,
+                       Vec2{120, 44}),
+           stats, 0, 0)
+        ->AddComponent<Outline>(kBlack);
+  }
 
-  AddServiceButton(engine, popup, "Achievement", "Images/bt_sky", "Achievement", "ACHIEVEMENTS", 35,
-                   std::move(content.onAchievement));
-  AddServiceButton(engine, popup, "Leaderboard", "Images/bt_sky", "Leaderboard", "LEADERBOARD", -50,
+  AddServiceButton(engine, popup, "Achievement", "Images/bt_sky", "Achievement", "ACHIEVEMENTS",
+                   -15, std::move(content.onAchievement));
+  AddServiceButton(engine, popup, "Leaderboard", "Images/bt_sky", "Leaderboard", "LEADERBOARD", -95,
                    std::move(content.onLeaderboard));
   Object* review = Attach(
       CreateLabel(engine, "Review", kCommonFont, "Are you enjoying\n'CARDWRIGHT'?\nPlease rate!",
                   30, kWhite, Vec2{520, 200}),
-      popup, 0, -155);
+      popup, 0, -195);
   for (const float x : {100.0f, 50.0f, 0.0f, -50.0f, -100.0f}) {
     Attach(CreateImage(engine, "Star", "Images/star", {0, 0}, kWhite), review, x, -80);
   }
   AddServiceButton(engine, popup, "ReviewButton", "Images/bt_green", "ReviewLabel", "RATE NOW",
-                   -300, std::move(content.onRateNow));
+                   -335, std::move(content.onRateNow));
   Attach(CreateLabel(engine, "Version", kCommonFont, "v" + std::string(content.version), 25, kWhite,
                      Vec2{100, 40}, TextAnchor::MiddleRight),
-         popup, 195, -345);
+         popup, 195, -385);
   return dimmer;
 }
 
