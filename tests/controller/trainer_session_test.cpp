@@ -127,6 +127,33 @@ TEST_F(TrainerTableTest, AWrongHoldShowsTheMistakeAndItsCostAndASecondDrawGoesOn
   EXPECT_EQ(game->trainer.Tally().LostHundredths(), verdict.costHundredths);
 }
 
+// Wild deuces and the joker are named as the player sees them, and the cost is the trainer's on
+// that variant's pays.
+TEST_F(TrainerTableTest, WildCardsAndTheJokerAreNamedInTheMistake) {
+  struct Case {
+    GAME variant;
+    std::vector<int> dealt;
+    unsigned best;
+    std::string cards;
+  };
+  const std::vector<Case> cases{
+      {GAME::deuces_wild, {C(1, 1), C(2, 1), C(3, 5), C(4, 9), C(1, 13)}, 0b00011u, "2S 2H"},
+      {GAME::joker_poker, {0, C(1, 14), C(1, 13), C(1, 12), C(2, 5)}, 0b01111u, "JOKER AS KS QS"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(rules::GameName(c.variant));
+    StartTrainer(true, false, c.variant);
+    const rules::TrainerAdvice expected = Expected(c.dealt, c.variant);
+    ASSERT_EQ(expected.best, c.best);
+    Deal(c.dealt);
+    HoldMask(0b00000u);
+    EXPECT_FALSE(PressDraw());
+    EXPECT_EQ(Message(), "MISTAKE  BEST: " + c.cards + "  COST " +
+                             rules::CreditsText(expected.Judge(0b00000u).costHundredths) +
+                             " CREDITS");
+  }
+}
+
 TEST_F(TrainerTableTest, TheBestHoldDrawsAtOnceAndChangedHoldsAreJudgedAgain) {
   StartTrainer();
   const rules::TrainerAdvice expected = Expected(kFourToRoyal);
