@@ -29,6 +29,7 @@ void Game::OnFrame() {
   StepIdle();
   TickBonusTimer();
   ShowSaveFailure();
+  trainer.Frame();
   // Decoded pictures of earlier frames; the routines waiting on them go on in the next frame.
   if (pictureWorker) pictureWorker->Deliver(_engine.FrameCount());
 }

@@ -11,6 +11,7 @@
 
 #include "ads/rewarded_outcome.hpp"
 #include "controller/save_watch.hpp"
+#include "controller/trainer_session.hpp"
 #include "engine/engine.hpp"
 #include "engine/geometry.hpp"
 #include "rewards/game_service_ids.hpp"
@@ -467,6 +468,9 @@ class Game final : public EngineListener, public rules::VariantFields {
   std::array<bool, 5> historyHeld{};
   int historyPicked = 1;            // position of the current pick
   std::int64_t historyRoundId = 0;  // the last recorded round, 0 when it was not recorded
+
+  // ---- The trainer (controller/trainer_session.cpp, ui/trainer_view.cpp) ----
+  TrainerSession trainer{*this};
 
  private:
   // ---- Start-up steps and sound (controller/startup.cpp, persistence.cpp, sound.cpp) ----

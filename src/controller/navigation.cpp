@@ -41,6 +41,7 @@ void Game::OnGame(int game) {
   timer_idle = 0;
   _idle = 0;
   isPlaying = true;
+  trainer.TableOpened();
   StartBonusPrompt(gameView);
 }
 
@@ -49,6 +50,7 @@ void Game::OnLobby() {
   PlaySound(buttonSound, 1, 0);
   SaveCash(true);
   isPlaying = false;
+  trainer.TableLeft();
   // One return in ten, after the first ten starts.
   if (RollBannerOnLobby()) StartBannerFetch();
   // Covers the table until the lobby shows, which may be after an interstitial.

@@ -65,6 +65,7 @@ void Game::BlankWin() {
 }
 
 void Game::EndDraw() {
+  trainer.RoundFinished();
   if (TextButton* button = dealButton.Get()) {
     if (Label* label = button->Label()) label->SetText("DEAL");
   }

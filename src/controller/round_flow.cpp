@@ -112,7 +112,7 @@ void Game::OnDeal() {
   static_cast<void>(WritePreference(_platform.preferences, kLastPlayedGame, _game));
   switch (rules::DealButtonAction(_state)) {
     case rules::DealAction::kDraw:
-      StartDraw();
+      if (!trainer.HoldsDraw()) StartDraw();
       break;
     case rules::DealAction::kDeal:
       StartDeal();
@@ -253,6 +253,7 @@ void Game::OnOpenCardsEnded() {
 }
 
 void Game::EndDeal() {
+  trainer.Dealt();
   if (TextButton* button = dealButton.Get()) {
     if (Label* label = button->Label()) label->SetText("DRAW");
   }
@@ -436,6 +437,9 @@ void Game::OnKey(Key key) {
       break;
     case Key::D:
       tap(doubleObject.Get());
+      break;
+    case Key::H:
+      tap(trainer.HintObject());
       break;
   }
 }

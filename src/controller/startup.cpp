@@ -68,6 +68,7 @@ void Game::ReadSettings() {
   isAutoHold = ReadPreference(preferences, kIsAutoHold, log);
   isFourColour = ReadPreference(preferences, kIsFourColour, log);
   isReview = ReadPreference(preferences, kIsReview, log);
+  trainer.Load(ReadPreference(preferences, kIsTrainer, log));
 }
 
 // A missing or unreadable "BonusTime" means "now"; either way the key is written back at once,

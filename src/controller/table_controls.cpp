@@ -14,7 +14,6 @@
 namespace cw {
 
 void AddPlayControls(Game& game, ui::OptionsContent& content, Object* view) {
-  IPreferences& preferences = game.GetPlatform().preferences;
   content.fourColour = game.isFourColour;
   content.onFourColour = [&game](bool on) {
     game.isFourColour = on;
@@ -22,12 +21,6 @@ void AddPlayControls(Game& game, ui::OptionsContent& content, Object* view) {
     static_cast<void>(WritePreference(game.GetPlatform().preferences, kIsFourColour, on));
     game.PlaySound(game.buttonSound, 1, 0);
     ShowDeckColours(game);
-  };
-  content.trainer = ReadPreference(preferences, kIsTrainer);
-  content.onTrainer = [&game](bool on) {
-    // A failed save reaches the player through the save watch.
-    static_cast<void>(WritePreference(game.GetPlatform().preferences, kIsTrainer, on));
-    game.PlaySound(game.buttonSound, 1, 0);
   };
   content.speed = game._speed;
   content.onSpeed = [&game] {

@@ -7,6 +7,7 @@
 #include "controller/game.hpp"
 #include "controller/table_controls.hpp"
 #include "money/number_format.hpp"
+#include "rules/perfect_returns.hpp"
 #include "settings/preference_keys.hpp"
 #include "ui/captions.hpp"
 #include "ui/card.hpp"
@@ -189,6 +190,7 @@ void Game::InitGameView(int game) {
   reward_full = std::move(fields.reward_full);
   KeepTableWidgets(
       *this, ui::BuildTable(_engine, gameView.Get(), Units(), content, TableActionsOf(*this)));
+  if (Object* bg = gameViewBg.Get()) trainer.BuildHintButton(bg->Find("Safe Box"));
   // The faces are decoded ahead, not on their first reveal; asked after the table's own art,
   // which the table shows at once, when the lobby has not already asked for them.
   _engine.Sprites().Prefetch("Images/Cards/");
@@ -222,6 +224,7 @@ void Game::InitMainView() {
   for (int g = 0; g < GAMES; ++g) {
     content.tileSprites.push_back("Images/g_" +
                                   std::string(rules::GameName(static_cast<rules::GAME>(g))));
+    content.tileReturns.push_back(rules::PerfectReturnText(static_cast<rules::GAME>(g)));
   }
   content.cash = _cash;
   content.onOptions = [this] { OnOptions(mainView.Get()); };
@@ -256,6 +259,7 @@ void Game::ShowOptions(Object* view) {
   content.sound = isSound;
   content.ambient = isAmbient;
   content.autoHold = isAutoHold;
+  content.trainer = trainer.IsOn();
   content.version = PROJECT_VERSION;
   content.click = [this] { PlaySound(buttonSound, 1, 0); };
   content.onSound = [this](bool on) {
@@ -284,6 +288,14 @@ void Game::ShowOptions(Object* view) {
   content.onAchievement = [this] { OnAchievement(); };
   content.onLeaderboard = [this] { OnLeaderBoard(); };
   content.onRateNow = [this] { OnRateNow(); };
+  content.onTrainer = [this](bool on) {
+    PlaySound(buttonSound, 1, 0);
+    trainer.Switch(on);
+  };
+  content.onTrainerStats = [this, target = ObjectHandle(view)] {
+    PlaySound(buttonSound, 1, 0);
+    trainer.ShowStats(target.Get());
+  };
   AddPlayControls(*this, content, view);
   ui::BuildOptions(_engine, view, ui::PopupFrameOf(Units()), std::move(content));
 }

@@ -236,13 +236,13 @@ TEST_F(TableControlsTest, TheHistoryShowsTheFourColourFaces) {
   }
 }
 
-TEST_F(TableControlsTest, TheTrainerSwitchIsStored) {
+TEST_F(TableControlsTest, TheTrainerControlsAreInThePanelAndTheSwitchIsStored) {
   Start();
   OpenOptions();
   EXPECT_FALSE(Option("Trainer/TrainerButton")->GetComponent<Toggle>()->IsOn());
   EXPECT_EQ(OptionText("Trainer"), "TRAINER");
-  // No statistics button until the trainer offers one.
-  EXPECT_EQ(Option("TrainerStats"), nullptr);
+  ASSERT_NE(Option("TrainerStats"), nullptr);
+  EXPECT_EQ(OptionText("TrainerStats/TrainerStats"), "TRAINER STATS");
   TapOption("Trainer/TrainerButton");
   EXPECT_EQ(Prefs().GetString("isTrainer", ""), "True");
   CloseOptions();
