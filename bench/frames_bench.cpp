@@ -5,7 +5,7 @@
 // the loader's thread as in a window, so the figures are the frame thread's own: the CPU time of
 // the heaviest frame of each span ("heaviest_ms", also the benchmark's time), the frames it took
 // at 60 per second and its wall time. Also the decoding of a card face at each density, which
-// those frames no longer do.
+// those frames no longer do, and the switch to the four-colour deck on an open 50-hand table.
 #include <benchmark/benchmark.h>
 #include <cstdlib>
 
@@ -23,6 +23,7 @@
 #include "backends/sdl/offscreen.hpp"
 #include "backends/sdl/sdl_image_codec.hpp"
 #include "controller/game.hpp"
+#include "controller/table_controls.hpp"
 #include "cw_config.hpp"
 #include "engine/engine.hpp"
 #include "engine/frame_driver.hpp"
@@ -36,12 +37,13 @@ using Clock = std::chrono::steady_clock;
 // loader (a frame holds the last picture until what it shows has come).
 class Session {
  public:
-  explicit Session(int hands) {
+  explicit Session(int hands, bool fourColour = false) {
     platform.Clock().SetUtcNow(*cw::DateTime::FromCalendar(2026, 3, 14, 15, 9, 26));
     // The bonus is not due, so no prompt covers the lobby.
     if (!platform.Preferences().SetString("BonusTime",
                                           platform.Clock().UtcNow().AddHours(4).ToText()) ||
-        !platform.Preferences().SetInt("Hand", hands))
+        !platform.Preferences().SetInt("Hand", hands) ||
+        !platform.Preferences().SetString("isFourColour", fourColour ? "True" : "False"))
       std::abort();
     const cw::Vec2 winSize = cw::ComputeLayout(cw::kReferenceScreen).WIN_SIZE;
     host = std::make_unique<cw::HeadlessHost>(engine, cw::kReferenceScreen.width,
@@ -139,17 +141,21 @@ BENCHMARK(FirstLobbyFrame)
     ->Repetitions(5)
     ->Unit(benchmark::kMillisecond);
 
-// `--variant`: the table built at start, over the lobby, up to the frame that shows it whole.
+// `--variant`: the table built at start, over the lobby, up to the frame that shows it whole; with
+// the usual deck and with the four-colour one.
 void VariantFirstFrame(benchmark::State& state) {
   if (!StartSdl(state)) return;
   for (auto _ : state) {
-    Session session(50);
+    Session session(50, state.range(0) != 0);
     session.game->OpenTableAtStart(cw::rules::GAME::deuces_wild);
     Report(state, session.UntilShownWhole());
   }
   cw::QuitSdl();
 }
 BENCHMARK(VariantFirstFrame)
+    ->ArgName("four_colour")
+    ->Arg(0)
+    ->Arg(1)
     ->UseManualTime()
     ->Iterations(1)
     ->Repetitions(5)
@@ -194,6 +200,34 @@ void ResultsFrame50(benchmark::State& state) {
   cw::QuitSdl();
 }
 BENCHMARK(ResultsFrame50)
+    ->UseManualTime()
+    ->Iterations(1)
+    ->Repetitions(5)
+    ->Unit(benchmark::kMillisecond);
+
+// A 50-hand round's results showing, then the four-colour deck switched on as the options' switch
+// does it: the frames up to the one that shows every new face.
+void FourColourSwitch50(benchmark::State& state) {
+  if (!StartSdl(state)) return;
+  for (auto _ : state) {
+    Session session(50);
+    session.engine.SetRandom(std::make_unique<cw::StdRandom>(7));
+    session.UntilShownWhole();
+    session.For(60);
+    session.Tap(kFirstTable);
+    session.UntilShownWhole();
+    session.For(60);
+    session.engine.Keys().Queue(cw::Key::Space);
+    session.For(180);
+    session.engine.Keys().Queue(cw::Key::Space);
+    session.For(300);
+    session.game->isFourColour = true;
+    cw::ShowDeckColours(*session.game);
+    Report(state, session.UntilShownWhole());
+  }
+  cw::QuitSdl();
+}
+BENCHMARK(FourColourSwitch50)
     ->UseManualTime()
     ->Iterations(1)
     ->Repetitions(5)

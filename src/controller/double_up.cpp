@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "controller/game.hpp"
+#include "controller/table_controls.hpp"
 #include "money/money.hpp"
 #include "money/number_format.hpp"
 #include "rules/card.hpp"
@@ -115,6 +116,8 @@ void Game::EndDouble() {
     if (card != nullptr && card->held()) HoldCard(j);
   }
   UpdateDoubleResult(won);
+  // A won pick offers the next at twice the stake.
+  if (won) ShowDoubleStake(*this);
   SetButtonsInteractable(true);
   _state = RoundState::kReady;
   // A chain whose next win would no longer fit the counters ends here, won.

@@ -31,6 +31,7 @@ void Game::OnFrame() {
   StepIdle();
   rewards.TickBonusTimer();
   ShowSaveFailure();
+  trainer.Frame();
   // Decoded pictures of earlier frames; the routines waiting on them go on in the next frame.
   if (promotion.pictureWorker) promotion.pictureWorker->Deliver(_engine.FrameCount());
 }

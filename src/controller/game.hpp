@@ -18,6 +18,7 @@
 #include "controller/save_watch.hpp"
 #include "controller/services_menu.hpp"
 #include "controller/sounds.hpp"
+#include "controller/trainer_session.hpp"
 #include "engine/engine.hpp"
 #include "engine/geometry.hpp"
 #include "rewards/game_service_ids.hpp"
@@ -95,6 +96,7 @@ class Game final : public EngineListener, public rules::VariantFields, public La
   bool isSound = true;
   bool isAmbient = true;
   bool isAutoHold = true;
+  bool isFourColour = false;  // clubs green and diamonds blue (controller/table_controls.cpp)
   bool isReview = false;
   bool isPlaying = false;
   int _speed = 4;
@@ -271,6 +273,9 @@ class Game final : public EngineListener, public rules::VariantFields, public La
   RoundRecorder recorder{*this};
   // The HISTORY screen over `view` (the lobby's or the table's root); reads the history once.
   void ShowHistory(Object* view);
+
+  // ---- The trainer (controller/trainer_session.cpp, ui/trainer_view.cpp) ----
+  TrainerSession trainer{*this};
 
  private:
   // ---- Round flow's steps (controller/round_flow.cpp, controller/payout.cpp) ----

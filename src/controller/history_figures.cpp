@@ -8,42 +8,12 @@
 #include "money/number_format.hpp"
 #include "rules/evaluator.hpp"
 #include "rules/hand_types.hpp"
+#include "rules/perfect_returns.hpp"
 #include "rules/variants.hpp"
 
 namespace cw {
 
 namespace {
-
-struct PerfectReturn {
-  std::string_view variant;
-  double percent;
-};
-
-// The analyzer's return of every variant at the maximum bet (cardwright analyze all).
-constexpr std::array<PerfectReturn, rules::GAMES> kPerfectReturns{{
-    {"jacks_or_better", 98.3927},
-    {"tens_or_better", 97.9598},
-    {"bonus_poker", 98.0687},
-    {"deuces_wild", 100.7620},
-    {"double_bonus_poker", 97.8062},
-    {"aces_n_faces", 99.2555},
-    {"joker_poker", 98.0854},
-    {"bonus_poker_deluxe", 99.6417},
-    {"double_deuces_wild", 98.4345},
-    {"bonus_draw_poker", 99.1660},
-    {"all_american", 98.4898},
-    {"triple_bonus_poker", 105.7173},
-    {"double_joker_poker", 98.5976},
-    {"white_hot_aces", 97.1083},
-    {"ultra_bonus_poker", 97.6320},
-    {"two_ways_royal", 99.7977},
-    {"deuces_wild_bonus_poker", 99.4502},
-    {"double_aces_n_faces", 99.2359},
-    {"deuces_n_joker_poker", 99.0675},
-    {"double_double_aces_n_faces", 102.0343},
-    {"ace_n_deuce_poker", 98.5685},
-    {"ace_n_deuce_bonus_poker", 95.5254},
-}};
 
 std::string Fixed(double value, int decimals) {
   char text[64];
@@ -105,10 +75,9 @@ SessionFigures ComputeSession(std::span<const RoundRecord> rounds) {
 }
 
 double PerfectPlayPercent(std::string_view variant) {
-  for (const PerfectReturn& entry : kPerfectReturns) {
-    if (entry.variant == variant) return entry.percent;
-  }
-  return 0;
+  const std::optional<rules::GAME> game = rules::FindGame(variant);
+  if (!game) return 0;
+  return static_cast<double>(rules::PerfectReturnTenThousandths(*game)) / 10000.0;
 }
 
 std::optional<rules::DeckKind> DeckOf(std::string_view variant) {

@@ -46,6 +46,7 @@ constexpr std::size_t kChartColumns = 112;
 struct HistoryScreen {
   std::vector<RoundRecord> rounds;  // the last few, oldest first
   std::size_t index = 0;
+  bool fourColour = false;  // the faces of the deck the table plays with
   Handle<Label> roundTitle;
   Handle<Label> roundLine;
   Handle<Label> result;
@@ -85,11 +86,13 @@ void ShowRound(HistoryScreen& screen) {
   for (std::size_t i = 0; i < 5; ++i) {
     const bool held = any && round->held[i];
     if (Image* image = screen.dealt[i].Get()) {
-      image->SetSprite(any ? Card::FaceSprite(round->dealt[i], false) : Card::kBack);
+      image->SetSprite(any ? Card::FaceSprite(round->dealt[i], false, screen.fourColour)
+                           : Card::kBack);
       image->SetColor(held || !any ? kWhite : kNotHeld);
     }
     if (Image* image = screen.drawn[i].Get())
-      image->SetSprite(any ? Card::FaceSprite(round->drawn[i], false) : Card::kBack);
+      image->SetSprite(any ? Card::FaceSprite(round->drawn[i], false, screen.fourColour)
+                           : Card::kBack);
     if (Object* mark = screen.heldMarks[i].Get()) mark->SetActive(held);
   }
   if (Button* button = screen.previous.Get()) button->SetInteractable(any && screen.index > 0);
@@ -223,21 +226,6 @@ std::vector<ChartBar> ChartBars(std::span<const std::int64_t> cash, std::size_t 
   return bars;
 }
 
-void AddHistoryButton(Game& game, Object* popup, Object* view) {
-  Engine& engine = game.GetEngine();
-  const ObjectHandle target = view;
-  Object* button = Attach(ui::CreateButton(engine, "History", "Images/bt_sky", {130, 44},
-                                           [&game, target] {
-                                             game.PlaySound(game.sounds.buttonSound, 1, 0);
-                                             game.ShowHistory(target.Get());
-                                           }),
-                          popup, -190, 320);
-  Attach(
-      ui::CreateLabel(engine, "History", Game::COMMON_FONT, "HISTORY", 28, kWhite, Vec2{170, 44}),
-      button, 0, 0)
-      ->AddComponent<Outline>(kBlack);
-}
-
 void Game::ShowHistory(Object* view) {
   if (view == nullptr) return;
   Engine& engine = _engine;
@@ -247,6 +235,7 @@ void Game::ShowHistory(Object* view) {
   auto screen = std::make_shared<HistoryScreen>();
   const std::span<const RoundRecord> shown = all.last(std::min(all.size(), kShownRounds));
   screen->rounds.assign(shown.begin(), shown.end());
+  screen->fourColour = isFourColour;
   // The newest first.
   screen->index = screen->rounds.empty() ? 0 : screen->rounds.size() - 1;
 

@@ -11,9 +11,6 @@ namespace cw {
 
 class Game;
 
-// The options' HISTORY button, left of the panel's title; opens the HISTORY screen over `view`.
-void AddHistoryButton(Game& game, Object* popup, Object* view);
-
 // Where the HISTORY screen lays out its cash chart: one bar per column, the newest last; at most
 // `columns` bars, each the last cash of the rounds it stands for. Heights from 0 to 1.
 struct ChartBar {

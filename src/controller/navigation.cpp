@@ -42,6 +42,7 @@ void Game::OnGame(int game) {
   timer_idle = 0;
   _idle = 0;
   isPlaying = true;
+  trainer.TableOpened();
   rewards.StartBonusPrompt(gameView);
 }
 
@@ -50,6 +51,7 @@ void Game::OnLobby() {
   PlaySound(sounds.buttonSound, 1, 0);
   SaveCash(true);
   isPlaying = false;
+  trainer.TableLeft();
   // One return in ten, after the first ten starts.
   if (promotion.RollBannerOnLobby()) promotion.StartBannerFetch();
   // Covers the table until the lobby shows, which may be after an interstitial.

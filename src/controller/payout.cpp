@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "controller/game.hpp"
+#include "controller/table_controls.hpp"
 #include "money/money.hpp"
 #include "money/number_format.hpp"
 #include "rewards/game_service_ids.hpp"
@@ -67,6 +68,7 @@ void Game::BlankWin() {
 }
 
 void Game::EndDraw() {
+  trainer.RoundFinished();
   if (TextButton* button = table.dealButton.Get()) {
     if (Label* label = button->Label()) label->SetText("DEAL");
   }
@@ -116,6 +118,7 @@ void Game::EndDraw() {
     if (card != nullptr && card->held()) HoldCard(j);
   }
   UpdateResult(count);
+  ShowDoubleStake(*this);
   SetButtonsInteractable(true);
   _state = rules::RoundState::kReady;
 }

@@ -159,7 +159,7 @@ void Game::OnDeal() {
   static_cast<void>(WritePreference(_platform.preferences, kLastPlayedGame, _game));
   switch (rules::DealButtonAction(_state)) {
     case rules::DealAction::kDraw:
-      StartDraw();
+      if (!trainer.HoldsDraw()) StartDraw();
       break;
     case rules::DealAction::kDeal:
       StartDeal();
@@ -300,6 +300,7 @@ void Game::OnOpenCardsEnded() {
 }
 
 void Game::EndDeal() {
+  trainer.Dealt();
   if (TextButton* button = table.dealButton.Get()) {
     if (Label* label = button->Label()) label->SetText("DRAW");
   }
@@ -437,6 +438,9 @@ void Game::OnKey(Key key) {
       break;
     case Key::D:
       tap(table.doubleObject.Get());
+      break;
+    case Key::H:
+      tap(trainer.HintObject());
       break;
   }
 }

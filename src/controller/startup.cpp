@@ -20,7 +20,7 @@ constexpr double kFixedStepSeconds = 0.005;  // 200 fixed steps per second of en
 
 namespace {
 
-// The eight settings; each is one of the values the game offers (the denomination then never
+// The settings; each is one of the values the game offers (the denomination then never
 // divides by zero, and a hand count never sizes the table past the largest one).
 void ReadSettings(Game& game) {
   IPreferences& preferences = game.GetPlatform().preferences;
@@ -28,7 +28,9 @@ void ReadSettings(Game& game) {
   game.isSound = ReadPreference(preferences, kIsSound, log);
   game.isAmbient = ReadPreference(preferences, kIsAmbient, log);
   game.isAutoHold = ReadPreference(preferences, kIsAutoHold, log);
+  game.isFourColour = ReadPreference(preferences, kIsFourColour, log);
   game.isReview = ReadPreference(preferences, kIsReview, log);
+  game.trainer.Load(ReadPreference(preferences, kIsTrainer, log));
   game._denom = ReadPreference(preferences, kDenom, log);
   game._speed = ReadPreference(preferences, kSpeed, log);
   game._bet = ReadPreference(preferences, kBet, log);

@@ -5,8 +5,9 @@
 #include <utility>
 
 #include "controller/game.hpp"
-#include "controller/history_view.hpp"
+#include "controller/table_controls.hpp"
 #include "money/number_format.hpp"
+#include "rules/perfect_returns.hpp"
 #include "settings/preference_keys.hpp"
 #include "ui/captions.hpp"
 #include "ui/card.hpp"
@@ -96,9 +97,11 @@ void Game::InitGameView(int game) {
   table = ui::BuildTable(_engine, gameView.Get(), Units(), content, TableActionsOf(*this));
   table.str_idle = {"GOOD LUCK", "TAP 'DEAL' TO START", content.title, "BET 5 CREDITS"};
   table.colors = ui::kPayRowColours;
+  if (Object* bg = table.bg.Get()) trainer.BuildHintButton(bg->Find("Safe Box"));
   // The faces are decoded ahead, not on their first reveal; asked after the table's own art,
   // which the table shows at once, when the lobby has not already asked for them.
   _engine.Sprites().Prefetch("Images/Cards/");
+  ShowDeckColours(*this);
 }
 
 void Game::ChangeHand(int hand) {
@@ -111,6 +114,7 @@ void Game::ChangeHand(int hand) {
   ui::SetFurtherHands(
       table, ui::BuildFurtherHands(_engine, table.cardsPanel.Get(), hand, ResultNames(reward_type),
                                    [this] { OnCardOpenEnded(); }));
+  ShowDeckColours(*this);
 }
 
 // ---- The lobby ----
@@ -122,6 +126,7 @@ void Game::InitMainView() {
   for (int g = 0; g < GAMES; ++g) {
     content.tileSprites.push_back("Images/g_" +
                                   std::string(rules::GameName(static_cast<rules::GAME>(g))));
+    content.tileReturns.push_back(rules::PerfectReturnText(static_cast<rules::GAME>(g)));
   }
   content.cash = _cash;
   content.onOptions = [this] { OnOptions(mainView.Get()); };
@@ -140,6 +145,7 @@ void Game::InitMainView() {
   // The card faces are decoded next, after the lobby's own art, while the lobby shows: a table
   // then opens with them ready.
   _engine.Sprites().Prefetch("Images/Cards/");
+  if (isFourColour) _engine.Sprites().Prefetch(Card::kFourColourFaces);
 }
 
 // ---- Options and pickers ----
@@ -155,6 +161,7 @@ void Game::ShowOptions(Object* view) {
   content.sound = isSound;
   content.ambient = isAmbient;
   content.autoHold = isAutoHold;
+  content.trainer = trainer.IsOn();
   content.version = PROJECT_VERSION;
   content.click = [this] { PlaySound(sounds.buttonSound, 1, 0); };
   content.onSound = [this](bool on) {
@@ -183,8 +190,16 @@ void Game::ShowOptions(Object* view) {
   content.onAchievement = [this] { servicesMenu.OnAchievement(); };
   content.onLeaderboard = [this] { servicesMenu.OnLeaderBoard(); };
   content.onRateNow = [this] { servicesMenu.OnRateNow(); };
-  Object* dimmer = ui::BuildOptions(_engine, view, ui::PopupFrameOf(Units()), std::move(content));
-  AddHistoryButton(*this, dimmer->Find("Popup"), view);
+  content.onTrainer = [this](bool on) {
+    PlaySound(sounds.buttonSound, 1, 0);
+    trainer.Switch(on);
+  };
+  content.onTrainerStats = [this, target = ObjectHandle(view)] {
+    PlaySound(sounds.buttonSound, 1, 0);
+    trainer.ShowStats(target.Get());
+  };
+  AddPlayControls(*this, content, view);
+  ui::BuildOptions(_engine, view, ui::PopupFrameOf(Units()), std::move(content));
 }
 
 namespace {
@@ -231,7 +246,7 @@ void SelectHand(Game& game, std::size_t k) {
 void Game::ShowDenom() {
   Object* view = gameView.Get();
   if (view == nullptr) return;
-  const std::vector<ui::DenomChoice> choices = ui::DenomChoices(DENOMS, _cash, _hand, _bet);
+  const std::vector<ui::DenomChoice> choices = ui::DenomChoices(DENOMS, _cash, _hand, _bet, _denom);
   ui::BuildDenomPicker(
       _engine, view, ui::PopupFrameOf(Units()), choices,
       [this] { PlaySound(sounds.buttonSound, 1, 0); },
@@ -244,7 +259,7 @@ void Game::ShowHand() {
   ui::BuildHandPicker(
       _engine, view, ui::PopupFrameOf(Units()), HANDS,
       [this] { PlaySound(sounds.buttonSound, 1, 0); },
-      [this](std::size_t k) { SelectHand(*this, k); });
+      [this](std::size_t k) { SelectHand(*this, k); }, _hand);
 }
 
 // ---- Dialogs ----

@@ -8,7 +8,7 @@
 namespace cw {
 
 std::optional<Key> KeyFromName(std::string_view name) {
-  static constexpr std::array<std::pair<std::string_view, Key>, 11> kNames{{
+  static constexpr std::array<std::pair<std::string_view, Key>, 12> kNames{{
       {"space", Key::Space},
       {"enter", Key::Enter},
       {"1", Key::Digit1},
@@ -18,6 +18,7 @@ std::optional<Key> KeyFromName(std::string_view name) {
       {"5", Key::Digit5},
       {"b", Key::B},
       {"d", Key::D},
+      {"h", Key::H},
       {"m", Key::M},
       {"s", Key::S},
   }};

@@ -7,9 +7,9 @@
 namespace cw {
 
 // The keys the game has shortcuts for on a desktop.
-enum class Key { Space, Enter, Digit1, Digit2, Digit3, Digit4, Digit5, B, D, M, S };
+enum class Key { Space, Enter, Digit1, Digit2, Digit3, Digit4, Digit5, B, D, H, M, S };
 
-// "space", "enter", "1".."5", "b", "d", "m", "s" (any case); empty for anything else.
+// "space", "enter", "1".."5", "b", "d", "h", "m", "s" (any case); empty for anything else.
 [[nodiscard]] std::optional<Key> KeyFromName(std::string_view name);
 
 // Key presses from the window or the script driver, delivered to the engine's listener during

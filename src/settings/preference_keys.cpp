@@ -62,12 +62,13 @@ T Checked(T value, const Key& key, ILog* log) {
 
 std::span<const PreferenceInfo> PreferenceTable() {
   using T = PreferenceType;
-  static const std::array<PreferenceInfo, 19> kTable = [] {
-    std::array<PreferenceInfo, 19> table = {
+  static const std::array<PreferenceInfo, 20> kTable = [] {
+    std::array<PreferenceInfo, 20> table = {
         Row(kIsSound, T::kBoolText),
         Row(kIsAmbient, T::kBoolText),
         Row(kIsAutoHold, T::kBoolText),
         Row(kIsTrainer, T::kBoolText),
+        Row(kIsFourColour, T::kBoolText),
         Row(kIsReview, T::kBoolText),
         Row(kBonusTime, T::kDateTimeText),
         Row(kCash, T::kInt64),

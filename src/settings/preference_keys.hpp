@@ -100,6 +100,8 @@ inline constexpr BoolPreference kIsSound{"isSound", true};
 inline constexpr BoolPreference kIsAmbient{"isAmbient", true};
 inline constexpr BoolPreference kIsAutoHold{"isAutoHold", true};
 inline constexpr BoolPreference kIsTrainer{"isTrainer", false};
+// Clubs green and diamonds blue on the card faces, for telling suits apart on the small grids.
+inline constexpr BoolPreference kIsFourColour{"isFourColour", false};
 // Ends with the version, so a new version asks for a rating again.
 inline constexpr BoolPreference kIsReview{detail::kIsReviewName.View(), false};
 inline constexpr DateTimePreference kBonusTime{"BonusTime", DateTimeDefault::kNow};

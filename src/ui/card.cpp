@@ -13,9 +13,11 @@ Card* Card::Init(std::function<void()> onOpenEnded) {
   return this;
 }
 
-std::string Card::FaceSprite(int face, bool atMidpoint) {
+std::string Card::FaceSprite(int face, bool atMidpoint, bool fourColour) {
   char name[40];
-  if (face >= 100) {
+  if (fourColour && face >= 300) {
+    std::snprintf(name, sizeof name, "%s%02d_%02d", kFourColourFaces, face / 100, face % 100);
+  } else if (face >= 100) {
     std::snprintf(name, sizeof name, "Images/Cards/%02d_%02d", face / 100, face % 100);
   } else if (atMidpoint) {
     std::snprintf(name, sizeof name, "Images/Cards/%d", face);
@@ -33,13 +35,13 @@ void Card::Open(int speed) {
     isOpening = false;
     isFlipped = false;
     SetAngle(0);
-    ShowSprite(FaceSprite(_face, false));
+    ShowSprite(FaceSprite(_face, false, isFourColour));
     NotifyOpenEnded();
     return;
   }
   isOpening = true;
   // Resuming a flip already past its midpoint: the face side is the one turned towards us.
-  if (isFlipped) ShowSprite(FaceSprite(_face, true));
+  if (isFlipped) ShowSprite(FaceSprite(_face, true, isFourColour));
 }
 
 void Card::Close() {
@@ -64,7 +66,7 @@ void Card::Update(float dt) {
   if (!isFlipped) {
     if (y + step > 90) {
       // Edge-on: from here the face turns into view from the other side.
-      ShowSprite(FaceSprite(_face, true));
+      ShowSprite(FaceSprite(_face, true, isFourColour));
       SetAngle(270);
       isFlipped = true;
     } else {
@@ -80,6 +82,15 @@ void Card::Update(float dt) {
   } else {
     SetAngle(y + step);
   }
+}
+
+void Card::SetFourColour(bool on) {
+  if (on == isFourColour) return;
+  isFourColour = on;
+  // Shown now: open and not still showing its back in the first half of a flip. Only suited
+  // faces differ, and they have one sprite whether opened at once or through a flip.
+  if (isOpen && (!isOpening || isFlipped) && _face >= 100)
+    ShowSprite(FaceSprite(_face, false, isFourColour));
 }
 
 void Card::NotifyOpenEnded() {

@@ -17,6 +17,8 @@ class Card : public Component {
  public:
   static constexpr float kDegreesPerSecond = 600;
   static constexpr const char* kBack = "Images/Cards/back";
+  // The faces of the four-colour deck that differ from the usual ones: clubs and diamonds.
+  static constexpr const char* kFourColourFaces = "Images/Cards4/";
 
   // Takes the image on this object and what to call when an opening ends (the controller's
   // signal). Called once, right after the component is added.
@@ -38,10 +40,14 @@ class Card : public Component {
   int Face() const { return _face; }
   bool IsOpening() const { return isOpening; }
   bool IsFlipped() const { return isFlipped; }
+  // Which deck the faces come from; a face already showing is redrawn at once.
+  void SetFourColour(bool on);
+  bool FourColour() const { return isFourColour; }
 
   // The sprite of a card code: "Images/Cards/SS_RR" for a suited card; the joker (0) is "00"
-  // when it opens at once and "0" when its face is set half-way through a flip.
-  static std::string FaceSprite(int face, bool atMidpoint);
+  // when it opens at once and "0" when its face is set half-way through a flip. The four-colour
+  // deck takes its clubs and diamonds from "Images/Cards4/SS_RR".
+  static std::string FaceSprite(int face, bool atMidpoint, bool fourColour = false);
 
   void Update(float dt) override;
 
@@ -58,6 +64,7 @@ class Card : public Component {
   bool isHeld = false;
   bool isOpening = false;
   bool isFlipped = false;
+  bool isFourColour = false;
   Handle<Image> _image;
   std::function<void()> _onOpenEnded;
 };

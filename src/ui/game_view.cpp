@@ -193,7 +193,10 @@ void BuildBottomRow(const TableBuild& t) {
       Attach(CreateButton(t.engine, "DoubleButton", "Images/bt_red", {180, 70}, t.actions.onDouble),
              t.safe, S.x / 2 - 290, y);
   t.w.doubleObject = dbl;
-  t.AddButton(dbl, Attach(t.ButtonLabel("DoubleText", "DOUBLE?", 30, {180, 100}), dbl, 0, 0));
+  Object* caption = Attach(t.ButtonLabel("DoubleText", "DOUBLE?", 30, {168, 100}), dbl, 0, 0);
+  // The caption names the stake ("DOUBLE 1,580?"): one line, smaller for a long figure.
+  FitOnOneLine(*caption, 30);
+  t.AddButton(dbl, caption);
   dbl->SetActive(false);
 }
 

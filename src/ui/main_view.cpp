@@ -19,6 +19,9 @@ namespace {
 
 constexpr Color kListShade{1, 1, 1, 0.2f};
 constexpr Color kFlagOutline{0, 0, 1, 1};
+constexpr Color kReturnPlate{0, 0, 0, 0.55f};
+// A variant's tile as the art draws it.
+constexpr Vec2 kTileSize{260, 170};
 constexpr std::string_view kStar = "\xE2\x98\x85";
 
 // A flag on `tile`: a strip with an outlined caption between two stars.
@@ -32,6 +35,13 @@ Object* AddFlag(Engine& engine, Object* tile, std::string_view name, std::string
              image, 0, 0);
   label->AddComponent<Outline>(kFlagOutline);
   return image;
+}
+
+// The table's return in the tile's bottom right corner, right of the suits and above a flag, small.
+void AddReturn(Engine& engine, Object* tile, const std::string& text) {
+  Object* plate = Attach(CreateImage(engine, "ReturnPlate", "", {64, 24}, kReturnPlate), tile,
+                         kTileSize.x / 2 - 42, 27 - kTileSize.y / 2);
+  Attach(CreateLabel(engine, "Return", kNarrowFont, text, 18, kWhite, Vec2{60, 24}), plate, 0, 0);
 }
 
 // The list of tiles in its clipping window, with the two flags on the first tile.
@@ -53,6 +63,9 @@ void BuildGameList(Engine& engine, Object* safe, const LobbyLayout& layout,
                           if (onGame) onGame(g);
                         }),
            list, layout.TileAt(g));
+    if (static_cast<std::size_t>(g) < content.tileReturns.size())
+      AddReturn(engine, list->Child(list->ChildCount() - 1),
+                content.tileReturns[static_cast<std::size_t>(g)]);
   }
   Object* first = list->ChildCount() > 0 ? list->Child(0) : list;
   widgets.lastPlayedFlag =

@@ -40,6 +40,8 @@ LobbyLayout LayoutLobby(const ScreenUnits& units, int games);
 // What the lobby shows and what its buttons do.
 struct LobbyContent {
   std::vector<std::string> tileSprites;  // one per variant, in order
+  // Each variant's return under perfect play, "99.5%", on its tile; none when empty.
+  std::vector<std::string> tileReturns;
   std::int64_t cash = 0;
   std::function<void()> onOptions;
   std::function<void(int)> onGame;  // a variant's tile

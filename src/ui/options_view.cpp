@@ -1,19 +1,40 @@
 #include "ui/options_view.hpp"
 
+#include <memory>
 #include <string>
 #include <utility>
 
+#include "money/number_format.hpp"
 #include "ui/factory.hpp"
 #include "ui/palette.hpp"
 #include "widgets/effects.hpp"
+#include "widgets/label.hpp"
 #include "widgets/selectable.hpp"
 
 namespace cw::ui {
 
 namespace {
 
+// The panel's rows from its top edge down, and the two columns' centres. Without BET MAX and
+// the trainer's statistics (the lobby's options) their row is left out and the panel is that
+// much shorter.
+constexpr float kTop = kOptionsPanel.y / 2;
+constexpr float kHeaderY = kTop - 60;
+constexpr float kSwitchY[3] = {kTop - 135, kTop - 210, kTop - 285};
+constexpr float kButtonY[2] = {kTop - 365, kTop - 440};
+constexpr float kOptionalRow = kButtonY[1] - kButtonY[0];  // negative: a row down
+constexpr float kReviewY = kTop - 565;
+constexpr float kRateY = kTop - 725;
+constexpr float kVersionY = kTop - 810;
+constexpr float kColumnX[2] = {-130, 130};
+// A switch cell is its caption (left-aligned) with the box at its right end.
+constexpr float kCaptionWidth = 180;
+constexpr float kBoxOffset = kCaptionWidth / 2 + 30;  // from the caption's centre
+constexpr float kCaptionX[2] = {kColumnX[0] - 25, kColumnX[1] - 25};
+
 // One switch row: its caption, the box and the check mark. The listener goes on first, then the
-// stored value is set without running it.
+// stored value is set without running it. `x` and `width` place the caption; the box sits just
+// right of it.
 struct SwitchRow {
   std::string_view name;
   std::string_view text;
@@ -22,15 +43,21 @@ struct SwitchRow {
   float lineSpace;
   std::string_view boxName;
   std::string_view checkName;
+  float x = 0;
+  float width = 360;
 };
+
+Object* AddCaption(Engine& engine, Object* popup, const SwitchRow& row) {
+  return Attach(CreateLabel(engine, row.name, kCommonFont, row.text, 35, kWhite,
+                            Vec2{row.width, row.height}, TextAnchor::MiddleLeft, row.lineSpace),
+                popup, row.x, row.y);
+}
 
 void AddSwitch(Engine& engine, Object* popup, const SwitchRow& row, bool value,
                std::function<void(bool)> listener) {
-  Object* label = Attach(CreateLabel(engine, row.name, kCommonFont, row.text, 35, kWhite,
-                                     Vec2{360, row.height}, TextAnchor::MiddleLeft, row.lineSpace),
-                         popup, 0, row.y);
-  Object* box =
-      Attach(CreateImage(engine, row.boxName, "Images/bt_gray", {50, 50}, kWhite), label, 170, 0);
+  Object* label = AddCaption(engine, popup, row);
+  Object* box = Attach(CreateImage(engine, row.boxName, "Images/bt_gray", {50, 50}, kWhite), label,
+                       row.width / 2 + 30, 0);
   Object* check =
       Attach(CreateImage(engine, row.checkName, "Images/bt_check", {50, 50}, kWhite), box, 0, 0);
   auto* toggle = box->AddComponent<Toggle>();
@@ -39,15 +66,39 @@ void AddSwitch(Engine& engine, Object* popup, const SwitchRow& row, bool value,
   toggle->SetIsOnWithoutNotify(value);
 }
 
-// A wide button with a white outlined caption.
-void AddServiceButton(Engine& engine, Object* popup, std::string_view name, std::string_view sprite,
-                      std::string_view labelName, std::string_view text, float y,
-                      std::function<void()> action) {
+SwitchRow Cell(std::string_view name, std::string_view text, float y, int column,
+               std::string_view boxName, std::string_view checkName, float lineSpace = 1) {
+  return {name, text, 70, y, lineSpace, boxName, checkName, kCaptionX[column], kCaptionWidth};
+}
+
+// SPEED in a switch's place: the box shows the speed, and a tap steps it.
+void AddSpeed(Engine& engine, Object* popup, float y, int speed, std::function<int()> onSpeed) {
+  Object* label = AddCaption(engine, popup, Cell("Speed", "SPEED", y, 1, "", ""));
+  auto digits = std::make_shared<Handle<Label>>();
+  Object* box = Attach(CreateButton(engine, "SpeedButton", "Images/bt_gray", {50, 50},
+                                    [onSpeed = std::move(onSpeed), digits] {
+                                      if (!onSpeed) return;
+                                      const int now = onSpeed();
+                                      if (Label* text = digits->Get())
+                                        text->SetText(FormatPlain(now));
+                                    }),
+                       label, kBoxOffset, 0);
+  Object* text = Attach(
+      CreateLabel(engine, "SpeedText", kCommonFont, FormatPlain(speed), 35, kBlack, Vec2{50, 50}),
+      box, 0, 0);
+  *digits = LabelOf(text);
+}
+
+// A button with a white outlined caption, `width` wide.
+Object* AddServiceButton(Engine& engine, Object* popup, std::string_view name,
+                         std::string_view sprite, std::string_view labelName, std::string_view text,
+                         Vec2 at, float width, std::function<void()> action) {
   Object* button =
-      Attach(CreateButton(engine, name, sprite, {316, 60}, std::move(action)), popup, 0, y);
-  Attach(CreateLabel(engine, labelName, kCommonFont, text, 35, kWhite, Vec2{400, 100}), button, 0,
-         0)
+      Attach(CreateButton(engine, name, sprite, {width, 60}, std::move(action)), popup, at);
+  Attach(CreateLabel(engine, labelName, kCommonFont, text, 35, kWhite, Vec2{width - 16, 60}),
+         button, 0, 0)
       ->AddComponent<Outline>(kBlack);
+  return button;
 }
 
 }  // namespace
@@ -57,42 +108,81 @@ Object* BuildOptions(Engine& engine, Object* view, const PopupFrame& frame,
   // The dimmer goes last on the view, so it draws over everything and takes every touch.
   Object* dimmer = Attach(CreateImage(engine, "Options", "", frame.winSize, kDimmer), view, 0, 0);
   const ObjectHandle handle = dimmer;
-  Object* popup = Attach(CreateImage(engine, "Popup", "Images/popup", {540, 760}, kWhite), dimmer,
-                         frame.centre);
+  // Without the optional row the panel is one row shorter: the rows above it keep their
+  // distance from the top edge, the rows below it from the bottom edge.
+  const bool optionalRow = content.onBetMax || content.onTrainerStats;
+  const float shorter = optionalRow ? 0 : -kOptionalRow;
+  const auto above = [shorter](float y) { return y - shorter / 2; };
+  const auto below = [shorter](float y) { return y + shorter / 2; };
+  Object* popup = Attach(CreateImage(engine, "Popup", "Images/popup",
+                                     {kOptionsPanel.x, kOptionsPanel.y - shorter}, kWhite),
+                         dimmer, frame.centre);
   Attach(CreateButton(engine, "Close", "Images/bt_close", {0, 0},
                       [click = std::move(content.click), handle] {
                         if (click) click();
                         if (Object* object = handle.Get()) object->Destroy();
                       }),
-         popup, 260, 370);
-  Attach(CreateLabel(engine, "Title", kCommonFont, "OPTIONS", 40, kTextYellow, Vec2{500, 200}),
-         popup, 0, 320);
+         popup, 260, above(kTop - 10));
+  Attach(CreateLabel(engine, "Title", kCommonFont, "OPTIONS", 40, kTextYellow, Vec2{250, 60}),
+         popup, 0, above(kHeaderY));
+  if (content.onHistory) {
+    Object* history = Attach(
+        CreateButton(engine, "History", "Images/bt_sky", {130, 44}, std::move(content.onHistory)),
+        popup, -190, above(kHeaderY));
+    Attach(CreateLabel(engine, "History", kCommonFont, "HISTORY", 28, kWhite, Vec2{120, 44}),
+           history, 0, 0)
+        ->AddComponent<Outline>(kBlack);
+  }
 
-  AddSwitch(engine, popup, {"Sound", "SOUND", 80, 250, 1, "SoundButton", "SoundToggle"},
+  AddSwitch(engine, popup,
+            Cell("Sound", "SOUND", above(kSwitchY[0]), 0, "SoundButton", "SoundToggle"),
             content.sound, std::move(content.onSound));
-  AddSwitch(engine, popup, {"Ambient", "AMBIENT", 80, 190, 1, "AmbientButton", "AmbientToggle"},
+  AddSwitch(engine, popup,
+            Cell("Ambient", "AMBIENT", above(kSwitchY[0]), 1, "AmbientButton", "AmbientToggle"),
             content.ambient, std::move(content.onAmbient));
   AddSwitch(engine, popup,
-            {"AutoHold", "AUTO-HOLD\n<size=20>for WINNING CARDS</size>", 120, 130, 0.5f,
-             "AutoHoldButton", "AutoHoldToggle"},
+            Cell("AutoHold", "AUTO-HOLD\n<size=20>for WINNING CARDS</size>", above(kSwitchY[1]), 0,
+                 "AutoHoldButton", "AutoHoldToggle", 0.5f),
             content.autoHold, std::move(content.onAutoHold));
+  AddSwitch(engine, popup,
+            Cell("Trainer", "TRAINER", above(kSwitchY[1]), 1, "TrainerButton", "TrainerToggle"),
+            content.trainer, std::move(content.onTrainer));
+  AddSwitch(engine, popup,
+            Cell("FourColour", "FOUR-COLOUR\n<size=24>DECK</size>", above(kSwitchY[2]), 0,
+                 "FourColourButton", "FourColourToggle", 0.6f),
+            content.fourColour, std::move(content.onFourColour));
+  AddSpeed(engine, popup, above(kSwitchY[2]), content.speed, std::move(content.onSpeed));
 
-  AddServiceButton(engine, popup, "Achievement", "Images/bt_sky", "Achievement", "ACHIEVEMENTS", 35,
-                   std::move(content.onAchievement));
-  AddServiceButton(engine, popup, "Leaderboard", "Images/bt_sky", "Leaderboard", "LEADERBOARD", -50,
-                   std::move(content.onLeaderboard));
+  const float wide = 250;
+  AddServiceButton(engine, popup, "Achievement", "Images/bt_sky", "Achievement", "ACHIEVEMENTS",
+                   {kColumnX[0], above(kButtonY[0])}, wide, std::move(content.onAchievement));
+  AddServiceButton(engine, popup, "Leaderboard", "Images/bt_sky", "Leaderboard", "LEADERBOARD",
+                   {kColumnX[1], above(kButtonY[0])}, wide, std::move(content.onLeaderboard));
+  if (content.onBetMax) {
+    const bool enabled = content.betMaxEnabled;
+    Object* betMax = AddServiceButton(
+        engine, popup, "BetMax", enabled ? "Images/bt_orange" : "Images/bt_gray", "BetMax",
+        "BET MAX", {kColumnX[0], above(kButtonY[1])}, wide, std::move(content.onBetMax));
+    if (auto* button = betMax->GetComponent<Button>()) button->SetInteractable(enabled);
+  }
+  if (content.onTrainerStats) {
+    AddServiceButton(engine, popup, "TrainerStats", "Images/bt_sky", "TrainerStats",
+                     "TRAINER STATS", {kColumnX[1], above(kButtonY[1])}, wide,
+                     std::move(content.onTrainerStats));
+  }
+
   Object* review = Attach(
       CreateLabel(engine, "Review", kCommonFont, "Are you enjoying\n'CARDWRIGHT'?\nPlease rate!",
                   30, kWhite, Vec2{520, 200}),
-      popup, 0, -155);
+      popup, 0, below(kReviewY));
   for (const float x : {100.0f, 50.0f, 0.0f, -50.0f, -100.0f}) {
     Attach(CreateImage(engine, "Star", "Images/star", {0, 0}, kWhite), review, x, -80);
   }
   AddServiceButton(engine, popup, "ReviewButton", "Images/bt_green", "ReviewLabel", "RATE NOW",
-                   -300, std::move(content.onRateNow));
+                   {0, below(kRateY)}, 316, std::move(content.onRateNow));
   Attach(CreateLabel(engine, "Version", kCommonFont, "v" + std::string(content.version), 25, kWhite,
                      Vec2{100, 40}, TextAnchor::MiddleRight),
-         popup, 195, -345);
+         popup, 195, below(kVersionY));
   return dimmer;
 }
 

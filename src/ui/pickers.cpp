@@ -42,6 +42,15 @@ Object* Choice(Engine& engine, Object* popup, const std::string& name, std::stri
   return button;
 }
 
+constexpr std::string_view kHighlight = "Images/bt_blue";
+
+// The current value's marker: a check over the button's top right corner, drawn over the label.
+void MarkCurrent(Engine& engine, Object* button) {
+  const Vec2 size = button->Size();
+  Attach(CreateImage(engine, "Current", "Images/bt_check", {30, 30}, kWhite), button,
+         size.x / 2 - 10, size.y / 2 - 10);
+}
+
 // The action of a choice: the click, the choice, then the picker goes.
 std::function<void()> Chosen(const std::function<void()>& click,
                              const std::function<void(std::size_t)>& select, std::size_t k,
@@ -56,13 +65,13 @@ std::function<void()> Chosen(const std::function<void()>& click,
 }  // namespace
 
 std::vector<DenomChoice> DenomChoices(std::span<const std::int64_t> denoms, std::int64_t cash,
-                                      int hand, int bet) {
+                                      int hand, int bet, std::int64_t current) {
   std::vector<DenomChoice> choices;
   choices.reserve(denoms.size());
   for (std::size_t k = 0; k < denoms.size(); ++k) {
     const std::int64_t perHand = denoms[k] * hand;
-    choices.push_back(
-        {denoms[k], k == 0 || cash >= perHand, perHand <= cash && cash < perHand * bet});
+    choices.push_back({denoms[k], k == 0 || cash >= perHand,
+                       perHand <= cash && cash < perHand * bet, denoms[k] == current});
   }
   return choices;
 }
@@ -76,16 +85,19 @@ Object* BuildDenomPicker(Engine& engine, Object* view, const PopupFrame& frame,
     const DenomChoice& choice = choices[k];
     const int row = static_cast<int>(k) / 3;
     const int column = static_cast<int>(k) % 3;
-    Object* button =
-        Choice(engine, popup, "Denom" + std::to_string(k),
-               choice.available ? "Images/bt_orange" : "Images/bt_gray", {150, 60}, {140, 60},
-               FormatDenom(choice.coins), choice.lowersBet ? kTextYellow : kWhite,
-               {static_cast<float>(column * 160 - 160), static_cast<float>((2 - row) * 80 + 10)},
-               Chosen(click, select, k, dimmer));
+    Object* button = Choice(
+        engine, popup, "Denom" + std::to_string(k),
+        !choice.available ? "Images/bt_gray"
+        : choice.current  ? kHighlight
+                          : "Images/bt_orange",
+        {150, 60}, {140, 60}, FormatDenom(choice.coins), choice.lowersBet ? kTextYellow : kWhite,
+        {static_cast<float>(column * 160 - 160), static_cast<float>((2 - row) * 80 + 10)},
+        Chosen(click, select, k, dimmer));
     if (auto* selectable = button->GetComponent<Button>()) {
       selectable->SetTransition(Transition::None);
       selectable->SetInteractable(choice.available);
     }
+    if (choice.current) MarkCurrent(engine, button);
   }
   Choice(engine, popup, "MoreCoin", "Images/bt_green", {320, 60}, {400, 100}, "GET MORE COINS",
          kWhite, {0, -240}, [moreCoins = std::move(moreCoins), dimmer] {
@@ -97,13 +109,16 @@ Object* BuildDenomPicker(Engine& engine, Object* view, const PopupFrame& frame,
 
 Object* BuildHandPicker(Engine& engine, Object* view, const PopupFrame& frame,
                         std::span<const int> hands, std::function<void()> click,
-                        std::function<void(std::size_t)> select) {
+                        std::function<void(std::size_t)> select, int current) {
   ObjectHandle dimmer;
   Object* popup = BuildPicker(engine, view, frame, "HANDS TO PLAY", click, dimmer);
   for (std::size_t k = 0; k < hands.size(); ++k) {
-    Choice(engine, popup, "Hand" + std::to_string(k), "Images/bt_orange", {400, 60}, {400, 60},
-           FormatPlain(hands[k]), kWhite, {0, (2.5f - static_cast<float>(k)) * 80 - 40},
-           Chosen(click, select, k, dimmer));
+    const bool isCurrent = hands[k] == current;
+    Object* button = Choice(
+        engine, popup, "Hand" + std::to_string(k), isCurrent ? kHighlight : "Images/bt_orange",
+        {400, 60}, {400, 60}, FormatPlain(hands[k]), kWhite,
+        {0, (2.5f - static_cast<float>(k)) * 80 - 40}, Chosen(click, select, k, dimmer));
+    if (isCurrent) MarkCurrent(engine, button);
   }
   return dimmer.Get();
 }

@@ -120,6 +120,50 @@ INSTANTIATE_TEST_SUITE_P(Variants, TrainerHint,
                          ::testing::Values("jacks_or_better", "deuces_wild", "joker_poker",
                                            "double_joker_poker"));
 
+// With the trainer on, the H key's hint and the MISTAKE a changed hold gets at DRAW are in the
+// dump, with the figures `hint` gives for the same dealt cards.
+TEST(TrainerHintCommand, TheDumpShowsTheHintAndTheMistake) {
+  const fs::path dir = Fresh("trainer_hint_dump");
+  const std::string data = "'" + dir.string() + "'";
+  ASSERT_EQ(RunCardwright("prefs --data-dir " + data +
+                              " --set 'BonusTime=12/31/2099 10:00:00' --set isTrainer=True",
+                          "", "prefs")
+                .exitCode,
+            0);
+  const std::string text = "dump GameView/BG/Safe Box/MessageBoard/MessageText\n";
+  const CommandResult played =
+      RunCardwright("--headless --variant jacks_or_better --data-dir " + data + " --cache-dir '" +
+                        (dir / "cache").string() + "' --script -",
+                    "wait 1\nseed 5\nkey space\nwait 4\nhint\nkey h\n" + text +
+                        "key 1\nkey space\n" + text + "key space\nwait 6\n" + text + "quit\n",
+                    "play");
+  ASSERT_EQ(played.exitCode, 0) << played.err;
+  const std::string& out = played.out;
+  const std::string best = ValueAfter(out, "best", 0);
+  ASSERT_EQ(best.size(), 5u) << out;
+  std::string changed = best;
+  changed[0] = changed[0] == '-' ? '0' : '-';
+  std::string bestWorth;
+  std::string changedCost;
+  bool changedIsMistake = false;
+  for (std::size_t at = out.find("{\"hold\": "); at != std::string::npos;
+       at = out.find("{\"hold\": ", at + 1)) {
+    const std::string hold = ValueAfter(out, "hold", at);
+    if (hold == best) bestWorth = ValueAfter(out, "expected", at);
+    if (hold == changed) {
+      changedCost = ValueAfter(out, "cost", at);
+      changedIsMistake = ValueAfter(out, "mistake", at) == "true";
+    }
+  }
+  ASSERT_TRUE(changedIsMistake) << "letting the first card go is no mistake on this deal: " << out;
+  const std::size_t hint = out.find("\"text\":\"BEST HOLD: " + bestWorth + " CREDITS\"");
+  EXPECT_NE(hint, std::string::npos) << out;
+  const std::size_t mistake = out.find("\"text\":\"MISTAKE  BEST: ");
+  ASSERT_NE(mistake, std::string::npos) << out;
+  EXPECT_GT(mistake, hint);
+  EXPECT_NE(out.find("  COST " + changedCost + " CREDITS\"", mistake), std::string::npos) << out;
+}
+
 TEST(TrainerHintCommand, NeedsADealtHand) {
   const fs::path dir = Fresh("trainer_hint_lobby");
   const CommandResult result =

@@ -127,6 +127,28 @@ TEST_F(DoubleUpTest, TheSecondPickRisksTwiceTheStake) {
   EXPECT_EQ(FileCash(), 29950);
 }
 
+// The button names what the next pick stakes, in the win meter's credits: the round's win, then
+// twice that after each won pick, and a fresh round's own win.
+TEST_F(DoubleUpTest, TheDoubleButtonNamesTheStake) {
+  WinTwentyCredits();
+  EXPECT_EQ(Text("DoubleButton/DoubleText"), "DOUBLE 20?");
+  StartPick({C(1, 6), C(2, 10), C(3, 3), C(4, 4), C(2, 8)});
+  Pick(1);
+  EXPECT_EQ(Text("DoubleButton/DoubleText"), "DOUBLE 40?");
+  StartPick({C(1, 2), C(2, 10), C(3, 3), C(4, 4), C(2, 8)});
+  Pick(1);
+  EXPECT_EQ(Text("DoubleButton/DoubleText"), "DOUBLE 80?");
+  EXPECT_EQ(game->_cash, 30050 + 100 + 200);
+  // The next winning round: three of a kind, 3 a credit on 5 hands at bet 2.
+  stacked->Want({C(1, 7), C(2, 7), C(3, 7), C(4, 2), C(1, 13)});
+  DealAndWait();
+  for (int j = 1; j <= 5; ++j) Tap("Cards0 Panel/Card" + std::to_string(j));
+  DrawAndWait();
+  ASSERT_EQ(game->_win, 30);
+  EXPECT_TRUE(Shown("DoubleButton"));
+  EXPECT_EQ(Text("DoubleButton/DoubleText"), "DOUBLE 30?");
+}
+
 struct PickCase {
   const char* name;
   int dealer;

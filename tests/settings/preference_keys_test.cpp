@@ -26,6 +26,7 @@ TEST(PreferenceKeys, TableNamesEveryKeyWithTypeAndDefault) {
       {"isAmbient", T::kBoolText, "True"},
       {"isAutoHold", T::kBoolText, "True"},
       {"isTrainer", T::kBoolText, "False"},
+      {"isFourColour", T::kBoolText, "False"},
       {"isReview1.5.3", T::kBoolText, "False"},
       {"BonusTime", T::kDateTimeText, "now"},
       {"Cash", T::kInt64, "30000"},
@@ -164,8 +165,10 @@ TEST(PreferenceKeys, TheLogNamesTheValuesAKeyTakes) {
   ASSERT_TRUE(prefs.SetInt("Speed", 9));
   ASSERT_TRUE(prefs.SetString("isSound", "maybe"));
   ASSERT_TRUE(prefs.SetString("isTrainer", "1"));
+  ASSERT_TRUE(prefs.SetString("isFourColour", "on"));
   EXPECT_EQ(ReadPreference(prefs, kHand, &log), 7);
   EXPECT_FALSE(ReadPreference(prefs, kIsTrainer, &log));
+  EXPECT_FALSE(ReadPreference(prefs, kIsFourColour, &log));
   EXPECT_EQ(ReadPreference(prefs, kSpeed, &log), 4);
   EXPECT_TRUE(ReadPreference(prefs, kIsSound, &log));
   EXPECT_EQ(log.Count("not one of 3, 5, 7, 10, 25, 50; using the default 7"), 1u);
@@ -173,6 +176,8 @@ TEST(PreferenceKeys, TheLogNamesTheValuesAKeyTakes) {
   EXPECT_EQ(log.Count("\"isSound\" holds \"maybe\", not True or False; using the default True"),
             1u);
   EXPECT_EQ(log.Count("\"isTrainer\" holds \"1\", not True or False; using the default False"), 1u);
+  EXPECT_EQ(log.Count("\"isFourColour\" holds \"on\", not True or False; using the default False"),
+            1u);
 }
 
 const PreferenceInfo& Info(std::string_view name) {
@@ -214,6 +219,8 @@ TEST(PreferenceKeys, CheckPreferenceTextNamesWhatAKeyTakes) {
       {"isSound", "false", ""},
       {"isTrainer", "on", "\"isTrainer\" takes True or False, not \"on\""},
       {"isTrainer", "True", ""},
+      {"isFourColour", "yes", "\"isFourColour\" takes True or False, not \"yes\""},
+      {"isFourColour", "True", ""},
       {"BonusTime", "tomorrow", "\"BonusTime\" takes a date and time such as " + now},
       {"BonusTime", "", "takes a date and time"},
       {"BonusTime", now, ""},

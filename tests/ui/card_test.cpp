@@ -57,14 +57,28 @@ TEST(CardFace, SpriteNames) {
   struct Case {
     int code;
     bool atMidpoint;
+    bool fourColour;
     const char* sprite;
   };
-  for (const Case c :
-       {Case{314, false, "Images/Cards/03_14"}, Case{113, true, "Images/Cards/01_13"},
-        Case{401, false, "Images/Cards/04_01"}, Case{201, true, "Images/Cards/02_01"},
-        Case{102, false, "Images/Cards/01_02"}, Case{0, false, "Images/Cards/00"},
-        Case{0, true, "Images/Cards/0"}}) {
-    EXPECT_EQ(Card::FaceSprite(c.code, c.atMidpoint), c.sprite) << c.code;
+  for (const Case c : {
+           Case{314, false, false, "Images/Cards/03_14"},
+           Case{113, true, false, "Images/Cards/01_13"},
+           Case{401, false, false, "Images/Cards/04_01"},
+           Case{201, true, false, "Images/Cards/02_01"},
+           Case{102, false, false, "Images/Cards/01_02"},
+           Case{0, false, false, "Images/Cards/00"},
+           Case{0, true, false, "Images/Cards/0"},
+           // The four-colour deck: clubs and diamonds of their own, spades, hearts and the
+           // joker as usual.
+           Case{314, false, true, "Images/Cards4/03_14"},
+           Case{401, true, true, "Images/Cards4/04_01"},
+           Case{402, false, true, "Images/Cards4/04_02"},
+           Case{113, false, true, "Images/Cards/01_13"},
+           Case{214, true, true, "Images/Cards/02_14"},
+           Case{0, true, true, "Images/Cards/0"},
+       }) {
+    EXPECT_EQ(Card::FaceSprite(c.code, c.atMidpoint, c.fourColour), c.sprite)
+        << c.code << (c.fourColour ? " four-colour" : "");
   }
 }
 
@@ -77,8 +91,11 @@ TEST(CardFace, EveryDealtCodeHasItsArt) {
   }
   for (const int code : codes) {
     for (const bool midpoint : {false, true}) {
-      EXPECT_NE(engine.Sprites().Load(Card::FaceSprite(code, midpoint)), nullptr)
-          << code << (midpoint ? " at the midpoint" : " at once");
+      for (const bool fourColour : {false, true}) {
+        EXPECT_NE(engine.Sprites().Load(Card::FaceSprite(code, midpoint, fourColour)), nullptr)
+            << code << (midpoint ? " at the midpoint" : " at once")
+            << (fourColour ? ", four-colour" : "");
+      }
     }
   }
   EXPECT_NE(engine.Sprites().Load(Card::kBack), nullptr);
@@ -245,6 +262,35 @@ TEST_F(CardTest, HoldTogglesBetweenFaceAtOnceAndBack) {
   card->Hold();
   EXPECT_FALSE(card->held());
   EXPECT_FALSE(card->open());
+}
+
+// Switched on or off, a face showing is redrawn at once; a back stays a back until its face
+// turns up from the deck now chosen.
+TEST_F(CardTest, TheFourColourDeckRedrawsOnlyAFaceShowing) {
+  card->SetFourColour(true);
+  EXPECT_EQ(Sprite(), Card::kBack);
+  Open(5);
+  EXPECT_EQ(Sprite(), "Images/Cards4/03_14");
+  card->SetFourColour(false);
+  EXPECT_EQ(Sprite(), "Images/Cards/03_14");
+
+  card->Close();
+  Open(3);
+  f.driver.Step(2);
+  ASSERT_TRUE(card->IsOpening());
+  ASSERT_FALSE(card->IsFlipped());
+  card->SetFourColour(true);
+  EXPECT_EQ(Sprite(), Card::kBack);  // still the first half of the flip
+  f.driver.Step(30);
+  EXPECT_FALSE(card->IsOpening());
+  EXPECT_EQ(Sprite(), "Images/Cards4/03_14");
+  EXPECT_EQ(card->notes.size(), 2u);  // redrawing signals no opening
+
+  // Spades keep their usual face.
+  card->Close();
+  card->SetCard(113);
+  Open(5);
+  EXPECT_EQ(Sprite(), "Images/Cards/01_13");
 }
 
 TEST_F(CardTest, JokerShowsItsFaceOnBothPaths) {

@@ -6,6 +6,7 @@
 #include <string>
 #include <utility>
 
+#include "controller/table_controls.hpp"
 #include "money/number_format.hpp"
 #include "support/table_fixture.hpp"
 #include "ui/card.hpp"
@@ -194,6 +195,27 @@ TEST_F(GameViewFitTest, LargeWinsFitTheWinBox) {
     EXPECT_EQ(text->Text(), FormatGrouped(win));
     EXPECT_TRUE(text->Layout().fits);
     EXPECT_EQ(text->Layout().lines.size(), 1u);
+  }
+}
+
+// The double-up's caption names its stake on one line inside the button, up to the largest stake
+// a pick is offered at, on every device.
+TEST_F(GameViewFitTest, TheDoubleCaptionFitsItsButton) {
+  for (const char* device : {"reference", "phone-tall", "tablet", "phone-notch"}) {
+    platform.Screen() = *FindDeviceProfile(device);
+    Start();
+    Object* caption = Found("DoubleButton/DoubleText");
+    ASSERT_NE(caption, nullptr);
+    for (const std::int64_t stake : {std::int64_t{5}, std::int64_t{395}, std::int64_t{1'580'000},
+                                     std::int64_t{std::numeric_limits<std::int32_t>::max() / 2}}) {
+      SCOPED_TRACE(std::string(device) + " " + std::to_string(stake));
+      Label* label = caption->GetComponent<Label>();
+      label->SetText(DoubleCaption(stake));
+      const TextLayout layout = label->Layout();
+      EXPECT_TRUE(layout.fits) << label->Text();
+      EXPECT_EQ(layout.lines.size(), 1u);
+      EXPECT_LE(layout.width, Found("DoubleButton")->Size().x - 8);
+    }
   }
 }
 

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "backends/headless/recording_audio.hpp"
 #include "support/table_fixture.hpp"
@@ -55,8 +56,10 @@ TEST_F(PopupsTest, DenominationsTheCashCannotCoverAreGreyAndOneCreditPerHandIsYe
     const bool available = k <= 8;  // up to $1000
     EXPECT_EQ(button->Interactable(), available);
     EXPECT_EQ(button->GetTransition(), Transition::None);
-    EXPECT_EQ(Popup(name)->GetComponent<Image>()->SpritePath(),
-              available ? "Images/bt_orange" : "Images/bt_gray");
+    // 5 coins a credit is the denomination in play.
+    EXPECT_EQ(Popup(name)->GetComponent<Image>()->SpritePath(), !available ? "Images/bt_gray"
+                                                                : k == 1   ? "Images/bt_blue"
+                                                                           : "Images/bt_orange");
     const Color colour = LabelColour(name);
     const Color expected = k == 8 ? Game::TEXT_YELLOW : Color{1, 1, 1, 1};
     EXPECT_EQ(colour.r, expected.r);
@@ -68,6 +71,48 @@ TEST_F(PopupsTest, DenominationsTheCashCannotCoverAreGreyAndOneCreditPerHandIsYe
   TapPopup(std::string(kPicker) + "Denom9");
   EXPECT_NE(Popup("Denom9"), nullptr);
   EXPECT_EQ(game->_denom, 5);
+}
+
+// The value in play is drawn in the highlight colour and carries the marker; a choice moves both.
+TEST_F(PopupsTest, ThePickersMarkTheCurrentValue) {
+  const auto marked = [this](const std::string& prefix, int count) {
+    std::vector<int> found;
+    for (int k = 0; k < count; ++k) {
+      const std::string name = prefix + std::to_string(k);
+      const bool mark = Popup(name + "/Current") != nullptr;
+      EXPECT_EQ(Popup(name)->GetComponent<Image>()->SpritePath() == "Images/bt_blue", mark) << name;
+      if (mark) found.push_back(k);
+    }
+    return found;
+  };
+  Settings(7, 1, 25);
+  Start();
+  Tap("DenomButton");
+  EXPECT_EQ(marked("Denom", 15), std::vector<int>{2});  // 25 cents
+  TapPopup(std::string(kPicker) + "Denom3");            // $1
+  driver->Step();
+  Tap("DenomButton");
+  EXPECT_EQ(marked("Denom", 15), std::vector<int>{3});
+  TapPopup(std::string(kPicker) + "Close");
+  driver->Step();
+
+  Tap("HandButton");
+  EXPECT_EQ(marked("Hand", 6), std::vector<int>{2});  // 7 hands
+  TapPopup(std::string(kPicker) + "Hand4");           // 25 hands
+  driver->Step();
+  Tap("HandButton");
+  EXPECT_EQ(marked("Hand", 6), std::vector<int>{4});
+}
+
+// The denomination in play stays marked when the cash no longer covers it.
+TEST_F(PopupsTest, AnUnaffordableCurrentDenominationIsGreyButMarked) {
+  EXPECT_TRUE(WritePreference(Prefs(), kCash, 3000));
+  Settings(7, 1, 500);
+  Start();
+  Tap("DenomButton");
+  EXPECT_EQ(Popup("Denom4")->GetComponent<Image>()->SpritePath(), "Images/bt_gray");
+  EXPECT_NE(Popup("Denom4/Current"), nullptr);
+  EXPECT_FALSE(ButtonAt("Denom4")->Interactable());
 }
 
 TEST_F(PopupsTest, WithNoCashOnlyTheSmallestDenominationIsOffered) {
@@ -185,6 +230,74 @@ TEST_F(PopupsTest, OpeningTheOptionsChangesNothingAndSettingsSurviveARestart) {
   Tap("Option");
   EXPECT_FALSE(Switch("AutoHold", "AutoHoldButton")->IsOn());
   EXPECT_TRUE(Switch("Sound", "SoundButton")->IsOn());
+}
+
+// Over the lobby and over the table, on every device: the panel lies in the safe area above the
+// banner, every control inside the panel (the close button sits on its corner), no two controls
+// overlap, and every caption fits its box.
+TEST_F(PopupsTest, TheOptionsFitEveryDevice) {
+  struct Box {
+    std::string name;
+    float left, bottom, right, top;
+  };
+  const auto boxOf = [](const Object& object) {
+    const Vec2 centre = object.WorldTransform().Apply({0, 0});
+    const Vec2 half = object.WorldTransform().ApplyVector(object.Size()) / 2.0f;
+    return Box{object.Name(), centre.x - half.x, centre.y - half.y, centre.x + half.x,
+               centre.y + half.y};
+  };
+  for (const char* device : {"reference", "phone-tall", "tablet", "phone-notch"}) {
+    for (const bool atTable : {false, true}) {
+      SCOPED_TRACE(std::string(device) + (atTable ? " table" : " lobby"));
+      platform.Screen() = *FindDeviceProfile(device);
+      Start();
+      Object* view = atTable ? game->gameView.Get() : game->mainView.Get();
+      game->ShowOptions(view);
+      Object* popup = view->FindByPath("Options/Popup");
+      ASSERT_NE(popup, nullptr);
+      const Box panel = boxOf(*popup);
+      const Vec2 safeCentre = game->SAFE_POSITION;
+      EXPECT_LE(panel.top, safeCentre.y + game->SAFE_SIZE.y / 2 + 1e-3);
+      EXPECT_GE(panel.bottom, safeCentre.y - game->SAFE_SIZE.y / 2 + game->BANNER_HEIGHT - 1e-3);
+      EXPECT_EQ(popup->Find("BetMax") != nullptr, atTable);
+      // The controls: the panel's buttons and the switches' boxes.
+      std::vector<Box> controls;
+      for (std::size_t i = 0; i < popup->ChildCount(); ++i) {
+        const Object& child = *popup->Child(i);
+        if (child.Name() == "Close") continue;
+        const Box box = boxOf(child);
+        EXPECT_GE(box.left, panel.left) << box.name;
+        EXPECT_LE(box.right, panel.right) << box.name;
+        EXPECT_GE(box.bottom, panel.bottom) << box.name;
+        EXPECT_LE(box.top, panel.top) << box.name;
+        if (const Label* label = child.GetComponent<Label>()) {
+          EXPECT_TRUE(label->Layout().fits) << box.name;
+        }
+        if (child.GetComponent<Button>() != nullptr) controls.push_back(box);
+        for (std::size_t j = 0; j < child.ChildCount(); ++j) {
+          const Object& inner = *child.Child(j);
+          const Box innerBox = boxOf(inner);
+          if (inner.GetComponent<Selectable>() != nullptr) {
+            controls.push_back(innerBox);
+            EXPECT_LE(innerBox.right, panel.right) << inner.Name();
+          }
+          if (const Label* label = inner.GetComponent<Label>()) {
+            EXPECT_TRUE(label->Layout().fits) << inner.Name();
+          }
+        }
+      }
+      EXPECT_GE(controls.size(), atTable ? 10u : 9u);
+      for (std::size_t i = 0; i < controls.size(); ++i) {
+        for (std::size_t j = i + 1; j < controls.size(); ++j) {
+          const Box& a = controls[i];
+          const Box& b = controls[j];
+          const bool apart =
+              a.right <= b.left || b.right <= a.left || a.top <= b.bottom || b.top <= a.bottom;
+          EXPECT_TRUE(apart) << a.name << " and " << b.name;
+        }
+      }
+    }
+  }
 }
 
 TEST_F(PopupsTest, RateNowRemembersTheAnswerAndKeepsThePanel) {

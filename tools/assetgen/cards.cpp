@@ -13,10 +13,25 @@ namespace {
 
 constexpr float kW = 160, kH = 216, kRadius = 12;
 
-std::string FaceName(int code) {
-  char buf[32];
-  std::snprintf(buf, sizeof buf, "Images/Cards/%02d_%02d", code / 100, code % 100);
+std::string FaceName(const char* folder, int code) {
+  char buf[40];
+  std::snprintf(buf, sizeof buf, "%s%02d_%02d", folder, code / 100, code % 100);
   return buf;
+}
+
+// The four-colour deck keeps black spades and red hearts; clubs turn green and diamonds blue,
+// bright enough to tell apart from the black and the red on the smallest grid.
+Rgba FourColourInk(Suit suit) {
+  switch (suit) {
+    case Suit::Club:
+      return Hex(0x0E8A2C);
+    case Suit::Diamond:
+      return Hex(0x1557D0);
+    case Suit::Spade:
+    case Suit::Heart:
+      break;
+  }
+  return SuitColour(suit);
 }
 
 // The plain white card, drawn once for each density and copied for every face.
@@ -94,8 +109,7 @@ std::vector<Pip> PipLayout(int rank) {
   }
 }
 
-void Pips(Canvas& c, int rank, Suit suit) {
-  const Rgba colour = SuitColour(suit);
+void Pips(Canvas& c, int rank, Suit suit, Rgba colour) {
   const float top = U(32), bottom = U(kH - 32);
   for (const Pip& p : PipLayout(rank)) {
     const float x = U(80 + 15 * static_cast<float>(p.col));
@@ -104,17 +118,15 @@ void Pips(Canvas& c, int rank, Suit suit) {
   }
 }
 
-void AcePip(Canvas& c, Suit suit) {
+void AcePip(Canvas& c, Suit suit, Rgba colour) {
   const float cx = U(80), cy = U(108);
   Mask big = SuitMask(suit, cx, cy, U(54));
   c.Shadow(big, 0, 2, 3, 0.25f);
-  const Rgba colour = SuitColour(suit);
   c.Fill(big, Paint::Vertical(cy - U(27), cy + U(27), Shade(colour, 1.3f), Shade(colour, 0.8f)));
 }
 
 // Court cards: a framed panel with a headdress, the letter, the suit, mirrored top to bottom.
-void Court(Canvas& c, Fonts& fonts, int rank, Suit suit) {
-  const Rgba ink = SuitColour(suit);
+void Court(Canvas& c, Fonts& fonts, int rank, Suit suit, Rgba ink) {
   const Rgba trim = rank == 13 ? Hex(0xE0A800) : rank == 12 ? Hex(0xC2185B) : Hex(0x1E6FD9);
   const float x = U(54), y = U(16), w = U(52), h = U(kH - 32);
   Mask frame = RoundRect(x, y, w, h, U(6));
@@ -185,20 +197,20 @@ void WildBand(Canvas& c, Fonts& fonts) {
   DrawText(c, fonts, "WILD", static_cast<int>(U(34)), U(kW / 2), y + h / 2, st);
 }
 
-Sprite CardFace(Fonts& fonts, int code) {
+Sprite CardFace(Fonts& fonts, int code, const char* folder, Rgba ink) {
   const int rank = code % 100;
   const Suit suit = static_cast<Suit>(code / 100);
-  Sprite s{FaceName(code), Blank()};
+  Sprite s{FaceName(folder, code), Blank()};
   const int shown = rank == 1 ? 2 : rank;
   if (shown == 14) {
-    AcePip(s.image, suit);
+    AcePip(s.image, suit, ink);
   } else if (shown >= 11) {
-    Court(s.image, fonts, shown, suit);
+    Court(s.image, fonts, shown, suit, ink);
   } else {
-    Pips(s.image, shown, suit);
+    Pips(s.image, shown, suit, ink);
   }
   if (rank == 1) WildBand(s.image, fonts);
-  Indices(s.image, fonts, RankText(rank), suit, SuitColour(suit));
+  Indices(s.image, fonts, RankText(rank), suit, ink);
   return s;
 }
 
@@ -280,8 +292,18 @@ Canvas Back() {
 void DrawCards(Fonts& fonts, std::vector<Sprite>& out) {
   out.push_back({"Images/Cards/back", Back()});
   for (int suit = 1; suit <= 4; ++suit) {
-    out.push_back(CardFace(fonts, suit * 100 + 1));  // the wild deuce
-    for (int rank = 2; rank <= 14; ++rank) out.push_back(CardFace(fonts, suit * 100 + rank));
+    const Rgba ink = SuitColour(static_cast<Suit>(suit));
+    out.push_back(CardFace(fonts, suit * 100 + 1, "Images/Cards/", ink));  // the wild deuce
+    for (int rank = 2; rank <= 14; ++rank)
+      out.push_back(CardFace(fonts, suit * 100 + rank, "Images/Cards/", ink));
+  }
+  // The four-colour deck draws only the suits whose colour changes; the game takes spades and
+  // hearts from the usual faces.
+  for (const Suit suit : {Suit::Club, Suit::Diamond}) {
+    const int base = static_cast<int>(suit) * 100;
+    out.push_back(CardFace(fonts, base + 1, "Images/Cards4/", FourColourInk(suit)));
+    for (int rank = 2; rank <= 14; ++rank)
+      out.push_back(CardFace(fonts, base + rank, "Images/Cards4/", FourColourInk(suit)));
   }
   // The joker opens under two names; both carry the same face.
   Canvas joker = JokerFace(fonts);

@@ -22,7 +22,10 @@ namespace {
 // One set of art at the density set now, into its folder with its own manifest.
 bool WriteArt(Fonts& fonts, const std::string& dir, std::size_t& count) {
   std::error_code ec;
-  fs::create_directories(fs::path(dir) / "Images" / "Cards", ec);
+  for (const char* folder : {"Cards", "Cards4"}) {
+    fs::create_directories(fs::path(dir) / "Images" / folder, ec);
+    if (ec) break;
+  }
   if (ec) {
     std::fprintf(stderr, "cw_assetgen: cannot create %s: %s\n", dir.c_str(), ec.message().c_str());
     return false;

@@ -30,7 +30,7 @@ Vec2 TapPoint(const Object& object);
 //   screenshot FILE.png  draw the scene and save it
 //   dump [PATH]          print the tree (or the subtree at PATH) as JSON
 //   seed N               install a random generator with that seed
-//   key NAME             press a shortcut key (space, enter, 1-5, b, d, m, s), one frame
+//   key NAME             press a shortcut key (space, enter, 1-5, b, d, h, m, s), one frame
 //   stats                print the frames run since the last stats (or the start) and their CPU
 //                        time per frame: median, 99th percentile, maximum
 //   clock ISO-TIME       set the wall clock (UTC unless the time carries an offset); it then runs

@@ -58,6 +58,8 @@ std::optional<Key> KeyOf(SDL_Keycode code) {
       return Key::B;
     case SDLK_d:
       return Key::D;
+    case SDLK_h:
+      return Key::H;
     case SDLK_m:
       return Key::M;
     case SDLK_s:

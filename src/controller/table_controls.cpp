@@ -1,0 +1,66 @@
+#include "controller/table_controls.hpp"
+
+#include <utility>
+
+#include "controller/game.hpp"
+#include "money/number_format.hpp"
+#include "rules/double_up.hpp"
+#include "rules/round_state.hpp"
+#include "settings/preference_keys.hpp"
+#include "ui/card.hpp"
+#include "ui/options_view.hpp"
+#include "widgets/label.hpp"
+
+namespace cw {
+
+void AddPlayControls(Game& game, ui::OptionsContent& content, Object* view) {
+  content.fourColour = game.isFourColour;
+  content.onFourColour = [&game](bool on) {
+    game.isFourColour = on;
+    // A failed save reaches the player through the save watch.
+    static_cast<void>(WritePreference(game.GetPlatform().preferences, kIsFourColour, on));
+    game.PlaySound(game.sounds.buttonSound, 1, 0);
+    ShowDeckColours(game);
+  };
+  content.speed = game._speed;
+  content.onSpeed = [&game] {
+    game.OnSpeed();
+    return game._speed;
+  };
+  const ObjectHandle target = view;
+  content.onHistory = [&game, target] {
+    game.PlaySound(game.sounds.buttonSound, 1, 0);
+    game.ShowHistory(target.Get());
+  };
+  if (view != nullptr && view == game.gameView.Get()) {
+    content.onBetMax = [&game] { game.OnBet5(); };
+    // The popup is modal and the table's buttons are off from the deal to the round's end, so
+    // the round cannot leave its idle state while the popup shows.
+    content.betMaxEnabled = game.isPlaying && game._state == rules::RoundState::kReady;
+  }
+}
+
+std::string DoubleCaption(std::int64_t stake) {
+  return "DOUBLE " + FormatGrouped(stake) + "?";
+}
+
+void ShowDoubleStake(Game& game) {
+  Object* button = game.table.doubleObject.Get();
+  Object* caption = button != nullptr ? button->Find("DoubleText") : nullptr;
+  Label* label = caption != nullptr ? caption->GetComponent<Label>() : nullptr;
+  if (label == nullptr) return;
+  label->SetText(DoubleCaption(rules::DoubleStake(game._win, game._double + 1)));
+}
+
+void ShowDeckColours(Game& game) {
+  // The loader decodes the faces between frames; until a face has arrived its card is drawn
+  // as it can be (see the renderer).
+  if (game.isFourColour) game.GetEngine().Sprites().Prefetch(Card::kFourColourFaces);
+  for (const std::array<Handle<Card>, 5>& hand : game.table.cards) {
+    for (const Handle<Card>& handle : hand) {
+      if (Card* card = handle.Get()) card->SetFourColour(game.isFourColour);
+    }
+  }
+}
+
+}  // namespace cw

@@ -1,0 +1,207 @@
+#include "controller/trainer_session.hpp"
+
+#include <utility>
+
+#include "controller/game.hpp"
+#include "money/number_format.hpp"
+#include "settings/preference_keys.hpp"
+#include "ui/card.hpp"
+#include "ui/layout.hpp"
+#include "ui/trainer_view.hpp"
+#include "widgets/label.hpp"
+
+namespace cw {
+
+namespace {
+
+std::string CardName(int code) {
+  if (code == 0) return "JOKER";
+  const int rank = code % 100;
+  std::string name;
+  switch (rank) {
+    case 1:
+      name = "2";
+      break;
+    case 11:
+      name = "J";
+      break;
+    case 12:
+      name = "Q";
+      break;
+    case 13:
+      name = "K";
+      break;
+    case 14:
+      name = "A";
+      break;
+    default:
+      name = std::to_string(rank);
+      break;
+  }
+  static constexpr char kSuits[] = {'?', 'S', 'H', 'C', 'D'};
+  const int suit = code / 100;
+  return name + (suit >= 1 && suit <= 4 ? kSuits[suit] : '?');
+}
+
+ui::TrainerFigures FiguresOf(const rules::TrainerTally& tally) {
+  return {FormatPlain(tally.Rounds()), FormatPlain(tally.Mistakes()),
+          rules::CreditsText(tally.LostHundredths()), tally.AccuracyText()};
+}
+
+}  // namespace
+
+std::string TrainerSession::MistakeText(const rules::Hand& dealt,
+                                        const rules::HoldVerdict& verdict) {
+  std::string cards;
+  for (unsigned p = 0; p < 5; ++p) {
+    if (((verdict.best >> p) & 1u) == 0) continue;
+    if (!cards.empty()) cards += ' ';
+    cards += CardName(dealt[p]);
+  }
+  if (cards.empty()) cards = "DRAW FIVE";
+  return "MISTAKE  BEST: " + cards + "  COST " + rules::CreditsText(verdict.costHundredths) +
+         " CREDITS";
+}
+
+std::string TrainerSession::HintText(const rules::TrainerAdvice& advice) {
+  return "BEST HOLD: " + rules::CreditsText(advice.HandValue(advice.best).Hundredths()) +
+         " CREDITS";
+}
+
+void TrainerSession::Switch(bool on) {
+  _on = on;
+  // A failed save reaches the player through the save watch.
+  static_cast<void>(WritePreference(_game.GetPlatform().preferences, kIsTrainer, on));
+  if (_game.isPlaying) {
+    TableOpened();
+  } else {
+    TableLeft();
+  }
+}
+
+void TrainerSession::Frame() {
+  _tables.Deliver(_game.GetEngine().FrameCount());
+  const bool pressable = _on && _game._state == rules::RoundState::kHolding;
+  if (pressable == _hintPressable) return;
+  if (TextButton* button = _hintButton.Get()) button->SetInteractable(pressable);
+  _hintPressable = pressable;
+}
+
+void TrainerSession::TableOpened() {
+  ShowHintButton();
+  if (!_on || _game._game < 0) {
+    _tables.Close();
+    _advice.reset();
+    return;
+  }
+  _tables.Open(static_cast<rules::GAME>(_game._game));
+}
+
+void TrainerSession::TableLeft() {
+  _tables.Close();
+  _advice.reset();
+  ShowHintButton();
+}
+
+void TrainerSession::ShowHintButton() {
+  if (TextButton* button = _hintButton.Get()) button->GetObject().SetActive(_on);
+}
+
+void TrainerSession::BuildHintButton(Object* safe) {
+  if (safe == nullptr) return;
+  const ui::ScreenUnits units{_game.SAFE_SIZE, _game.WIN_SIZE, _game.SAFE_POSITION,
+                              _game.BANNER_HEIGHT};
+  _hintButton = ui::BuildHintButton(_game.GetEngine(), safe, units, [this] {
+    _game.PlaySound(_game.sounds.buttonSound, 1, 0);
+    Hint();
+  });
+  // Pressable from the next frame on, when it may be.
+  if (TextButton* button = _hintButton.Get()) button->SetInteractable(false);
+  _hintPressable = false;
+  ShowHintButton();
+}
+
+Object* TrainerSession::HintObject() const {
+  const TextButton* button = _hintButton.Get();
+  return button != nullptr ? &button->GetObject() : nullptr;
+}
+
+void TrainerSession::Dealt() {
+  _advice.reset();
+  _flagged.reset();
+  _drawVerdict.reset();
+  _dealtPending = true;
+  static_cast<void>(Advice());
+}
+
+const rules::TrainerAdvice* TrainerSession::Advice() {
+  if (!_on) return nullptr;
+  if (!_advice && _dealtPending && !_game._cards.empty() && _tables.IsReady()) {
+    _advice = _tables.Advise(_game._cards.front(), _game._bet, _game._hand);
+  }
+  return _advice ? &*_advice : nullptr;
+}
+
+void TrainerSession::Hint() {
+  if (_game._state != rules::RoundState::kHolding) return;
+  const rules::TrainerAdvice* advice = Advice();
+  if (advice == nullptr) return;
+  for (int p = 0; p < 5; ++p) {
+    const Card* card = _game.table.cards0[static_cast<std::size_t>(p)].Get();
+    if (card == nullptr) continue;
+    const bool best = ((advice->best >> p) & 1u) != 0;
+    if (card->held() != best) _game.HoldHands(p, true);
+  }
+  ShowMessage(HintText(*advice));
+}
+
+bool TrainerSession::HoldsDraw() {
+  const rules::TrainerAdvice* advice = Advice();
+  _dealtPending = false;
+  if (advice == nullptr) return false;
+  std::array<bool, 5> held{};
+  for (std::size_t p = 0; p < held.size(); ++p) {
+    const Card* card = _game.table.cards0[p].Get();
+    held[p] = card != nullptr && card->held();
+  }
+  const rules::HoldVerdict verdict = advice->Judge(rules::HoldMask(held));
+  if (verdict.mistake && _flagged != verdict.chosen) {
+    _flagged = verdict.chosen;
+    // The deal waits for another press: the hand is dealt still.
+    _dealtPending = true;
+    ShowMessage(MistakeText(advice->dealt, verdict));
+    return true;
+  }
+  _drawVerdict = verdict;
+  return false;
+}
+
+void TrainerSession::RoundFinished() {
+  if (_drawVerdict) _tally.Add(*_drawVerdict);
+  _drawVerdict.reset();
+  _advice.reset();
+  _dealtPending = false;
+}
+
+void TrainerSession::ShowMessage(const std::string& text) {
+  TextBoard* board = _game.table.messageBoard.Get();
+  if (board == nullptr) return;
+  if (Label* label = board->Label()) label->SetText(text);
+  board->SetActive(true);
+}
+
+void TrainerSession::ShowStats(Object* view) {
+  if (view == nullptr) return;
+  const ui::ScreenUnits units{_game.SAFE_SIZE, _game.WIN_SIZE, _game.SAFE_POSITION,
+                              _game.BANNER_HEIGHT};
+  ui::TrainerStatsContent content;
+  content.figures = FiguresOf(_tally);
+  content.click = [this] { _game.PlaySound(_game.sounds.buttonSound, 1, 0); };
+  content.onReset = [this] {
+    _tally.Reset();
+    return FiguresOf(_tally);
+  };
+  ui::BuildTrainerStats(_game.GetEngine(), view, ui::PopupFrameOf(units), std::move(content));
+}
+
+}  // namespace cw

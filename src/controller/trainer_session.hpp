@@ -1,0 +1,89 @@
+#pragma once
+
+#include <array>
+#include <optional>
+#include <string>
+
+#include "engine/handle.hpp"
+#include "engine/object.hpp"
+#include "rules/card.hpp"
+#include "rules/trainer.hpp"
+#include "trainer/trainer_tables.hpp"
+#include "ui/text_widgets.hpp"
+
+namespace cw {
+
+class Game;
+
+// The trainer at the table: the open variant's tables, the advice on the dealt hand, HINT, the
+// check at DRAW and the session's tally. Main thread only; the tables build on their own thread
+// and come in at the per-frame Frame().
+//
+// The advice is worked out once per deal, when the dealt hand is face up (under half a
+// millisecond with the tables in), and kept until the next deal; nothing is worked out per frame.
+class TrainerSession {
+ public:
+  explicit TrainerSession(Game& game) : _game(game) {}
+
+  bool IsOn() const { return _on; }
+  // The stored switch as read at the start-up: nothing opens until a table does.
+  void Load(bool on) { _on = on; }
+  // The options' switch: stored, and the tables opened or released at once when at a table.
+  void Switch(bool on);
+
+  // Once per frame: the tables' build handed in, the HINT button pressable only while the
+  // dealt hand waits for its holds.
+  void Frame();
+  // The table of the current variant shows (built now or shown again); the lobby shows.
+  void TableOpened();
+  void TableLeft();
+  // The table was built under `safe`: its HINT button.
+  void BuildHintButton(Object* safe);
+  Object* HintObject() const;
+
+  // The dealt first hand is face up: the advice of the last deal goes.
+  void Dealt();
+  // HINT or the H key: between the deal and the draw, the best hold held and its worth shown.
+  void Hint();
+  // DRAW was pressed: true holds the draw back (a MISTAKE is shown). The same holds pressed
+  // again go on, as do holds changed to the best; holds changed to another wrong one are
+  // judged afresh.
+  [[nodiscard]] bool HoldsDraw();
+  // The round's draw is paid: the round counts with the verdict its draw went on with.
+  void RoundFinished();
+
+  // The session panel over `view`, from the options.
+  void ShowStats(Object* view);
+
+  const rules::TrainerTally& Tally() const { return _tally; }
+  const TrainerTables& Tables() const { return _tables; }
+  // The advice on the hand dealt last, worked out now if the tables came in after the deal;
+  // null when the trainer is off, the tables are not in or no hand waits for its holds.
+  const rules::TrainerAdvice* Advice();
+
+  // "MISTAKE  BEST: KS QS JS 10S  COST 3.75 CREDITS"; "BEST: DRAW FIVE" when the best holds
+  // nothing.
+  static std::string MistakeText(const rules::Hand& dealt, const rules::HoldVerdict& verdict);
+  // "BEST HOLD: 12.35 CREDITS": what the best hold is expected to pay one hand.
+  static std::string HintText(const rules::TrainerAdvice& advice);
+
+ private:
+  void ShowMessage(const std::string& text);
+  void ShowHintButton();
+
+  Game& _game;
+  bool _on = false;
+  TrainerTables _tables;
+  rules::TrainerTally _tally;
+  Handle<TextButton> _hintButton;
+  bool _hintPressable = false;
+  // The hand of the current deal waits for advice (cleared at the draw).
+  bool _dealtPending = false;
+  std::optional<rules::TrainerAdvice> _advice;
+  // The holds a MISTAKE was last shown for in this round.
+  std::optional<unsigned> _flagged;
+  // What the round's draw went on with, until the round is paid.
+  std::optional<rules::HoldVerdict> _drawVerdict;
+};
+
+}  // namespace cw

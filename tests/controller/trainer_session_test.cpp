@@ -1,0 +1,319 @@
+// The trainer at the table: HINT, the MISTAKE at DRAW, the session panel and the switch, each
+// judged against the trainer's own rules on the same dealt cards.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "controller/trainer_session.hpp"
+#include "rules/hold_values.hpp"
+#include "rules/perfect_returns.hpp"
+#include "rules/trainer.hpp"
+#include "rules/variants.hpp"
+#include "support/table_fixture.hpp"
+#include "ui/card.hpp"
+
+namespace cw {
+namespace {
+
+using rules::GAME;
+using rules::RoundState;
+using test::C;
+
+// A royal flush four cards short beside a pair of aces: the pair pays, so auto-hold keeps it,
+// and the best hold is the four to the royal.
+const std::vector<int> kFourToRoyal{C(1, 14), C(1, 13), C(1, 12), C(1, 11), C(2, 14)};
+// Nothing that pays: auto-hold keeps nothing.
+const std::vector<int> kNothing{C(1, 2), C(2, 4), C(3, 7), C(4, 9), C(1, 13)};
+
+rules::Hand HandOf(const std::vector<int>& codes) {
+  rules::Hand hand{};
+  for (std::size_t i = 0; i < hand.size(); ++i) hand[i] = codes[i];
+  return hand;
+}
+
+class TrainerTableTest : public test::TableFixture {
+ protected:
+  static constexpr int kHands = 3;
+  static constexpr int kBet = 5;
+
+  // The trainer on, auto-hold as asked, no bonus due (its prompt would cover the table).
+  void StartTrainer(bool trainer = true, bool autoHold = false,
+                    GAME variant = GAME::jacks_or_better) {
+    Settings(kHands, kBet);
+    EXPECT_TRUE(WritePreference(Prefs(), kIsTrainer, trainer));
+    EXPECT_TRUE(WritePreference(Prefs(), kIsAutoHold, autoHold));
+    EXPECT_TRUE(Prefs().SetString(kBonusTime.name, "2030-01-01T00:00:00Z"));
+    Start(variant);
+    if (trainer) WaitForTables();
+  }
+  // The tables build on their own thread in wall-clock time; frames go on meanwhile.
+  void WaitForTables() {
+    for (int i = 0; i < 20000 && !game->trainer.Tables().IsReady(); ++i) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+      Step();
+    }
+    ASSERT_TRUE(game->trainer.Tables().IsReady());
+  }
+  // What the trainer's rules make of `dealt`, from tables of their own.
+  static rules::TrainerAdvice Expected(const std::vector<int>& dealt,
+                                       GAME variant = GAME::jacks_or_better) {
+    const rules::HoldEvaluator tables(rules::LoadVariant(variant), 1);
+    const std::optional<rules::TrainerAdvice> advice =
+        rules::Advise(tables, HandOf(dealt), kBet, kHands);
+    EXPECT_TRUE(advice.has_value());
+    return advice.value_or(rules::TrainerAdvice{});
+  }
+  void Deal(const std::vector<int>& dealt) {
+    stacked->Want(dealt);
+    DealAndWait();
+  }
+  unsigned HeldMask() const {
+    unsigned mask = 0;
+    for (unsigned p = 0; p < 5; ++p) {
+      if (game->table.cards0[p]->held()) mask |= 1u << p;
+    }
+    return mask;
+  }
+  void HoldMask(unsigned mask) {
+    for (unsigned p = 0; p < 5; ++p) {
+      if (game->table.cards0[p]->held() != (((mask >> p) & 1u) != 0))
+        Tap("Cards0 Panel/Card" + std::to_string(p + 1));
+    }
+    ASSERT_EQ(HeldMask(), mask);
+  }
+  // DRAW pressed once: true when the round went on to its draw.
+  bool PressDraw() {
+    Tap("DealButton");
+    return game->_state == RoundState::kDrawing;
+  }
+  void FinishRound() {
+    ASSERT_GE(StepUntil([this] { return game->_state == RoundState::kReady; }), 0);
+  }
+  std::string Message() const {
+    return Shown("MessageBoard") ? Text("MessageBoard/MessageText") : std::string("<hidden>");
+  }
+  static std::string MistakeOf(const std::vector<int>& dealt, const rules::HoldVerdict& verdict) {
+    return TrainerSession::MistakeText(HandOf(dealt), verdict);
+  }
+};
+
+TEST_F(TrainerTableTest, AWrongHoldShowsTheMistakeAndItsCostAndASecondDrawGoesOn) {
+  StartTrainer();
+  Deal(kFourToRoyal);
+  const rules::TrainerAdvice expected = Expected(kFourToRoyal);
+  ASSERT_EQ(expected.best, 0b01111u);
+  // The pair of aces: it pays, and it is the wrong hold.
+  HoldMask(0b10001u);
+  const rules::HoldVerdict verdict = expected.Judge(0b10001u);
+  ASSERT_TRUE(verdict.mistake);
+  ASSERT_GT(verdict.costHundredths, 0);
+
+  EXPECT_FALSE(PressDraw());
+  EXPECT_EQ(game->_state, RoundState::kHolding);
+  EXPECT_EQ(Message(), "MISTAKE  BEST: AS KS QS JS  COST " +
+                           rules::CreditsText(verdict.costHundredths) + " CREDITS");
+  // Nothing was drawn: the first hand is the dealt hand still.
+  EXPECT_EQ(game->_cards.front(), HandOf(kFourToRoyal));
+  EXPECT_EQ(game->trainer.Tally().Rounds(), 0);
+
+  // The same holds again: the draw goes on, and the round counts as a mistake at its cost.
+  EXPECT_TRUE(PressDraw());
+  FinishRound();
+  EXPECT_EQ(game->trainer.Tally().Rounds(), 1);
+  EXPECT_EQ(game->trainer.Tally().Mistakes(), 1);
+  EXPECT_EQ(game->trainer.Tally().LostHundredths(), verdict.costHundredths);
+}
+
+// Wild deuces and the joker are named as the player sees them, and the cost is the trainer's on
+// that variant's pays.
+TEST_F(TrainerTableTest, WildCardsAndTheJokerAreNamedInTheMistake) {
+  struct Case {
+    GAME variant;
+    std::vector<int> dealt;
+    unsigned best;
+    std::string cards;
+  };
+  const std::vector<Case> cases{
+      {GAME::deuces_wild, {C(1, 1), C(2, 1), C(3, 5), C(4, 9), C(1, 13)}, 0b00011u, "2S 2H"},
+      {GAME::joker_poker, {0, C(1, 14), C(1, 13), C(1, 12), C(2, 5)}, 0b01111u, "JOKER AS KS QS"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(rules::GameName(c.variant));
+    StartTrainer(true, false, c.variant);
+    const rules::TrainerAdvice expected = Expected(c.dealt, c.variant);
+    ASSERT_EQ(expected.best, c.best);
+    Deal(c.dealt);
+    HoldMask(0b00000u);
+    EXPECT_FALSE(PressDraw());
+    EXPECT_EQ(Message(), "MISTAKE  BEST: " + c.cards + "  COST " +
+                             rules::CreditsText(expected.Judge(0b00000u).costHundredths) +
+                             " CREDITS");
+  }
+}
+
+TEST_F(TrainerTableTest, TheBestHoldDrawsAtOnceAndChangedHoldsAreJudgedAgain) {
+  StartTrainer();
+  const rules::TrainerAdvice expected = Expected(kFourToRoyal);
+  Deal(kFourToRoyal);
+  HoldMask(expected.best);
+  EXPECT_TRUE(PressDraw());
+  FinishRound();
+
+  // A wrong hold, then another wrong one: each is shown with its own cost.
+  Deal(kFourToRoyal);
+  HoldMask(0b10001u);
+  EXPECT_FALSE(PressDraw());
+  EXPECT_EQ(Message(), MistakeOf(kFourToRoyal, expected.Judge(0b10001u)));
+  HoldMask(0b00000u);
+  // Changing a hold takes the mistake off the board.
+  EXPECT_EQ(Message(), "<hidden>");
+  EXPECT_FALSE(PressDraw());
+  EXPECT_EQ(Message(), MistakeOf(kFourToRoyal, expected.Judge(0b00000u)));
+  // Put right: the draw goes at once, and the round is no mistake.
+  HoldMask(expected.best);
+  EXPECT_TRUE(PressDraw());
+  FinishRound();
+  EXPECT_EQ(game->trainer.Tally().Rounds(), 2);
+  EXPECT_EQ(game->trainer.Tally().Mistakes(), 0);
+  EXPECT_EQ(game->trainer.Tally().LostHundredths(), 0);
+}
+
+TEST_F(TrainerTableTest, HintHoldsTheBestHoldAndShowsWhatItIsWorth) {
+  StartTrainer();
+  ASSERT_TRUE(Shown("HintButton"));
+  for (const std::vector<int>& dealt : {kFourToRoyal, kNothing}) {
+    const rules::TrainerAdvice expected = Expected(dealt);
+    Deal(dealt);
+    // Start from a hold that is not the best, so the hint has to let cards go as well.
+    HoldMask(expected.best ^ 0b00110u);
+    Key(cw::Key::H);
+    EXPECT_EQ(HeldMask(), expected.best);
+    EXPECT_EQ(Message(),
+              "BEST HOLD: " + rules::CreditsText(expected.HandValue(expected.best).Hundredths()) +
+                  " CREDITS");
+    // The further hands show the held cards face up, as after a hold by hand.
+    for (unsigned p = 0; p < 5; ++p)
+      EXPECT_EQ(game->table.cards[1][p]->open(), ((expected.best >> p) & 1u) != 0) << p;
+    EXPECT_TRUE(PressDraw());
+    FinishRound();
+  }
+  // The button does the same as the key.
+  const rules::TrainerAdvice expected = Expected(kFourToRoyal);
+  Deal(kFourToRoyal);
+  Tap("HintButton");
+  EXPECT_EQ(HeldMask(), expected.best);
+  // Between rounds HINT has nothing to say.
+  EXPECT_TRUE(PressDraw());
+  FinishRound();
+  const std::string before = Message();
+  Key(cw::Key::H);
+  EXPECT_EQ(Message(), before);
+  EXPECT_EQ(game->_state, RoundState::kReady);
+}
+
+TEST_F(TrainerTableTest, AutoHoldsMistakeIsCaughtTheSameWay) {
+  StartTrainer(true, true);
+  Deal(kFourToRoyal);
+  // The game held the paying pair of aces by itself.
+  ASSERT_EQ(HeldMask(), 0b10001u);
+  const rules::HoldVerdict verdict = Expected(kFourToRoyal).Judge(0b10001u);
+  EXPECT_FALSE(PressDraw());
+  EXPECT_EQ(Message(), MistakeOf(kFourToRoyal, verdict));
+  EXPECT_TRUE(PressDraw());
+  FinishRound();
+  EXPECT_EQ(game->trainer.Tally().Mistakes(), 1);
+}
+
+TEST_F(TrainerTableTest, TheSessionPanelShowsTheTallyAndResetsIt) {
+  StartTrainer();
+  const rules::TrainerAdvice expected = Expected(kFourToRoyal);
+  const rules::HoldVerdict wrong = expected.Judge(0b00000u);
+  // Two right rounds and one mistake.
+  for (const unsigned mask : {expected.best, 0b00000u, expected.best}) {
+    Deal(kFourToRoyal);
+    HoldMask(mask);
+    if (!PressDraw()) {
+      ASSERT_TRUE(PressDraw());
+    }
+    FinishRound();
+  }
+  Tap("Option");
+  ASSERT_NE(Find("GameView/Options/Popup/Trainer/TrainerButton"), nullptr);
+  ASSERT_TRUE(GameHarness::Tap("GameView/Options/Popup/TrainerStats"));
+  const std::string panel = "GameView/TrainerStats/Popup/";
+  EXPECT_EQ(TextAt(panel + "RoundsValue"), "3");
+  EXPECT_EQ(TextAt(panel + "MistakesValue"), "1");
+  EXPECT_EQ(TextAt(panel + "LostValue"), rules::CreditsText(wrong.costHundredths));
+  EXPECT_EQ(TextAt(panel + "AccuracyValue"), "66.6%");
+
+  ASSERT_TRUE(GameHarness::Tap(panel + "Reset"));
+  EXPECT_EQ(game->trainer.Tally().Rounds(), 0);
+  EXPECT_EQ(TextAt(panel + "RoundsValue"), "0");
+  EXPECT_EQ(TextAt(panel + "MistakesValue"), "0");
+  EXPECT_EQ(TextAt(panel + "LostValue"), "0.00");
+  EXPECT_EQ(TextAt(panel + "AccuracyValue"), "-");
+
+  // It closes like the other popups, and the options under it stay.
+  ASSERT_TRUE(GameHarness::Tap(panel + "Close"));
+  Step();
+  EXPECT_EQ(Find("GameView/TrainerStats"), nullptr);
+  EXPECT_NE(Find("GameView/Options"), nullptr);
+}
+
+TEST_F(TrainerTableTest, WithTheTrainerOffNothingChanges) {
+  StartTrainer(false);
+  EXPECT_FALSE(Shown("HintButton"));
+  EXPECT_FALSE(game->trainer.Tables().Opened().has_value());
+  Deal(kFourToRoyal);
+  HoldMask(0b10001u);
+  Key(cw::Key::H);
+  EXPECT_EQ(HeldMask(), 0b10001u);
+  EXPECT_TRUE(PressDraw());
+  FinishRound();
+  EXPECT_EQ(game->trainer.Tally().Rounds(), 0);
+}
+
+TEST_F(TrainerTableTest, TheSwitchIsStoredAndOpensAndReleasesTheTables) {
+  StartTrainer(false);
+  Tap("Option");
+  const std::string box = "GameView/Options/Popup/Trainer/TrainerButton";
+  ASSERT_TRUE(GameHarness::Tap(box));
+  EXPECT_TRUE(ReadPreference(Prefs(), kIsTrainer));
+  EXPECT_EQ(game->trainer.Tables().Opened(), GAME::jacks_or_better);
+  EXPECT_TRUE(Shown("HintButton"));
+  WaitForTables();
+
+  ASSERT_TRUE(GameHarness::Tap(box));
+  EXPECT_FALSE(ReadPreference(Prefs(), kIsTrainer));
+  EXPECT_FALSE(game->trainer.Tables().Opened().has_value());
+  EXPECT_EQ(game->trainer.Tables().MemoryBytes(), 0u);
+  EXPECT_FALSE(Shown("HintButton"));
+}
+
+TEST_F(TrainerTableTest, LeavingTheTableReleasesTheTablesAndComingBackOpensThem) {
+  StartTrainer(true, false, GAME::deuces_wild);
+  EXPECT_GT(game->trainer.Tables().MemoryBytes(), 0u);
+  Tap("Lobby");
+  EXPECT_FALSE(game->trainer.Tables().Opened().has_value());
+  EXPECT_EQ(game->trainer.Tables().MemoryBytes(), 0u);
+  game->OnGame(static_cast<int>(GAME::deuces_wild));
+  EXPECT_EQ(game->trainer.Tables().Opened(), GAME::deuces_wild);
+}
+
+TEST_F(TrainerTableTest, EachLobbyTileShowsItsTablesReturn) {
+  StartTrainer(false);
+  for (const GAME variant : {GAME::jacks_or_better, GAME::deuces_wild, GAME::triple_bonus_poker,
+                             GAME::double_double_aces_n_faces}) {
+    const std::string tile = "MainView/BG/Safe Box/ScrollView/GameListPanel/Game" +
+                             std::to_string(static_cast<int>(variant));
+    EXPECT_EQ(TextAt(tile + "/ReturnPlate/Return"), rules::PerfectReturnText(variant)) << tile;
+  }
+  EXPECT_EQ(TextAt("MainView/BG/Safe Box/ScrollView/GameListPanel/Game3/ReturnPlate/Return"),
+            "100.8%");
+}
+
+}  // namespace
+}  // namespace cw
