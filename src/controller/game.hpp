@@ -46,11 +46,11 @@ struct MoneyMeters;
 // engine calls it at creation (OnCreate: the early start-up), once before the first frame
 // (OnStart: the main start-up), every frame, on every fixed step, and on pause and resume.
 //
-// Its operations are defined in the folder of the subsystem that owns them: start-up and
-// persistence in controller/, the rewards' and the ads' members over the units of rewards/ and
-// ads/, which do not know the game. The screens are built by ui/, which knows nothing of the
-// controller; their members here, in controller/views.cpp, hand the builders the controller's
-// data and actions and keep the widgets they return.
+// Whole sections are parts it holds, each a class of its own file over the units of rewards/ and
+// ads/, which do not know the game: the bonus, the coin screen, the ad scripts, the promotion,
+// the services menu, the round recorder and the trainer. The screens are built by ui/, which
+// knows nothing of the controller; their members here, in controller/views.cpp, hand the
+// builders the controller's data and actions and keep the widgets they return.
 // Each section below names the file that defines it.
 class Game final : public EngineListener, public rules::VariantFields, public LayoutUnits {
  public:
@@ -122,9 +122,6 @@ class Game final : public EngineListener, public rules::VariantFields, public La
   // One durable step of money: "Cash" and whatever `alsoStore` sets in one preference batch, then
   // the cash file (with isPersistent). False when any of it was not stored.
   [[nodiscard]] bool SaveMoney(bool isPersistent, const std::function<void()>& alsoStore);
-  // The cash a save stores: _cash without the debit of a round still open, which a kill before
-  // its draw must give back.
-  std::int64_t CashToStore() const;
 
   // ---- Sound (controller/sound.cpp) ----
   GameSounds sounds;
@@ -282,7 +279,6 @@ class Game final : public EngineListener, public rules::VariantFields, public La
   void EndDeal();
   void EndDraw();
   void StepIdle();
-  void StartReveal(int speed);
   // The end of a pick, once its last card has turned (controller/double_up.cpp).
   void EndDouble();
 

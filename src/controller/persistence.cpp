@@ -127,10 +127,6 @@ void Game::LoadCash() {
   if (!SaveMoney(!fileMatches, {})) log.Error("cash: the start-up could not store the cash");
 }
 
-std::int64_t Game::CashToStore() const {
-  return _cash + _unsettled;
-}
-
 void Game::SaveCash(bool isPersistent) {
   // Failures are logged where they happen; the game goes on and the next save tries again.
   (void)SaveMoney(isPersistent, {});
@@ -143,7 +139,8 @@ bool Game::SaveMoney(bool isPersistent, const std::function<void()>& alsoStore) 
     _cashOnFile.reset();
     if (onFile.state == CashFileState::kOk) _cashOnFile = onFile.cash;
   }
-  const std::int64_t cash = CashToStore();
+  // _cash without the debit of a round still open, which a kill before its draw must give back.
+  const std::int64_t cash = _cash + _unsettled;
   PreferencesBatch batch(preferences);
   bool stored = WritePreference(preferences, kCash, cash);
   // Names the file only while it is behind "Cash"; a file already holding the cash needs no

@@ -107,6 +107,11 @@ void FinishHolding(Game& game) {
   game._state = RoundState::kHolding;
 }
 
+// One reveal pass on the table, which ends with it.
+void StartReveal(Game& game, int speed) {
+  game.GetEngine().StartRoutine(game.OpenCards(speed), game.table.bg.Get());
+}
+
 }  // namespace
 
 int Game::CheckHand(int index) const {
@@ -169,10 +174,6 @@ void Game::OnDeal() {
   }
 }
 
-void Game::StartReveal(int speed) {
-  _engine.StartRoutine(OpenCards(speed), table.bg.Get());
-}
-
 void Game::StartDeal() {
   PlaySound(sounds.dealSound, 1, 0);
   const std::int64_t stake = static_cast<std::int64_t>(_bet) * _hand;
@@ -224,7 +225,7 @@ void Game::StartDeal() {
     }
   }
   _result.assign(static_cast<std::size_t>(_hand), 0);
-  StartReveal(_speed);
+  StartReveal(*this, _speed);
 }
 
 // One reveal pass; each pass starts the next and ends, so one is waiting at any time.
@@ -235,7 +236,7 @@ Routine Game::OpenCards(int speed) {
       Card* card = CardAt(table.cards0, j);
       if (card != nullptr && card->open() && !card->held()) {
         card->Close();
-        StartReveal(speed);
+        StartReveal(*this, speed);
         co_return;
       }
     }
@@ -253,7 +254,7 @@ Routine Game::OpenCards(int speed) {
     }
     if (Card* still = CardAt(table.cards0, j)) still->Open(speed);
     co_await Wait((5 - speed) * kRevealPause);
-    StartReveal(speed);
+    StartReveal(*this, speed);
     co_return;
   }
   // The first hand is face up: a deal or a pick ends here, a draw goes on to the other hands.
@@ -279,7 +280,7 @@ void Game::OnCardOpenEnded() {
   const std::optional<RoundState> next = rules::AfterCardTurned(_state);
   if (!next) return;
   _state = *next;
-  if (_state == RoundState::kPickRevealing) StartReveal(3);
+  if (_state == RoundState::kPickRevealing) StartReveal(*this, 3);
 }
 
 void Game::OnOpenCardsEnded() {
@@ -385,7 +386,7 @@ void Game::StartDraw() {
         card->SetCard(_cards[h][static_cast<std::size_t>(j)]);
     }
   }
-  StartReveal(_speed);
+  StartReveal(*this, _speed);
 }
 
 // Every frame: the idle board cycles while the table waits between rounds.

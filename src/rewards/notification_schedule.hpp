@@ -71,7 +71,7 @@ rules::GAME DrawReminderVariant(IRandom& random);
 // A notification with the fixed title, icons and channel.
 ScheduledNotification MakeNotification(int id, std::string_view text, DateTime fireTime);
 
-// `SendNotification(id, delaySecond, text)`: fires `delaySecond` seconds after local now.
+// What Notifier::SendAfter posts: fires `delaySecond` seconds after local now.
 ScheduledNotification NotificationByDelay(int id, std::int64_t delaySecond, std::string_view text,
                                           DateTime localNow);
 
@@ -83,7 +83,7 @@ ScheduledNotification NotificationByDelay(int id, std::int64_t delaySecond, std:
 [[nodiscard]] std::optional<DateTime> GreetingFireTime(std::string_view fireDate, DateTime localNow,
                                                        IRandom& random);
 
-// `SendNotification(id, fireDate, text)`; empty when nothing is to be scheduled, in which case a
+// What Notifier::SendOn posts; empty when nothing is to be scheduled, in which case a
 // notification already scheduled under `id` must be left as it is.
 [[nodiscard]] std::optional<ScheduledNotification> NotificationByDate(
     int id, std::string_view fireDate, std::string_view text, DateTime localNow, IRandom& random);
