@@ -4,9 +4,11 @@
 #include <sys/wait.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <string_view>
 
 namespace cw::app::testing {
 
@@ -46,6 +48,16 @@ inline CommandResult RunCardwright(const std::string& args, const std::string& i
   result.out = ReadAll(base + ".out");
   result.err = ReadAll(base + ".err");
   return result;
+}
+
+// An empty data folder of the test's own under the build folder (ctest runs tests side by side),
+// made when `create`, else left for the program to make.
+inline std::filesystem::path FreshDataDir(std::string_view suite, const std::string& name,
+                                          bool create) {
+  const std::filesystem::path dir = std::filesystem::path(CW_TEST_BINARY_DIR) / suite / name;
+  std::filesystem::remove_all(dir);
+  if (create) std::filesystem::create_directories(dir);
+  return dir;
 }
 
 }  // namespace cw::app::testing

@@ -16,16 +16,10 @@ namespace cw::app {
 namespace {
 
 using testing::CommandResult;
+using testing::FreshDataDir;
 using testing::RunCardwright;
 
 namespace fs = std::filesystem;
-
-fs::path FreshDataDir(const std::string& name) {
-  const fs::path dir = fs::path(CW_TEST_BINARY_DIR) / "data_folder_test" / name;
-  fs::remove_all(dir);
-  fs::create_directories(dir);
-  return dir;
-}
 
 std::string Folders(const fs::path& dir) {
   return "--data-dir '" + dir.string() + "' --cache-dir '" + (dir / "cache").string() + "'";
@@ -51,7 +45,7 @@ std::string Shell(const std::string& command, int& exitCode) {
 }
 
 TEST(DataFolder, TwoGamesOnOneFolder) {
-  const fs::path dir = FreshDataDir("two_games");
+  const fs::path dir = FreshDataDir("data_folder_test", "two_games", true);
   // The first game waits on its script, read from a pipe this test holds open.
   const std::string first =
       std::string("'") + CW_EXECUTABLE + "' --headless " + Folders(dir) + " --script - > /dev/null";
@@ -102,7 +96,7 @@ TEST(DataFolder, TwoGamesOnOneFolder) {
 // What the game could not have stored itself is refused with exit status 2 and the values the
 // key takes; nothing is stored.
 TEST(DataFolder, PrefsSetRefusesWhatTheGameCannotStore) {
-  const fs::path dir = FreshDataDir("prefs_set");
+  const fs::path dir = FreshDataDir("data_folder_test", "prefs_set", true);
   struct Case {
     const char* assignment;
     const char* message;
@@ -139,7 +133,7 @@ TEST(DataFolder, PrefsSetRefusesWhatTheGameCannotStore) {
 // A disk with no room left, as a file-size limit makes it: the game plays on and the lobby shows
 // the alert, with the system's reason.
 TEST(DataFolder, AFullDiskShowsTheAlert) {
-  const fs::path dir = FreshDataDir("full_disk");
+  const fs::path dir = FreshDataDir("data_folder_test", "full_disk", true);
   ASSERT_EQ(RunCardwright("--headless " + Folders(dir), "", "first").exitCode, 0);
   const fs::path script = dir / "script.txt";
   std::FILE* file = std::fopen(script.c_str(), "w");

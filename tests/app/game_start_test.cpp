@@ -14,16 +14,10 @@ namespace cw::app {
 namespace {
 
 using testing::CommandResult;
+using testing::FreshDataDir;
 using testing::RunCardwright;
 
 namespace fs = std::filesystem;
-
-// An empty data folder of the test's own (ctest runs tests side by side).
-fs::path FreshDataDir(const std::string& name) {
-  const fs::path dir = fs::path(CW_TEST_BINARY_DIR) / "game_start_test" / name;
-  fs::remove_all(dir);
-  return dir;
-}
 
 CommandResult StartHeadless(const fs::path& dir, const std::string& tag) {
   return RunCardwright(
@@ -49,7 +43,7 @@ std::string TextValue(const std::string& json, const std::string& key) {
 }
 
 TEST(GameStart, HeadlessStartsKeepTheirStateInTheDataFolder) {
-  const fs::path dir = FreshDataDir("twice");
+  const fs::path dir = FreshDataDir("game_start_test", "twice", false);
   const CommandResult first = StartHeadless(dir, "start_twice_1");
   ASSERT_EQ(first.exitCode, 0) << first.err;
   ASSERT_TRUE(fs::is_regular_file(dir / "playerinfolong.dat"));
@@ -76,7 +70,7 @@ TEST(GameStart, HeadlessStartsKeepTheirStateInTheDataFolder) {
 }
 
 TEST(GameStart, ADamagedCashFileIsKeptAsideAndReplaced) {
-  const fs::path dir = FreshDataDir("damaged");
+  const fs::path dir = FreshDataDir("game_start_test", "damaged", false);
   ASSERT_EQ(StartHeadless(dir, "start_damaged_1").exitCode, 0);
   std::ofstream(dir / "playerinfolong.dat", std::ios::binary | std::ios::trunc) << "garbage";
 
@@ -100,7 +94,7 @@ TEST(GameStart, ADamagedCashFileIsKeptAsideAndReplaced) {
 }
 
 TEST(GameStart, PrefsOfAFolderThatDoesNotExistCreatesNothing) {
-  const fs::path dir = FreshDataDir("none");
+  const fs::path dir = FreshDataDir("game_start_test", "none", false);
   const CommandResult prefs = Prefs(dir, "prefs_none");
   ASSERT_EQ(prefs.exitCode, 0) << prefs.err;
   EXPECT_TRUE(Has(prefs.out, "\"folderExists\": false")) << prefs.out;
