@@ -14,8 +14,8 @@ Notifier Game::Notices() {
 void Game::SendBonusNotification() {
   const DateTime utcNow = _platform.clock.UtcNow();
   if (rewards.bonusTime <= utcNow) return;
-  Notices().SendAfter(kBonusNotificationId, SecondsUntil(rewards.bonusTime, utcNow),
-                      kBonusNotificationText);
+  Notices().SendNotification(kBonusNotificationId, SecondsUntil(rewards.bonusTime, utcNow),
+                             kBonusNotificationText);
 }
 
 void Game::SendNotifications() {

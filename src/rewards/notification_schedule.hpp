@@ -71,7 +71,7 @@ rules::GAME DrawReminderVariant(IRandom& random);
 // A notification with the fixed title, icons and channel.
 ScheduledNotification MakeNotification(int id, std::string_view text, DateTime fireTime);
 
-// What Notifier::SendAfter posts: fires `delaySecond` seconds after local now.
+// What Notifier::SendNotification posts after a delay: fires `delaySecond` seconds after local now.
 ScheduledNotification NotificationByDelay(int id, std::int64_t delaySecond, std::string_view text,
                                           DateTime localNow);
 
@@ -83,8 +83,8 @@ ScheduledNotification NotificationByDelay(int id, std::int64_t delaySecond, std:
 [[nodiscard]] std::optional<DateTime> GreetingFireTime(std::string_view fireDate, DateTime localNow,
                                                        IRandom& random);
 
-// What Notifier::SendOn posts; empty when nothing is to be scheduled, in which case a
-// notification already scheduled under `id` must be left as it is.
+// What Notifier::SendNotification posts on a date; empty when nothing is to be scheduled, in which
+// case a notification already scheduled under `id` must be left as it is.
 [[nodiscard]] std::optional<ScheduledNotification> NotificationByDate(
     int id, std::string_view fireDate, std::string_view text, DateTime localNow, IRandom& random);
 

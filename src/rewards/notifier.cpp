@@ -76,13 +76,13 @@ void Notifier::RegisterChannel() {
   static_cast<void>(_service.RegisterChannel(channel));
 }
 
-void Notifier::SendAfter(int id, std::int64_t delaySecond, std::string_view text) {
+void Notifier::SendNotification(int id, std::int64_t delaySecond, std::string_view text) {
   const Now now = ReadNow(_clock);
   const NotificationStatus status = ClearDelivered(_service, id, now);
   Post(_service, status, NotificationByDelay(id, delaySecond, text, now.local), _clock);
 }
 
-void Notifier::SendOn(int id, std::string_view fireDate, std::string_view text) {
+void Notifier::SendNotification(int id, std::string_view fireDate, std::string_view text) {
   const Now now = ReadNow(_clock);
   const std::optional<ScheduledNotification> local =
       NotificationByDate(id, fireDate, text, now.local, _random);

@@ -24,10 +24,10 @@ class Notifier {
   // The one channel every notification goes on.
   void RegisterChannel();
   // One notification `delaySecond` seconds from now, in place of whatever the id held.
-  void SendAfter(int id, std::int64_t delaySecond, std::string_view text);
+  void SendNotification(int id, std::int64_t delaySecond, std::string_view text);
   // One notification on a date "yyyy-MM-dd" ("xxxx" for every year) at a random hour from 12 to
   // 20; a fixed date already past schedules nothing and leaves the id as it was.
-  void SendOn(int id, std::string_view fireDate, std::string_view text);
+  void SendNotification(int id, std::string_view fireDate, std::string_view text);
   // The whole schedule (see BuildNotificationSchedule) for a bonus due at `bonusTime` (UTC);
   // a greeting no longer scheduled still has its delivered notification taken off the screen.
   // Written as one batch where the service has them; false when that batch was not stored.

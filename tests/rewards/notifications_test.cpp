@@ -390,9 +390,9 @@ TEST_F(NotificationsTest, SendByDateKeepsAnIdWhoseFixedDateIsPast) {
   kept.text = "kept";
   kept.fireTimeTicks = At(2026, 4, 1).Ticks();
   ASSERT_TRUE(Service().Send(kept));
-  game->Notices().SendOn(77, "2025-01-01", "gone");
+  game->Notices().SendNotification(77, "2025-01-01", "gone");
   EXPECT_EQ(Held(77)->text, "kept");
-  game->Notices().SendOn(77, "xxxx-01-01", "every year");
+  game->Notices().SendNotification(77, "xxxx-01-01", "every year");
   EXPECT_EQ(Held(77)->text, "every year");
   EXPECT_EQ(FireLocal(77)->Year(), 2027);
 }

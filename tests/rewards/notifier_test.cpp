@@ -37,7 +37,7 @@ class NotifierTest : public ::testing::Test {
 };
 
 TEST_F(NotifierTest, ADelayIsCountedFromNowWhateverTheZone) {
-  notifier.SendAfter(7, 90, "later");
+  notifier.SendNotification(7, 90, "later");
   const std::vector<HeldNotification> held = Held();
   ASSERT_EQ(held.size(), 1u);
   EXPECT_EQ(held[0].notification.id, 7);
@@ -49,8 +49,8 @@ TEST_F(NotifierTest, ADelayIsCountedFromNowWhateverTheZone) {
 }
 
 TEST_F(NotifierTest, AnIdIsReplacedWhileScheduledAndClearedOnceDelivered) {
-  notifier.SendAfter(3, 60, "first");
-  notifier.SendAfter(3, 120, "second");
+  notifier.SendNotification(3, 60, "first");
+  notifier.SendNotification(3, 120, "second");
   ASSERT_EQ(Held().size(), 1u);
   EXPECT_EQ(Held()[0].notification.text, "second");
   EXPECT_EQ(service.SentIds(), (std::vector<int>{3, 3}));
@@ -58,22 +58,22 @@ TEST_F(NotifierTest, AnIdIsReplacedWhileScheduledAndClearedOnceDelivered) {
   clock.SetUtcNow(clock.UtcNow().AddSeconds(121));
   ASSERT_EQ(Held()[0].status, NotificationStatus::Delivered);
   service.ClearCalls();
-  notifier.SendAfter(3, 30, "third");
+  notifier.SendNotification(3, 30, "third");
   EXPECT_EQ(Operations(), (std::vector<std::string>{"cancel", "send"}));
   ASSERT_EQ(Held().size(), 1u);
   EXPECT_EQ(Held()[0].notification.text, "third");
 }
 
 TEST_F(NotifierTest, AFixedDateAlreadyPastLeavesTheIdAsItWas) {
-  notifier.SendAfter(40, 60, "kept");
+  notifier.SendNotification(40, 60, "kept");
   service.ClearCalls();
-  notifier.SendOn(40, "2026-01-01", "gone by");
+  notifier.SendNotification(40, "2026-01-01", "gone by");
   EXPECT_EQ(service.SentIds(), std::vector<int>{});
   ASSERT_EQ(Held().size(), 1u);
   EXPECT_EQ(Held()[0].notification.text, "kept");
 
   // A date to come fires at a local hour from 12 to 20; the scripted draw is the low end.
-  notifier.SendOn(41, "2026-03-20", "to come");
+  notifier.SendNotification(41, "2026-03-20", "to come");
   const DateTime local = *DateTime::FromCalendar(2026, 3, 20, 12, 0, 0);
   bool found = false;
   for (const HeldNotification& h : Held()) {
