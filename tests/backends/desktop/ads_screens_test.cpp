@@ -9,6 +9,7 @@
 #include "backends/headless/recording_log.hpp"
 #include "backends/sdl/offscreen.hpp"
 #include "engine/frame_driver.hpp"
+#include "support/offscreen_test.hpp"
 #include "widgets/image.hpp"
 
 namespace cw {
@@ -18,29 +19,22 @@ constexpr Vec2 kWin{640, 1136};
 constexpr Color kTable{0.1f, 0.5f, 0.2f, 1};
 
 // Pictures of the house ads over a plain green game, saved under the build folder.
-class AdScreensTest : public ::testing::Test {
+class AdScreensTest : public test::OffscreenTest {
  protected:
   void SetUp() override {
-    std::string error;
-    ASSERT_TRUE(InitSdl(false, error)) << error;
-    engine = std::make_unique<Engine>();
-    host = std::make_unique<HeadlessHost>(*engine, 640, 1136, kWin);
-    ASSERT_TRUE(host->Ready());
+    OffscreenTest::SetUp();
+    if (HasFatalFailure()) return;
     Object* game = engine->CreateObject("GameView");
     game->SetSize(kWin);
     game->AddComponent<Image>()->SetColor(kTable);
     SimulatedAdsConfig config;
     config.latencySeconds = 0.1;
     ads = std::make_unique<SimulatedAds>(*engine, kWin, log, kReferenceScreen, config);
-    driver = std::make_unique<FrameDriver>(*engine);
     std::filesystem::create_directories(dir);
   }
   void TearDown() override {
     ads.reset();
-    driver.reset();
-    host.reset();
-    engine.reset();
-    QuitSdl();
+    OffscreenTest::TearDown();
   }
   void Shoot(const char* name) {
     std::string error;
@@ -54,10 +48,7 @@ class AdScreensTest : public ::testing::Test {
 
   std::filesystem::path dir = std::filesystem::path(CW_TEST_BINARY_DIR) / "ad_screens";
   RecordingLog log;
-  std::unique_ptr<Engine> engine;
-  std::unique_ptr<HeadlessHost> host;
   std::unique_ptr<SimulatedAds> ads;
-  std::unique_ptr<FrameDriver> driver;
 };
 
 TEST_F(AdScreensTest, BannerStripAtTheBottom) {

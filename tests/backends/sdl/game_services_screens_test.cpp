@@ -14,6 +14,7 @@
 #include "engine/engine.hpp"
 #include "engine/frame_driver.hpp"
 #include "root_views.hpp"
+#include "support/offscreen_test.hpp"
 #include "support/temp_folder.hpp"
 #include "widgets/image.hpp"
 
@@ -23,15 +24,11 @@ namespace {
 constexpr Vec2 kWin{640, 1136};
 constexpr Color kFelt{0.04f, 0.30f, 0.14f, 1};
 
-class GameServicesPictures : public ::testing::Test {
+class GameServicesPictures : public test::OffscreenTest {
  protected:
   void SetUp() override {
-    std::string error;
-    ASSERT_TRUE(InitSdl(false, error)) << error;
-    engine = std::make_unique<Engine>();
-    host = std::make_unique<HeadlessHost>(*engine, 640, 1136, kWin);
-    ASSERT_TRUE(host->Ready());
-    driver = std::make_unique<FrameDriver>(*engine);
+    OffscreenTest::SetUp();
+    if (HasFatalFailure()) return;
     app::CreateRootViews(*engine, kWin);
     engine->Find("MainView")->AddComponent<Image>()->SetColor(kFelt);
     client = std::make_unique<LocalGameServices>(folder.Path(), log);
@@ -48,10 +45,7 @@ class GameServicesPictures : public ::testing::Test {
   }
   void TearDown() override {
     client.reset();
-    driver.reset();
-    host.reset();
-    engine.reset();
-    QuitSdl();
+    OffscreenTest::TearDown();
   }
 
   // Saved under the build folder for a person to look at; the picture is also checked here.
@@ -76,9 +70,6 @@ class GameServicesPictures : public ::testing::Test {
 
   test::TempFolder folder;
   RecordingLog log;
-  std::unique_ptr<Engine> engine;
-  std::unique_ptr<HeadlessHost> host;
-  std::unique_ptr<FrameDriver> driver;
   std::unique_ptr<LocalGameServices> client;
 };
 
