@@ -181,21 +181,27 @@ BENCHMARK(TableOpen)
     ->Repetitions(5)
     ->Unit(benchmark::kMillisecond);
 
+// A seeded 50-hand table opened and its round dealt and drawn; returns the frames from the draw
+// to the end of its results.
+Session::Span PlayRound50(Session& session) {
+  session.engine.SetRandom(std::make_unique<cw::StdRandom>(7));
+  session.UntilShownWhole();
+  session.For(60);
+  session.Tap(kFirstTable);
+  session.UntilShownWhole();
+  session.For(60);
+  session.engine.Keys().Queue(cw::Key::Space);
+  session.For(180);
+  session.engine.Keys().Queue(cw::Key::Space);
+  return session.For(300);
+}
+
 // From the draw of a 50-hand round to the end of its results, the frame that shows them included.
 void ResultsFrame50(benchmark::State& state) {
   if (!StartSdl(state)) return;
   for (auto _ : state) {
     Session session(50);
-    session.engine.SetRandom(std::make_unique<cw::StdRandom>(7));
-    session.UntilShownWhole();
-    session.For(60);
-    session.Tap(kFirstTable);
-    session.UntilShownWhole();
-    session.For(60);
-    session.engine.Keys().Queue(cw::Key::Space);
-    session.For(180);
-    session.engine.Keys().Queue(cw::Key::Space);
-    Report(state, session.For(300));
+    Report(state, PlayRound50(session));
   }
   cw::QuitSdl();
 }
@@ -211,16 +217,7 @@ void FourColourSwitch50(benchmark::State& state) {
   if (!StartSdl(state)) return;
   for (auto _ : state) {
     Session session(50);
-    session.engine.SetRandom(std::make_unique<cw::StdRandom>(7));
-    session.UntilShownWhole();
-    session.For(60);
-    session.Tap(kFirstTable);
-    session.UntilShownWhole();
-    session.For(60);
-    session.engine.Keys().Queue(cw::Key::Space);
-    session.For(180);
-    session.engine.Keys().Queue(cw::Key::Space);
-    session.For(300);
+    static_cast<void>(PlayRound50(session));
     session.game->isFourColour = true;
     cw::ShowDeckColours(*session.game);
     Report(state, session.UntilShownWhole());

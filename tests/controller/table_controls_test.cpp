@@ -190,7 +190,8 @@ TEST_F(TableControlsTest, TheFourColourDeckIsStoredRestoredAndRedrawsTheOpenTabl
   ExpectFaces(true);
   EXPECT_EQ(game->table.cards0[0]->GetObject().GetComponent<Image>()->SpritePath(),
             "Images/Cards4/03_14");
-  EXPECT_EQ(game->table.cards0[2]->GetObject().GetComponent<Image>()->SpritePath(), "Images/Cards/01_12");
+  EXPECT_EQ(game->table.cards0[2]->GetObject().GetComponent<Image>()->SpritePath(),
+            "Images/Cards/01_12");
   TapOption("FourColour/FourColourButton");
   EXPECT_EQ(Prefs().GetString("isFourColour", ""), "False");
   ExpectFaces(false);
