@@ -7,6 +7,7 @@
 #include <random>
 #include <vector>
 
+#include "all_hands.hpp"
 #include "rules/evaluator.hpp"
 #include "rules/fast_evaluator.hpp"
 #include "rules/hand_table.hpp"
@@ -22,15 +23,7 @@ using cw::rules::Hand;
 
 // Every hand of the deck in a shuffled order, so no evaluator gains from neighbouring hands.
 std::vector<Hand> ShuffledHands(const cw::rules::VariantFields& v) {
-  const std::vector<int> deck = cw::rules::BuildDeck(v.isJoker, v.isDeuce);
-  const int n = static_cast<int>(deck.size());
-  std::vector<Hand> hands;
-  auto at = [&](int i) { return deck[static_cast<std::size_t>(i)]; };
-  for (int a = 0; a < n; ++a)
-    for (int b = a + 1; b < n; ++b)
-      for (int c = b + 1; c < n; ++c)
-        for (int d = c + 1; d < n; ++d)
-          for (int e = d + 1; e < n; ++e) hands.push_back({at(a), at(b), at(c), at(d), at(e)});
+  std::vector<Hand> hands = cw::bench::AllHands(v);
   std::shuffle(hands.begin(), hands.end(), std::mt19937(7));
   return hands;
 }

@@ -3,6 +3,7 @@
 
 #include <vector>
 
+#include "all_hands.hpp"
 #include "rules/auto_hold.hpp"
 #include "rules/evaluator.hpp"
 #include "rules/variants.hpp"
@@ -12,18 +13,7 @@ namespace {
 using cw::rules::GAME;
 using cw::rules::Hand;
 
-std::vector<Hand> AllHands(const cw::rules::VariantFields& v) {
-  const std::vector<int> deck = cw::rules::BuildDeck(v.isJoker, v.isDeuce);
-  const int n = static_cast<int>(deck.size());
-  std::vector<Hand> hands;
-  auto at = [&](int i) { return deck[static_cast<std::size_t>(i)]; };
-  for (int a = 0; a < n; ++a)
-    for (int b = a + 1; b < n; ++b)
-      for (int c = b + 1; c < n; ++c)
-        for (int d = c + 1; d < n; ++d)
-          for (int e = d + 1; e < n; ++e) hands.push_back({at(a), at(b), at(c), at(d), at(e)});
-  return hands;
-}
+using cw::bench::AllHands;
 
 void CheckEveryHand(benchmark::State& state) {
   const auto game = static_cast<GAME>(state.range(0));
