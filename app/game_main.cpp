@@ -33,10 +33,10 @@
 #include "root_views.hpp"
 #include "rules/round_state.hpp"
 #include "rules/variants.hpp"
+#include "script_hint.hpp"
 #include "services/picture_files.hpp"
 #include "services/screen_metrics.hpp"
 #include "settings/preference_keys.hpp"
-#include "trainer/hint_json.hpp"
 #include "trainer/trainer_tables.hpp"
 #include "ui/layout.hpp"
 
@@ -215,23 +215,11 @@ class Session {
   // The script's `hint`: the trainer's holds of the dealt first hand, at the table's bet and
   // hands. Waits for the variant's tables the first time.
   bool Hint(std::string& json, std::string& error) {
-    if (!_game || _game->_game < 0 || _game->_state != rules::RoundState::kHolding ||
-        _game->_cards.empty()) {
+    if (!_game) {
       error = "hint needs a dealt hand, between DEAL and DRAW";
       return false;
     }
-    const auto game = static_cast<rules::GAME>(_game->_game);
-    _trainer.Open(game);
-    std::optional<rules::TrainerAdvice> advice;
-    if (_trainer.WaitUntilReady()) {
-      advice = _trainer.Advise(_game->_cards.front(), _game->_bet, _game->_hand);
-    }
-    if (!advice) {
-      error = "hint: the dealt hand is not five cards of the table's deck";
-      return false;
-    }
-    json = HintJson(game, *advice);
-    return true;
+    return ScriptHint(*_game, _trainer, json, error);
   }
 
  private:

@@ -55,9 +55,13 @@ file(GLOB web_app_sources CONFIGURE_DEPENDS "${CMAKE_SOURCE_DIR}/app/web/*.cpp")
 # The four root screens are made as on the desktop.
 list(APPEND web_app_sources "${CMAKE_SOURCE_DIR}/app/root_views.cpp"
      "${CMAKE_SOURCE_DIR}/src/backends/headless/scene_dump.cpp")
+# The desktop headless driver's script language, for the browser suite (?script).
+list(APPEND web_app_sources "${CMAKE_SOURCE_DIR}/app/script_hint.cpp"
+     "${CMAKE_SOURCE_DIR}/src/backends/headless/script_runner.cpp"
+     "${CMAKE_SOURCE_DIR}/src/backends/headless/frame_stats.cpp")
 add_executable(cardwright ${web_app_sources})
 target_include_directories(cardwright PRIVATE "${CMAKE_SOURCE_DIR}/app")
-target_link_libraries(cardwright PRIVATE cw_controller cw_web)
+target_link_libraries(cardwright PRIVATE cw_controller cw_trainer cw_web)
 
 set(page_dir "${CMAKE_SOURCE_DIR}/src/backends/web/page")
 set(fallback_font /usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf)

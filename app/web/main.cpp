@@ -8,9 +8,11 @@
 #include <cstdio>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
+#include "backends/desktop/system_clock.hpp"
 #include "backends/headless/scene_dump.hpp"
 #include "backends/sdl/game_window.hpp"
 #include "backends/sdl/offscreen.hpp"
@@ -23,6 +25,8 @@
 #include "engine/engine.hpp"
 #include "engine/picture_loader.hpp"
 #include "engine/random.hpp"
+#include "engine/worker_threads.hpp"
+#include "page_script.hpp"
 #include "root_views.hpp"
 #include "services/picture_files.hpp"
 #include "ui/layout.hpp"
@@ -66,15 +70,37 @@ class Page {
     _platform = std::make_unique<WebPlatform>(_screen);
     _platform->AttachEngine(_engine, _winSize);
     _platform->GameServices().Attach(_engine, _winSize);
-    _game = std::make_unique<Game>(_engine, _platform->Services());
+    if (PageScript::Asked()) {
+      _script = std::make_unique<PageScript>(
+          _engine, PageScript::AskedClock().value_or(SystemClock().UtcNow()),
+          [this] { static_cast<void>(_window.PollEvents(_engine, _winSize)); });
+    }
+    _game =
+        std::make_unique<Game>(_engine, _script ? _platform->Services().WithClock(_script->Clock())
+                                                : _platform->Services());
+    if (_script) _script->AttachGame(*_game);
     _engine.SetListener(_game.get());
     _engine.SetDrawHook([this](Engine& e) {
-      _renderer->Draw(e, _window.CameraFor(_winSize));
-      SDL_RenderPresent(_window.Renderer());
+      // A script's frames are drawn once its command is done (see RunScript).
+      if (!_script) Draw(e);
     });
     emscripten_set_visibilitychange_callback(this, 1, &Page::OnVisibility);
     _last = emscripten_get_now();
+    if (_script) EM_ASM({ window.cwStarted = true; });
     return true;
+  }
+
+  void Draw(Engine& engine) {
+    _renderer->Draw(engine, _window.CameraFor(_winSize));
+    SDL_RenderPresent(_window.Renderer());
+  }
+
+  // One line of a script (the page opened with ?script); see PageScript::Run.
+  std::string RunScript(std::string_view line) {
+    if (!_script) return "ERROR the page was not opened for a script";
+    std::string answer = _script->Run(line);
+    Draw(_engine);
+    return answer;
   }
 
   void Frame() {
@@ -85,6 +111,8 @@ class Page {
   }
 
   void RunOneFrame() {
+    // A script runs the frames itself.
+    if (_script) return;
     // A page is never closed from inside: it simply stops being run.
     static_cast<void>(_window.PollEvents(_engine, _winSize));
     const double now = emscripten_get_now();
@@ -112,6 +140,7 @@ class Page {
   }
 
   Engine& GetEngine() { return _engine; }
+  const Game& GetGame() const { return *_game; }
   // The milliseconds each frame took since the last call, oldest first.
   std::vector<double> TakeFrameCosts() { return std::exchange(_costs, {}); }
   WebStorage& Storage() { return _platform->Storage(); }
@@ -153,6 +182,7 @@ class Page {
   std::unique_ptr<SceneRenderer> _renderer;
   std::unique_ptr<WebPlatform> _platform;
   std::unique_ptr<Game> _game;
+  std::unique_ptr<PageScript> _script;
   static constexpr std::size_t kMaxCosts = 20000;
   double _last = 0;
   long _frames = 0;
@@ -164,6 +194,11 @@ Page* gPage = nullptr;
 
 void RunFrame(void* page) {
   static_cast<Page*>(page)->Frame();
+}
+
+int& ThreadsRefused() {
+  static int refused = 0;
+  return refused;
 }
 
 std::string& Answer() {
@@ -211,6 +246,15 @@ EMSCRIPTEN_KEEPALIVE void cw_seed(double seed) {
   }
 }
 
+// One line of the desktop headless driver's script language (the page opened with ?script):
+// "OK\n" and what the command printed, or "ERROR " and why.
+EMSCRIPTEN_KEEPALIVE const char* cw_script(const char* line) {
+  using namespace cw::web;
+  std::string& out = Answer();
+  out = gPage != nullptr ? gPage->RunScript(line) : "ERROR the page has not started";
+  return out.c_str();
+}
+
 EMSCRIPTEN_KEEPALIVE const char* cw_frame_costs() {
   using namespace cw::web;
   std::string& out = Answer();
@@ -234,14 +278,17 @@ EMSCRIPTEN_KEEPALIVE const char* cw_status() {
     return out.c_str();
   }
   const cw::SyncSchedule& schedule = gPage->Storage().Schedule();
-  char buffer[192];
+  char buffer[320];
   std::snprintf(buffer, sizeof buffer,
                 "{\"written\":%llu,\"durable\":%llu,\"syncing\":%s,\"failed\":%s,\"frames\":%ld,"
-                "\"paused\":%s}",
+                "\"paused\":%s,\"threadsRefused\":%d,\"cash\":%lld,\"unsettled\":%lld,\"state\":%d}",
                 static_cast<unsigned long long>(schedule.WrittenCount()),
                 static_cast<unsigned long long>(schedule.DurableCount()),
                 schedule.SyncRunning() ? "true" : "false", schedule.Failed() ? "true" : "false",
-                gPage->Frames(), gPage->GetEngine().IsPaused() ? "true" : "false");
+                gPage->Frames(), gPage->GetEngine().IsPaused() ? "true" : "false",
+                ThreadsRefused(), static_cast<long long>(gPage->GetGame()._cash),
+                static_cast<long long>(gPage->GetGame()._unsettled),
+                static_cast<int>(gPage->GetGame()._state));
   out = buffer;
   return out.c_str();
 }
@@ -250,6 +297,15 @@ EMSCRIPTEN_KEEPALIVE const char* cw_status() {
 
 int main() {
   using namespace cw::web;
+  // The page has no threads: a worker that asks for one is refused, goes on a slice per frame,
+  // and is reported on the console and in cw_status, where the browser tests look.
+  cw::ForbidThreads([](std::string_view who) {
+    ++ThreadsRefused();
+    const std::string name(who);
+    EM_ASM(
+        { console.error('cardwright: a thread was asked for in the page: ' + UTF8ToString($0)); },
+        name.c_str());
+  });
   auto* page = new Page();
   std::string error;
   if (!page->Start(error)) {

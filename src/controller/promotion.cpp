@@ -34,7 +34,8 @@ CrossPromotion::~CrossPromotion() = default;
 
 PictureWorker& CrossPromotion::Pictures() {
   if (!pictureWorker)
-    pictureWorker = std::make_unique<PictureWorker>(_owner.GetPlatform().imageCodec);
+    pictureWorker = std::make_unique<PictureWorker>(_owner.GetPlatform().imageCodec,
+                                                    _owner.GetPlatform().config.workers);
   return *pictureWorker;
 }
 

@@ -94,6 +94,7 @@ void TrainerSession::TableOpened() {
     _advice.reset();
     return;
   }
+  _tables.SetMode(_game.GetPlatform().config.workers);
   _tables.Open(static_cast<rules::GAME>(_game._game));
 }
 

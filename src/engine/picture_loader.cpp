@@ -6,11 +6,15 @@
 #include <iterator>
 #include <utility>
 
+#include "engine/worker_threads.hpp"
+
 namespace cw {
 
 PictureLoader::PictureLoader(DecodeFile decode, Mode mode, Nanos frameBudget)
     : _decode(std::move(decode)), _mode(mode), _frameBudget(frameBudget) {
-  if (_mode == Mode::Thread) _worker = std::thread([this] { Work(); });
+  // Where threads are forbidden the loader decodes within the budget instead.
+  if (_mode == Mode::Thread && !StartThread(_worker, "picture loader", [this] { Work(); }))
+    _mode = Mode::FrameBudget;
 }
 
 PictureLoader::~PictureLoader() {

@@ -1,5 +1,6 @@
 #include "rewards/picture_worker.hpp"
 
+#include <chrono>
 #include <utility>
 
 namespace cw {
@@ -17,7 +18,8 @@ std::shared_ptr<const RgbaImage> DecodePicture(const IImageCodec& codec,
   return std::make_shared<const RgbaImage>(std::move(decoded.image));
 }
 
-PictureWorker::PictureWorker(const IImageCodec& codec) : _codec(codec) {}
+PictureWorker::PictureWorker(const IImageCodec& codec, WorkerMode mode, Nanos frameBudget)
+    : _codec(codec), _mode(mode), _frameBudget(frameBudget) {}
 
 PictureWorker::~PictureWorker() {
   {
@@ -34,12 +36,26 @@ void PictureWorker::Decode(std::vector<std::uint8_t> bytes, std::optional<bool> 
     const std::lock_guard lock(_mutex);
     _jobs.push_back({std::move(bytes), encodeAsPng, std::move(done)});
   }
-  if (!_thread.joinable()) _thread = std::thread([this] { Run(); });
+  if (_mode == WorkerMode::Thread && !_thread.joinable() &&
+      !StartThread(_thread, "promotion picture worker", [this] { Run(); })) {
+    _mode = WorkerMode::FrameBudget;
+  }
   _wake.notify_one();
 }
 
 std::size_t PictureWorker::Deliver(std::int64_t frame) {
   std::vector<Finished> finished;
+  if (_mode == WorkerMode::FrameBudget) {
+    const auto start = std::chrono::steady_clock::now();
+    // At least one job a frame, so a picture larger than the budget still comes.
+    while (!_jobs.empty()) {
+      Job job = std::move(_jobs.front());
+      _jobs.pop_front();
+      PictureJobResult result = Work(job);
+      _finished.push_back({std::move(result), std::move(job.done)});
+      if (std::chrono::steady_clock::now() - start >= std::chrono::nanoseconds(_frameBudget)) break;
+    }
+  }
   {
     const std::lock_guard lock(_mutex);
     finished.swap(_finished);
@@ -60,6 +76,17 @@ std::size_t PictureWorker::Pending() const {
   return _jobs.size() + _working + _finished.size() + _completions.Pending();
 }
 
+PictureJobResult PictureWorker::Work(const Job& job) const {
+  PictureJobResult result;
+  result.picture = DecodePicture(_codec, job.bytes);
+  if (result.picture && job.encodeAsPng) {
+    ImageEncodeResult encoded =
+        *job.encodeAsPng ? _codec.EncodePng(*result.picture) : _codec.EncodeJpeg(*result.picture);
+    if (encoded.ok) result.encoded = std::move(encoded.bytes);
+  }
+  return result;
+}
+
 void PictureWorker::Run() {
   std::unique_lock lock(_mutex);
   for (;;) {
@@ -74,13 +101,7 @@ void PictureWorker::Run() {
     ++_working;
     lock.unlock();
 
-    PictureJobResult result;
-    result.picture = DecodePicture(_codec, job.bytes);
-    if (result.picture && job.encodeAsPng) {
-      ImageEncodeResult encoded =
-          *job.encodeAsPng ? _codec.EncodePng(*result.picture) : _codec.EncodeJpeg(*result.picture);
-      if (encoded.ok) result.encoded = std::move(encoded.bytes);
-    }
+    PictureJobResult result = Work(job);
 
     lock.lock();
     --_working;

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "engine/completion_queue.hpp"
+#include "engine/worker_threads.hpp"
 #include "services/image_codec.hpp"
 
 namespace cw {
@@ -33,12 +34,15 @@ struct PictureJobResult {
 // game; the results come back on the main thread through Deliver, which the game calls once
 // per frame: a result found there runs its action at the next Deliver, so never inside the call
 // that asked for it nor in the frame the job finished. Main thread only, apart from the worker.
+// Frame-budgeted (a platform without threads), Deliver itself works through the queued jobs for
+// up to the budget (at least one job), and the results keep the same timing.
 class PictureWorker {
  public:
   using Done = std::function<void(PictureJobResult)>;
 
   // The codec must decode and encode from any one thread at a time and outlive the worker.
-  explicit PictureWorker(const IImageCodec& codec);
+  explicit PictureWorker(const IImageCodec& codec, WorkerMode mode = WorkerMode::Thread,
+                         Nanos frameBudget = kWorkerFrameBudget);
   // Stops the thread after the job it is on; the actions of unfinished jobs never run.
   ~PictureWorker();
   PictureWorker(const PictureWorker&) = delete;
@@ -67,8 +71,11 @@ class PictureWorker {
   };
 
   void Run();
+  PictureJobResult Work(const Job& job) const;
 
   const IImageCodec& _codec;
+  WorkerMode _mode;
+  const Nanos _frameBudget;
   mutable std::mutex _mutex;
   std::condition_variable _wake;
   std::deque<Job> _jobs;            // guarded by _mutex

@@ -10,8 +10,6 @@
 namespace cw::rules {
 namespace {
 
-constexpr std::size_t kCounts = 16;  // no win, then up to 15 rows
-
 // Adds to counts[row + 1] every hand made of the partial keys and `Need` more cards taken from
 // rest[0..n), each subset once (the last card chosen is the highest of the subset).
 template <int Need>
@@ -50,30 +48,62 @@ void Complete(const FastEvaluator& evaluator, std::uint32_t rank, std::uint32_t 
 
 }  // namespace
 
-HoldEvaluator::HoldEvaluator(const VariantFields& variant, int threads)
+HoldEvaluator::HoldEvaluator(const VariantFields& variant, DeckOnly)
     : variant_(variant), evaluator_(variant), deck_(BuildDeck(variant.isJoker, variant.isDeuce)) {
   for (int code : deck_) {
     keys_.push_back(FastEvaluator::Key(code));
     rankOf_.push_back(Rank(code));
   }
-  const int n = static_cast<int>(deck_.size());
-  // One card of each rank stands for its suits: the hands holding it, completed from the rest.
+}
+
+std::vector<int> HoldEvaluator::Representatives() const {
   std::vector<int> representatives;
+  const int n = static_cast<int>(deck_.size());
   for (int i = 0; i < n; ++i) {
     const auto first =
         std::find(rankOf_.begin(), rankOf_.end(), rankOf_[static_cast<std::size_t>(i)]);
     if (first - rankOf_.begin() == i) representatives.push_back(i);
   }
-  std::vector<std::array<std::uint32_t, kCounts>> counts(representatives.size());
+  return representatives;
+}
+
+void HoldEvaluator::CountHolding(int card, int highest, std::uint32_t* counts) const {
+  const int n = static_cast<int>(deck_.size());
+  std::vector<CardKey> rest;
+  rest.reserve(static_cast<std::size_t>(n));
+  for (int i = 0; i < n; ++i) {
+    if (i != card) rest.push_back(keys_[static_cast<std::size_t>(i)]);
+  }
+  const CardKey key = keys_[static_cast<std::size_t>(card)];
+  const CardKey top = rest[static_cast<std::size_t>(highest)];
+  Complete(evaluator_, key.rank + top.rank, key.suit & top.suit, 3, rest.data(), highest, counts);
+}
+
+void HoldEvaluator::SetSums(const std::vector<int>& representatives,
+                            const std::vector<Counts>& counts) {
+  // Every final hand holds five cards, so the single-card sums over the deck count it five times.
+  Sums five;
+  for (std::size_t t = 0; t < representatives.size(); ++t) {
+    const int rank = rankOf_[static_cast<std::size_t>(representatives[t])];
+    const Sums sums = Pays(counts[t].data());
+    one_[static_cast<std::size_t>(rank)] = sums;
+    const auto copies = std::count(rankOf_.begin(), rankOf_.end(), rank);
+    five.full += copies * sums.full;
+    five.unit += copies * sums.unit;
+  }
+  all_ = {five.full / 5, five.unit / 5};
+}
+
+HoldEvaluator::HoldEvaluator(const VariantFields& variant, int threads)
+    : HoldEvaluator(variant, DeckOnly{}) {
+  const int n = static_cast<int>(deck_.size());
+  // One card of each rank stands for its suits: the hands holding it, completed from the rest.
+  const std::vector<int> representatives = Representatives();
+  std::vector<Counts> counts(representatives.size());
   auto work = [&](std::size_t task) {
-    const int card = representatives[task];
-    std::vector<CardKey> rest;
-    for (int i = 0; i < n; ++i) {
-      if (i != card) rest.push_back(keys_[static_cast<std::size_t>(i)]);
-    }
     counts[task].fill(0);
-    const CardKey key = keys_[static_cast<std::size_t>(card)];
-    Complete(evaluator_, key.rank, key.suit, 4, rest.data(), n - 1, counts[task].data());
+    for (int highest = 3; highest < n - 1; ++highest)
+      CountHolding(representatives[task], highest, counts[task].data());
   };
   const std::size_t tasks = representatives.size();
   const auto wanted = static_cast<std::size_t>(
@@ -87,18 +117,32 @@ HoldEvaluator::HoldEvaluator(const VariantFields& variant, int threads)
   }
   for (std::size_t t = 0; t < tasks; t += std::max<std::size_t>(workers, 1)) work(t);
   for (std::thread& t : pool) t.join();
+  SetSums(representatives, counts);
+}
 
-  // Every final hand holds five cards, so the single-card sums over the deck count it five times.
-  Sums five;
-  for (std::size_t t = 0; t < tasks; ++t) {
-    const int rank = rankOf_[static_cast<std::size_t>(representatives[t])];
-    const Sums sums = Pays(counts[t].data());
-    one_[static_cast<std::size_t>(rank)] = sums;
-    const auto copies = std::count(rankOf_.begin(), rankOf_.end(), rank);
-    five.full += copies * sums.full;
-    five.unit += copies * sums.unit;
+HoldEvaluatorBuild::HoldEvaluatorBuild(const VariantFields& variant)
+    : tables_(new HoldEvaluator(variant, HoldEvaluator::DeckOnly{})),
+      representatives_(tables_->Representatives()),
+      counts_(representatives_.size()) {
+  for (HoldEvaluator::Counts& c : counts_) c.fill(0);
+}
+
+bool HoldEvaluatorBuild::Step() {
+  if (Done()) return true;
+  const int n = static_cast<int>(tables_->deck_.size());
+  tables_->CountHolding(representatives_[task_], highest_, counts_[task_].data());
+  // The four other cards come from the n - 1 left: the highest of them is at 3 to n - 2.
+  if (++highest_ >= n - 1) {
+    highest_ = 3;
+    ++task_;
   }
-  all_ = {five.full / 5, five.unit / 5};
+  if (Done()) tables_->SetSums(representatives_, counts_);
+  return Done();
+}
+
+std::unique_ptr<HoldEvaluator> HoldEvaluatorBuild::Take() {
+  if (!Done()) return nullptr;
+  return std::move(tables_);
 }
 
 HoldEvaluator::Sums HoldEvaluator::Pays(const std::uint32_t* counts) const {
@@ -148,7 +192,7 @@ bool HoldEvaluator::Holds(const Hand& dealt, std::array<HoldValue, 32>& holds) c
         }
         if (!held) rest[static_cast<std::size_t>(left++)] = keys_[static_cast<std::size_t>(i)];
       }
-      std::array<std::uint32_t, kCounts> counts{};
+      Counts counts{};
       Complete(evaluator_, rank, suit, 5 - size, rest.data(), left, counts.data());
       sums = Pays(counts.data());
     }

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/worker_threads.hpp"
 #include "services/ad_config.hpp"
 
 // The settings the game reads at run time. A backend fills them once, from the build's values and
@@ -30,6 +31,9 @@ struct Configuration {
   std::string promotionHost = ConfiguredPromotionHost({});
   // The system's locale name ("fr_FR.UTF-8", "pt-BR"); empty when unknown.
   std::string locale;
+  // Where the game's workers (the trainer's tables, the promotion pictures) run: a platform
+  // without threads has them work a slice per frame.
+  WorkerMode workers = WorkerMode::Thread;
 };
 
 // The whole configuration from the build's values and `env`. With `adOverrides` the

@@ -1,11 +1,26 @@
 #include "trainer/trainer_tables.hpp"
 
 #include <algorithm>
+#include <chrono>
 #include <utility>
 
 namespace cw {
 
-TrainerTables::TrainerTables(int buildThreads) : _buildThreads(std::max(1, buildThreads)) {}
+TrainerTables::TrainerTables(int buildThreads) : TrainerTables(WorkerMode::Thread, buildThreads) {}
+
+TrainerTables::TrainerTables(WorkerMode mode, int buildThreads, Nanos frameBudget)
+    : _buildThreads(std::max(1, buildThreads)), _mode(mode), _frameBudget(frameBudget) {}
+
+void TrainerTables::SetMode(WorkerMode mode) {
+  if (_thread.joinable() || mode == _mode) return;
+  // A build begun the other way starts again the new way.
+  const std::optional<rules::GAME> opened = _opened;
+  std::function<void()> ready = _ready;
+  const bool building = opened && !_tables;
+  if (building) Close();
+  _mode = mode;
+  if (building) Open(*opened, std::move(ready));
+}
 
 TrainerTables::~TrainerTables() {
   {
@@ -29,11 +44,19 @@ void TrainerTables::Open(rules::GAME game, std::function<void()> ready) {
   Close();
   _opened = game;
   _ready = std::move(ready);
+  if (_mode == WorkerMode::Thread && !_thread.joinable() &&
+      !StartThread(_thread, "trainer tables", [this] { Run(); })) {
+    _mode = WorkerMode::FrameBudget;
+  }
+  if (_mode == WorkerMode::FrameBudget) {
+    _slices = std::make_unique<rules::HoldEvaluatorBuild>(rules::LoadVariant(game));
+    _slicesGeneration = _generation;
+    return;
+  }
   {
     const std::lock_guard lock(_mutex);
     _job = std::make_pair(_generation, game);
   }
-  if (!_thread.joinable()) _thread = std::thread([this] { Run(); });
   _wake.notify_one();
 }
 
@@ -44,6 +67,7 @@ void TrainerTables::Close() {
   // A build finishing from here on belongs to no open table.
   ++_generation;
   _completions.Clear();
+  _slices.reset();
   std::optional<Built> dropped;
   {
     const std::lock_guard lock(_mutex);
@@ -75,14 +99,45 @@ void TrainerTables::Collect(std::int64_t frame) {
 std::size_t TrainerTables::Deliver(std::int64_t frame) {
   // Those found at an earlier call first; this call's go in at the next.
   const std::size_t ran = _completions.RunPostedBefore(frame);
-  Collect(frame);
+  if (_mode == WorkerMode::FrameBudget) {
+    BuildSlices(frame);
+  } else {
+    Collect(frame);
+  }
   return ran;
+}
+
+void TrainerTables::BuildSlices(std::int64_t frame) {
+  if (!_slices) return;
+  const auto start = std::chrono::steady_clock::now();
+  while (!_slices->Step()) {
+    if (std::chrono::steady_clock::now() - start >= std::chrono::nanoseconds(_frameBudget)) return;
+  }
+  {
+    const std::lock_guard lock(_mutex);
+    _finished = Built{_slicesGeneration, _slices->Take()};
+  }
+  _slices.reset();
+  Collect(frame);
 }
 
 bool TrainerTables::WaitUntilReady() {
   if (!_opened) return false;
   _completions.RunPostedBefore(CompletionQueue::kEveryFrame);
   if (_tables) return true;
+  if (_mode == WorkerMode::FrameBudget) {
+    // No thread to wait for: the rest of the build is done here.
+    if (_slices) {
+      while (!_slices->Step()) {
+      }
+      const std::lock_guard lock(_mutex);
+      _finished = Built{_slicesGeneration, _slices->Take()};
+      _slices.reset();
+    }
+    Collect(CompletionQueue::kEveryFrame);
+    _completions.RunPostedBefore(CompletionQueue::kEveryFrame);
+    return _tables != nullptr;
+  }
   {
     std::unique_lock lock(_mutex);
     const std::uint64_t wanted = _generation;

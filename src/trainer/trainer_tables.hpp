@@ -11,6 +11,7 @@
 #include <utility>
 
 #include "engine/completion_queue.hpp"
+#include "engine/worker_threads.hpp"
 #include "rules/hold_values.hpp"
 #include "rules/trainer.hpp"
 #include "rules/variants.hpp"
@@ -24,11 +25,14 @@ namespace cw {
 //
 // Main thread only, apart from the worker. A build's result comes back through Deliver, which
 // the game calls once per frame: the tables found there go in at the next Deliver, so never
-// inside the call that asked for them nor in the frame the build finished.
+// inside the call that asked for them nor in the frame the build finished. Frame-budgeted (a
+// platform without threads), Deliver itself builds a slice at a time for up to the budget, and
+// the finished tables keep the same timing.
 class TrainerTables {
  public:
   // `buildThreads`: the threads one build takes (the worker and up to that many less one more).
   explicit TrainerTables(int buildThreads = 1);
+  TrainerTables(WorkerMode mode, int buildThreads, Nanos frameBudget = kWorkerFrameBudget);
   // Waits for a build under way (at most one build's time); its result is dropped.
   ~TrainerTables();
   TrainerTables(const TrainerTables&) = delete;
@@ -48,6 +52,11 @@ class TrainerTables {
   // puts it in now. False when nothing is open.
   [[nodiscard]] bool WaitUntilReady();
 
+  // Where the next builds run: the platform's choice, before the first Open (once the thread has
+  // started, it stays).
+  void SetMode(WorkerMode mode);
+  WorkerMode Mode() const { return _mode; }
+
   // The variant opened last, built or not.
   std::optional<rules::GAME> Opened() const { return _opened; }
   bool IsReady() const { return _tables != nullptr; }
@@ -66,9 +75,16 @@ class TrainerTables {
   void Run();
   // Main thread: the worker's finished build, if any, onto the completion queue.
   void Collect(std::int64_t frame);
+  // Frame-budgeted: builds for up to the budget (at least one slice), then as Collect.
+  void BuildSlices(std::int64_t frame);
 
   const int _buildThreads;
-  std::optional<rules::GAME> _opened;             // main thread
+  WorkerMode _mode = WorkerMode::Thread;
+  const Nanos _frameBudget;
+  // Frame-budgeted: the build under way, for the generation it was asked at.
+  std::unique_ptr<rules::HoldEvaluatorBuild> _slices;  // main thread
+  std::uint64_t _slicesGeneration = 0;                 // main thread
+  std::optional<rules::GAME> _opened;                  // main thread
   std::uint64_t _generation = 0;                  // main thread: bumped by every Open and Close
   std::function<void()> _ready;                   // main thread
   std::unique_ptr<rules::HoldEvaluator> _tables;  // main thread

@@ -4,10 +4,12 @@
 
 #include <chrono>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <vector>
 
 #include "controller/trainer_session.hpp"
+#include "engine/worker_threads.hpp"
 #include "rules/hold_values.hpp"
 #include "rules/perfect_returns.hpp"
 #include "rules/trainer.hpp"
@@ -291,6 +293,44 @@ TEST_F(TrainerTableTest, TheSwitchIsStoredAndOpensAndReleasesTheTables) {
   EXPECT_FALSE(game->trainer.Tables().Opened().has_value());
   EXPECT_EQ(game->trainer.Tables().MemoryBytes(), 0u);
   EXPECT_FALSE(Shown("HintButton"));
+}
+
+// On a platform without threads (the page) the switch at a table, HINT and MISTAKE work as they
+// do with them, the tables built a slice per frame; a thread start would be reported here.
+TEST_F(TrainerTableTest, WithoutThreadsTheSwitchHintAndMistakeWorkFromFrames) {
+  platform.Config().workers = WorkerMode::FrameBudget;
+  ForbidThreads([](std::string_view who) { ADD_FAILURE() << "thread started: " << who; });
+  struct Allow {
+    ~Allow() { AllowThreads(); }
+  } allow;
+  StartTrainer(false);
+  Tap("Option");
+  ASSERT_TRUE(GameHarness::Tap("GameView/Options/Popup/Trainer/TrainerButton"));
+  EXPECT_EQ(game->trainer.Tables().Mode(), WorkerMode::FrameBudget);
+  EXPECT_FALSE(game->trainer.Tables().IsReady());  // never inside the tap that asked
+  ASSERT_TRUE(GameHarness::Tap("GameView/Options/Popup/Close"));
+  int frames = 0;
+  while (!game->trainer.Tables().IsReady() && frames < 20000) {
+    Step();
+    ++frames;
+  }
+  ASSERT_TRUE(game->trainer.Tables().IsReady());
+  EXPECT_GE(frames, 2);
+
+  const rules::TrainerAdvice expected = Expected(kFourToRoyal);
+  Deal(kFourToRoyal);
+  HoldMask(expected.best ^ 0b00110u);
+  Tap("HintButton");
+  EXPECT_EQ(HeldMask(), expected.best);
+  EXPECT_EQ(Message(),
+            "BEST HOLD: " + rules::CreditsText(expected.HandValue(expected.best).Hundredths()) +
+                " CREDITS");
+  HoldMask(0b10001u);
+  EXPECT_FALSE(PressDraw());
+  EXPECT_EQ(Message(), MistakeOf(kFourToRoyal, expected.Judge(0b10001u)));
+  EXPECT_TRUE(PressDraw());
+  FinishRound();
+  EXPECT_EQ(game->trainer.Tally().Mistakes(), 1);
 }
 
 TEST_F(TrainerTableTest, LeavingTheTableReleasesTheTablesAndComingBackOpensThem) {

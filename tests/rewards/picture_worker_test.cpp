@@ -5,10 +5,12 @@
 #include <chrono>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <vector>
 
 #include "backends/sdl/sdl_image_codec.hpp"
+#include "engine/worker_threads.hpp"
 #include "plain_picture.hpp"
 
 namespace cw {
@@ -27,14 +29,16 @@ int DeliverUntil(PictureWorker& worker, std::int64_t& frame, Done done) {
   return -1;
 }
 
-class PictureWorkerTest : public ::testing::Test {
+// Each test runs with the worker on its thread and frame-budgeted (a platform without threads):
+// the results come the same way.
+class PictureWorkerTest : public ::testing::TestWithParam<WorkerMode> {
  protected:
   SdlImageCodec codec;
-  PictureWorker worker{codec};
+  PictureWorker worker{codec, GetParam()};
   std::int64_t frame = 0;
 };
 
-TEST_F(PictureWorkerTest, ResultsRunOnTheCallingThreadAtALaterDelivery) {
+TEST_P(PictureWorkerTest, ResultsRunOnTheCallingThreadAtALaterDelivery) {
   struct Case {
     const char* name;
     std::vector<std::uint8_t> bytes;
@@ -79,7 +83,7 @@ TEST_F(PictureWorkerTest, ResultsRunOnTheCallingThreadAtALaterDelivery) {
   }
 }
 
-TEST_F(PictureWorkerTest, JobsRunInOrderAndNothingRunsAfterTheWorkerIsGone) {
+TEST_P(PictureWorkerTest, JobsRunInOrderAndNothingRunsAfterTheWorkerIsGone) {
   std::vector<int> order;
   for (int i = 0; i < 3; ++i) {
     worker.Decode(PlainPng(4 + i, 4), std::nullopt, [&order, i](PictureJobResult r) {
@@ -91,10 +95,50 @@ TEST_F(PictureWorkerTest, JobsRunInOrderAndNothingRunsAfterTheWorkerIsGone) {
 
   int late = 0;
   {
-    PictureWorker shortLived(codec);
+    PictureWorker shortLived(codec, GetParam());
     shortLived.Decode(PlainPng(64, 64), true, [&late](PictureJobResult) { ++late; });
   }
   EXPECT_EQ(late, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Modes, PictureWorkerTest,
+                         ::testing::Values(WorkerMode::Thread, WorkerMode::FrameBudget),
+                         [](const ::testing::TestParamInfo<WorkerMode>& mode) {
+                           return std::string(mode.param == WorkerMode::Thread ? "Thread"
+                                                                               : "FrameBudget");
+                         });
+
+// Frame-budgeted, a Deliver works through at least one job and stops once the budget is spent;
+// where threads are forbidden a threaded worker is reported and works that way too.
+TEST(PictureWorker, WithoutAThreadEachDeliverDoesAtLeastOneJob) {
+  std::vector<std::string> refused;
+  ForbidThreads([&](std::string_view who) { refused.emplace_back(who); });
+  struct Allow {
+    ~Allow() { AllowThreads(); }
+  } allow;
+  SdlImageCodec codec;
+  struct Case {
+    WorkerMode mode;
+    std::size_t refusals;
+  };
+  for (const Case c : {Case{WorkerMode::FrameBudget, 0}, Case{WorkerMode::Thread, 1}}) {
+    refused.clear();
+    PictureWorker worker(codec, c.mode, 0);
+    std::vector<int> widths;
+    for (int i = 0; i < 3; ++i) {
+      worker.Decode(PlainPng(8 + i, 2), std::nullopt,
+                    [&widths](PictureJobResult r) { widths.push_back(r.picture->width); });
+    }
+    EXPECT_EQ(refused.size(), c.refusals);
+    std::int64_t frame = 0;
+    // One job a Deliver; each one's action at the Deliver after.
+    for (const std::size_t expected : {0u, 1u, 2u, 3u}) {
+      worker.Deliver(++frame);
+      EXPECT_EQ(widths.size(), expected);
+    }
+    EXPECT_EQ(widths, (std::vector<int>{8, 9, 10}));
+    EXPECT_EQ(worker.Pending(), 0u);
+  }
 }
 
 }  // namespace

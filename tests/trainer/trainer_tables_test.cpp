@@ -3,8 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <string>
+#include <string_view>
 #include <thread>
+#include <vector>
 
+#include "engine/worker_threads.hpp"
 #include "trainer/hint_json.hpp"
 
 namespace cw {
@@ -26,8 +30,11 @@ std::int64_t FramesUntilReady(TrainerTables& trainer, std::int64_t& frame) {
   return frame;
 }
 
-TEST(TrainerTables, BuildOffTheFrameAndGoInAtALaterDeliver) {
-  TrainerTables trainer;
+// Each test below runs with the tables built on their thread and built a slice per frame.
+class TrainerTablesEitherWay : public ::testing::TestWithParam<WorkerMode> {};
+
+TEST_P(TrainerTablesEitherWay, BuildOffTheFrameAndGoInAtALaterDeliver) {
+  TrainerTables trainer(GetParam(), 1);
   EXPECT_FALSE(trainer.Advise(kRoyal, 5, 10).has_value());
   int ready = 0;
   std::int64_t readyFrame = -1;
@@ -67,8 +74,8 @@ TEST(TrainerTables, BuildOffTheFrameAndGoInAtALaterDeliver) {
 
 // Reopening the variant in keeps its tables; another variant replaces them, and a build that
 // was under way when its table was left never goes in.
-TEST(TrainerTables, OnlyTheLastOpenedVariantGoesIn) {
-  TrainerTables trainer;
+TEST_P(TrainerTablesEitherWay, OnlyTheLastOpenedVariantGoesIn) {
+  TrainerTables trainer(GetParam(), 1);
   std::string heard;
   trainer.Open(GAME::jacks_or_better, [&] { heard += "J"; });
   trainer.Close();
@@ -96,8 +103,8 @@ TEST(TrainerTables, OnlyTheLastOpenedVariantGoesIn) {
   EXPECT_EQ(heard, "Dd");
 }
 
-TEST(TrainerTables, NothingOpenNothingToWaitFor) {
-  TrainerTables trainer;
+TEST_P(TrainerTablesEitherWay, NothingOpenNothingToWaitFor) {
+  TrainerTables trainer(GetParam(), 1);
   EXPECT_FALSE(trainer.WaitUntilReady());
   EXPECT_EQ(trainer.Deliver(1), 0u);
   trainer.Open(GAME::tens_or_better);
@@ -113,6 +120,53 @@ TEST(TrainerTables, DestroyedWhileBuilding) {
     trainer.Open(GAME::double_joker_poker, [&] { ++ready; });
   }
   EXPECT_EQ(ready, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Modes, TrainerTablesEitherWay,
+                         ::testing::Values(WorkerMode::Thread, WorkerMode::FrameBudget),
+                         [](const ::testing::TestParamInfo<WorkerMode>& mode) {
+                           return std::string(mode.param == WorkerMode::Thread ? "Thread"
+                                                                               : "FrameBudget");
+                         });
+
+// Without threads the build is spread over frames: with no budget to speak of, one slice a
+// Deliver, so a great many frames; a table left midway drops its build, and none of it starts a
+// thread.
+TEST(TrainerTables, FrameBudgetedBuildSpreadsOverFramesWithoutAThread) {
+  ForbidThreads([](std::string_view who) { ADD_FAILURE() << "thread started: " << who; });
+  struct Allow {
+    ~Allow() { AllowThreads(); }
+  } allow;
+  TrainerTables trainer(WorkerMode::FrameBudget, 1, 0);
+  int ready = 0;
+  trainer.Open(GAME::jacks_or_better, [&] { ++ready; });
+  std::int64_t frame = 0;
+  for (int i = 0; i < 50; ++i) trainer.Deliver(++frame);
+  EXPECT_FALSE(trainer.IsReady());
+  trainer.Open(GAME::deuces_wild, [&] { ready += 10; });  // the first build is dropped
+  while (!trainer.IsReady() && frame < 100000) trainer.Deliver(++frame);
+  ASSERT_TRUE(trainer.IsReady());
+  EXPECT_EQ(ready, 10);
+  EXPECT_GT(frame, 50 + 100);
+  EXPECT_TRUE(trainer.Advise(kFourDeuces, 5, 3).has_value());
+}
+
+// A worker asked for a thread where threads are forbidden is reported and still does its work,
+// a slice per frame.
+TEST(TrainerTables, AThreadRefusedIsReportedAndTheBuildStillComes) {
+  std::vector<std::string> refused;
+  ForbidThreads([&](std::string_view who) { refused.emplace_back(who); });
+  struct Allow {
+    ~Allow() { AllowThreads(); }
+  } allow;
+  TrainerTables trainer;
+  trainer.Open(GAME::jacks_or_better);
+  EXPECT_EQ(refused, std::vector<std::string>{"trainer tables"});
+  EXPECT_EQ(trainer.Mode(), WorkerMode::FrameBudget);
+  std::int64_t frame = 0;
+  FramesUntilReady(trainer, frame);
+  EXPECT_TRUE(trainer.IsReady());
+  EXPECT_EQ(refused.size(), 1u);
 }
 
 }  // namespace

@@ -9,9 +9,10 @@ import { serve } from '../../scripts/web-serve.mjs';
 
 export const chromium = process.env.CARDWRIGHT_CHROMIUM || '/usr/bin/chromium';
 
-// Starts the browser with a fresh profile; `close` removes the profile too.
-export async function launch({ extraArgs = [] } = {}) {
-  const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'cardwright-chromium-'));
+// Starts the browser with a fresh profile; `close` removes the profile too. With `profile` given,
+// that folder is used and kept (a browser started again on it finds the page's storage).
+export async function launch({ extraArgs = [], profile: kept = null } = {}) {
+  const profile = kept || fs.mkdtempSync(path.join(os.tmpdir(), 'cardwright-chromium-'));
   const args = [
     '--headless', '--disable-gpu', '--disable-quic', '--no-first-run',
     '--disable-background-networking', '--disable-component-update', '--disable-sync',
@@ -30,7 +31,7 @@ export async function launch({ extraArgs = [] } = {}) {
   });
   const close = async () => {
     await browser.close().catch(() => {});
-    fs.rmSync(profile, { recursive: true, force: true });
+    if (!kept) fs.rmSync(profile, { recursive: true, force: true });
   };
   return { browser, close };
 }

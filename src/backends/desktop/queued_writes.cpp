@@ -3,10 +3,14 @@
 #include <algorithm>
 #include <utility>
 
+#include "engine/worker_threads.hpp"
+
 namespace cw {
 
 PersistenceWorker::PersistenceWorker(bool threaded) : _threaded(threaded) {
-  if (_threaded) _thread = std::thread([this] { Run(); });
+  // Where threads are forbidden the writes run inside Post, as without a thread.
+  if (_threaded && !StartThread(_thread, "persistence worker", [this] { Run(); }))
+    _threaded = false;
 }
 
 PersistenceWorker::~PersistenceWorker() {

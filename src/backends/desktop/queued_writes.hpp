@@ -63,7 +63,7 @@ class PersistenceWorker {
   void Run();
   void Apply(Job& job);
 
-  const bool _threaded;
+  bool _threaded;
   std::mutex _storeLock;
   mutable std::mutex _lock;  // guards everything below
   std::condition_variable _wake;

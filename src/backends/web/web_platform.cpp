@@ -26,6 +26,8 @@ Configuration ConfigurationOf(ILog& log) {
   std::vector<std::string> errors;
   Configuration configuration = ConfigurationFrom(ProcessEnvironment(), true, errors);
   for (const std::string& error : errors) log.Error(error);
+  // The page has no threads: its workers run a slice per frame.
+  configuration.workers = WorkerMode::FrameBudget;
   return configuration;
 }
 
