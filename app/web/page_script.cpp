@@ -12,11 +12,11 @@ namespace cw::web {
 namespace {
 
 EM_JS(int, cw_script_asked, (),
-      { return new URLSearchParams(location.search).has('script') ? 1 : 0; });
+      { return new URLSearchParams(location.search).has("script") ? 1 : 0; });
 
 // The ?clock parameter, or an empty text; the caller frees it.
 EM_JS(char*, cw_script_clock, (), {
-  var clock = new URLSearchParams(location.search).get('clock') || '';
+  var clock = new URLSearchParams(location.search).get("clock") || "";
   var size = lengthBytesUTF8(clock) + 1;
   var text = _malloc(size);
   stringToUTF8(clock, text, size);
@@ -26,8 +26,7 @@ EM_JS(char*, cw_script_clock, (), {
 }  // namespace
 
 PageScript::PageScript(Engine& engine, DateTime start, std::function<void()> poll)
-    : _engine(engine),
-      _clock(engine, start),
+    : _clock(engine, start),
       _driver(engine, 1.0 / engine.TargetFrameRate()),
       _runner(engine, _driver,
               [](const std::string&, std::string& error) {

@@ -35,7 +35,6 @@ class PageScript {
   static std::optional<DateTime> AskedClock();
 
  private:
-  Engine& _engine;
   EngineTimeClock _clock;
   FrameDriver _driver;
   ScriptRunner _runner;

@@ -85,7 +85,7 @@ async function playUntilKilled(browser, page, killAt) {
       pending.push({ t, written: s.written });
     }
     pending = pending.filter((p) => {
-      if (s.durable < p.written || s.syncing && s.durable < p.written) return true;
+      if (s.durable < p.written) return true;
       latencies.push(t - p.t);
       return false;
     });

@@ -123,10 +123,12 @@ export function runOnDesktop(script, { clock, env = {} } = {}) {
   }
 }
 
-// What two dumps must agree on: names, what is shown, texts and their sizes, positions and sizes
-// (to a hundredth of a unit), toggles and whether buttons take a press. Which pictures have
-// finished decoding is left out: both builds decode them ahead of need, at their own pace.
-export function compareDumps(desktop, page, where = '') {
+// What two dumps must agree on: names, what is shown, texts, positions and sizes (to a hundredth
+// of a unit), toggles and whether buttons take a press. Which pictures have finished decoding is
+// left out: both builds decode them ahead of need, at their own pace. A text fitted to its box
+// may come out one size apart, since the browser's FreeType measures a little differently; such
+// a difference goes to `slight` (reported, not failed), any larger one fails.
+export function compareDumps(desktop, page, where = '', slight = []) {
   const differences = [];
   const near = (a, b) => Math.abs(a - b) <= 0.01;
   const walk = (a, b, at) => {
@@ -137,9 +139,10 @@ export function compareDumps(desktop, page, where = '') {
     }
     const here = `${at}/${a.name}`;
     for (const key of ['activeInHierarchy', 'text', 'fontSize', 'isOn', 'interactable', 'sprite']) {
-      if (a[key] !== b[key]) {
-        differences.push(`${here} ${key}: ${JSON.stringify(a[key])} vs ${JSON.stringify(b[key])}`);
-      }
+      if (a[key] === b[key]) continue;
+      const difference = `${here} ${key}: ${JSON.stringify(a[key])} vs ${JSON.stringify(b[key])}`;
+      const fitted = key === 'fontSize' && typeof a[key] === 'number' && Math.abs(a[key] - b[key]) <= 1;
+      (fitted ? slight : differences).push(difference);
     }
     for (const key of ['position', 'size', 'scale']) {
       const va = a[key] || [];
