@@ -279,16 +279,17 @@ EMSCRIPTEN_KEEPALIVE const char* cw_status() {
   }
   const cw::SyncSchedule& schedule = gPage->Storage().Schedule();
   char buffer[320];
-  std::snprintf(buffer, sizeof buffer,
-                "{\"written\":%llu,\"durable\":%llu,\"syncing\":%s,\"failed\":%s,\"frames\":%ld,"
-                "\"paused\":%s,\"threadsRefused\":%d,\"cash\":%lld,\"unsettled\":%lld,\"state\":%d}",
-                static_cast<unsigned long long>(schedule.WrittenCount()),
-                static_cast<unsigned long long>(schedule.DurableCount()),
-                schedule.SyncRunning() ? "true" : "false", schedule.Failed() ? "true" : "false",
-                gPage->Frames(), gPage->GetEngine().IsPaused() ? "true" : "false",
-                ThreadsRefused(), static_cast<long long>(gPage->GetGame()._cash),
-                static_cast<long long>(gPage->GetGame()._unsettled),
-                static_cast<int>(gPage->GetGame()._state));
+  std::snprintf(
+      buffer, sizeof buffer,
+      "{\"written\":%llu,\"durable\":%llu,\"syncing\":%s,\"failed\":%s,\"frames\":%ld,"
+      "\"paused\":%s,\"threadsRefused\":%d,\"cash\":%lld,\"unsettled\":%lld,\"state\":%d}",
+      static_cast<unsigned long long>(schedule.WrittenCount()),
+      static_cast<unsigned long long>(schedule.DurableCount()),
+      schedule.SyncRunning() ? "true" : "false", schedule.Failed() ? "true" : "false",
+      gPage->Frames(), gPage->GetEngine().IsPaused() ? "true" : "false", ThreadsRefused(),
+      static_cast<long long>(gPage->GetGame().Money().Cash()),
+      static_cast<long long>(gPage->GetGame().Money().Unsettled()),
+      static_cast<int>(gPage->GetGame().Seat().State()));
   out = buffer;
   return out.c_str();
 }
