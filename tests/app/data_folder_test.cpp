@@ -1,7 +1,9 @@
 // The executable on a real data folder: one game at a time, what `prefs --set` will store, and
 // saves on a disk that has run out of room.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <cstdio>
@@ -186,6 +188,58 @@ TEST(DataFolder, AFileSizeLimitDoesNotKillTheGame) {
                                 setCode);
   EXPECT_EQ(setCode, 1) << set;
   EXPECT_TRUE(Has(set, "Bet=2 was not stored")) << set;
+}
+
+// FIFOs where the key file and the cash file should be: the game and `prefs` go on at once, each
+// with a line saying what it refused (the limit stops a wait that would hang the test).
+TEST(DataFolder, FifosInPlaceOfTheFilesAreNotWaitedOn) {
+  const fs::path dir = FreshDataDir("data_folder_test", "fifos", true);
+  ASSERT_EQ(RunCardwright("--headless " + Folders(dir), "", "first").exitCode, 0);
+  for (const char* name : {"prefs.key", "playerinfolong.dat"}) {
+    ASSERT_TRUE(fs::remove(dir / name)) << name;
+    ASSERT_EQ(::mkfifo((dir / name).c_str(), 0600), 0) << name;
+  }
+  int code = -1;
+  const std::string prefs = Shell(
+      "timeout 60 '" + std::string(CW_EXECUTABLE) + "' prefs --data-dir '" + dir.string() + "'",
+      code);
+  EXPECT_EQ(code, 0) << prefs;
+  EXPECT_TRUE(Has(prefs, "prefs.key is a FIFO, not a file")) << prefs;
+  EXPECT_TRUE(Has(prefs, "playerinfolong.dat is a FIFO, not a file")) << prefs;
+  const std::string game = Shell("echo 'frames 3' | timeout 60 '" + std::string(CW_EXECUTABLE) +
+                                     "' --headless " + Folders(dir) + " --script -",
+                                 code);
+  EXPECT_EQ(code, 0) << game;
+  EXPECT_TRUE(Has(game, "prefs.key is a FIFO, not a file")) << game;
+}
+
+// `prefs` on a folder that cannot be written shows what the store holds. As root, permissions
+// do not stop a write: the folder is then mounted read-only in a mount namespace of its own.
+TEST(DataFolder, PrefsReadsAStoreInAReadOnlyFolder) {
+  const fs::path dir = FreshDataDir("data_folder_test", "read_only", true);
+  ASSERT_EQ(RunCardwright("prefs --data-dir '" + dir.string() + "' --set Bet=2 --set Cash=4321", "",
+                          "set")
+                .exitCode,
+            0);
+  const std::string prefs =
+      "'" + std::string(CW_EXECUTABLE) + "' prefs --data-dir '" + dir.string() + "'";
+  int code = -1;
+  std::string output;
+  if (::geteuid() == 0) {
+    output = Shell("unshare -m sh -c \"mount --bind '" + dir.string() + "' '" + dir.string() +
+                       "' && mount -o remount,bind,ro '" + dir.string() + "' '" + dir.string() +
+                       "' && touch '" + dir.string() + "/x' 2>/dev/null; " + prefs + "\"",
+                   code);
+  } else {
+    fs::permissions(dir, fs::perms::owner_read | fs::perms::owner_exec);
+    output = Shell(prefs, code);
+    fs::permissions(dir, fs::perms::owner_all);
+  }
+  EXPECT_EQ(code, 0) << output;
+  EXPECT_TRUE(Has(output, "\"Bet\": 2")) << output;
+  EXPECT_TRUE(Has(output, "\"Cash\": 4321")) << output;
+  // Nothing was written: the probe of the read-only mount made no file either.
+  EXPECT_FALSE(fs::exists(dir / "x"));
 }
 
 }  // namespace

@@ -149,7 +149,7 @@ void SqliteHistory::Open() {
   if (!opened.movedAside.empty()) {
     _movedAside = opened.movedAside;
     _log.Error("history: " + _path.string() + " was damaged; moved to " + _movedAside.string() +
-               " and a new one started");
+               " and a new one started (" + opened.damage + ")");
   }
   const bool usable = _db != nullptr && sqlite3_db_readonly(_db, "main") != 1;
   // Said once until it can be written again, not at every round.

@@ -184,19 +184,13 @@ bool SqlitePreferences::EnsureOpen() {
 }
 
 int SqlitePreferences::OpenReadOnly() {
-  int rc = sqlite3_open_v2(databasePath_.c_str(), &db_, SQLITE_OPEN_READONLY, nullptr);
+  // With its side files there (a game has it open, or was killed), the store is read through
+  // them as any reader does. Without them it was closed whole: read as a file that nothing
+  // writes, which makes no side files of its own (and works in a folder that cannot be written).
+  const bool sideFiles = PathExists(databasePath_ + "-wal") || PathExists(databasePath_ + "-shm");
+  const std::string uri = "file:" + databasePath_ + (sideFiles ? "" : "?immutable=1");
+  int rc = sqlite3_open_v2(uri.c_str(), &db_, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr);
   if (rc == SQLITE_OK) rc = sqlite3_busy_timeout(db_, options_.busyTimeoutMs);
-  if (rc == SQLITE_OK) {
-    rc = sqlite3_prepare_v2(db_, "SELECT nonce, sealed FROM prefs WHERE key = ?1", -1, &select_,
-                            nullptr);
-  }
-  if (rc == SQLITE_OK) return rc;
-  CloseDatabase();
-  // A write-ahead store whose folder cannot be written has no shared-memory index to read it
-  // through (the game removes both side files when it closes): opened as a file that nothing
-  // writes, which it is then.
-  const std::string uri = "file:" + databasePath_ + "?immutable=1";
-  rc = sqlite3_open_v2(uri.c_str(), &db_, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr);
   if (rc == SQLITE_OK) {
     rc = sqlite3_prepare_v2(db_, "SELECT nonce, sealed FROM prefs WHERE key = ?1", -1, &select_,
                             nullptr);

@@ -178,6 +178,7 @@ SqliteStoreResult OpenSqliteStore(const std::filesystem::path& path, const char*
   SqliteStoreResult store;
   SqliteOpenResult opened = OpenCheckedDatabase(path, schema, busyTimeoutMs);
   if (opened.outcome == SqliteOpenOutcome::Damaged) {
+    store.damage = opened.error;
     SqliteMoveResult moved = MoveDatabaseAside(path);
     if (!moved.ok) {
       store.error = std::move(moved.error);

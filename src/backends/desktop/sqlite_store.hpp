@@ -78,6 +78,7 @@ struct SqliteMoveResult {
 struct SqliteStoreResult {
   sqlite3* db = nullptr;             // the caller's to close; null when it could not be opened
   std::filesystem::path movedAside;  // where a damaged file went; empty when none was moved
+  std::string damage;                // what was wrong with the file moved aside
   std::string error;                 // why it could not be opened; empty when open
 };
 
