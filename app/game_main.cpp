@@ -38,7 +38,6 @@
 #include "services/picture_files.hpp"
 #include "services/screen_metrics.hpp"
 #include "settings/preference_keys.hpp"
-#include "trainer/trainer_tables.hpp"
 #include "ui/layout.hpp"
 
 namespace cw::app {
@@ -220,14 +219,13 @@ class Session {
       error = "hint needs a dealt hand, between DEAL and DRAW";
       return false;
     }
-    return ScriptHint(*_game, _trainer, json, error);
+    return ScriptHint(*_game, json, error);
   }
 
  private:
   Engine& _engine;
   std::unique_ptr<DesktopPlatform> _platform;
   std::unique_ptr<Game> _game;
-  TrainerTables _trainer;
 };
 
 int RunHeadless(const Options& options, const ScreenMetrics& profile) {

@@ -41,7 +41,7 @@ PageScript::PageScript(Engine& engine, DateTime start, std::function<void()> pol
       error = "hint needs a dealt hand, between DEAL and DRAW";
       return false;
     }
-    return app::ScriptHint(*_game, _trainer, json, error);
+    return app::ScriptHint(*_game, json, error);
   });
 }
 

@@ -12,7 +12,6 @@
 #include "engine/engine.hpp"
 #include "engine/frame_driver.hpp"
 #include "services/date_time.hpp"
-#include "trainer/trainer_tables.hpp"
 
 namespace cw::web {
 
@@ -25,7 +24,7 @@ class PageScript {
   PageScript(Engine& engine, DateTime start, std::function<void()> poll);
 
   IClock& Clock() { return _clock; }
-  void AttachGame(const Game& game) { _game = &game; }
+  void AttachGame(Game& game) { _game = &game; }
 
   // One line of the script: "OK\n" and what it printed, or "ERROR " and why.
   std::string Run(std::string_view line);
@@ -39,9 +38,7 @@ class PageScript {
   FrameDriver _driver;
   ScriptRunner _runner;
   std::function<void()> _poll;
-  const Game* _game = nullptr;
-  // The script's `hint` builds its own tables, as the desktop driver does.
-  TrainerTables _trainer{WorkerMode::FrameBudget, 1};
+  Game* _game = nullptr;
 };
 
 }  // namespace cw::web
