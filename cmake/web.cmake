@@ -65,10 +65,12 @@ set(fonts
     /usr/share/fonts/truetype/roboto/unhinted/RobotoTTF/Roboto-Bold.ttf
     /usr/share/fonts/truetype/roboto/unhinted/RobotoCondensed-Bold.ttf)
 set(pack "${CMAKE_BINARY_DIR}/pack")
+# A command line keeps no list: the fonts go as one argument, separated by "|".
+string(REPLACE ";" "|" font_list "${fonts}")
 add_custom_command(
   OUTPUT "${pack}/.stamp"
   COMMAND ${CMAKE_COMMAND} -DASSETS=${CW_HOST_ASSETS} -DOUT=${pack}
-          -DFALLBACK_FONT=${fallback_font} "-DFONTS=${fonts}"
+          -DFALLBACK_FONT=${fallback_font} "-DFONTS=${font_list}"
           -P "${CMAKE_SOURCE_DIR}/cmake/web_pack.cmake"
   DEPENDS "${CW_HOST_ASSETS}/.stamp" "${CMAKE_SOURCE_DIR}/cmake/web_pack.cmake"
   COMMENT "Packing the art and fonts for the page")

@@ -4,7 +4,7 @@
 # game's texts use, and the fallback font to the blocks it is there for (Latin, punctuation,
 # currency, arrows, shapes, symbols: the suits, the star). Without the tools the files are
 # packed as they are.
-#   cmake -DASSETS=... -DOUT=... -DFALLBACK_FONT=... -DFONTS="a.ttf;b.ttf" -P web_pack.cmake
+#   cmake -DASSETS=... -DOUT=... -DFALLBACK_FONT=... -DFONTS="a.ttf|b.ttf" -P web_pack.cmake
 file(REMOVE_RECURSE "${OUT}")
 # Phones draw at two or more pixels per unit: the page carries the 2x art only; the home-screen
 # icons are files of the page, not of the program.
@@ -37,6 +37,7 @@ find_program(PYFTSUBSET pyftsubset)
 # The game's own texts: ASCII, Latin-1 (the cent sign, the times sign), dashes, quotes, the
 # bullet, the ellipsis and the euro sign; anything else falls to the fallback font.
 set(game_glyphs "U+0020-007E,U+00A0-00FF,U+2013-2014,U+2018-201E,U+2022,U+2026,U+20AC")
+string(REPLACE "|" ";" FONTS "${FONTS}")
 foreach(font IN LISTS FONTS)
   get_filename_component(name "${font}" NAME)
   if(PYFTSUBSET)
