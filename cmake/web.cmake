@@ -73,7 +73,7 @@ add_custom_command(
           -DFALLBACK_FONT=${fallback_font} "-DFONTS=${font_list}"
           -P "${CMAKE_SOURCE_DIR}/cmake/web_pack.cmake"
   DEPENDS "${CW_HOST_ASSETS}/.stamp" "${CMAKE_SOURCE_DIR}/cmake/web_pack.cmake"
-  COMMENT "Packing the art and fonts for the page")
+  COMMENT "Packing the art and fonts for the page" VERBATIM)
 add_custom_target(cw_web_pack DEPENDS "${pack}/.stamp")
 add_dependencies(cardwright cw_web_pack)
 # SHELL: keeps each option with its value (CMake folds repeated options otherwise). The fonts,
