@@ -4,7 +4,7 @@
 //   4G network with the CPU slowed 4x, as DevTools throttles them (under 3 s);
 //   the frame intervals over a 50-hand round at speed 4 (p99 under 20 ms);
 //   the peak of the program's WebAssembly heap (under 128 MB).
-//   node bench/web/page_bench.mjs [--loads N]     (after scripts/web --build-only)
+//   node bench/web/page_bench.mjs [--loads N] [--page DIR]   (after scripts/web --build-only)
 import path from 'node:path';
 
 import {
@@ -14,7 +14,8 @@ import { kPopup, kTable, kTile } from '../../tests/web/round.mjs';
 import { kPageBudgetBytes, mb, pageTransfer } from '../../tests/web/page_size.mjs';
 
 const root = path.resolve(path.dirname(new URL(import.meta.url).pathname), '../..');
-const page_dir = path.join(root, 'build/web');
+const pageArg = process.argv.indexOf('--page');
+const page_dir = pageArg > 0 ? path.resolve(process.argv[pageArg + 1]) : path.join(root, 'build/web');
 const loadsArg = process.argv.indexOf('--loads');
 const loads = loadsArg > 0 ? Number(process.argv[loadsArg + 1]) : 5;
 

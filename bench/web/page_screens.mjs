@@ -29,6 +29,19 @@ function summary(where, m) {
 const served = await servePage(path.join(root, 'build/web'));
 const chrome = await launch();
 try {
+  // The loading screen halfway, on a slow network: its bar and share in the game's colours.
+  {
+    const { page } = await openPage(chrome.browser, served.url, kProfiles[0]);
+    const session = await page.createCDPSession();
+    await session.send('Network.enable');
+    await session.send('Network.emulateNetworkConditions',
+                       { offline: false, latency: 150, downloadThroughput: 400 * 1024, uploadThroughput: 100 * 1024 });
+    await page.goto(served.url, { waitUntil: 'domcontentloaded' });
+    await page.waitForFunction(() => (window.cwLoadedShare || 0) >= 40, { timeout: 60000 });
+    await page.screenshot({ path: path.join(out, 'loading.png') });
+    console.log(`loading screen at ${await page.evaluate(() => window.cwLoadedShare)} %`);
+    await page.close();
+  }
   for (const profile of kProfiles) {
     console.log(`${profile.name} (DPR ${profile.ratio})`);
     const tag = `${profile.width}x${profile.height}`;
