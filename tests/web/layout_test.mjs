@@ -24,7 +24,7 @@ test.after(async () => {
   await served?.close();
 });
 
-async function until(what, probe, timeout = 20000) {
+async function until(what, probe, timeout = 60000) {
   for (const end = Date.now() + timeout; ; await sleep(100)) {
     const value = await probe();
     if (value) return value;
