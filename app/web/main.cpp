@@ -88,7 +88,15 @@ class Page {
     });
     emscripten_set_visibilitychange_callback(this, 1, &Page::OnVisibility);
     _last = emscripten_get_now();
-    if (_script) EM_ASM({ window.cwStarted = true; });
+    // A script's page has started once made (its frames wait for the script): the loading
+    // screen goes as at a first frame.
+    if (_script) {
+      EM_ASM({
+        Module.cwFirstFrame = performance.now();
+        window.cwStarted = true;
+        if (Module.onGameStarted) Module.onGameStarted();
+      });
+    }
     return true;
   }
 
