@@ -1,7 +1,6 @@
 // `cardwright analyze VARIANT|all [--threads N]`: the exact return of a variant under perfect
 // play. `cardwright analyze VARIANT --hand "C1 C2 C3 C4 C5"`: every hold of one dealt hand.
 #include <algorithm>
-#include <atomic>
 #include <charconv>
 #include <chrono>
 #include <cstdio>
@@ -63,31 +62,10 @@ void PrintReturn(rules::GAME game, const Outcome& outcome) {
   }
 }
 
-int RunReturns(std::vector<rules::GAME> games, int threads) {
-  std::vector<Outcome> outcomes(games.size());
-  if (games.size() == 1) {
-    outcomes[0] = Analyse(games[0], threads);
-  } else {
-    // Whole variants in parallel, the larger decks first so the small ones fill the end; a
-    // variant taken when fewer are left than there are workers shares out the idle cores.
-    std::vector<std::size_t> order(games.size());
-    for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
-    std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
-      return rules::Variant(games[a]).isJoker > rules::Variant(games[b]).isJoker;
-    });
-    std::atomic<std::size_t> next{0};
-    auto worker = [&] {
-      for (std::size_t k = next++; k < order.size(); k = next++) {
-        const auto left = static_cast<int>(order.size() - k);
-        outcomes[order[k]] = Analyse(games[order[k]], std::max(1, threads / left));
-      }
-    };
-    std::vector<std::thread> pool;
-    for (int t = 1; t < threads; ++t) pool.emplace_back(worker);
-    worker();
-    for (std::thread& t : pool) t.join();
-  }
-  for (std::size_t i = 0; i < games.size(); ++i) PrintReturn(games[i], outcomes[i]);
+int RunReturns(const std::vector<rules::GAME>& games, int threads) {
+  // One variant after another, each on every thread with one copy of its tables: the memory of
+  // one variant at a time, and no core idles while the last large variant finishes.
+  for (const rules::GAME game : games) PrintReturn(game, Analyse(game, threads));
   return 0;
 }
 

@@ -1,6 +1,7 @@
 // The strategy analyzer: one dealt hand's best hold, one variant's exact return, all variants.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <atomic>
 #include <thread>
 #include <vector>
@@ -45,7 +46,20 @@ void VariantReturnOneCore(benchmark::State& state) {
   }
 }
 
+// As `cardwright analyze all` runs them: one variant after another, each on every core.
 void AllVariantsEveryCore(benchmark::State& state) {
+  const int cores = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+  for (auto _ : state) {
+    for (int g = 0; g < cw::rules::GAMES; ++g) {
+      const Analyzer analyzer(cw::rules::LoadVariant(static_cast<GAME>(g)), cores);
+      benchmark::DoNotOptimize(analyzer.Return(cores).maxBet.perCredit);
+    }
+  }
+  state.counters["cores"] = cores;
+}
+
+// Whole variants side by side, one thread each: the earlier way, for comparison.
+void AllVariantsOnePerCore(benchmark::State& state) {
   const int cores = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
   for (auto _ : state) {
     std::atomic<int> next{0};
@@ -66,6 +80,7 @@ void AllVariantsEveryCore(benchmark::State& state) {
 BENCHMARK(BuildAnalyzer)->Arg(0)->Arg(12)->Unit(benchmark::kMillisecond);
 BENCHMARK(BestHoldOfOneHand)->Arg(0)->Arg(6)->Arg(18)->Unit(benchmark::kMicrosecond);
 BENCHMARK(VariantReturnOneCore)->Arg(0)->Arg(3)->Arg(12)->Arg(18)->Unit(benchmark::kMillisecond);
-BENCHMARK(AllVariantsEveryCore)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(2);
+BENCHMARK(AllVariantsEveryCore)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+BENCHMARK(AllVariantsOnePerCore)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(2);
 
 }  // namespace

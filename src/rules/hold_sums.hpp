@@ -2,6 +2,7 @@
 
 #include <array>
 #include <bit>
+#include <cstddef>
 #include <cstdint>
 
 #include "rules/analyzer.hpp"
@@ -11,11 +12,12 @@ namespace cw::rules {
 
 // Subset sums over the 32 subsets of a dealt hand turn into hold totals: the total of holding
 // `m` is the alternating sum over the supersets of m within the hand.
+// Written as runs of masks without the bit, so the compiler turns it into straight vector code.
 template <class T>
 void SupersetMobius(std::array<T, 32>& values) {
-  for (unsigned bit = 1; bit < 32; bit <<= 1) {
-    for (unsigned m = 0; m < 32; ++m) {
-      if ((m & bit) == 0) values[m] -= values[m | bit];
+  for (std::size_t bit = 1; bit < 32; bit <<= 1) {
+    for (std::size_t base = 0; base < 32; base += 2 * bit) {
+      for (std::size_t m = base; m < base + bit; ++m) values[m] -= values[m + bit];
     }
   }
 }
