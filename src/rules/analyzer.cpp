@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <atomic>
 #include <bit>
+#include <functional>
 #include <numeric>
 #include <thread>
 
@@ -140,6 +141,32 @@ constexpr std::array<unsigned, 32> MakeTieOrder() {
 }
 constexpr std::array<unsigned, 32> kTieOrder = MakeTieOrder();
 
+// Per mask over the ascending positions of a dealt hand: its highest position, the mask without
+// it and its number of cards.
+struct MaskParts {
+  std::array<unsigned, 32> rest{};
+  std::array<int, 32> top{};
+  std::array<int, 32> size{};
+  constexpr MaskParts() {
+    for (unsigned m = 1; m < 32; ++m) {
+      top[m] = std::bit_width(m) - 1;
+      rest[m] = m & ~(1u << top[m]);
+      size[m] = size[rest[m]] + 1;
+    }
+  }
+};
+constexpr MaskParts kMask;
+
+// Hold totals of both pay scales side by side (full at 2m, unit at 2m + 1): the same
+// transform as SupersetMobius, on pairs.
+void SupersetMobiusPairs(std::array<std::int64_t, 64>& values) {
+  for (std::size_t bit = 1; bit < 32; bit <<= 1) {
+    for (std::size_t base = 0; base < 32; base += 2 * bit) {
+      for (std::size_t k = 2 * base; k < 2 * (base + bit); ++k) values[k] -= values[k + 2 * bit];
+    }
+  }
+}
+
 }  // namespace
 
 struct Analyzer::Dealt {
@@ -174,44 +201,116 @@ Analyzer::Analyzer(const VariantFields& variant, int threads)
   auto blocks = [](std::int64_t subsets) {
     return static_cast<std::size_t>((subsets + kBlock - 1) / kBlock);
   };
-  // Each 4-card subset and every card the deck has besides: the rows of the final hands.
-  std::vector<CardKey> keys(static_cast<std::size_t>(n));
-  for (int i = 0; i < n; ++i) keys[static_cast<std::size_t>(i)] = evaluator.IndexKey(i);
-  ParallelFor(threads, blocks(Choose(n, 4)), [&](std::size_t block, int) {
-    const auto begin = static_cast<std::int64_t>(block) * kBlock;
-    ForSubsets(4, n, begin, std::min(begin + kBlock, Choose(n, 4)),
-               [&](const int* c, std::int64_t index) {
-                 const CardKey held =
-                     keys[static_cast<std::size_t>(c[0])] + keys[static_cast<std::size_t>(c[1])] +
-                     keys[static_cast<std::size_t>(c[2])] + keys[static_cast<std::size_t>(c[3])];
-                 std::array<std::uint8_t, 16> count{};
-                 int p = 0;
-                 for (int x = 0; x < n; ++x) {
-                   if (p < 4 && c[p] == x) {
-                     ++p;
-                     continue;
-                   }
-                   ++count[static_cast<std::size_t>(
-                       evaluator.RowOfKey(held + keys[static_cast<std::size_t>(x)]) + 1)];
-                 }
-                 Pays sums;
-                 std::uint8_t* to = &counts4_[static_cast<std::size_t>(index) * rows];
-                 for (std::size_t r = 0; r < rows; ++r) {
-                   to[r] = count[r + 1];
-                   sums.full += count[r + 1] * full[r + 1];
-                   sums.unit += count[r + 1] * unit[r + 1];
-                 }
-                 pays_[4][static_cast<std::size_t>(index)] = sums;
-               });
-  });
-  // Each smaller subset gathers from the subsets one card larger; every final hand holding it
-  // is reached through 5 - size of them.
-  auto gather = [&](int size, auto* lower, const auto* upper) {
-    const auto divide = static_cast<std::uint32_t>(5 - size);
+  // A subset and its suit relabellings (and, with two jokers, the other joker) are in the same
+  // number of final hands of each row, so only the subset whose suits' rank sets come in
+  // non-increasing order is worked out; the others copy it.
+  const int jokers = variant.isJoker;
+  auto canonical = [&](const int* c, int size) {
+    std::array<unsigned, 4> suits{};
+    int jokersHeld = 0;
+    for (int i = 0; i < size; ++i) {
+      if (c[i] < jokers) {
+        ++jokersHeld;
+        continue;
+      }
+      const int natural = c[i] - jokers;
+      suits[static_cast<std::size_t>(natural / 13)] |= 1u << (natural % 13);
+    }
+    std::sort(suits.begin(), suits.end(), std::greater<>());
+    std::int64_t index = 0;
+    int at = 0;
+    for (int j = 0; j < jokersHeld; ++j, ++at) index += Choose(j, at + 1);
+    for (int suit = 0; suit < 4; ++suit) {
+      for (unsigned bits = suits[static_cast<std::size_t>(suit)]; bits != 0;
+           bits &= bits - 1, ++at) {
+        index += Choose(jokers + 13 * suit + std::countr_zero(bits), at + 1);
+      }
+    }
+    return index;
+  };
+  // Per subset of one size, the number of its canonical subset.
+  std::vector<std::int32_t> canon;
+  auto findCanonical = [&](int size) {
+    canon.assign(static_cast<std::size_t>(Choose(n, size)), 0);
     ParallelFor(threads, blocks(Choose(n, size)), [&](std::size_t block, int) {
       const auto begin = static_cast<std::int64_t>(block) * kBlock;
       ForSubsets(size, n, begin, std::min(begin + kBlock, Choose(n, size)),
                  [&](const int* c, std::int64_t index) {
+                   canon[static_cast<std::size_t>(index)] =
+                       static_cast<std::int32_t>(canonical(c, size));
+                 });
+    });
+  };
+  // Then the subsets that are not canonical copy theirs.
+  auto copyCanonical = [&](int size, auto* counts) {
+    ParallelFor(threads, blocks(Choose(n, size)), [&](std::size_t block, int) {
+      const auto begin = static_cast<std::int64_t>(block) * kBlock;
+      const std::int64_t end = std::min(begin + kBlock, Choose(n, size));
+      for (std::int64_t index = begin; index < end; ++index) {
+        const auto from = static_cast<std::size_t>(canon[static_cast<std::size_t>(index)]);
+        const auto to = static_cast<std::size_t>(index);
+        if (from == to) continue;
+        std::copy_n(&counts[from * rows], rows, &counts[to * rows]);
+        pays_[static_cast<std::size_t>(size)][to] = pays_[static_cast<std::size_t>(size)][from];
+      }
+    });
+  };
+
+  // Each canonical 4-card subset and every card the deck has besides: the rows of the final
+  // hands, counted in two words of eight one-byte counters (at most 50 hands a row).
+  std::vector<CardKey> keys(static_cast<std::size_t>(n));
+  for (int i = 0; i < n; ++i) keys[static_cast<std::size_t>(i)] = evaluator.IndexKey(i);
+  std::array<std::uint64_t, 16> counterLow{};
+  std::array<std::uint64_t, 16> counterHigh{};
+  for (std::size_t r = 0; r < 16; ++r) {
+    (r < 8 ? counterLow : counterHigh)[r] = std::uint64_t{1} << (8 * (r % 8));
+  }
+  findCanonical(4);
+  ParallelFor(threads, blocks(Choose(n, 4)), [&](std::size_t block, int) {
+    const auto begin = static_cast<std::int64_t>(block) * kBlock;
+    ForSubsets(
+        4, n, begin, std::min(begin + kBlock, Choose(n, 4)), [&](const int* c, std::int64_t index) {
+          if (canon[static_cast<std::size_t>(index)] != index) return;
+          const CardKey held =
+              keys[static_cast<std::size_t>(c[0])] + keys[static_cast<std::size_t>(c[1])] +
+              keys[static_cast<std::size_t>(c[2])] + keys[static_cast<std::size_t>(c[3])];
+          std::uint64_t low = 0;
+          std::uint64_t high = 0;
+          int p = 0;
+          for (int x = 0; x < n; ++x) {
+            if (p < 4 && c[p] == x) {
+              ++p;
+              continue;
+            }
+            const auto slot = static_cast<std::size_t>(
+                evaluator.RowOfKey(held + keys[static_cast<std::size_t>(x)]) + 1);
+            low += counterLow[slot];
+            high += counterHigh[slot];
+          }
+          Pays sums;
+          std::uint8_t* to = &counts4_[static_cast<std::size_t>(index) * rows];
+          for (std::size_t r = 0; r < rows; ++r) {
+            const std::size_t slot = r + 1;
+            const auto count =
+                static_cast<std::uint8_t>(((slot < 8 ? low : high) >> (8 * (slot % 8))) & 0xFFu);
+            to[r] = count;
+            sums.full += count * full[slot];
+            sums.unit += count * unit[slot];
+          }
+          pays_[4][static_cast<std::size_t>(index)] = sums;
+        });
+  });
+  copyCanonical(4, counts4_.data());
+  // Each smaller subset gathers from the subsets one card larger; every final hand holding it
+  // is reached through 5 - size of them.
+  auto gather = [&](int size, auto* lower, const auto* upper) {
+    const auto divide = static_cast<std::uint32_t>(5 - size);
+    findCanonical(size);
+    ParallelFor(threads, blocks(Choose(n, size)), [&](std::size_t block, int) {
+      const auto begin = static_cast<std::int64_t>(block) * kBlock;
+      ForSubsets(size, n, begin, std::min(begin + kBlock, Choose(n, size)),
+                 [&](const int* c, std::int64_t index) {
+                   if (canon[static_cast<std::size_t>(index)] != index) return;
                    std::array<std::uint32_t, 16> count{};
                    Pays sums;
                    ForOneMore(c, size, n, [&](int, std::int64_t more) {
@@ -231,6 +330,7 @@ Analyzer::Analyzer(const VariantFields& variant, int threads)
                        sums.full / divide, sums.unit / divide};
                  });
     });
+    copyCanonical(size, lower);
   };
   gather(3, counts3_.data(), counts4_.data());
   gather(2, countsSmall_[2].data(), counts3_.data());
@@ -360,56 +460,57 @@ bool Analyzer::RowCounts(const Hand& dealt, unsigned mask,
 VariantReturn Analyzer::Return(int threads) const {
   // One dealt hand per suit pattern: the one whose suits' rank sets come in non-increasing order,
   // weighted by how many suit relabellings give distinct hands. With two jokers a hand holding
-  // one of them stands for both. Listed per highest two cards, on the threads.
+  // one of them stands for both. The rank sets are chosen suit by suit, each at most the one
+  // before, so only these hands are ever listed.
   const int jokers = variant_.isJoker;
   const int n = cards_;
-  std::vector<std::vector<Dealt>> lists(static_cast<std::size_t>(n * n));
-  ParallelFor(threads, static_cast<std::size_t>(n * n), [&](std::size_t task, int) {
-    const int e = static_cast<int>(task) / n;
-    const int d = static_cast<int>(task) % n;
-    if (d < 3 || d >= e) return;
-    std::vector<Dealt>& out = lists[task];
-    for (int c2 = 2; c2 < d; ++c2) {
-      for (int b = 1; b < c2; ++b) {
-        for (int a = 0; a < b; ++a) {
-          const int c[5] = {a, b, c2, d, e};
-          std::array<unsigned, 4> suits{};
-          int jokersHeld = 0;
-          for (int i = 0; i < 5; ++i) {
-            if (c[i] < jokers) {
-              ++jokersHeld;
-              continue;
-            }
-            const int natural = c[i] - jokers;
-            suits[static_cast<std::size_t>(natural / 13)] |= 1u << (natural % 13);
-          }
-          const bool secondJokerAlone = jokers == 2 && jokersHeld == 1 && c[0] == 1;
-          if (secondJokerAlone || suits[0] < suits[1] || suits[1] < suits[2] ||
-              suits[2] < suits[3]) {
-            continue;
-          }
-          std::int64_t weight = 24;
-          for (std::size_t i = 0; i < 4;) {
-            std::size_t run = 1;
-            while (i + run < 4 && suits[i + run] == suits[i]) ++run;
-            for (std::size_t f = 2; f <= run; ++f) weight /= static_cast<std::int64_t>(f);
-            i += run;
-          }
-          if (jokers == 2 && jokersHeld == 1) weight *= 2;
-          out.push_back({{a, b, c2, d, e}, weight});
-        }
+  std::array<std::vector<unsigned>, 6> ofSize;  // 13-bit rank sets by their number of cards
+  for (unsigned set = 0; set < (1u << 13); ++set) {
+    const int count = std::popcount(set);
+    if (count <= 5) ofSize[static_cast<std::size_t>(count)].push_back(set);
+  }
+  std::vector<Dealt> dealt;
+  std::array<unsigned, 4> suits{};
+  int jokersHeld = 0;
+  auto emit = [&] {
+    Dealt hand{};
+    int at = 0;
+    for (int j = 0; j < jokersHeld; ++j) hand.cards[static_cast<std::size_t>(at++)] = j;
+    for (int suit = 0; suit < 4; ++suit) {
+      for (unsigned bits = suits[static_cast<std::size_t>(suit)]; bits != 0; bits &= bits - 1) {
+        hand.cards[static_cast<std::size_t>(at++)] = jokers + 13 * suit + std::countr_zero(bits);
       }
     }
-  });
-  std::vector<Dealt> dealt;
-  {
-    std::size_t total = 0;
-    for (const auto& list : lists) total += list.size();
-    dealt.reserve(total);
-    for (auto& list : lists) {
-      dealt.insert(dealt.end(), list.begin(), list.end());
-      std::vector<Dealt>().swap(list);
+    std::int64_t weight = 24;
+    for (std::size_t i = 0; i < 4;) {
+      std::size_t run = 1;
+      while (i + run < 4 && suits[i + run] == suits[i]) ++run;
+      for (std::size_t f = 2; f <= run; ++f) weight /= static_cast<std::int64_t>(f);
+      i += run;
     }
+    if (jokers == 2 && jokersHeld == 1) weight *= 2;
+    hand.weight = weight;
+    dealt.push_back(hand);
+  };
+  auto choose = [&](auto& self, int suit, int left, unsigned most) -> void {
+    if (suit == 3) {
+      for (const unsigned set : ofSize[static_cast<std::size_t>(left)]) {
+        if (set > most) break;
+        suits[3] = set;
+        emit();
+      }
+      return;
+    }
+    for (int count = 0; count <= left; ++count) {
+      for (const unsigned set : ofSize[static_cast<std::size_t>(count)]) {
+        if (set > most) break;
+        suits[static_cast<std::size_t>(suit)] = set;
+        self(self, suit + 1, left - count, set);
+      }
+    }
+  };
+  for (jokersHeld = 0; jokersHeld <= std::min(jokers, 5); ++jokersHeld) {
+    choose(choose, 0, 5 - jokersHeld, (1u << 13) - 1);
   }
 
   // Hold totals over different draw counts are brought to one denominator, which keeps every
@@ -433,36 +534,55 @@ VariantReturn Analyzer::Return(int threads) const {
   for (Sums& s : partial) {
     for (auto& r : s.rowCount) r.assign(rows, 0);
   }
+  // The factors in the order of preference, for the search of the best hold.
+  std::array<std::int64_t, 32> orderedFactor{};
+  for (std::size_t k = 0; k < 32; ++k) {
+    orderedFactor[k] = factor[static_cast<std::size_t>(std::popcount(kTieOrder[k]))];
+  }
   const int workers = ParallelFor(threads, chunks, [&](std::size_t task, int worker) {
     Sums& sums = partial[static_cast<std::size_t>(worker)];
     std::array<std::int64_t, 32> index{};
-    std::array<int, 32> size{};
-    std::array<std::int64_t, 32> total[2];
+    const std::array<int, 32>& size = kMask.size;
+    std::array<std::int64_t, 64> both{};
     std::array<std::int64_t, 16> draws{};
+    // A chunk's sums stay within 64 bits: per dealt hand and row at most 48 * `common` (below
+    // 2^29) times the largest pay.
+    std::int64_t pay[2] = {0, 0};
+    std::array<std::int64_t, 16> rowCount[2] = {};
+    const Pays* pays[5] = {pays_[0].data(), pays_[1].data(), pays_[2].data(), pays_[3].data(),
+                           pays_[4].data()};
     const std::size_t end = std::min(dealt.size(), (task + 1) * chunk);
     for (std::size_t d = task * chunk; d < end; ++d) {
       const Dealt& hand = dealt[d];
-      SubsetIndexes(hand.cards, index, size);
-      SubsetSums(index, size, total[0], total[1]);
-      SupersetMobius(total[0]);
-      SupersetMobius(total[1]);
+      for (unsigned m = 1; m < 32; ++m) {
+        index[m] = index[kMask.rest[m]] +
+                   Choose(hand.cards[static_cast<std::size_t>(kMask.top[m])], kMask.size[m]);
+      }
+      for (unsigned m = 0; m < 31; ++m) {
+        const Pays& p = pays[size[m]][index[m]];
+        both[2 * m] = p.full;
+        both[2 * m + 1] = p.unit;
+      }
+      const int row = table_.RowAt(index[31]);
+      both[62] = row < 0 ? 0 : variant_.reward_full[static_cast<std::size_t>(row)];
+      both[63] = row < 0 ? 0 : variant_.reward_unit[static_cast<std::size_t>(row)];
+      SupersetMobiusPairs(both);
       unsigned bestOf[2] = {0, 0};
       for (int scale = 0; scale < 2; ++scale) {
         // Every total over the common denominator: the best hold is the first greatest in the
         // order of preference on ties.
-        const std::array<std::int64_t, 32>& t = total[scale];
+        const std::int64_t* t = both.data() + scale;
         unsigned best = kTieOrder[0];
-        std::int64_t bestValue = t[best] * factor[static_cast<std::size_t>(size[best])];
+        std::int64_t bestValue = t[2 * best] * orderedFactor[0];
         for (std::size_t k = 1; k < 32; ++k) {
           const unsigned m = kTieOrder[k];
-          const std::int64_t value = t[m] * factor[static_cast<std::size_t>(size[m])];
-          if (value > bestValue) {
-            best = m;
-            bestValue = value;
-          }
+          const std::int64_t value = t[2 * m] * orderedFactor[k];
+          const bool better = value > bestValue;
+          best = better ? m : best;
+          bestValue = better ? value : bestValue;
         }
         bestOf[scale] = best;
-        sums.pay[scale] += static_cast<Exact>(hand.weight) * bestValue;
+        pay[scale] += hand.weight * bestValue;
         // The best hold's draws per row, in plain integers (at most C(54, 5) of them), scaled
         // once; the other scale's best is most often the same hold.
         if (scale == 0 || best != bestOf[0]) {
@@ -473,10 +593,12 @@ VariantReturn Analyzer::Return(int threads) const {
           }
         }
         const std::int64_t scaleUp = hand.weight * factor[static_cast<std::size_t>(size[best])];
-        for (std::size_t r = 0; r < rows; ++r) {
-          if (draws[r] != 0) sums.rowCount[scale][r] += static_cast<Exact>(scaleUp) * draws[r];
-        }
+        for (std::size_t r = 0; r < rows; ++r) rowCount[scale][r] += scaleUp * draws[r];
       }
+    }
+    for (int scale = 0; scale < 2; ++scale) {
+      sums.pay[scale] += pay[scale];
+      for (std::size_t r = 0; r < rows; ++r) sums.rowCount[scale][r] += rowCount[scale][r];
     }
   });
 
