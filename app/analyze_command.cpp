@@ -1,6 +1,7 @@
 // `cardwright analyze VARIANT|all [--threads N]`: the exact return of a variant under perfect
 // play. `cardwright analyze VARIANT --hand "C1 C2 C3 C4 C5"`: every hold of one dealt hand.
 #include <algorithm>
+#include <atomic>
 #include <charconv>
 #include <chrono>
 #include <cstdio>
@@ -63,9 +64,29 @@ void PrintReturn(rules::GAME game, const Outcome& outcome) {
 }
 
 int RunReturns(const std::vector<rules::GAME>& games, int threads) {
-  // One variant after another, each on every thread with one copy of its tables: the memory of
-  // one variant at a time, and no core idles while the last large variant finishes.
-  for (const rules::GAME game : games) PrintReturn(game, Analyse(game, threads));
+  std::vector<Outcome> outcomes(games.size());
+  // A few variants at a time, the larger decks first, the threads shared out among them: each
+  // variant's tables are shared by its threads, so the memory is that of a few variants, and a
+  // variant held up (a busy machine) does not hold up the others.
+  std::vector<std::size_t> order(games.size());
+  for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
+  std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
+    return rules::Variant(games[a]).isJoker > rules::Variant(games[b]).isJoker;
+  });
+  constexpr int kAtOnce = 4;
+  const int lanes = std::min({kAtOnce, threads, static_cast<int>(games.size())});
+  std::atomic<std::size_t> next{0};
+  auto lane = [&] {
+    for (std::size_t k = next++; k < order.size(); k = next++) {
+      const auto left = static_cast<int>(std::min<std::size_t>(order.size() - k, lanes));
+      outcomes[order[k]] = Analyse(games[order[k]], std::max(1, threads / left));
+    }
+  };
+  std::vector<std::thread> pool;
+  for (int l = 1; l < lanes; ++l) pool.emplace_back(lane);
+  lane();
+  for (std::thread& t : pool) t.join();
+  for (std::size_t i = 0; i < games.size(); ++i) PrintReturn(games[i], outcomes[i]);
   return 0;
 }
 

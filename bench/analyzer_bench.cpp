@@ -46,14 +46,31 @@ void VariantReturnOneCore(benchmark::State& state) {
   }
 }
 
-// As `cardwright analyze all` runs them: one variant after another, each on every core.
+// As `cardwright analyze all` runs them: four variants at a time, the larger decks first, the
+// cores shared out among them.
 void AllVariantsEveryCore(benchmark::State& state) {
   const int cores = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+  std::vector<int> order(cw::rules::GAMES);
+  for (int g = 0; g < cw::rules::GAMES; ++g) order[static_cast<std::size_t>(g)] = g;
+  std::stable_sort(order.begin(), order.end(), [](int a, int b) {
+    return cw::rules::Variant(static_cast<GAME>(a)).isJoker >
+           cw::rules::Variant(static_cast<GAME>(b)).isJoker;
+  });
+  const int lanes = std::min(4, cores);
   for (auto _ : state) {
-    for (int g = 0; g < cw::rules::GAMES; ++g) {
-      const Analyzer analyzer(cw::rules::LoadVariant(static_cast<GAME>(g)), cores);
-      benchmark::DoNotOptimize(analyzer.Return(cores).maxBet.perCredit);
-    }
+    std::atomic<std::size_t> next{0};
+    auto lane = [&] {
+      for (std::size_t k = next++; k < order.size(); k = next++) {
+        const auto left = static_cast<int>(std::min<std::size_t>(order.size() - k, lanes));
+        const int threads = std::max(1, cores / left);
+        const Analyzer analyzer(cw::rules::LoadVariant(static_cast<GAME>(order[k])), threads);
+        benchmark::DoNotOptimize(analyzer.Return(threads).maxBet.perCredit);
+      }
+    };
+    std::vector<std::thread> pool;
+    for (int l = 1; l < lanes; ++l) pool.emplace_back(lane);
+    lane();
+    for (std::thread& t : pool) t.join();
   }
   state.counters["cores"] = cores;
 }
