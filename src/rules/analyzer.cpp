@@ -159,12 +159,19 @@ constexpr MaskParts kMask;
 
 // Hold totals of both pay scales side by side (full at 2m, unit at 2m + 1): the same
 // transform as SupersetMobius, on pairs.
-void SupersetMobiusPairs(std::array<std::int64_t, 64>& values) {
-  for (std::size_t bit = 1; bit < 32; bit <<= 1) {
-    for (std::size_t base = 0; base < 32; base += 2 * bit) {
-      for (std::size_t k = 2 * base; k < 2 * (base + bit); ++k) values[k] -= values[k + 2 * bit];
-    }
+template <std::size_t Bit>
+void MobiusStep(std::array<std::int64_t, 64>& values) {
+  for (std::size_t base = 0; base < 32; base += 2 * Bit) {
+    for (std::size_t k = 2 * base; k < 2 * (base + Bit); ++k) values[k] -= values[k + 2 * Bit];
   }
+}
+
+void SupersetMobiusPairs(std::array<std::int64_t, 64>& values) {
+  MobiusStep<1>(values);
+  MobiusStep<2>(values);
+  MobiusStep<4>(values);
+  MobiusStep<8>(values);
+  MobiusStep<16>(values);
 }
 
 }  // namespace
