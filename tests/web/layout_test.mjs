@@ -117,7 +117,7 @@ test('on a small phone a tap just beside a small button reaches it', async () =>
     const below = at.y + drawn / 2 + 4;
     assert.ok(below - at.y < 22);
     await page.touchscreen.tap(at.x, below);
-    const popup = 'MainView/BG#1/Popup';
+    const popup = 'MainView/Options/Popup';
     await until('the options', async () => (await object(page, popup))?.active);
     assert.ok(!log.some((l) => l.startsWith('pageerror')), log.join('\n'));
   } finally {
