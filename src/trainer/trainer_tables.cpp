@@ -1,7 +1,6 @@
 #include "trainer/trainer_tables.hpp"
 
 #include <algorithm>
-#include <chrono>
 #include <utility>
 
 namespace cw {
@@ -49,8 +48,8 @@ void TrainerTables::Open(rules::GAME game, std::function<void()> ready) {
     _mode = WorkerMode::FrameBudget;
   }
   if (_mode == WorkerMode::FrameBudget) {
-    _slices = std::make_unique<rules::HoldEvaluatorBuild>(rules::LoadVariant(game));
-    _slicesGeneration = _generation;
+    _pending = game;
+    _pendingGeneration = _generation;
     return;
   }
   {
@@ -67,7 +66,7 @@ void TrainerTables::Close() {
   // A build finishing from here on belongs to no open table.
   ++_generation;
   _completions.Clear();
-  _slices.reset();
+  _pending.reset();
   std::optional<Built> dropped;
   {
     const std::lock_guard lock(_mutex);
@@ -108,16 +107,13 @@ std::size_t TrainerTables::Deliver(std::int64_t frame) {
 }
 
 void TrainerTables::BuildSlices(std::int64_t frame) {
-  if (!_slices) return;
-  const auto start = std::chrono::steady_clock::now();
-  while (!_slices->Step()) {
-    if (std::chrono::steady_clock::now() - start >= std::chrono::nanoseconds(_frameBudget)) return;
-  }
+  if (!_pending) return;
+  auto tables = std::make_unique<rules::HoldEvaluator>(rules::LoadVariant(*_pending), 1);
   {
     const std::lock_guard lock(_mutex);
-    _finished = Built{_slicesGeneration, _slices->Take()};
+    _finished = Built{_pendingGeneration, std::move(tables)};
   }
-  _slices.reset();
+  _pending.reset();
   Collect(frame);
 }
 
@@ -127,12 +123,11 @@ bool TrainerTables::WaitUntilReady() {
   if (_tables) return true;
   if (_mode == WorkerMode::FrameBudget) {
     // No thread to wait for: the rest of the build is done here.
-    if (_slices) {
-      while (!_slices->Step()) {
-      }
+    if (_pending) {
+      auto tables = std::make_unique<rules::HoldEvaluator>(rules::LoadVariant(*_pending), 1);
       const std::lock_guard lock(_mutex);
-      _finished = Built{_slicesGeneration, _slices->Take()};
-      _slices.reset();
+      _finished = Built{_pendingGeneration, std::move(tables)};
+      _pending.reset();
     }
     Collect(CompletionQueue::kEveryFrame);
     _completions.RunPostedBefore(CompletionQueue::kEveryFrame);

@@ -26,8 +26,8 @@ namespace cw {
 // Main thread only, apart from the worker. A build's result comes back through Deliver, which
 // the game calls once per frame: the tables found there go in at the next Deliver, so never
 // inside the call that asked for them nor in the frame the build finished. Frame-budgeted (a
-// platform without threads), Deliver itself builds a slice at a time for up to the budget, and
-// the finished tables keep the same timing.
+// platform without threads), Deliver itself builds them (well under a millisecond) and the
+// finished tables keep the same timing.
 class TrainerTables {
  public:
   // `buildThreads`: the threads one build takes (the worker and up to that many less one more).
@@ -75,16 +75,17 @@ class TrainerTables {
   void Run();
   // Main thread: the worker's finished build, if any, onto the completion queue.
   void Collect(std::int64_t frame);
-  // Frame-budgeted: builds for up to the budget (at least one slice), then as Collect.
+  // Frame-budgeted: builds what Open asked for, then as Collect.
   void BuildSlices(std::int64_t frame);
 
   const int _buildThreads;
   WorkerMode _mode = WorkerMode::Thread;
   const Nanos _frameBudget;
-  // Frame-budgeted: the build under way, for the generation it was asked at.
-  std::unique_ptr<rules::HoldEvaluatorBuild> _slices;  // main thread
-  std::uint64_t _slicesGeneration = 0;                 // main thread
-  std::optional<rules::GAME> _opened;                  // main thread
+  // Frame-budgeted: the variant to build at the next Deliver (a build takes well under a
+  // millisecond), for the generation it was asked at.
+  std::optional<rules::GAME> _pending;            // main thread
+  std::uint64_t _pendingGeneration = 0;           // main thread
+  std::optional<rules::GAME> _opened;             // main thread
   std::uint64_t _generation = 0;                  // main thread: bumped by every Open and Close
   std::function<void()> _ready;                   // main thread
   std::unique_ptr<rules::HoldEvaluator> _tables;  // main thread

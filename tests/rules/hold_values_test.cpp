@@ -2,8 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <memory>
-
 #include "rules_test_support.hpp"
 
 namespace cw::rules {
@@ -29,35 +27,16 @@ void ExpectSameHolds(const Analyzer& analyzer, const HoldEvaluator& fast, const 
 
 class HoldsOfEveryVariant : public ::testing::TestWithParam<int> {};
 
-// The tables built a slice at a time, as a caller without threads builds them.
-std::unique_ptr<HoldEvaluator> BuildInSlices(const VariantFields& v) {
-  HoldEvaluatorBuild build(v);
-  EXPECT_EQ(build.Take(), nullptr);  // nothing before the last slice
-  int slices = 1;
-  while (!build.Step()) ++slices;
-  // One slice per rank and highest other card: none holds the whole build.
-  EXPECT_GT(slices, 100);
-  EXPECT_TRUE(build.Step());
-  std::unique_ptr<HoldEvaluator> tables = build.Take();
-  EXPECT_EQ(build.Take(), nullptr);
-  return tables;
-}
-
-// Random deals and hands rich in wild cards, against the analyzer's whole-deck tables, for the
-// tables built at once on threads and those built in slices.
+// Random deals and hands rich in wild cards, against the analyzer's whole-deck tables.
 TEST_P(HoldsOfEveryVariant, EqualTheAnalyzer) {
   const auto game = static_cast<GAME>(GetParam());
   const VariantFields v = LoadVariant(game);
   const Analyzer analyzer(v);
   const HoldEvaluator fast(v, 3);
-  const std::unique_ptr<HoldEvaluator> sliced = BuildInSlices(v);
-  ASSERT_NE(sliced, nullptr);
   SeededRandom random(static_cast<unsigned>(GetParam()) + 101);
   for (int deal = 0; deal < 4; ++deal) {
     std::vector<int> deck = analyzer.table().deck();
-    const Hand dealt = DealFirstHand(deck, random);
-    ExpectSameHolds(analyzer, fast, dealt);
-    ExpectSameHolds(analyzer, *sliced, dealt);
+    ExpectSameHolds(analyzer, fast, DealFirstHand(deck, random));
   }
   const int deuce = v.isDeuce ? kWildDeuceRank : 2;
   std::vector<Hand> special{
@@ -65,10 +44,7 @@ TEST_P(HoldsOfEveryVariant, EqualTheAnalyzer) {
       {310, 311, 312, 313, 314}};
   if (v.isJoker > 0) special.push_back({kJoker, 102 + 12, 213, 313, 405});
   if (v.isJoker > 1) special.push_back({kJoker, 309, kJoker, 310, 311});
-  for (const Hand& hand : special) {
-    ExpectSameHolds(analyzer, fast, hand);
-    ExpectSameHolds(analyzer, *sliced, hand);
-  }
+  for (const Hand& hand : special) ExpectSameHolds(analyzer, fast, hand);
 }
 
 INSTANTIATE_TEST_SUITE_P(Variants, HoldsOfEveryVariant, ::testing::Range(0, GAMES),

@@ -129,25 +129,24 @@ INSTANTIATE_TEST_SUITE_P(Modes, TrainerTablesEitherWay,
                                                                                : "FrameBudget");
                          });
 
-// Without threads the build is spread over frames: with no budget to speak of, one slice a
-// Deliver, so a great many frames; a table left midway drops its build, and none of it starts a
-// thread.
-TEST(TrainerTables, FrameBudgetedBuildSpreadsOverFramesWithoutAThread) {
+// Without threads the build runs in a Deliver, never in the Open that asked, and goes in at the
+// next Deliver; a table left before that drops its build, and none of it starts a thread.
+TEST(TrainerTables, FrameBudgetedBuildRunsInADeliverWithoutAThread) {
   ForbidThreads([](std::string_view who) { ADD_FAILURE() << "thread started: " << who; });
   struct Allow {
     ~Allow() { AllowThreads(); }
   } allow;
-  TrainerTables trainer(WorkerMode::FrameBudget, 1, 0);
+  TrainerTables trainer(WorkerMode::FrameBudget, 1);
   int ready = 0;
   trainer.Open(GAME::jacks_or_better, [&] { ++ready; });
-  std::int64_t frame = 0;
-  for (int i = 0; i < 50; ++i) trainer.Deliver(++frame);
   EXPECT_FALSE(trainer.IsReady());
   trainer.Open(GAME::deuces_wild, [&] { ready += 10; });  // the first build is dropped
-  while (!trainer.IsReady() && frame < 100000) trainer.Deliver(++frame);
+  std::int64_t frame = 0;
+  trainer.Deliver(++frame);
+  EXPECT_FALSE(trainer.IsReady());  // built in this Deliver, in at the next
+  trainer.Deliver(++frame);
   ASSERT_TRUE(trainer.IsReady());
   EXPECT_EQ(ready, 10);
-  EXPECT_GT(frame, 50 + 100);
   EXPECT_TRUE(trainer.Advise(kFourDeuces, 5, 3).has_value());
 }
 
