@@ -7,8 +7,8 @@ namespace cw {
 
 TrainerTables::TrainerTables(int buildThreads) : TrainerTables(WorkerMode::Thread, buildThreads) {}
 
-TrainerTables::TrainerTables(WorkerMode mode, int buildThreads, Nanos frameBudget)
-    : _buildThreads(std::max(1, buildThreads)), _mode(mode), _frameBudget(frameBudget) {}
+TrainerTables::TrainerTables(WorkerMode mode, int buildThreads)
+    : _buildThreads(std::max(1, buildThreads)), _mode(mode) {}
 
 void TrainerTables::SetMode(WorkerMode mode) {
   if (_thread.joinable() || mode == _mode) return;

@@ -32,7 +32,7 @@ class TrainerTables {
  public:
   // `buildThreads`: the threads one build takes (the worker and up to that many less one more).
   explicit TrainerTables(int buildThreads = 1);
-  TrainerTables(WorkerMode mode, int buildThreads, Nanos frameBudget = kWorkerFrameBudget);
+  TrainerTables(WorkerMode mode, int buildThreads);
   // Waits for a build under way (at most one build's time); its result is dropped.
   ~TrainerTables();
   TrainerTables(const TrainerTables&) = delete;
@@ -80,7 +80,6 @@ class TrainerTables {
 
   const int _buildThreads;
   WorkerMode _mode = WorkerMode::Thread;
-  const Nanos _frameBudget;
   // Frame-budgeted: the variant to build at the next Deliver (a build takes well under a
   // millisecond), for the generation it was asked at.
   std::optional<rules::GAME> _pending;            // main thread
