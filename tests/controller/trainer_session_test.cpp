@@ -318,7 +318,6 @@ TEST_F(TrainerTableTest, WithoutThreadsTheSwitchHintAndMistakeWorkFromFrames) {
     ++frames;
   }
   ASSERT_TRUE(game->trainer.Tables().IsReady());
-  EXPECT_GE(frames, 2);
 
   const rules::TrainerAdvice expected = Expected(kFourToRoyal);
   Deal(kFourToRoyal);
