@@ -31,8 +31,7 @@ int Usage() {
   return kUsageError;
 }
 
-constexpr std::string_view kTieRule =
-    "when a line fits more than one hold, hold the lower cards";
+constexpr std::string_view kTieRule = "when a line fits more than one hold, hold the lower cards";
 
 std::string_view KindName(rules::HoldKind kind) {
   switch (kind) {
@@ -107,8 +106,9 @@ std::string PatternJson(const rules::HoldPattern& p) {
 
 std::string SummaryJson(const Made& made) {
   const rules::StrategyChart& c = made.chart;
-  return "{\"variant\": " + Quoted(rules::GameName(c.game)) + ", \"title\": " +
-         Quoted(rules::Title(c.game)) + ", \"lines\": " + std::to_string(c.lines.size()) +
+  return "{\"variant\": " + Quoted(rules::GameName(c.game)) +
+         ", \"title\": " + Quoted(rules::Title(c.game)) +
+         ", \"lines\": " + std::to_string(c.lines.size()) +
          ", \"chart_return\": " + Number(c.chartReturn, 10) +
          ", \"perfect_return\": " + Number(c.perfectReturn, 10) +
          ", \"bound\": " + Number(rules::ChartBound(rules::LoadVariant(c.game)), 4) +
@@ -140,8 +140,8 @@ void PrintChart(const Made& made) {
               100 * c.chartReturn, 100 * c.perfectReturn, 100 * (c.perfectReturn - c.chartReturn),
               100 * rules::ChartBound(rules::LoadVariant(c.game)),
               made.checked ? ", computed now" : "");
-  std::printf("hold what the first line that fits says; %.*s\n\n", static_cast<int>(kTieRule.size()),
-              kTieRule.data());
+  std::printf("hold what the first line that fits says; %.*s\n\n",
+              static_cast<int>(kTieRule.size()), kTieRule.data());
   for (std::size_t i = 0; i < c.lines.size(); ++i) {
     std::printf("%3zu  %-58s %10lld hands\n", i + 1,
                 rules::PatternText(c.lines[i].pattern, context).c_str(),
@@ -154,8 +154,7 @@ void PrintSummary(const Made& made) {
   std::printf("%-28s %3zu lines  chart %.4f%%  perfect %.4f%%  below %.4f  bound %.2f  %s",
               std::string(rules::GameName(c.game)).c_str(), c.lines.size(), 100 * c.chartReturn,
               100 * c.perfectReturn, 100 * (c.perfectReturn - c.chartReturn),
-              100 * rules::ChartBound(rules::LoadVariant(c.game)),
-              WithinBound(c) ? "ok" : "OVER");
+              100 * rules::ChartBound(rules::LoadVariant(c.game)), WithinBound(c) ? "ok" : "OVER");
   if (made.seconds > 0) std::printf("  %.2f s", made.seconds);
   std::printf("\n");
 }
@@ -176,7 +175,8 @@ Made Produce(rules::GAME game, bool make, bool check, int threads) {
     const rules::ChartCheck now = rules::CheckChart(analyzer, made.chart.lines);
     made.chart.chartReturn = now.chartReturn;
     made.chart.perfectReturn = now.perfectReturn;
-    for (std::size_t i = 0; i < made.chart.lines.size(); ++i) made.chart.lines[i].hands = now.hands[i];
+    for (std::size_t i = 0; i < made.chart.lines.size(); ++i)
+      made.chart.lines[i].hands = now.hands[i];
   }
   made.checked = true;
   made.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();

@@ -40,12 +40,12 @@ std::string RankLetter(int rank) {
   }
 }
 
-constexpr std::array<std::string_view, 15> kPlural{
-    "", "", "TWOS", "THREES", "FOURS", "FIVES", "SIXES", "SEVENS",
-    "EIGHTS", "NINES", "TENS", "JACKS", "QUEENS", "KINGS", "ACES"};
-constexpr std::array<std::string_view, 15> kSingle{
-    "", "", "TWO", "THREE", "FOUR", "FIVE", "SIX", "SEVEN",
-    "EIGHT", "NINE", "TEN", "JACK", "QUEEN", "KING", "ACE"};
+constexpr std::array<std::string_view, 15> kPlural{"",      "",      "TWOS",   "THREES", "FOURS",
+                                                   "FIVES", "SIXES", "SEVENS", "EIGHTS", "NINES",
+                                                   "TENS",  "JACKS", "QUEENS", "KINGS",  "ACES"};
+constexpr std::array<std::string_view, 15> kSingle{"",     "",     "TWO",   "THREE", "FOUR",
+                                                   "FIVE", "SIX",  "SEVEN", "EIGHT", "NINE",
+                                                   "TEN",  "JACK", "QUEEN", "KING",  "ACE"};
 
 // Ranks from the highest down, "KQJ", "Q10".
 std::string RankLetters(unsigned ranks) {
@@ -58,7 +58,8 @@ std::string RankLetters(unsigned ranks) {
 
 // "ACES", "2-4", "K,Q,J".
 std::string ClassName(unsigned ranks) {
-  if (std::popcount(ranks) == 1) return std::string(kPlural[static_cast<std::size_t>(std::countr_zero(ranks))]);
+  if (std::popcount(ranks) == 1)
+    return std::string(kPlural[static_cast<std::size_t>(std::countr_zero(ranks))]);
   const int low = std::countr_zero(ranks);
   const int high = std::bit_width(ranks) - 1;
   if (std::popcount(ranks) == high - low + 1) return RankLetter(low) + "-" + RankLetter(high);
@@ -75,7 +76,8 @@ std::string Count(int n, std::string_view one, std::string_view many) {
 
 std::string WildPrefix(const PatternContext& context, int wild) {
   if (context.wildKind == 0 || wild < 0) return "";
-  if (context.wildKind == 1) return (wild == 0 ? std::string("NO DEUCE") : Count(wild, "DEUCE", "DEUCES")) + ": ";
+  if (context.wildKind == 1)
+    return (wild == 0 ? std::string("NO DEUCE") : Count(wild, "DEUCE", "DEUCES")) + ": ";
   if (context.wildKind == 2) {
     return std::string(wild == 0 ? "NO JOKER" : wild == 1 ? "JOKER" : "2 JOKERS") + ": ";
   }
@@ -109,9 +111,9 @@ PatternContext PatternContext::Of(const VariantFields& variant) {
     std::set<int> rows;
     for (int k = 2; k <= 14; ++k) {
       if (k == r || (k == 2 && variant.isDeuce)) continue;
-      rows.insert(CheckHand({CardCode(1, r), CardCode(2, r), CardCode(3, r), CardCode(4, r),
-                             CardCode(1, k)},
-                            variant.reward_type));
+      rows.insert(CheckHand(
+          {CardCode(1, r), CardCode(2, r), CardCode(3, r), CardCode(4, r), CardCode(1, k)},
+          variant.reward_type));
     }
     if (context.wildKind != 0) {
       const int wild = variant.isDeuce ? CardCode(1, kWildDeuceRank) : kJoker;
@@ -192,7 +194,8 @@ HoldFeatures Describe(const PatternContext& context, const VariantFields& varian
     return f;
   }
   const bool suited = std::popcount(suits) == 1;
-  const int high = context.highRank > 0 ? std::popcount(f.ranks & ~((1u << context.highRank) - 1u)) : 0;
+  const int high =
+      context.highRank > 0 ? std::popcount(f.ranks & ~((1u << context.highRank) - 1u)) : 0;
   const int ways = Ways(f.ranks);
   if (suited && (f.ranks & ~kRoyalRanks) == 0 && f.cards >= 2) {
     f.kind = HoldKind::royal;
@@ -343,7 +346,8 @@ std::string PatternText(const HoldPattern& p, const PatternContext& context) {
         std::string text = PatternText(kind, context);
         if (p.klass >= 2 && p.klass <= 14) {
           const std::string_view name = kSingle[static_cast<std::size_t>(p.klass)];
-          return text + (name == "ACE" || name == "EIGHT" ? " AND AN " : " AND A ") + std::string(name);
+          return text + (name == "ACE" || name == "EIGHT" ? " AND AN " : " AND A ") +
+                 std::string(name);
         }
         return text + " AND A KICKER";
       }
@@ -352,11 +356,13 @@ std::string PatternText(const HoldPattern& p, const PatternContext& context) {
         if (p.klass == 1) return prefix + "HIGH PAIR";
         return prefix + (context.pairPays ? "LOW PAIR" : "PAIR");
       }
-      static constexpr std::array<std::string_view, 6> kSize{"", "", "PAIR", "THREE", "FOUR", "FIVE"};
+      static constexpr std::array<std::string_view, 6> kSize{"",      "",     "PAIR",
+                                                             "THREE", "FOUR", "FIVE"};
       const std::string size(kSize[static_cast<std::size_t>(std::clamp(p.detail, 2, 5))]);
       if (ranked) return prefix + size + " " + ClassName(ranks);
       if (p.klass >= 0 && context.classes > 1) {
-        return prefix + size + " " + ClassName(context.classRanks[static_cast<std::size_t>(p.klass)]);
+        return prefix + size + " " +
+               ClassName(context.classRanks[static_cast<std::size_t>(p.klass)]);
       }
       return prefix + size + " OF A KIND";
     }
@@ -404,9 +410,10 @@ std::string PatternText(const HoldPattern& p, const PatternContext& context) {
       break;
     case HoldKind::highCards:
       if (ranked) {
-        text = naturals == 1 || std::popcount(ranks) == 1
-                   ? std::string(kSingle[static_cast<std::size_t>(std::countr_zero(ranks))]) + " ALONE"
-                   : RankLetters(ranks) + " UNSUITED";
+        text =
+            naturals == 1 || std::popcount(ranks) == 1
+                ? std::string(kSingle[static_cast<std::size_t>(std::countr_zero(ranks))]) + " ALONE"
+                : RankLetters(ranks) + " UNSUITED";
         if (p.wild > 0) text = RankLetters(ranks);
       } else if (naturals == 1) {
         text = "1 HIGH CARD";
@@ -417,9 +424,10 @@ std::string PatternText(const HoldPattern& p, const PatternContext& context) {
     default:
       break;
   }
-  const bool highCountSaid = p.kind == HoldKind::highCards ||
-                             (p.kind == HoldKind::royal && (ranked || (p.cards == 2 && p.wild == 0 && p.klass == 2))) ||
-                             (p.kind == HoldKind::straight && ranked && p.klass == naturals);
+  const bool highCountSaid =
+      p.kind == HoldKind::highCards ||
+      (p.kind == HoldKind::royal && (ranked || (p.cards == 2 && p.wild == 0 && p.klass == 2))) ||
+      (p.kind == HoldKind::straight && ranked && p.klass == naturals);
   if (p.klass >= 0 && context.highRank > 0 && !ranked && !highCountSaid) {
     text += p.klass == 0 ? ", NO HIGH CARD" : ", " + Count(p.klass, "HIGH CARD", "HIGH CARDS");
   }
@@ -435,7 +443,8 @@ bool LowerHold(const Hand& dealt, unsigned a, unsigned b) {
     std::array<int, 5> ranks{};
     int n = 0;
     for (std::size_t p = 0; p < 5; ++p) {
-      if (((mask >> p) & 1u) != 0 && !IsWild(dealt[p])) ranks[static_cast<std::size_t>(n++)] = Rank(dealt[p]);
+      if (((mask >> p) & 1u) != 0 && !IsWild(dealt[p]))
+        ranks[static_cast<std::size_t>(n++)] = Rank(dealt[p]);
     }
     std::sort(ranks.begin(), ranks.end(), std::greater<>());
     return ranks;

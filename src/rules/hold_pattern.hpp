@@ -54,9 +54,9 @@ struct HoldFeatures {
 
 // The facts of a table that patterns are read against.
 struct PatternContext {
-  int highRank = 0;     // lowest rank whose pair pays; 0 when no single pair pays
+  int highRank = 0;  // lowest rank whose pair pays; 0 when no single pair pays
   bool pairPays = false;
-  int wildKind = 0;     // 0 none, 1 deuces, 2 jokers, 3 deuces and a joker
+  int wildKind = 0;  // 0 none, 1 deuces, 2 jokers, 3 deuces and a joker
   // Ranks grouped by what four of them (with any kicker or wild card) can be paid as: bonus
   // tables split aces, 2-4 and 5-K; a flat table has one class.
   std::array<int, 15> rankClass{};

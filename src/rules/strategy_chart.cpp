@@ -4,7 +4,6 @@
 #include <bit>
 #include <cinttypes>
 #include <cstdio>
-#include <cstdlib>
 #include <limits>
 #include <numeric>
 #include <unordered_map>
@@ -47,7 +46,7 @@ class Search {
  public:
   Search(const Analyzer& analyzer, const PatternContext& context) {
     const VariantFields& variant = analyzer.variant();
-    std::unordered_map<std::uint64_t, int> ids;
+    std::unordered_map<std::uint64_t, int>& ids = ids_;
     std::vector<int> seen;
     ForEachDealtClass(analyzer, [&](const Hand& dealt, std::int64_t weight) {
       std::array<HoldValue, 32> holds{};
@@ -57,12 +56,6 @@ class Search {
       best_.push_back(best.PerCredit(PayScale::maxBet));
       start_.push_back(static_cast<std::uint32_t>(pattern_.size()));
       seen.clear();
-      {
-        const HoldFeatures bf = Describe(context, variant, dealt, best.mask);
-        if (bf.kind == HoldKind::none && std::getenv("CW_DEBUG")) {
-          std::fprintf(stderr, "inexpressible %d %d %d %d %d mask %u w %lld\n", dealt[0], dealt[1], dealt[2], dealt[3], dealt[4], best.mask, static_cast<long long>(weight));
-        }
-      }
       for (unsigned mask : LowerFirst(dealt)) {
         const HoldFeatures features = Describe(context, variant, dealt, mask);
         for (const HoldPattern& p : PatternsOf(features)) {
@@ -84,7 +77,6 @@ class Search {
       }
     }
     totalWeight_ = std::accumulate(weight_.begin(), weight_.end(), 0.0);
-    std::fprintf(stderr, "patterns %zu entries %zu hands %zu\n", keys_.size(), pattern_.size(), weight_.size());
     discard_ = ids.at(HoldPattern{HoldKind::discard, 0, 0, -1, -1, -1, -1}.Key());
   }
 
@@ -199,8 +191,8 @@ class Search {
         int cheapest = -1;
         for (int line : order_) {
           if (line == discard_) continue;
-          if (cheapest < 0 || cost[static_cast<std::size_t>(line)] <
-                                  cost[static_cast<std::size_t>(cheapest)]) {
+          if (cheapest < 0 ||
+              cost[static_cast<std::size_t>(line)] < cost[static_cast<std::size_t>(cheapest)]) {
             cheapest = line;
           }
         }
@@ -211,8 +203,36 @@ class Search {
       const double before = Loss();
       Reorder(4);
       if (!dropped && Loss() >= before - 1e-12 * totalWeight_) break;
-      if (!dropped) continue;
     }
+  }
+
+  // Replaces lines by coarser patterns ("4 TO A FLUSH" for "4 TO A FLUSH WITH 2 HIGH CARDS")
+  // wherever the loss stays within `target`; true when one was replaced.
+  bool Generalize(double target) {
+    bool changed = false;
+    for (std::size_t i = 0; i < order_.size(); ++i) {
+      const int line = order_[i];
+      if (line == discard_) break;
+      for (const HoldPattern& parent :
+           Parents(HoldPattern::FromKey(keys_[static_cast<std::size_t>(line)]))) {
+        const auto found = ids_.find(parent.Key());
+        if (found == ids_.end()) continue;
+        const int coarse = found->second;
+        const int coarseAt = pos_[static_cast<std::size_t>(coarse)];
+        if (coarseAt < static_cast<int>(i)) continue;
+        const std::vector<int> saved = order_;
+        if (coarseAt != kAbsent) order_.erase(order_.begin() + coarseAt);
+        order_[i] = coarse;
+        RankAll();
+        if (Loss() <= target) {
+          changed = true;
+          break;
+        }
+        order_ = saved;
+        RankAll();
+      }
+    }
+    return changed;
   }
 
   std::vector<HoldPattern> Lines() const {
@@ -230,6 +250,29 @@ class Search {
     std::uint32_t entry;
   };
   static constexpr int kAbsent = std::numeric_limits<int>::max();
+
+  void RankAll() {
+    Reposition();
+    for (std::size_t h = 0; h < weight_.size(); ++h) Rank(h);
+  }
+
+  // The patterns one named feature coarser, the coarsest first.
+  static std::vector<HoldPattern> Parents(const HoldPattern& p) {
+    std::vector<HoldPattern> out;
+    auto without = [&out, &p](int HoldPattern::*field) {
+      if (p.*field < 0) return;
+      HoldPattern q = p;
+      q.*field = -1;
+      out.push_back(q);
+    };
+    HoldPattern bare = p;
+    bare.klass = bare.ranks = bare.penalty = -1;
+    if (!(bare == p)) out.push_back(bare);
+    without(&HoldPattern::ranks);
+    without(&HoldPattern::penalty);
+    without(&HoldPattern::klass);
+    return out;
+  }
 
   void Reposition() {
     pos_.assign(keys_.size(), kAbsent);
@@ -277,8 +320,8 @@ class Search {
     std::vector<double>& diff = diff_;
     diff.assign(others + 1, 0);
     for (const Use& use : uses_[static_cast<std::size_t>(line)]) {
-      const int f = first_[use.hand] == static_cast<int>(use.entry) ? second_[use.hand]
-                                                                     : first_[use.hand];
+      const int f =
+          first_[use.hand] == static_cast<int>(use.entry) ? second_[use.hand] : first_[use.hand];
       if (f < 0) continue;  // the line decides this hand wherever it stands
       int rp = PosOfEntry(f);
       if (rp > at) --rp;
@@ -306,6 +349,7 @@ class Search {
     return bestGain - currentGain;
   }
 
+  std::unordered_map<std::uint64_t, int> ids_;
   std::vector<std::uint64_t> keys_;
   std::vector<double> weight_;
   std::vector<double> best_;
@@ -331,7 +375,8 @@ double ChartBound(const VariantFields& variant) {
 std::optional<ChartPick> ChartHold(std::span<const ChartLine> lines, const PatternContext& context,
                                    const VariantFields& variant, const Hand& dealt) {
   std::array<HoldFeatures, 32> features{};
-  for (unsigned mask = 0; mask < 32; ++mask) features[mask] = Describe(context, variant, dealt, mask);
+  for (unsigned mask = 0; mask < 32; ++mask)
+    features[mask] = Describe(context, variant, dealt, mask);
   const std::array<unsigned, 32> order = LowerFirst(dealt);
   for (std::size_t line = 0; line < lines.size(); ++line) {
     for (unsigned mask : order) {
@@ -397,7 +442,8 @@ ChartCheck CheckChart(const Analyzer& analyzer, std::span<const ChartLine> lines
     if (pick) check.hands[static_cast<std::size_t>(pick->line)] += weight;
   });
   const long double denominator = static_cast<long double>(Choose(left + 5, 5)) *
-                                  static_cast<long double>(common) * static_cast<long double>(MAXBET);
+                                  static_cast<long double>(common) *
+                                  static_cast<long double>(MAXBET);
   check.chartReturn = static_cast<double>(static_cast<long double>(chart) / denominator);
   check.perfectReturn = static_cast<double>(static_cast<long double>(perfect) / denominator);
   return check;
@@ -408,12 +454,11 @@ StrategyChart MakeChart(GAME game, const Analyzer& analyzer) {
   const PatternContext context = PatternContext::Of(variant);
   Search search(analyzer, context);
   search.StartAll();
-  std::fprintf(stderr, "start %g\n", search.Loss() / search.totalWeight());
   search.Reorder(12);
-  std::fprintf(stderr, "ordered %g\n", search.Loss() / search.totalWeight());
   // A little room is kept below the bound for the search's rounding.
-  search.Thin(0.97 * ChartBound(variant) * search.totalWeight());
-  std::fprintf(stderr, "thinned %g\n", search.Loss() / search.totalWeight());
+  const double target = 0.97 * ChartBound(variant) * search.totalWeight();
+  search.Thin(target);
+  for (int round = 0; round < 4 && search.Generalize(target); ++round) search.Thin(target);
   StrategyChart chart;
   chart.game = game;
   for (const HoldPattern& p : search.Lines()) chart.lines.push_back({p, 0});
