@@ -343,13 +343,13 @@ std::string PatternText(const HoldPattern& p, const PatternContext& context) {
         HoldPattern kind = p;
         kind.detail -= kKickerDetail;
         kind.klass = -1;
-        std::string text = PatternText(kind, context);
+        const std::string held = PatternText(kind, context);
         if (p.klass >= 2 && p.klass <= 14) {
           const std::string_view name = kSingle[static_cast<std::size_t>(p.klass)];
-          return text + (name == "ACE" || name == "EIGHT" ? " AND AN " : " AND A ") +
+          return held + (name == "ACE" || name == "EIGHT" ? " AND AN " : " AND A ") +
                  std::string(name);
         }
-        return text + " AND A KICKER";
+        return held + " AND A KICKER";
       }
       if (p.detail == 2) {
         if (ranked) return prefix + "PAIR OF " + ClassName(ranks);

@@ -469,6 +469,24 @@ StrategyChart MakeChart(GAME game, const Analyzer& analyzer) {
   return chart;
 }
 
+std::string ChartVerdict(GAME game, const Hand& dealt, unsigned chosen) {
+  const VariantFields variant = LoadVariant(game);
+  const PatternContext context = PatternContext::Of(variant);
+  const std::vector<ChartLine>& lines = KeptChart(game).lines;
+  const std::optional<ChartPick> pick = ChartHold(lines, context, variant, dealt);
+  if (!pick || pick->mask == (chosen & 31u)) return "";
+  const auto at = static_cast<std::size_t>(pick->line);
+  std::string text =
+      "LINE " + std::to_string(pick->line + 1) + ": " + PatternText(lines[at].pattern, context);
+  const HoldFeatures held = Describe(context, variant, dealt, chosen & 31u);
+  for (std::size_t line = at + 1; line < lines.size(); ++line) {
+    if (lines[line].pattern.Fits(held)) {
+      return text + " BEATS " + PatternText(lines[line].pattern, context);
+    }
+  }
+  return text;
+}
+
 std::string KeptChartsSource(std::span<const StrategyChart> charts) {
   std::string out;
   char buffer[160];

@@ -61,6 +61,12 @@ StrategyChart MakeChart(GAME game, const Analyzer& analyzer);
 // The chart kept for each table (made ahead by `cardwright strategy --make`).
 const StrategyChart& KeptChart(GAME game);
 
+// What the kept chart of `game` says of a hold that was a mistake: "LINE 7: 4 TO A FLUSH BEATS
+// LOW PAIR", the line that decides the dealt hand and, when the chosen hold fits a later line,
+// that one; "LINE 7: 4 TO A FLUSH" when it fits none. Empty when the chart itself holds the
+// chosen cards (the chart's rare misses against perfect play), so no line is blamed wrongly.
+std::string ChartVerdict(GAME game, const Hand& dealt, unsigned chosen);
+
 // The kept charts as the source file that holds them.
 std::string KeptChartsSource(std::span<const StrategyChart> charts);
 

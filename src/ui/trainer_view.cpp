@@ -58,6 +58,20 @@ Handle<TextButton> BuildHintButton(Engine& engine, Object* safe, const ScreenUni
   return Handle<TextButton>(text);
 }
 
+Handle<TextButton> BuildChartButton(Engine& engine, Object* safe, const ScreenUnits& units,
+                                    std::function<void()> onChart) {
+  const float left = 150 - units.safeSize.x / 2;
+  Object* button =
+      Attach(CreateButton(engine, "ChartButton", "Images/bt_sky", {110, 70}, std::move(onChart)),
+             safe, left + 170, LayoutTable(units).buttonsY);
+  Object* label =
+      Attach(CreateLabel(engine, "ChartText", kCommonFont, "CHART", 30, kBlack, Vec2{104, 100}),
+             button, 0, 0);
+  TextButton* text = button->AddComponent<TextButton>()->SetLabel(label);
+  button->SetActive(false);
+  return Handle<TextButton>(text);
+}
+
 Object* BuildTrainerStats(Engine& engine, Object* view, const PopupFrame& frame,
                           TrainerStatsContent content) {
   Object* dimmer =
@@ -96,10 +110,21 @@ Object* BuildTrainerStats(Engine& engine, Object* view, const PopupFrame& frame,
                                             label->SetText(FigureOf(figures, r));
                                         }
                                       }),
-                         popup, 0, -200);
+                         popup, content.onStrategy ? -125.0f : 0.0f, -200);
   Attach(CreateLabel(engine, "Reset", kCommonFont, "RESET", 35, kWhite, Vec2{240, 100}), reset, 0,
          0)
       ->AddComponent<Outline>(kBlack);
+  if (content.onStrategy) {
+    Object* strategy = Attach(CreateButton(engine, "Strategy", "Images/bt_sky", {220, 60},
+                                           [click, open = std::move(content.onStrategy)] {
+                                             if (*click) (*click)();
+                                             open();
+                                           }),
+                              popup, 125, -200);
+    Attach(CreateLabel(engine, "Strategy", kCommonFont, "STRATEGY", 35, kWhite, Vec2{200, 100}),
+           strategy, 0, 0)
+        ->AddComponent<Outline>(kBlack);
+  }
   return dimmer;
 }
 

@@ -51,10 +51,12 @@ TEST(CheckChart, FollowsTheChartOnEveryDealtHand) {
   const ChartCheck pairs = CheckChart(analyzer, withPairs);
   EXPECT_GT(pairs.chartReturn, alone.chartReturn);
   EXPECT_EQ(pairs.perfectReturn, alone.perfectReturn);
-  // Every hand holding exactly two cards of a rank from 2 to 10: one pair (9 ranks, 6 suit
-  // pairs, 220 x 64 odd cards), two pair with a low one (72 of the 78 rank pairs, 6 x 6 x 44) and
-  // full houses with a low pair (9 x 12 ranks, 6 x 4 suits).
-  EXPECT_EQ(pairs.hands[0], 9 * 6 * 220 * 64 + 72 * 36 * 44 + 9 * 12 * 24);
+  // Every hand where two cards of one rank from 2 to 10 can be held alone: one pair (9 ranks,
+  // 6 suit pairs, 220 x 64 odd cards), two pair with a low one (72 of the 78 rank pairs, 6 x 6 x
+  // 44), full houses with a low pair (9 x 12 ranks, 6 x 4 suits) or low three (9 x 4 high pair
+  // ranks x 4 x 6), low three of a kind (9 x 4 x 66 x 16) and low four (9 x 48).
+  EXPECT_EQ(pairs.hands[0], 9 * 6 * 220 * 64 + 72 * 36 * 44 + 9 * 12 * 24 + 9 * 4 * 4 * 6 +
+                                9 * 4 * 66 * 16 + 9 * 48);
   EXPECT_EQ(pairs.hands[0] + pairs.hands[1], Choose(52, 5));
 }
 
@@ -114,6 +116,33 @@ TEST(KeptChart, JacksOrBetterReadsLikeTheHandWrittenCharts) {
   EXPECT_LT(at("2 SUITED HIGH CARDS"), at("2 UNSUITED HIGH CARDS"));
   EXPECT_LT(at("2 UNSUITED HIGH CARDS"), at("1 HIGH CARD"));
   EXPECT_EQ(texts.back(), "DISCARD EVERYTHING");
+}
+
+TEST(ChartVerdict, NamesTheLineThatBeatsTheChosenHold) {
+  const GAME game = GAME::jacks_or_better;
+  const VariantFields v = LoadVariant(game);
+  const PatternContext context = PatternContext::Of(v);
+  const std::vector<ChartLine>& lines = KeptChart(game).lines;
+  auto lineOf = [&](const std::string& text) {
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+      if (PatternText(lines[i].pattern, context) == text) return std::to_string(i + 1);
+    }
+    ADD_FAILURE() << "no line " << text;
+    return std::string();
+  };
+  // Four to a flush with a low pair in it: the pair is the mistake.
+  const Hand flushDraw{105, 205, 108, 111, 113};
+  EXPECT_EQ(ChartVerdict(game, flushDraw, 0b00011u),
+            "LINE " + lineOf("4 TO A FLUSH") + ": 4 TO A FLUSH BEATS LOW PAIR");
+  // Four to a royal flush over the high pair of aces.
+  const Hand royalDraw{114, 113, 112, 111, 214};
+  EXPECT_EQ(ChartVerdict(game, royalDraw, 0b10001u),
+            "LINE " + lineOf("4 TO A ROYAL FLUSH") + ": 4 TO A ROYAL FLUSH BEATS HIGH PAIR");
+  // A hold no line names (ace, king and queen unsuited) gets the deciding line alone.
+  EXPECT_EQ(ChartVerdict(game, royalDraw, 0b10110u),
+            "LINE " + lineOf("4 TO A ROYAL FLUSH") + ": 4 TO A ROYAL FLUSH");
+  // The chart's own hold is blamed on no line.
+  EXPECT_EQ(ChartVerdict(game, royalDraw, 0b01111u), "");
 }
 
 TEST(MakeChart, MakesAChartWithinTheBound) {
