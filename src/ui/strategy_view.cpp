@@ -25,9 +25,10 @@ Object* BuildStrategyChart(Engine& engine, Object* view, const PopupFrame& frame
                            StrategyContent content) {
   Object* dimmer = Attach(CreateImage(engine, "Strategy", "", frame.winSize, kDimmer), view, 0, 0);
   const ObjectHandle handle = dimmer;
-  // As tall as the screen allows, up to the whole chart.
+  // As tall as the screen allows above the banner, up to the whole chart.
   const auto rows = static_cast<float>(content.lines.size());
-  const float height = std::clamp(kHeader + rows * kRow + 30, 500.0f, frame.winSize.y - 80);
+  const float height =
+      std::clamp(kHeader + rows * kRow + 30, 500.0f, std::max(500.0f, frame.winSize.y - 300));
   Object* popup = Attach(CreateImage(engine, "Popup", "Images/popup", {kWidth, height}, kWhite),
                          dimmer, frame.centre);
   Attach(CreateButton(engine, "Close", "Images/bt_close", {0, 0},

@@ -45,13 +45,13 @@ const std::string& FigureOf(const TrainerFigures& figures, std::size_t row) {
 Handle<TextButton> BuildHintButton(Engine& engine, Object* safe, const ScreenUnits& units,
                                    std::function<void()> onHint) {
   // The gap between the denomination (its right edge 150 units in from the left) and DOUBLE?,
-  // which only shows between rounds, when a hint has nothing to say.
+  // which only shows between rounds, when a hint has nothing to say; CHART beside it.
   const float left = 150 - units.safeSize.x / 2;
   Object* button =
-      Attach(CreateButton(engine, "HintButton", "Images/bt_sky", {100, 70}, std::move(onHint)),
-             safe, left + 55, LayoutTable(units).buttonsY);
+      Attach(CreateButton(engine, "HintButton", "Images/bt_sky", {90, 70}, std::move(onHint)), safe,
+             left + 50, LayoutTable(units).buttonsY);
   Object* label =
-      Attach(CreateLabel(engine, "HintText", kCommonFont, "HINT", 30, kBlack, Vec2{100, 100}),
+      Attach(CreateLabel(engine, "HintText", kCommonFont, "HINT", 30, kBlack, Vec2{90, 100}),
              button, 0, 0);
   TextButton* text = button->AddComponent<TextButton>()->SetLabel(label);
   button->SetActive(false);
@@ -62,10 +62,10 @@ Handle<TextButton> BuildChartButton(Engine& engine, Object* safe, const ScreenUn
                                     std::function<void()> onChart) {
   const float left = 150 - units.safeSize.x / 2;
   Object* button =
-      Attach(CreateButton(engine, "ChartButton", "Images/bt_sky", {110, 70}, std::move(onChart)),
-             safe, left + 170, LayoutTable(units).buttonsY);
+      Attach(CreateButton(engine, "ChartButton", "Images/bt_sky", {90, 70}, std::move(onChart)),
+             safe, left + 150, LayoutTable(units).buttonsY);
   Object* label =
-      Attach(CreateLabel(engine, "ChartText", kCommonFont, "CHART", 30, kBlack, Vec2{104, 100}),
+      Attach(CreateLabel(engine, "ChartText", kCommonFont, "CHART", 26, kBlack, Vec2{84, 100}),
              button, 0, 0);
   TextButton* text = button->AddComponent<TextButton>()->SetLabel(label);
   button->SetActive(false);
