@@ -84,7 +84,7 @@ void TrainerSession::Switch(bool on) {
 
 void TrainerSession::Frame() {
   _tables.Deliver(_game.GetEngine().FrameCount());
-  const bool pressable = _on && _game._state == rules::RoundState::kHolding;
+  const bool pressable = _on && _game.Seat().State() == rules::RoundState::kHolding;
   if (pressable == _hintPressable) return;
   if (TextButton* button = _hintButton.Get()) button->SetInteractable(pressable);
   if (TextButton* button = _chartButton.Get()) button->GetObject().SetActive(pressable);
@@ -93,12 +93,12 @@ void TrainerSession::Frame() {
 
 void TrainerSession::TableOpened() {
   ShowHintButton();
-  if (!_on || _game._game < 0) {
+  if (!_on || _game.Seat().Variant() < 0) {
     _tables.Close();
     _advice.reset();
     return;
   }
-  _tables.Open(static_cast<rules::GAME>(_game._game));
+  _tables.Open(static_cast<rules::GAME>(_game.Seat().Variant()));
 }
 
 void TrainerSession::TableLeft() {
@@ -144,14 +144,14 @@ void TrainerSession::Dealt() {
 
 const rules::TrainerAdvice* TrainerSession::Advice() {
   if (!_on) return nullptr;
-  if (!_advice && _dealtPending && !_game._cards.empty() && _tables.IsReady()) {
-    _advice = _tables.Advise(_game._cards.front(), _game._bet, _game._hand);
+  if (!_advice && _dealtPending && !_game.Seat().Cards().empty() && _tables.IsReady()) {
+    _advice = _tables.Advise(_game.Seat().Cards().front(), _game.Seat().Bet(), _game.Seat().Hand());
   }
   return _advice ? &*_advice : nullptr;
 }
 
 void TrainerSession::Hint() {
-  if (_game._state != rules::RoundState::kHolding) return;
+  if (_game.Seat().State() != rules::RoundState::kHolding) return;
   const rules::TrainerAdvice* advice = Advice();
   if (advice == nullptr) return;
   for (int p = 0; p < 5; ++p) {
@@ -177,10 +177,11 @@ bool TrainerSession::HoldsDraw() {
     _flagged = verdict.chosen;
     // The deal waits for another press: the hand is dealt still.
     _dealtPending = true;
-    const std::string line = _game._game >= 0 && _game._game < rules::GAMES
-                                 ? rules::ChartVerdict(static_cast<rules::GAME>(_game._game),
-                                                       advice->dealt, verdict.chosen)
-                                 : std::string();
+    const std::string line =
+        _game.Seat().Variant() >= 0 && _game.Seat().Variant() < rules::GAMES
+            ? rules::ChartVerdict(static_cast<rules::GAME>(_game.Seat().Variant()), advice->dealt,
+                                  verdict.chosen)
+            : std::string();
     ShowMessage(MistakeText(advice->dealt, verdict, line));
     return true;
   }
@@ -220,8 +221,9 @@ void TrainerSession::ShowStats(Object* view) {
 }
 
 void TrainerSession::ShowStrategy(Object* view) {
-  if (view == nullptr || _game._game < 0 || _game._game >= rules::GAMES) return;
-  const auto game = static_cast<rules::GAME>(_game._game);
+  if (view == nullptr || _game.Seat().Variant() < 0 || _game.Seat().Variant() >= rules::GAMES)
+    return;
+  const auto game = static_cast<rules::GAME>(_game.Seat().Variant());
   const rules::StrategyChart& chart = rules::KeptChart(game);
   const rules::VariantFields variant = rules::LoadVariant(game);
   const rules::PatternContext context = rules::PatternContext::Of(variant);
@@ -237,8 +239,9 @@ void TrainerSession::ShowStrategy(Object* view) {
   for (const rules::ChartLine& line : chart.lines) {
     content.lines.push_back(rules::PatternText(line.pattern, context));
   }
-  if (_game._state == rules::RoundState::kHolding && !_game._cards.empty()) {
-    if (const auto pick = rules::ChartHold(chart.lines, context, variant, _game._cards.front())) {
+  if (_game.Seat().State() == rules::RoundState::kHolding && !_game.Seat().Cards().empty()) {
+    if (const auto pick =
+            rules::ChartHold(chart.lines, context, variant, _game.Seat().Cards().front())) {
       content.marked = pick->line;
     }
   }

@@ -88,10 +88,10 @@ class TrainerTableTest : public test::TableFixture {
   // DRAW pressed once: true when the round went on to its draw.
   bool PressDraw() {
     Tap("DealButton");
-    return game->_state == RoundState::kDrawing;
+    return game->Seat().State() == RoundState::kDrawing;
   }
   void FinishRound() {
-    ASSERT_GE(StepUntil([this] { return game->_state == RoundState::kReady; }), 0);
+    ASSERT_GE(StepUntil([this] { return game->Seat().State() == RoundState::kReady; }), 0);
   }
   std::string Message() const {
     return Shown("MessageBoard") ? Text("MessageBoard/MessageText") : std::string("<hidden>");
@@ -115,7 +115,7 @@ TEST_F(TrainerTableTest, AWrongHoldShowsTheMistakeAndItsCostAndASecondDrawGoesOn
   ASSERT_GT(verdict.costHundredths, 0);
 
   EXPECT_FALSE(PressDraw());
-  EXPECT_EQ(game->_state, RoundState::kHolding);
+  EXPECT_EQ(game->Seat().State(), RoundState::kHolding);
   // The chart's line that decides the hand, over the line the pair of aces fits.
   const std::string line =
       rules::ChartVerdict(GAME::jacks_or_better, HandOf(kFourToRoyal), 0b10001u);
@@ -123,7 +123,7 @@ TEST_F(TrainerTableTest, AWrongHoldShowsTheMistakeAndItsCostAndASecondDrawGoesOn
   EXPECT_EQ(Message(), "MISTAKE  BEST: AS KS QS JS  COST " +
                            rules::CreditsText(verdict.costHundredths) + " CREDITS\n" + line);
   // Nothing was drawn: the first hand is the dealt hand still.
-  EXPECT_EQ(game->_cards.front(), HandOf(kFourToRoyal));
+  EXPECT_EQ(game->Seat().Cards().front(), HandOf(kFourToRoyal));
   EXPECT_EQ(game->trainer.Tally().Rounds(), 0);
 
   // The same holds again: the draw goes on, and the round counts as a mistake at its cost.
@@ -221,7 +221,7 @@ TEST_F(TrainerTableTest, HintHoldsTheBestHoldAndShowsWhatItIsWorth) {
   const std::string before = Message();
   Key(cw::Key::H);
   EXPECT_EQ(Message(), before);
-  EXPECT_EQ(game->_state, RoundState::kReady);
+  EXPECT_EQ(game->Seat().State(), RoundState::kReady);
 }
 
 TEST_F(TrainerTableTest, AutoHoldsMistakeIsCaughtTheSameWay) {
