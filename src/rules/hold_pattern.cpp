@@ -19,9 +19,14 @@ constexpr std::array<unsigned, 10> kWindows{
     0x7Cu << 4,         0x7Cu << 5, 0x7Cu << 6, 0x7Cu << 7, 0x7Cu << 8,
 };
 
-int Ways(unsigned ranks) {
+// How many straights hold the ranks. With wild deuces no natural two can be drawn, so the two
+// straights that need one are no draw of their own (a deuce completes any straight).
+int Ways(unsigned ranks, bool deucesWild) {
   int ways = 0;
-  for (unsigned window : kWindows) ways += (ranks & ~window) == 0 ? 1 : 0;
+  for (unsigned window : kWindows) {
+    if (deucesWild && (window & (1u << 2)) != 0) continue;
+    ways += (ranks & ~window) == 0 ? 1 : 0;
+  }
   return ways;
 }
 
@@ -196,7 +201,7 @@ HoldFeatures Describe(const PatternContext& context, const VariantFields& varian
   const bool suited = std::popcount(suits) == 1;
   const int high =
       context.highRank > 0 ? std::popcount(f.ranks & ~((1u << context.highRank) - 1u)) : 0;
-  const int ways = Ways(f.ranks);
+  const int ways = Ways(f.ranks, variant.isDeuce);
   if (suited && (f.ranks & ~kRoyalRanks) == 0 && f.cards >= 2) {
     f.kind = HoldKind::royal;
   } else if (suited && ways > 0 && f.cards >= 2) {
@@ -221,7 +226,8 @@ HoldFeatures Describe(const PatternContext& context, const VariantFields& varian
     if (((mask >> p) & 1u) != 0 || IsWild(dealt[p])) continue;
     const int rank = Rank(dealt[p]);
     if (flushDraw && Suit(dealt[p]) == heldSuit) f.penalty |= kFlushPenalty;
-    if (straightDraw && ((f.ranks >> rank) & 1u) == 0 && Ways(f.ranks | (1u << rank)) > 0) {
+    if (straightDraw && ((f.ranks >> rank) & 1u) == 0 &&
+        Ways(f.ranks | (1u << rank), variant.isDeuce) > 0) {
       f.penalty |= kStraightPenalty;
     }
   }

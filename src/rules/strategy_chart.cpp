@@ -457,8 +457,10 @@ StrategyChart MakeChart(GAME game, const Analyzer& analyzer) {
   search.Reorder(12);
   // A little room is kept below the bound for the search's rounding.
   const double target = 0.97 * ChartBound(variant) * search.totalWeight();
-  search.Thin(target);
-  for (int round = 0; round < 4 && search.Generalize(target); ++round) search.Thin(target);
+  // Thinning first leaves a fifth of the room to coarser lines, each of which can stand for
+  // several fine ones; then both until neither changes the chart.
+  search.Thin(0.8 * target);
+  for (int round = 0; round < 6 && search.Generalize(target); ++round) search.Thin(target);
   StrategyChart chart;
   chart.game = game;
   for (const HoldPattern& p : search.Lines()) chart.lines.push_back({p, 0});
