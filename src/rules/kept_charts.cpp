@@ -1,3 +1,4 @@
+#include <initializer_list>
 #include <vector>
 
 #include "rules/strategy_chart.hpp"
@@ -14,21 +15,19 @@ struct KeptEntry {
   int game;
   double chartReturn;
   double perfectReturn;
-  std::vector<KeptLine> lines;
+  std::initializer_list<KeptLine> lines;
 };
 
-// Made by `cardwright strategy all --make`; a test holds each to its exact return.
-const std::vector<KeptEntry>& Entries() {
-  static const std::vector<KeptEntry> entries{
+// Made by `cardwright strategy all --make`; a test holds each to its exact return. Constant
+// data, so the page carries the numbers and no code to build them.
+constexpr KeptEntry kEntries[] = {
 #include "rules/kept_charts.inc"
-  };
-  return entries;
-}
+};
 
 std::vector<StrategyChart> Build() {
   std::vector<StrategyChart> charts(GAMES);
   for (int g = 0; g < GAMES; ++g) charts[static_cast<std::size_t>(g)].game = static_cast<GAME>(g);
-  for (const KeptEntry& entry : Entries()) {
+  for (const KeptEntry& entry : kEntries) {
     StrategyChart& chart = charts[static_cast<std::size_t>(entry.game)];
     chart.chartReturn = entry.chartReturn;
     chart.perfectReturn = entry.perfectReturn;
