@@ -652,7 +652,8 @@ SceneRenderer::Texture* SceneRenderer::ScaledTexture(Texture* texture, const SDL
 }
 
 void SceneRenderer::DrawQuad(Texture* texture, Rect source, int textureW, int textureH, Rect dest,
-                             const Affine2& toPixels, Color color, const SDL_Rect* part) {
+                             const Affine2& toPixels, Color color, const SDL_Rect* part,
+                             int slack) {
   if (color.a <= 0) return;
   const SDL_Color c = ToSdl(color);
   // Unrotated and unmirrored, which is nearly everything: a copy to whole pixels, which software
@@ -672,7 +673,7 @@ void SceneRenderer::DrawQuad(Texture* texture, Rect source, int textureW, int te
                   static_cast<int>(std::lround(source.w)), static_cast<int>(std::lround(source.h))};
     if (from.w <= 0 || from.h <= 0) return;
     // A picture made at its own pixel size (a label's) is copied as it is.
-    if (std::abs(to.w - from.w) <= 1 && std::abs(to.h - from.h) <= 1) {
+    if (std::abs(to.w - from.w) <= slack && std::abs(to.h - from.h) <= slack) {
       to.w = from.w;
       to.h = from.h;
       if (part != nullptr) {
@@ -744,6 +745,15 @@ void SceneRenderer::DrawImage(const Image& image, const Affine2& toPixels) {
       return;
     }
   }
+  // A picture the loader resampled to the screen's density is smaller (or larger) than the file
+  // the sprite describes: its pieces are found at the same places scaled.
+  float kx = 1;
+  float ky = 1;
+  if (texture != nullptr && sprite && !sprite->pixels && sprite->widthPx > 0 &&
+      sprite->heightPx > 0 && (tw != sprite->widthPx || th != sprite->heightPx)) {
+    kx = static_cast<float>(tw) / static_cast<float>(sprite->widthPx);
+    ky = static_cast<float>(th) / static_cast<float>(sprite->heightPx);
+  }
   const auto drawAt = [&](Vec2 offset, Color tint) {
     if (texture == nullptr) {
       // No sprite (or one that failed to load): a plain rectangle in the colour.
@@ -751,10 +761,17 @@ void SceneRenderer::DrawImage(const Image& image, const Affine2& toPixels) {
                tint);
       return;
     }
-    for (const SlicePiece& piece : SliceSprite(*sprite, rect, image.Type() == ImageType::Sliced)) {
-      DrawQuad(texture, piece.source, tw, th,
+    const std::vector<SlicePiece> pieces =
+        SliceSprite(*sprite, rect, image.Type() == ImageType::Sliced);
+    // Resampled pieces round to whole pixels apart: one copied a pixel short of its place would
+    // leave a gap beside the next, so they are stretched to it instead.
+    const int slack = pieces.size() > 1 && (kx != 1 || ky != 1) ? 0 : 1;
+    for (const SlicePiece& piece : pieces) {
+      const Rect source{piece.source.x * kx, piece.source.y * ky, piece.source.w * kx,
+                        piece.source.h * ky};
+      DrawQuad(texture, source, tw, th,
                {piece.dest.x + offset.x, piece.dest.y + offset.y, piece.dest.w, piece.dest.h},
-               toPixels, tint);
+               toPixels, tint, nullptr, slack);
     }
   };
   if (outline != nullptr && outline->Enabled()) {

@@ -181,8 +181,11 @@ class SceneRenderer {
   void DrawLabel(const Label& label, const Affine2& toPixels);
   // `part`: the texture holds only that part of the source picture, the rest being transparent;
   // only for a picture copied pixel for pixel (see CopiesExactly).
+  // `slack`: how many pixels the cover may differ from the source's size for the picture to be
+  // copied at its own size (0 for the pieces of a sliced picture, which must meet edge to edge).
   void DrawQuad(Texture* texture, Rect source, int textureW, int textureH, Rect dest,
-                const Affine2& toPixels, Color color, const SDL_Rect* part = nullptr);
+                const Affine2& toPixels, Color color, const SDL_Rect* part = nullptr,
+                int slack = 1);
   // `pending`: the catalogue's loader has not decoded it yet; nothing is returned.
   Texture* SpriteTexture(const std::string& file, int& w, int& h, bool& pending);
   Texture* PixelsTexture(const std::shared_ptr<const RgbaImage>& pixels, int& w, int& h);

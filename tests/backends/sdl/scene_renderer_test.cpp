@@ -414,6 +414,50 @@ TEST_F(RendererTest, FramesDrawAgainOnlyWhereTheSceneChanged) {
   expectSameAsFreshDrawing("turned");
 }
 
+// On a screen less dense than the art, the loader hands over the pictures resampled to it: a
+// picture shown at its own size is copied pixel for pixel, and the pieces of a sliced one meet
+// edge to edge whatever size it is drawn at (none leaves a column of what lies under it).
+TEST(ResampledPictures, ArePiecedTogetherWithoutGaps) {
+  std::string error;
+  ASSERT_TRUE(InitSdl(false, error)) << error;
+  {
+    Engine engine;
+    // 0.9 pixels a unit: the 1x art, resampled to nine tenths.
+    HeadlessHost host(engine, 180, 180, Vec2{200, 200});
+    ASSERT_TRUE(host.Ready());
+    ASSERT_FLOAT_EQ(engine.Sprites().PictureScale(), 0.9f);
+    Object* under = engine.CreateObject("Under");
+    under->AddComponent<Image>()->SetColor(kBlue);
+    under->SetSize({200, 200});
+    Object* button = engine.CreateObject("Button");
+    auto* image = button->AddComponent<Image>();
+    image->SetSprite("Images/bt_yellow");
+    image->SetType(ImageType::Sliced);
+    for (float width = 60; width <= 190; width += 1) {
+      SCOPED_TRACE(width);
+      button->SetSize({width, 40 + width / 10});
+      host.Render();
+      // The middle row, inside the rounded ends: the button's own colours only.
+      const Vec2 left = host.WorldToPixel({-width / 2 + 6, 0});
+      const Vec2 right = host.WorldToPixel({width / 2 - 6, 0});
+      const int y = static_cast<int>(left.y);
+      int gaps = 0;
+      for (int x = static_cast<int>(left.x); x <= static_cast<int>(right.x); ++x) {
+        const Color c = host.Target().Pixel(x, y);
+        if (c.b > 0.9f && c.r < 0.1f) ++gaps;
+      }
+      EXPECT_EQ(gaps, 0);
+    }
+    // Drawn at its own size, the picture is copied: no stretched copy is made for it.
+    const std::size_t stretched = host.Renderer().StretchedCopies();
+    button->SetSize(image->ActiveSprite()->Size());
+    image->SetType(ImageType::Simple);
+    host.Render();
+    EXPECT_EQ(host.Renderer().StretchedCopies(), stretched);
+  }
+  QuitSdl();
+}
+
 // The engine's sprites decoded on a thread that waits while the gate is shut. Going out of scope
 // opens the gate and takes the loader back, so no test can leave the worker waiting.
 class GatedLoader {
