@@ -151,10 +151,28 @@ void SqliteHistory::Open() {
   if (!opened.movedAside.empty()) {
     _movedAside = opened.movedAside;
     _log.Error("history: " + _path.string() + " was damaged; moved to " + _movedAside.string() +
-               " and a new one started");
+               " and a new one started (" + opened.damage + ")");
   }
-  if (_db == nullptr)
-    _log.Error("history: " + _path.string() + " cannot be opened: " + opened.error);
+  const bool usable = _db != nullptr && sqlite3_db_readonly(_db, "main") != 1;
+  // Said once until it can be written again, not at every round.
+  if (!usable && !_unusableReported) {
+    _log.Error("history: " + _path.string() +
+               (_db == nullptr ? " cannot be opened: " + opened.error
+                               : std::string(" can only be read; rounds are not recorded")));
+    _unusableReported = true;
+  } else if (usable && _unusableReported) {
+    _log.Info("history: " + _path.string() + " can be written again");
+    _unusableReported = false;
+  }
+}
+
+bool SqliteHistory::EnsureWritable() {
+  // A store opened read-only (its folder or file was, then) stays so on its own: it is opened
+  // again, so rounds are recorded once the folder can be written.
+  if (_db != nullptr && sqlite3_db_readonly(_db, "main") != 1) return true;
+  Close();
+  Open();
+  return _db != nullptr && sqlite3_db_readonly(_db, "main") != 1;
 }
 
 void SqliteHistory::Close() {
@@ -165,6 +183,11 @@ void SqliteHistory::Close() {
 void SqliteHistory::OnFailure(int code, std::string_view what) {
   if (!IsSqliteDamage(code)) {
     _log.Error("history: " + std::string(what) + " failed: " + sqlite3_errstr(code));
+    // A folder that could not be written (read-only, gone, out of room) may come back: the next
+    // write opens the store afresh.
+    const int primary = code & 0xFF;
+    if (primary == SQLITE_READONLY || primary == SQLITE_CANTOPEN || primary == SQLITE_IOERR)
+      Close();
     return;
   }
   Close();
@@ -189,7 +212,7 @@ void SqliteHistory::Configure() {
 }
 
 std::optional<std::int64_t> SqliteHistory::Append(const RoundRecord& round) {
-  if (_db == nullptr) return std::nullopt;
+  if (!EnsureWritable()) return std::nullopt;
   std::int64_t id = 0;
   const int code = [&] {
     Transaction transaction(_db);
@@ -225,7 +248,7 @@ std::optional<std::int64_t> SqliteHistory::Append(const RoundRecord& round) {
 }
 
 bool SqliteHistory::AddPick(std::int64_t id, const DoublePick& pick, std::int64_t cashAfter) {
-  if (_db == nullptr) return false;
+  if (!EnsureWritable()) return false;
   bool found = false;
   const int code = [&] {
     Transaction transaction(_db);
@@ -255,6 +278,7 @@ bool SqliteHistory::AddPick(std::int64_t id, const DoublePick& pick, std::int64_
 
 std::vector<RoundRecord> SqliteHistory::ReadLast(std::size_t count) {
   std::vector<RoundRecord> rounds;
+  if (_db == nullptr) Open();
   if (_db == nullptr || count == 0) return rounds;
   SqliteStatement read(_db,
                        "SELECT id, variant, time, denom, bet, hands, dealt, held, drawn, counts,"
@@ -287,7 +311,7 @@ std::vector<RoundRecord> SqliteHistory::ReadLast(std::size_t count) {
 }
 
 bool SqliteHistory::Clear() {
-  if (_db == nullptr) return false;
+  if (!EnsureWritable()) return false;
   SqliteStatement clear(_db, "DELETE FROM rounds");
   const int code = clear.Step();
   if (code != SQLITE_DONE) {
