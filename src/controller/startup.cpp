@@ -6,7 +6,6 @@
 
 #include "controller/game.hpp"
 #include "engine/assert.hpp"
-#include "engine/routine.hpp"
 #include "rewards/bonus_clock.hpp"
 #include "rewards/notifier.hpp"
 #include "rules/hand_types.hpp"
@@ -79,13 +78,6 @@ void FindRootViews(Game& game) {
   game.bannerView = find("BannerView");
 }
 
-// The schedule is a store write and not needed to show anything: it goes out in the frame after
-// the first, which then draws without waiting for it.
-Routine SendNotificationsAfterFirstFrame(Game& game) {
-  co_await NextFrame();
-  game.SendNotifications();
-}
-
 void CountOpen(const Platform& platform) {
   const std::int32_t count = ReadPreference(platform.preferences, kOpenCount, &platform.log);
   // A failed save reaches the player through the save watch.
@@ -140,7 +132,7 @@ void Game::OnStart() {
   servicesMenu.StartGameServices();
   // The schedule goes out without waiting for the permission's answer.
   _engine.StartRoutine(RequestNotificationPermission(_platform.notifications));
-  _engine.StartRoutine(SendNotificationsAfterFirstFrame(*this), mainView.Get());
+  SendNotifications();
   adScripts.InitVideoAds();
   if (!settings.End()) _platform.log.Warning("start-up: the settings were not stored");
   // A table asked for on the command line opens last, in place of the lobby.

@@ -255,6 +255,16 @@ std::vector<HeldNotification> SqliteNotifications::List(std::int64_t nowTicks) c
 
 void SqliteNotifications::RequestPermission(NotificationPermissionCallback onAnswer) {
   if (onAnswer) _waiting.push_back(std::move(onAnswer));
+  // Granted always, answered at the next Poll; kept from now, so later runs start out allowed,
+  // and written with whatever the start writes next (the schedule). Not being able to keep it
+  // only means the next run asks again.
+  if (_permission != NotificationPermission::Allowed && _db != nullptr && Defer()) {
+    SqliteStatement write(_db,
+                          "INSERT INTO settings(key, value) VALUES(?1, ?2)"
+                          " ON CONFLICT(key) DO UPDATE SET value = excluded.value");
+    write.Bind(1, kPermissionKey).Bind(2, kAllowed);
+    if (!write.Run()) _lastError = write.Error();
+  }
   _permission = NotificationPermission::RequestPending;
   _answerDue = true;
 }
@@ -262,16 +272,7 @@ void SqliteNotifications::RequestPermission(NotificationPermissionCallback onAns
 void SqliteNotifications::Poll() {
   if (!_answerDue) return;
   _answerDue = false;
-  // Granted at once; kept so later runs start out allowed. Not being able to keep it only
-  // means the next run asks again.
   _permission = NotificationPermission::Allowed;
-  if (_db != nullptr && Defer()) {
-    SqliteStatement write(_db,
-                          "INSERT INTO settings(key, value) VALUES(?1, ?2)"
-                          " ON CONFLICT(key) DO UPDATE SET value = excluded.value");
-    write.Bind(1, kPermissionKey).Bind(2, kAllowed);
-    if (!write.Run()) _lastError = write.Error();
-  }
   std::vector<NotificationPermissionCallback> waiting;
   waiting.swap(_waiting);
   for (const NotificationPermissionCallback& answer : waiting) answer(_permission);

@@ -139,7 +139,14 @@ void SceneRenderer::PrepareText(const Label& label, const std::string& text, con
   }
 }
 
+std::size_t SceneRenderer::TextsToPrepare() const {
+  std::size_t count = 0;
+  for (const Engine::TextsToPrepare& asked : _toPrepare) count += asked.texts.size();
+  return count;
+}
+
 bool SceneRenderer::Draw(Engine& engine, const Camera& camera) {
+  const Uint64 frameStart = SDL_GetPerformanceCounter();
   ++_frame;
   SpriteCatalog& sprites = engine.Sprites();
   _sprites = &sprites;
@@ -165,11 +172,8 @@ bool SceneRenderer::Draw(Engine& engine, const Camera& camera) {
       SpriteTexture(wanted[_prefetchesDone], w, h, pending);
     }
   }
-  for (const Engine::TextsToPrepare& asked : engine.TakeTextsToPrepare()) {
-    if (const Label* label = asked.label.Get()) {
-      for (const std::string& text : asked.texts) PrepareText(*label, text, camera);
-    }
-  }
+  for (Engine::TextsToPrepare& asked : engine.TakeTextsToPrepare())
+    _toPrepare.push_back(std::move(asked));
   _commands.clear();
   _pendingFiles.clear();
   const SDL_Rect viewport = camera.Viewport();
@@ -207,6 +211,15 @@ bool SceneRenderer::Draw(Engine& engine, const Camera& camera) {
     drawn = true;
   }
   _sprites = nullptr;
+  const auto limit = static_cast<Uint64>(kPrepareBeforeSeconds *
+                                         static_cast<double>(SDL_GetPerformanceFrequency()));
+  std::size_t asked = 0;
+  for (; asked < _toPrepare.size() && SDL_GetPerformanceCounter() - frameStart < limit; ++asked) {
+    if (const Label* label = _toPrepare[asked].label.Get()) {
+      for (const std::string& text : _toPrepare[asked].texts) PrepareText(*label, text, camera);
+    }
+  }
+  _toPrepare.erase(_toPrepare.begin(), _toPrepare.begin() + static_cast<std::ptrdiff_t>(asked));
   for (auto it = _pixelTextures.begin(); it != _pixelTextures.end();) {
     if (it->second.pixels.expired()) {
       if (it->second.loaded.texture != nullptr) DropTexture(it->second.loaded.texture);

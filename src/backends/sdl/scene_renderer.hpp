@@ -53,12 +53,17 @@ class SceneRenderer {
   SceneRenderer(const SceneRenderer&) = delete;
   SceneRenderer& operator=(const SceneRenderer&) = delete;
 
-  // Also prepares the texts the engine was asked to (see Engine::PrepareTexts). True when the
-  // target's picture changed; false when the scene drew the same steps as the last frame, or when
-  // a sprite it shows is still being decoded (see SpriteCatalog::SetLoader), in which case the
-  // last picture stays for up to kMaxHeldFrames frames.
+  // Also prepares the texts the engine was asked to (see Engine::PrepareTexts), after the frame
+  // is drawn and only while it has taken less than kPrepareBeforeSeconds; the rest wait for a
+  // lighter frame, so the first frames of a screen are not made heavier by texts shown later. True
+  // when the target's picture changed; false when the scene drew the same steps as the last frame,
+  // or when a sprite it shows is still being decoded (see SpriteCatalog::SetLoader), in which case
+  // the last picture stays for up to kMaxHeldFrames frames.
   bool Draw(Engine& engine, const Camera& camera);
   static constexpr int kMaxHeldFrames = 30;
+  static constexpr double kPrepareBeforeSeconds = 0.006;
+  // How many texts wait to be prepared.
+  std::size_t TextsToPrepare() const;
   // How many frames kept the last picture while a picture was on its way.
   std::uint64_t FramesHeld() const { return _framesHeld; }
   // Whether the last Draw met a sprite whose picture had not come, and which files they were.
@@ -248,8 +253,9 @@ class SceneRenderer {
   std::uint64_t _nextSerial = 1;
   std::size_t _prefetchesDone = 0;
   std::size_t _arrivalsDone = 0;
-  SpriteCatalog* _sprites = nullptr;       // during Draw
-  std::vector<std::string> _pendingFiles;  // of the frame being drawn
+  SpriteCatalog* _sprites = nullptr;               // during Draw
+  std::vector<std::string> _pendingFiles;          // of the frame being drawn
+  std::vector<Engine::TextsToPrepare> _toPrepare;  // oldest first
   bool _waitsForPictures = false;
   int _heldFrames = 0;  // in a row
   std::uint64_t _framesHeld = 0;

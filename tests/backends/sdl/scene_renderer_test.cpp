@@ -280,7 +280,11 @@ TEST_F(RendererTest, PreparedTextsOpenTheirFontSizesAhead) {
   const std::vector<std::string> names = {"ROYAL FLUSH", "FOUR OF A KIND", "NOT A WINNING HAND"};
   Label* prepared = makeLabel("Prepared");
   engine->PrepareTexts(*prepared, names);
+  // Prepared after a frame drawn within its time, so a frame or a few on a busy machine.
   host->Render();
+  for (int frame = 0; frame < 100 && host->Renderer().TextsToPrepare() > 0; ++frame)
+    host->Render();
+  EXPECT_EQ(host->Renderer().TextsToPrepare(), 0u);
   const std::size_t opened = fonts.OpenFonts();
   EXPECT_GT(opened, 0u);
   prepared->GetObject().SetActive(true);
