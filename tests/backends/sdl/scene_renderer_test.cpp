@@ -262,6 +262,33 @@ TEST_F(RendererTest, StretchedPicturesAreKeptWhileHiddenAndNeverMixedUp) {
   EXPECT_EQ(host->Renderer().StretchedCopies(), 1u);
 }
 
+// A run of text is measured by the font library once per font and size: measuring or drawing it
+// again finds the width kept, and the same text at another size is measured afresh.
+TEST_F(RendererTest, EachRunOfTextIsMeasuredOncePerFontAndSize) {
+  auto& fonts = dynamic_cast<TtfFonts&>(engine->TextMeasurer());
+  const char* font = "Fonts/Roboto-Bold";
+  const float wide = fonts.Width(font, 24, "ROYAL FLUSH");
+  const std::size_t measured = fonts.RunsMeasured();
+  EXPECT_GT(wide, 0);
+  EXPECT_EQ(fonts.Width(font, 24.2f, "ROYAL FLUSH"), wide);  // the same pixel size
+  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, 300, 60, 32, SDL_PIXELFORMAT_RGBA32);
+  ASSERT_NE(surface, nullptr);
+  fonts.Draw(surface, font, 24, "ROYAL FLUSH", {255, 255, 255, 255}, 0, 0);
+  SDL_FreeSurface(surface);
+  EXPECT_EQ(fonts.RunsMeasured(), measured);
+  const float narrower = fonts.Width(font, 20, "ROYAL FLUSH");
+  EXPECT_EQ(fonts.RunsMeasured(), measured + 1);
+  EXPECT_LT(narrower, wide);
+  EXPECT_NE(fonts.Width("Fonts/Roboto-BoldCondensed", 24, "ROYAL FLUSH"), wide);
+  EXPECT_EQ(fonts.RunsMeasured(), measured + 2);
+  // A suit is set by the stand-in font: each font's run is measured, and kept, on its own.
+  const float suited = fonts.Width(font, 24, "A\u2660");
+  EXPECT_GT(suited, fonts.Width(font, 24, "A"));
+  const std::size_t withSuit = fonts.RunsMeasured();
+  EXPECT_EQ(fonts.Width(font, 24, "A\u2660"), suited);
+  EXPECT_EQ(fonts.RunsMeasured(), withSuit);
+}
+
 // Texts prepared for a hidden label open every font size they take at the next drawing, so
 // showing them later opens none.
 TEST_F(RendererTest, PreparedTextsOpenTheirFontSizesAhead) {
@@ -282,8 +309,7 @@ TEST_F(RendererTest, PreparedTextsOpenTheirFontSizesAhead) {
   engine->PrepareTexts(*prepared, names);
   // Prepared after a frame drawn within its time, so a frame or a few on a busy machine.
   host->Render();
-  for (int frame = 0; frame < 100 && host->Renderer().TextsToPrepare() > 0; ++frame)
-    host->Render();
+  for (int frame = 0; frame < 100 && host->Renderer().TextsToPrepare() > 0; ++frame) host->Render();
   EXPECT_EQ(host->Renderer().TextsToPrepare(), 0u);
   const std::size_t opened = fonts.OpenFonts();
   EXPECT_GT(opened, 0u);
