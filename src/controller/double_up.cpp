@@ -47,11 +47,12 @@ void Game::StartDouble() {
   SetButtonsInteractable(false);
   if (TextBoard* board = table.idleBoard.Get()) board->SetActive(false);
   // Natural cards only, whatever the variant.
-  _deck = rules::BuildPlainDeck();
-  // The pick's five cards go to every hand; only the first hand's are turned.
+  // The pick's five cards, from the round's seed, go to every hand; only the first hand's are
+  // turned.
+  const rules::Hand pick = dealing.DealPick(_deck);
   if (_cards.empty()) _cards.resize(1);
   for (int position = 0; position < 5; ++position) {
-    const int code = rules::DrawCard(_deck, _engine.Random());
+    const int code = pick[static_cast<std::size_t>(position)];
     _cards[0][static_cast<std::size_t>(position)] = code;
     if (Card* card = table.cards0[static_cast<std::size_t>(position)].Get()) {
       card->SetCard(code);

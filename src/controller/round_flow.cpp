@@ -208,8 +208,7 @@ void Game::StartDeal() {
   if (TextBoard* board = table.messageBoard.Get()) board->SetActive(false);
   if (Object* object = table.plusObject.Get()) object->SetActive(true);
   // The dealt hand goes to every hand's widgets; only the first hand's are turned.
-  _deck = rules::BuildDeck(isJoker, isDeuce);
-  _cards.assign(1, rules::DealFirstHand(_deck, _engine.Random()));
+  _cards.assign(1, dealing.DealFirst({isJoker, isDeuce}, _deck));
   for (int position = 0; position < 5; ++position) {
     const int code = _cards[0][static_cast<std::size_t>(position)];
     if (Card* card = CardAt(table.cards0, position)) {
@@ -378,7 +377,7 @@ void Game::StartDraw() {
   const std::array<bool, 5> held = HeldPositions(table);
   recorder.NoteDrawn(held);
   const std::vector<std::array<bool, 5>> heldByHand(static_cast<std::size_t>(_hand), held);
-  rules::DrawEveryHand(_deck, _cards, heldByHand, _engine.Random());
+  dealing.DrawAll(_deck, _cards, heldByHand);
   for (std::size_t h = 0; h < _cards.size() && h < table.cards.size(); ++h) {
     for (int j = 0; j < 5; ++j) {
       if (held[static_cast<std::size_t>(j)]) continue;

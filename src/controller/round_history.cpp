@@ -37,6 +37,8 @@ void RoundRecorder::RecordRound(const std::vector<int>& count) {
     return;
   }
   historyRoundId = *id;
+  const std::vector<std::array<bool, 5>> heldByHand(_owner._cards.size(), historyHeld);
+  _owner.dealing.Record(historyRoundId, _owner._cards, heldByHand);
 }
 
 void RoundRecorder::RecordPick(bool won, std::int64_t stake) {

@@ -24,8 +24,8 @@ void RoundDealer::DrawAll(const std::vector<int>& deck, std::vector<Hand>& cards
   DrawEveryHand(deck, cards, held, *this);
 }
 
-Hand RoundDealer::DealPick() {
-  std::vector<int> deck = BuildPlainDeck();
+Hand RoundDealer::DealPick(std::vector<int>& deck) {
+  deck = BuildPlainDeck();
   return DealFirstHand(deck, *this);
 }
 
@@ -67,7 +67,7 @@ ReplayedRound ReplayRound(const RoundSeed& seed, DeckKind kind, int hands,
                                                     held);
   dealer.DrawAll(deck, cards, heldByHand);
   ReplayedRound replayed{RecordDeckRound(kind, dealt, cards, heldByHand), {}};
-  for (int pick = 0; pick < picks; ++pick) replayed.picks.push_back(dealer.DealPick());
+  for (int pick = 0; pick < picks; ++pick) replayed.picks.push_back(dealer.DealPick(deck));
   return replayed;
 }
 

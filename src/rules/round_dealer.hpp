@@ -28,8 +28,8 @@ class RoundDealer {
   // Each hand's replacements from its own copy of `deck`.
   virtual void DrawAll(const std::vector<int>& deck, std::vector<Hand>& cards,
                        std::span<const std::array<bool, 5>> held);
-  // A double-up pick's five cards from a fresh plain deck: the dealer's first.
-  virtual Hand DealPick();
+  // A double-up pick's five cards from a fresh plain deck into `deck`: the dealer's first.
+  virtual Hand DealPick(std::vector<int>& deck);
 
   // A uniform index in [minInclusive, maxExclusive): what every card above is drawn with.
   virtual int Range(int minInclusive, int maxExclusive) {

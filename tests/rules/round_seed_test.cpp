@@ -98,7 +98,8 @@ TEST(RoundDealer, ARoundReplaysFromItsSeedCardForCard) {
   const std::array<bool, 5> held{true, false, false, true, false};
   const std::vector<std::array<bool, 5>> heldByHand(10, held);
   dealer.DrawAll(deck, cards, heldByHand);
-  const Hand pick = dealer.DealPick();
+  const Hand pick = dealer.DealPick(deck);
+  EXPECT_EQ(deck.size(), 47u);
   const DeckRound round = RecordDeckRound(kind, dealt, cards, heldByHand);
   ASSERT_EQ(round.draws.size(), 30u);
   EXPECT_EQ(round.draws[0].left, 48);

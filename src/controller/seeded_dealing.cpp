@@ -1,0 +1,64 @@
+#include "controller/seeded_dealing.hpp"
+
+#include "controller/game.hpp"
+
+namespace cw {
+
+const std::string& SeededDealing::NextCommitment() {
+  if (!_next) {
+    _next = _owner.GetEngine().Seeds().NextSeed();
+    _nextCommitment = rules::CommitmentHex(*_next);
+  }
+  return _nextCommitment;
+}
+
+rules::Hand SeededDealing::DealFirst(rules::DeckKind kind, std::vector<int>& deck) {
+  Reveal();
+  NextCommitment();
+  _seed = *_next;
+  _commitment = _nextCommitment;
+  _next.reset();
+  _revealed.clear();
+  _recordedId = 0;
+  _kind = kind;
+  _dealer = makeDealer ? makeDealer(_seed) : std::make_unique<rules::RoundDealer>(_seed);
+  _dealt = _dealer->DealFirst(kind, deck);
+  return _dealt;
+}
+
+void SeededDealing::DrawAll(const std::vector<int>& deck, std::vector<rules::Hand>& cards,
+                            std::span<const std::array<bool, 5>> held) {
+  if (!_dealer) _dealer = std::make_unique<rules::RoundDealer>(_seed);
+  _dealer->DrawAll(deck, cards, held);
+}
+
+rules::Hand SeededDealing::DealPick(std::vector<int>& deck) {
+  if (!_dealer) _dealer = std::make_unique<rules::RoundDealer>(_seed);
+  return _dealer->DealPick(deck);
+}
+
+void SeededDealing::Record(std::int64_t roundId, const std::vector<rules::Hand>& cards,
+                           std::span<const std::array<bool, 5>> held) {
+  if (!_dealer || _commitment.empty()) return;
+  DealRecord deal;
+  deal.roundId = roundId;
+  deal.isJoker = _kind.isJoker;
+  deal.isDeuce = _kind.isDeuce;
+  deal.commitment = _commitment;
+  deal.cards = rules::PackDeckRound(_kind, rules::RecordDeckRound(_kind, _dealt, cards, held));
+  if (!_owner.GetPlatform().history.AppendDeal(deal)) {
+    _owner.GetPlatform().log.Error("history: the round's cards were not recorded");
+    return;
+  }
+  _recordedId = roundId;
+}
+
+void SeededDealing::Reveal() {
+  if (_commitment.empty() || !_revealed.empty()) return;
+  _revealed = rules::SeedHex(_seed);
+  if (_recordedId == 0) return;
+  if (!_owner.GetPlatform().history.RevealSeed(_recordedId, _revealed))
+    _owner.GetPlatform().log.Error("history: the round's seed was not recorded");
+}
+
+}  // namespace cw

@@ -1,0 +1,59 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "controller/game_part.hpp"
+#include "rules/card.hpp"
+#include "rules/round_dealer.hpp"
+#include "rules/round_seed.hpp"
+
+namespace cw {
+
+// Where a round's cards come from: a fresh seed from the engine's seed source, committed to
+// before the deal, every card of the round (deal, draws, double-up picks) from it, and the seed
+// written beside the round's cards once nothing more can come from it. The game holds it.
+class SeededDealing : public GamePart {
+ public:
+  using GamePart::GamePart;
+  using MakeDealer = std::function<std::unique_ptr<rules::RoundDealer>(const rules::RoundSeed&)>;
+
+  // A test's dealer in place of the fair one; empty for the fair one.
+  MakeDealer makeDealer;
+
+  // The next round's commitment (SHA-256 of its seed's hex text), its seed drawn on first ask.
+  const std::string& NextCommitment();
+  // The deal: the last round's seed revealed, the waiting seed taken, the first hand dealt.
+  rules::Hand DealFirst(rules::DeckKind kind, std::vector<int>& deck);
+  void DrawAll(const std::vector<int>& deck, std::vector<rules::Hand>& cards,
+               std::span<const std::array<bool, 5>> held);
+  rules::Hand DealPick(std::vector<int>& deck);
+  // Once the round is in the history as `roundId`: its cards and commitment beside it.
+  void Record(std::int64_t roundId, const std::vector<rules::Hand>& cards,
+              std::span<const std::array<bool, 5>> held);
+  // Nothing more comes from the round's seed (a new deal, the lobby): it is written down.
+  void Reveal();
+
+  // The current round's commitment, and its seed once revealed (else empty).
+  const std::string& Commitment() const { return _commitment; }
+  const std::string& RevealedSeed() const { return _revealed; }
+
+ private:
+  std::optional<rules::RoundSeed> _next;
+  std::string _nextCommitment;
+  rules::RoundSeed _seed{};
+  std::string _commitment;
+  std::string _revealed;
+  std::unique_ptr<rules::RoundDealer> _dealer;
+  rules::DeckKind _kind;
+  rules::Hand _dealt{};
+  std::int64_t _recordedId = 0;
+};
+
+}  // namespace cw
