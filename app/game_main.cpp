@@ -215,16 +215,17 @@ class Session {
   // The script's `hint`: the trainer's holds of the dealt first hand, at the table's bet and
   // hands. Waits for the variant's tables the first time.
   bool Hint(std::string& json, std::string& error) {
-    if (!_game || _game->_game < 0 || _game->_state != rules::RoundState::kHolding ||
-        _game->_cards.empty()) {
+    if (!_game || _game->Seat().Variant() < 0 ||
+        _game->Seat().State() != rules::RoundState::kHolding || _game->Seat().Cards().empty()) {
       error = "hint needs a dealt hand, between DEAL and DRAW";
       return false;
     }
-    const auto game = static_cast<rules::GAME>(_game->_game);
+    const auto game = static_cast<rules::GAME>(_game->Seat().Variant());
     _trainer.Open(game);
     std::optional<rules::TrainerAdvice> advice;
     if (_trainer.WaitUntilReady()) {
-      advice = _trainer.Advise(_game->_cards.front(), _game->_bet, _game->_hand);
+      advice =
+          _trainer.Advise(_game->Seat().Cards().front(), _game->Seat().Bet(), _game->Seat().Hand());
     }
     if (!advice) {
       error = "hint: the dealt hand is not five cards of the table's deck";

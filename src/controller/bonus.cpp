@@ -48,10 +48,9 @@ void BonusRewards::GetBonus() {
   _owner.PlaySound(_owner.sounds.creditSound, 1, 0.1f);
   _owner.PlaySound(_owner.sounds.buttonSound, 1, 0);
   bonusTime = NextBonusTime(_owner.GetPlatform().clock.UtcNow());
-  _owner._cash = AddCoins(_owner._cash, Game::FREE_BONUS);
-  _owner._credit = _owner._cash / _owner._denom;
-  ShowMoney(_owner.Meters(), _owner._cash, _owner._credit,
-            {.table = _owner._game >= 0, .countShop = true});
+  _owner.GainCoins(Game::FREE_BONUS);
+  ShowMoney(_owner.Meters(), _owner.Money().Cash(), _owner.Money().Credit(),
+            {.table = _owner.Seat().Variant() >= 0, .countShop = true});
   // The clock is stored in the same step as the coins (controller/persistence.cpp): a kill
   // leaves the bonus either still to collect or collected with its coins.
   if (!_owner.SaveMoney(true, {}))
@@ -64,12 +63,12 @@ void BonusRewards::GetBonus() {
 }
 
 void BonusRewards::GetAdReward() {
-  _owner._cash = AddCoins(_owner._cash, Game::AD_REWARD);
-  _owner._credit = _owner._cash / _owner._denom;
+  _owner.GainCoins(Game::AD_REWARD);
   const MoneyMeters meters = _owner.Meters();
   // A counting coin screen ticks a credit sound of its own at every step.
   if (!meters.shopCash) _owner.PlaySound(_owner.sounds.creditSound, 1, 0.1f);
-  ShowMoney(meters, _owner._cash, _owner._credit, {.table = _owner._game >= 0, .countShop = true});
+  ShowMoney(meters, _owner.Money().Cash(), _owner.Money().Credit(),
+            {.table = _owner.Seat().Variant() >= 0, .countShop = true});
   // "Cash" then the cash file, as every money step (controller/persistence.cpp).
   _owner.SaveCash(true);
 }

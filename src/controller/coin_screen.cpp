@@ -66,7 +66,7 @@ void CoinScreen::InitShopView() {
       ui::CreateLabel(engine, "Cash", Game::COMMON_FONT, "", 30, Game::TEXT_YELLOW, Vec2{480, 100}),
       popup, {0, 350});
   Number* number = cash->AddComponent<Number>();
-  number->SetNumber(_owner._cash, kCashFormat, 2);
+  number->SetNumber(_owner.Money().Cash(), kCashFormat, 2);
   number->SetAudio([this] { _owner.PlaySound(_owner.sounds.creditSound, 1, 0); });
   _owner.cashNumber_shop = number;
 

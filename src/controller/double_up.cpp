@@ -22,20 +22,19 @@ using rules::RoundState;
 
 // The table's DOUBLE?: a pick on the round's win, only between rounds with a win.
 void Game::OnDouble() {
-  if (_win > 0 && _state == RoundState::kReady &&
-      rules::CanDoubleAgain(_win, _double, _cash, _denom))
-    StartDouble();
+  if (_wallet.Win() > 0 && _seat.IsReady() && _wallet.CanDouble()) StartDouble();
 }
 
 // Deals the pick's five cards from a fresh plain deck and turns the dealer's card.
 void Game::StartDouble() {
   PlaySound(sounds.dealSound, 1, 0);
-  _state = RoundState::kDealerTurning;
-  ++_double;
+  MoveRound(RoundState::kDealerTurning);
+  _wallet.StartPick();
   timer_idle = 0;
   // Only the meters leave the stake out; the money changes when the pick is decided.
-  const std::int64_t stake = rules::DoubleStake(_win, _double);
-  ShowMoney(Meters(), _cash - stake * _denom, _credit - stake, {.lobbyAndShop = false});
+  const std::int64_t stake = _wallet.DoubleStake();
+  ShowMoney(Meters(), _wallet.Cash() - stake * _wallet.Denom(), _wallet.Credit() - stake,
+            {.lobbyAndShop = false});
   BlankWin();
   if (TextBoard* board = table.messageBoard.Get()) {
     if (Label* label = board->Label()) label->SetText(std::string(kPickCaption));
@@ -47,13 +46,11 @@ void Game::StartDouble() {
   SetButtonsInteractable(false);
   if (TextBoard* board = table.idleBoard.Get()) board->SetActive(false);
   // Natural cards only, whatever the variant.
-  // The pick's five cards, from the round's seed, go to every hand; only the first hand's are
-  // turned.
-  const rules::Hand pick = dealing.DealPick(_deck);
-  if (_cards.empty()) _cards.resize(1);
+  // From the round's seed, after its draw.
+  _seat.DealPick(dealing.Dealer());
+  // The pick's five cards go to every hand; only the first hand's are turned.
   for (int position = 0; position < 5; ++position) {
-    const int code = pick[static_cast<std::size_t>(position)];
-    _cards[0][static_cast<std::size_t>(position)] = code;
+    const int code = _seat.Cards()[0][static_cast<std::size_t>(position)];
     if (Card* card = table.cards0[static_cast<std::size_t>(position)].Get()) {
       card->SetCard(code);
       if (card->held()) HoldCard(position);
@@ -79,7 +76,7 @@ void Game::OpenCard(int index) {
   Card* card = table.cards0[static_cast<std::size_t>(index)].Get();
   if (card == nullptr) return;
   PlaySound(sounds.flipSound, 0.5f, 0);
-  _state = RoundState::kPickTurning;
+  MoveRound(RoundState::kPickTurning);
   recorder.historyPicked = index;
   // Held before it opens: at speed 4 the card reports its opening inside Open, which starts the
   // reveal of the other cards at once; held by then, the pick is not turned down by that reveal.
@@ -120,9 +117,9 @@ void Game::EndDouble() {
   // A won pick offers the next at twice the stake.
   if (won) ShowDoubleStake(*this);
   SetButtonsInteractable(true);
-  _state = RoundState::kReady;
+  MoveRound(RoundState::kReady);
   // A chain whose next win would no longer fit the counters ends here, won.
-  if (won && !rules::CanDoubleAgain(_win, _double, _cash, _denom)) {
+  if (won && !_wallet.CanDouble()) {
     if (Object* object = table.doubleObject.Get()) object->SetActive(false);
     if (Object* object = table.plusObject.Get()) object->SetActive(true);
   }
@@ -130,22 +127,21 @@ void Game::EndDouble() {
 
 // Pays or takes the stake of the current pick, saves it and shows it.
 void Game::UpdateDoubleResult(bool result) {
-  if (_double < 1) return;
-  const std::int64_t stake = rules::DoubleStake(_win, _double);
-  const std::int64_t change = result ? stake : -stake;
-  _cash = AddCoins(_cash, _denom * change);
-  _credit = _cash / _denom;
+  if (_wallet.Double() < 1) return;
+  const std::int64_t stake = _wallet.DoubleStake();
+  const std::int64_t change = _wallet.SettlePick(result);
+  const std::int64_t denom = _wallet.Denom();
   // One durable step (controller/persistence.cpp): "WinTotal" commits with "Cash", before the
   // cash file, so a kill leaves the pick paid or taken in full, or not at all.
   IPreferences& preferences = _platform.preferences;
   const bool stored = SaveMoney(true, [&] {
     // A set that fails fails the batch, which SaveMoney reports.
     static_cast<void>(WritePreference(
-        preferences, kWinTotal, AddCoins(ReadPreference(preferences, kWinTotal), _denom * change)));
+        preferences, kWinTotal, AddCoins(ReadPreference(preferences, kWinTotal), denom * change)));
   });
   if (!stored) _platform.log.Error("cash: the double-up's values were not stored");
   recorder.RecordPick(result, stake);
-  ShowMoney(Meters(), _cash, _credit);
+  ShowMoney(Meters(), _wallet.Cash(), _wallet.Credit());
   if (result) {
     CountUpWin(stake, 2 * stake, stake);
   } else {

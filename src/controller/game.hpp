@@ -22,6 +22,8 @@
 #include "controller/trainer_session.hpp"
 #include "engine/engine.hpp"
 #include "engine/geometry.hpp"
+#include "model/table.hpp"
+#include "model/wallet.hpp"
 #include "rewards/game_service_ids.hpp"
 #include "rules/auto_hold.hpp"
 #include "rules/card.hpp"
@@ -83,17 +85,15 @@ class Game final : public EngineListener, public rules::VariantFields, public La
   // A desktop shortcut (controller/round_flow.cpp), during the input phase of a frame.
   void OnKey(Key key) override;
 
-  // ---- Money, settings, statistics (fields of the data model) ----
-  std::int64_t _cash = 0;    // coins
-  std::int64_t _denom = 0;   // coins per credit
-  std::int64_t _credit = 0;  // _cash / _denom, truncating
-  int _bet = 0;              // credits per hand, 1..MAXBET
-  int _hand = 0;             // hands per round
-  int _win = 0;              // credits won by the last finished round
-  int _double = 0;           // double-up picks taken on the current win
-  // Coins the open round has debited (from its deal until it is paid); 0 between rounds.
-  std::int64_t _unsettled = 0;
+  // ---- Money and the table (the model, src/model) ----
+  // The wallet: cash, denomination, credit, the open round's debit, the win and the picks.
+  const model::Wallet& Money() const { return _wallet; }
+  // The table: the variant (-1 in the lobby), bet, hands, the round's state and its cards.
+  const model::Table& Seat() const { return _seat; }
+  // Coins from outside a round (the bonus, an ad's reward); the caller saves them.
+  void GainCoins(std::int64_t coins) { _wallet.Add(coins); }
 
+  // ---- Settings, statistics (fields of the data model) ----
   bool isSound = true;
   bool isAmbient = true;
   bool isAutoHold = true;
@@ -101,7 +101,6 @@ class Game final : public EngineListener, public rules::VariantFields, public La
   bool isReview = false;
   bool isPlaying = false;
   int _speed = 4;
-  int _game = -1;
 
   int GAMES = 0;                     // number of variants, counted at the main start-up
   std::vector<int> gamePlayedCount;  // finished rounds per variant, GAMES entries
@@ -130,11 +129,8 @@ class Game final : public EngineListener, public rules::VariantFields, public La
   void PlaySound(const AudioClipPtr& clip, float volumn, float delay);
 
   // ---- Round state (the variant's data, isDeuce to reward_full, comes with the table) ----
-  rules::RoundState _state = rules::RoundState::kReady;
+  // 1 once a reveal has ended: the next reveal first turns down what it left face up.
   int _state_card = 0;
-  std::vector<int> _deck;
-  std::vector<rules::Hand> _cards;
-  std::vector<int> _result;
 
   // ---- Fonts and colours (ui/palette.hpp); the layout units are LayoutUnits' ----
   static constexpr std::string_view COMMON_FONT = ui::kCommonFont;
@@ -284,8 +280,17 @@ class Game final : public EngineListener, public rules::VariantFields, public La
   void StepIdle();
   // The end of a pick, once its last card has turned (controller/double_up.cpp).
   void EndDouble();
+  // The one way the round's state moves (see model::Table::MoveTo).
+  void MoveRound(rules::RoundState next);
+  void FinishHolding();
+  void SetBet(int bet);
+  // A choice of a picker, by its index in DENOMS or HANDS; the picker closes after it.
+  void SelectDenom(std::size_t k);
+  void SelectHand(std::size_t k);
 
   Engine& _engine;
+  model::Wallet _wallet;
+  model::Table _seat;
   // Before _platform, which is its watched bundle.
   SaveWatch _saveWatch;
   Platform _platform;

@@ -32,11 +32,12 @@ void PutFlag(Object* flag, Object* list, int index) {
 void Game::OnGame(int game) {
   PlaySound(sounds.gameSound, 1, 0);
   // The old table goes whole at the end of the frame; its routines end with it.
-  if (_game >= 0 && game != _game) {
+  const int open = _seat.Variant();
+  if (open >= 0 && game != open) {
     if (Object* old = table.bg.Get()) old->Destroy();
   }
-  if (game != _game) InitGameView(game);
-  _game = game;
+  if (game != open) InitGameView(game);
+  _seat.SetVariant(game);
   if (Object* lobby = mainView.Get()) lobby->SetActive(false);
   if (TextBoard* board = table.idleBoard.Get()) board->SetActive(false);
   timer_idle = 0;

@@ -5,6 +5,7 @@
 #include <climits>
 #include <numeric>
 #include <string_view>
+#include <utility>
 
 #include "controller/game.hpp"
 #include "controller/table_controls.hpp"
@@ -75,12 +76,14 @@ void Game::EndDraw() {
   if (TextBoard* board = table.messageBoard.Get()) board->SetActive(false);
   // Every hand's row, and how many hands made each row.
   std::vector<int> count(reward_type.size(), 0);
-  _result.assign(static_cast<std::size_t>(_hand), -1);
-  for (int h = 0; h < _hand && static_cast<std::size_t>(h) < _cards.size(); ++h) {
+  const int hands = _seat.Hand();
+  std::vector<int> result(static_cast<std::size_t>(hands), -1);
+  for (int h = 0; h < hands && static_cast<std::size_t>(h) < _seat.Cards().size(); ++h) {
     const int row = CheckHand(h);
-    _result[static_cast<std::size_t>(h)] = row;
+    result[static_cast<std::size_t>(h)] = row;
     if (row >= 0) ++count[static_cast<std::size_t>(row)];
   }
+  _seat.SetResult(std::move(result));
   const bool anyWin = std::any_of(count.begin(), count.end(), [](int c) { return c > 0; });
   if (anyWin) {
     if (Object* object = table.doubleObject.Get()) object->SetActive(true);
@@ -91,12 +94,12 @@ void Game::EndDraw() {
       label->SetText(count[r] > 0 ? FormatPlain(count[r]) + "x" : std::string());
   }
   // Names on every panel up to 10 hands; with more, only the first hand's.
-  for (std::size_t h = 0; h < table.winPanel.size() && h < _result.size(); ++h) {
+  for (std::size_t h = 0; h < table.winPanel.size() && h < _seat.Result().size(); ++h) {
     TextBoard* board = table.winPanel[h].Get();
     if (board == nullptr) continue;
     board->SetActive(true);
-    const int row = _result[h];
-    if (h == 0 || _hand <= 10) {
+    const int row = _seat.Result()[h];
+    if (h == 0 || hands <= 10) {
       if (Label* label = board->Label()) {
         label->SetText(std::string(
             row >= 0 ? TYPES[static_cast<std::size_t>(reward_type[static_cast<std::size_t>(row)])]
@@ -120,18 +123,15 @@ void Game::EndDraw() {
   UpdateResult(count);
   ShowDoubleStake(*this);
   SetButtonsInteractable(true);
-  _state = rules::RoundState::kReady;
+  MoveRound(rules::RoundState::kReady);
 }
 
 void Game::UpdateResult(const std::vector<int>& count) {
   long long win = 0;
   for (std::size_t r = 0; r < count.size() && r < reward_unit.size(); ++r)
-    win += rules::RowPay(reward_unit, reward_full, static_cast<int>(r), _bet) * count[r];
+    win += rules::RowPay(reward_unit, reward_full, static_cast<int>(r), _seat.Bet()) * count[r];
   // The round is settled here: from now on a save stores the paid cash.
-  _win = static_cast<int>(win);
-  _cash = AddCoins(_cash, _denom * win);
-  _credit = _cash / _denom;
-  _unsettled = 0;
+  _wallet.Pay(win);
   // One durable step (controller/persistence.cpp): the round's counts and "WinTotal"
   // commit with "Cash", before the cash file, so a kill leaves the round paid in full or not at
   // all.
@@ -142,10 +142,11 @@ void Game::UpdateResult(const std::vector<int>& count) {
     // A set that fails fails the batch, which SaveMoney reports.
     static_cast<void>(
         WritePreference(preferences, kPlayCount, played < INT32_MAX ? played + 1 : played));
-    winTotal = AddCoins(ReadPreference(preferences, kWinTotal), _denom * win);
+    winTotal = AddCoins(ReadPreference(preferences, kWinTotal), _wallet.Denom() * win);
     static_cast<void>(WritePreference(preferences, kWinTotal, winTotal));
-    if (_game >= 0 && static_cast<std::size_t>(_game) < gamePlayedCount.size()) {
-      int& rounds = gamePlayedCount[static_cast<std::size_t>(_game)];
+    const int game = _seat.Variant();
+    if (game >= 0 && static_cast<std::size_t>(game) < gamePlayedCount.size()) {
+      int& rounds = gamePlayedCount[static_cast<std::size_t>(game)];
       if (rounds < INT32_MAX) ++rounds;
     }
     static_cast<void>(WritePreference(preferences, kGamePlayed, EncodeGamePlayed(gamePlayedCount)));
@@ -154,11 +155,11 @@ void Game::UpdateResult(const std::vector<int>& count) {
   recorder.RecordRound(count);
   const std::int64_t total =
       std::accumulate(gamePlayedCount.begin(), gamePlayedCount.end(), std::int64_t{0});
-  ShowMoney(Meters(), _cash, _credit);
+  ShowMoney(Meters(), _wallet.Cash(), _wallet.Credit());
   IGameServices& services = _platform.gameServices;
   // The win counts up, and a signed-in player's total and hands are reported.
-  if (_win > 0) {
-    CountUpWin(0, _win, _win);
+  if (const int won = _wallet.Win(); won > 0) {
+    CountUpWin(0, won, won);
     if (services.IsSignedIn()) {
       services.ReportScore(LeaderboardScore(winTotal), GameServiceIds::leaderboard_total_wins, {});
       for (std::size_t r = 0; r < count.size() && r < reward_type.size(); ++r) {

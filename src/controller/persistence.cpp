@@ -88,18 +88,19 @@ void Game::LoadCash() {
   const std::optional<std::int64_t> cashKey = ReadCashKey(_platform.preferences, log);
   _cashOnFile.reset();
   bool fileMatches = false;
+  std::int64_t cash = 0;
   if (current.state == CashFileState::kOk) {
     _cashOnFile = current.cash;
     const std::int64_t before = ReadPreference(_platform.preferences, kCashBefore);
     if (cashKey && *cashKey != current.cash && current.cash == before) {
       log.Warning("cash: the last save of " + std::to_string(*cashKey) +
                   " stopped before the cash file was replaced; finishing it");
-      _cash = *cashKey;
+      cash = *cashKey;
     } else {
-      _cash = current.cash;
+      cash = current.cash;
     }
-    _cash = HeldToCeiling(_cash, "the cash", log);
-    fileMatches = _cash == current.cash;
+    cash = HeldToCeiling(cash, "the cash", log);
+    fileMatches = cash == current.cash;
   } else {
     const bool damaged = current.state != CashFileState::kMissing;
     if (damaged) {
@@ -109,21 +110,20 @@ void Game::LoadCash() {
     const StoredCash legacy =
         damaged && cashKey ? StoredCash{} : ReadStoredCash(_platform.files, kLegacyCashFileName);
     if (legacy.state == CashFileState::kOk) {
-      _cash = legacy.cash;
-      log.Info("cash: moved " + std::to_string(_cash) + " from " +
-               std::string(kLegacyCashFileName));
+      cash = legacy.cash;
+      log.Info("cash: moved " + std::to_string(cash) + " from " + std::string(kLegacyCashFileName));
     } else {
       if (legacy.state != CashFileState::kMissing) {
         log.Warning("cash: skipped " + std::string(kLegacyCashFileName) + " (" + legacy.reason +
                     "); it stays where it is");
       }
-      _cash = cashKey.value_or(kCash.defaultValue);
-      if (damaged) log.Info("cash: using the last saved \"Cash\", " + std::to_string(_cash));
+      cash = cashKey.value_or(kCash.defaultValue);
+      if (damaged) log.Info("cash: using the last saved \"Cash\", " + std::to_string(cash));
     }
-    _cash = HeldToCeiling(_cash, "the cash", log);
+    cash = HeldToCeiling(cash, "the cash", log);
   }
-  _unsettled = 0;
-  if (fileMatches && cashKey == _cash) return;
+  _wallet.Load(cash);
+  if (fileMatches && cashKey == cash) return;
   if (!SaveMoney(!fileMatches, {})) log.Error("cash: the start-up could not store the cash");
 }
 
@@ -139,8 +139,8 @@ bool Game::SaveMoney(bool isPersistent, const std::function<void()>& alsoStore) 
     _cashOnFile.reset();
     if (onFile.state == CashFileState::kOk) _cashOnFile = onFile.cash;
   }
-  // _cash without the debit of a round still open, which a kill before its draw must give back.
-  const std::int64_t cash = _cash + _unsettled;
+  // The cash without the debit of a round still open, which a kill before its draw must give back.
+  const std::int64_t cash = _wallet.Stored();
   PreferencesBatch batch(preferences);
   bool stored = WritePreference(preferences, kCash, cash);
   // Names the file only while it is behind "Cash"; a file already holding the cash needs no

@@ -62,25 +62,15 @@ bool Reachable(const Engine& engine, const Object* object, bool pressable) {
 
 // The bet digits, the total and the pay table for the current bet.
 void ShowBet(Game& game) {
-  if (Label* label = game.table.betText.Get()) label->SetText(FormatPlain(game._bet));
+  const int bet = game.Seat().Bet();
+  if (Label* label = game.table.betText.Get()) label->SetText(FormatPlain(bet));
   if (Label* label = game.table.totalText.Get())
-    label->SetText(FormatGrouped(static_cast<std::int64_t>(game._hand) * game._bet));
+    label->SetText(FormatGrouped(game.Seat().TotalBet()));
   for (std::size_t r = 0; r < game.table.rewardText.size() && r < game.reward_unit.size(); ++r) {
     if (Label* label = game.table.rewardText[r].Get())
-      label->SetText(FormatPlain(
-          rules::RowPay(game.reward_unit, game.reward_full, static_cast<int>(r), game._bet)));
+      label->SetText(
+          FormatPlain(rules::RowPay(game.reward_unit, game.reward_full, static_cast<int>(r), bet)));
   }
-}
-
-void SetBet(Game& game, int bet) {
-  if (game._state != RoundState::kReady) return;
-  game.PlaySound(game.sounds.buttonSound, 1, 0);
-  game._bet = bet;
-  ShowBet(game);
-  // A failed save reaches the player through the save watch.
-  static_cast<void>(WritePreference(game.GetPlatform().preferences, kBet, game._bet));
-  if (Object* object = game.table.doubleObject.Get()) object->SetActive(false);
-  if (Object* object = game.table.plusObject.Get()) object->SetActive(true);
 }
 
 // Shows or takes off the HELD marker of card `index` of the first hand, and holds or frees it.
@@ -95,16 +85,9 @@ void ToggleHeldMarker(Game& game, int index, bool withSound) {
     Object* marker = ui::CreateImage(game.GetEngine(), kHeldMarker, "Images/txt_held", {0, 0});
     marker->SetParent(&object);
     marker->SetLocalPosition(0, 0);
-    marker->SetActive(!rules::HidesHeldMarker(game._state));
+    marker->SetActive(!rules::HidesHeldMarker(game.Seat().State()));
   }
   card->held(!card->held());
-}
-
-// The holding phase begins: DRAW and the stroke are live.
-void FinishHolding(Game& game) {
-  if (TextButton* button = game.table.dealButton.Get()) button->SetInteractable(true);
-  if (Swipe* swipe = game.table.cardPanelSwipe.Get()) swipe->SetEnable(true);
-  game._state = RoundState::kHolding;
 }
 
 // One reveal pass on the table, which ends with it.
@@ -114,14 +97,39 @@ void StartReveal(Game& game, int speed) {
 
 }  // namespace
 
+void Game::SetBet(int bet) {
+  if (!_seat.IsReady()) return;
+  PlaySound(sounds.buttonSound, 1, 0);
+  _seat.SetBet(bet);
+  ShowBet(*this);
+  // A failed save reaches the player through the save watch.
+  static_cast<void>(WritePreference(_platform.preferences, kBet, _seat.Bet()));
+  if (Object* object = table.doubleObject.Get()) object->SetActive(false);
+  if (Object* object = table.plusObject.Get()) object->SetActive(true);
+}
+
+void Game::MoveRound(RoundState next) {
+  [[maybe_unused]] const bool moved = _seat.MoveTo(next);
+  CW_ASSERT(moved);
+}
+
+// The holding phase begins: DRAW and the stroke are live.
+void Game::FinishHolding() {
+  if (TextButton* button = table.dealButton.Get()) button->SetInteractable(true);
+  if (Swipe* swipe = table.cardPanelSwipe.Get()) swipe->SetEnable(true);
+  MoveRound(RoundState::kHolding);
+}
+
 int Game::CheckHand(int index) const {
-  CW_ASSERT(index >= 0 && static_cast<std::size_t>(index) < _cards.size());
-  return rules::CheckHand(_cards[static_cast<std::size_t>(index)], reward_type);
+  const std::vector<rules::Hand>& cards = _seat.Cards();
+  CW_ASSERT(index >= 0 && static_cast<std::size_t>(index) < cards.size());
+  return rules::CheckHand(cards[static_cast<std::size_t>(index)], reward_type);
 }
 
 rules::HoldList Game::CheckCardsToHold(int row, int index) const {
-  CW_ASSERT(index >= 0 && static_cast<std::size_t>(index) < _cards.size());
-  return rules::CheckCardsToHold(_cards[static_cast<std::size_t>(index)], reward_type, row);
+  const std::vector<rules::Hand>& cards = _seat.Cards();
+  CW_ASSERT(index >= 0 && static_cast<std::size_t>(index) < cards.size());
+  return rules::CheckCardsToHold(cards[static_cast<std::size_t>(index)], reward_type, row);
 }
 
 void Game::SetButtonsInteractable(bool interactable) {
@@ -131,17 +139,17 @@ void Game::SetButtonsInteractable(bool interactable) {
 }
 
 void Game::OnBet() {
-  SetBet(*this, _bet % MAXBET + 1);
+  SetBet(_seat.Bet() % MAXBET + 1);
 }
 
 // Bet one cycles like the bet button; both it and bet max show the new bet everywhere the bet
 // button does, so the pay table never shows the pays of another bet.
 void Game::OnBet1() {
-  SetBet(*this, _bet % MAXBET + 1);
+  SetBet(_seat.Bet() % MAXBET + 1);
 }
 
 void Game::OnBet5() {
-  SetBet(*this, MAXBET);
+  SetBet(MAXBET);
 }
 
 // The table has no speed label: between rounds the idle board shows the new speed.
@@ -150,7 +158,7 @@ void Game::OnSpeed() {
   _speed = _speed % 4 + 1;
   // A failed save reaches the player through the save watch.
   static_cast<void>(WritePreference(_platform.preferences, kSpeed, _speed));
-  if (_state != RoundState::kReady || !isPlaying) return;
+  if (!_seat.IsReady() || !isPlaying) return;
   if (TextBoard* board = table.idleBoard.Get()) {
     const std::string text = "SPEED " + std::string(static_cast<std::size_t>(_speed), '>');
     if (Label* label = board->Label()) label->SetText(text);
@@ -161,8 +169,8 @@ void Game::OnSpeed() {
 
 void Game::OnDeal() {
   // A failed save reaches the player through the save watch.
-  static_cast<void>(WritePreference(_platform.preferences, kLastPlayedGame, _game));
-  switch (rules::DealButtonAction(_state)) {
+  static_cast<void>(WritePreference(_platform.preferences, kLastPlayedGame, _seat.Variant()));
+  switch (rules::DealButtonAction(_seat.State())) {
     case rules::DealAction::kDraw:
       if (!trainer.HoldsDraw()) StartDraw();
       break;
@@ -176,8 +184,7 @@ void Game::OnDeal() {
 
 void Game::StartDeal() {
   PlaySound(sounds.dealSound, 1, 0);
-  const std::int64_t stake = static_cast<std::int64_t>(_bet) * _hand;
-  if (_credit < stake) {
+  if (!_wallet.Debit(_seat.TotalBet())) {
     ShowConfirm(gameView.Get(), "NOT ENOUGH CREDIT",
                 "Lower your bet amount, cash denomination, or get more coins.", "GET COINS",
                 "CLOSE", [this](bool ok) {
@@ -187,15 +194,10 @@ void Game::StartDeal() {
   }
   // The debit stays in memory: cash is saved only when the round is paid, and a save before
   // that (a bonus collected between deal and draw) leaves it out.
-  _credit -= stake;
-  _cash -= stake * _denom;
-  _unsettled = stake * _denom;
-  _state = RoundState::kDealing;
-  _win = 0;
-  _double = 0;
+  MoveRound(RoundState::kDealing);
   timer_idle = 0;
   BlankWin();
-  ShowMoney(Meters(), _cash, _credit, {.lobbyAndShop = false});
+  ShowMoney(Meters(), _wallet.Cash(), _wallet.Credit(), {.lobbyAndShop = false});
   for (const Handle<TextBoard>& panel : table.winPanel) {
     if (TextBoard* board = panel.Get()) board->SetActive(false);
   }
@@ -208,9 +210,9 @@ void Game::StartDeal() {
   if (TextBoard* board = table.messageBoard.Get()) board->SetActive(false);
   if (Object* object = table.plusObject.Get()) object->SetActive(true);
   // The dealt hand goes to every hand's widgets; only the first hand's are turned.
-  _cards.assign(1, dealing.DealFirst({isJoker, isDeuce}, _deck));
+  _seat.Deal(isJoker, isDeuce, dealing.StartRound({isJoker, isDeuce}));
   for (int position = 0; position < 5; ++position) {
-    const int code = _cards[0][static_cast<std::size_t>(position)];
+    const int code = _seat.Cards()[0][static_cast<std::size_t>(position)];
     if (Card* card = CardAt(table.cards0, position)) {
       card->SetCard(code);
       if (card->held()) HoldCard(position);
@@ -223,7 +225,6 @@ void Game::StartDeal() {
       }
     }
   }
-  _result.assign(static_cast<std::size_t>(_hand), 0);
   StartReveal(*this, _speed);
 }
 
@@ -257,12 +258,12 @@ Routine Game::OpenCards(int speed) {
     co_return;
   }
   // The first hand is face up: a deal or a pick ends here, a draw goes on to the other hands.
-  if (_state != RoundState::kDrawing) {
+  if (_seat.State() != RoundState::kDrawing) {
     OnOpenCardsEnded();
     co_return;
   }
   // The draw: the further hands one by one.
-  const double pause = (0.01 * _hand + 0.5) / _hand;
+  const double pause = (0.01 * _seat.Hand() + 0.5) / _seat.Hand();
   for (std::size_t i = 1; i < table.cards.size(); ++i) {
     for (int j = 0; j < 5; ++j) {
       if (Card* card = CardAt(table.cards[i], j)) card->Open(5);
@@ -276,15 +277,15 @@ Routine Game::OpenCards(int speed) {
 
 void Game::OnCardOpenEnded() {
   // Both belong to the double-up: the picked card turned, then the dealer's card turned.
-  const std::optional<RoundState> next = rules::AfterCardTurned(_state);
+  const std::optional<RoundState> next = rules::AfterCardTurned(_seat.State());
   if (!next) return;
-  _state = *next;
-  if (_state == RoundState::kPickRevealing) StartReveal(*this, 3);
+  MoveRound(*next);
+  if (_seat.State() == RoundState::kPickRevealing) StartReveal(*this, 3);
 }
 
 void Game::OnOpenCardsEnded() {
   _state_card = 1;
-  switch (rules::RevealEndOf(_state)) {
+  switch (rules::RevealEndOf(_seat.State())) {
     case rules::RevealEnd::kPick:
       EndDouble();
       break;
@@ -327,7 +328,7 @@ void Game::EndDeal() {
     if (Label* label = board->Label()) label->SetText(std::string(kHoldHintCaption));
     board->SetActive(true);
   }
-  FinishHolding(*this);
+  FinishHolding();
 }
 
 // Input stays blocked until the last hold: the state is still -1 and the stroke is off.
@@ -336,11 +337,11 @@ Routine Game::AutoHoldCards(rules::HoldList hands) {
     HoldHands(position, true);
     co_await Wait(kAutoHoldPause);
   }
-  FinishHolding(*this);
+  FinishHolding();
 }
 
 void Game::OnCard(int index) {
-  switch (rules::CardTap(_state, index)) {
+  switch (rules::CardTap(_seat.State(), index)) {
     case rules::CardTapAction::kHold:
       HoldHands(index, false);
       break;
@@ -370,19 +371,19 @@ void Game::HoldCard(int index) {
 
 void Game::StartDraw() {
   PlaySound(sounds.dealSound, 1, 0);
-  _state = RoundState::kDrawing;
+  MoveRound(RoundState::kDrawing);
   if (Swipe* swipe = table.cardPanelSwipe.Get()) swipe->SetEnable(false);
   if (TextButton* button = table.dealButton.Get()) button->SetInteractable(false);
   // Every hand draws from its own copy of the deck; held positions keep the dealt card.
   const std::array<bool, 5> held = HeldPositions(table);
   recorder.NoteDrawn(held);
-  const std::vector<std::array<bool, 5>> heldByHand(static_cast<std::size_t>(_hand), held);
-  dealing.DrawAll(_deck, _cards, heldByHand);
-  for (std::size_t h = 0; h < _cards.size() && h < table.cards.size(); ++h) {
+  _seat.Draw(held, dealing.Dealer());
+  const std::vector<rules::Hand>& cards = _seat.Cards();
+  for (std::size_t h = 0; h < cards.size() && h < table.cards.size(); ++h) {
     for (int j = 0; j < 5; ++j) {
       if (held[static_cast<std::size_t>(j)]) continue;
       if (Card* card = CardAt(table.cards[h], j))
-        card->SetCard(_cards[h][static_cast<std::size_t>(j)]);
+        card->SetCard(cards[h][static_cast<std::size_t>(j)]);
     }
   }
   StartReveal(*this, _speed);
@@ -390,7 +391,7 @@ void Game::StartDraw() {
 
 // Every frame: the idle board cycles while the table waits between rounds.
 void Game::StepIdle() {
-  if (!isPlaying || _state != RoundState::kReady) return;
+  if (!isPlaying || !_seat.IsReady()) return;
   ++timer_idle;
   if (timer_idle < kIdleFirstFrame || (timer_idle - kIdleFirstFrame) % kIdleEveryFrames != 0)
     return;

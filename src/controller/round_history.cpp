@@ -10,43 +10,44 @@
 namespace cw {
 
 void RoundRecorder::NoteDrawn(const std::array<bool, 5>& held) {
-  historyDealt = _owner._cards.empty() ? rules::Hand{} : _owner._cards[0];
+  historyDealt = _owner.Seat().Cards().empty() ? rules::Hand{} : _owner.Seat().Cards()[0];
   historyHeld = held;
 }
 
 void RoundRecorder::RecordRound(const std::vector<int>& count) {
   historyRoundId = 0;
   RoundRecord round;
-  if (_owner._game >= 0 && _owner._game < static_cast<int>(rules::GAMES))
-    round.variant = std::string(rules::GameName(static_cast<rules::GAME>(_owner._game)));
+  if (_owner.Seat().Variant() >= 0 && _owner.Seat().Variant() < static_cast<int>(rules::GAMES))
+    round.variant = std::string(rules::GameName(static_cast<rules::GAME>(_owner.Seat().Variant())));
   round.time = _owner.GetPlatform().clock.UtcNow().Ticks();
-  round.denom = _owner._denom;
-  round.bet = _owner._bet;
-  round.hands = _owner._hand;
+  round.denom = _owner.Money().Denom();
+  round.bet = _owner.Seat().Bet();
+  round.hands = _owner.Seat().Hand();
   round.dealt = historyDealt;
   round.held = historyHeld;
-  if (!_owner._cards.empty()) round.drawn = _owner._cards[0];
+  if (!_owner.Seat().Cards().empty()) round.drawn = _owner.Seat().Cards()[0];
   for (std::size_t r = 0; r < count.size() && r < _owner.reward_type.size(); ++r) {
     if (count[r] > 0) round.counts.push_back({_owner.reward_type[r], count[r]});
   }
-  round.payout = _owner._win;
-  round.cashAfter = _owner._cash;
+  round.payout = _owner.Money().Win();
+  round.cashAfter = _owner.Money().Cash();
   const std::optional<std::int64_t> id = _owner.GetPlatform().history.Append(round);
   if (!id) {
     _owner.GetPlatform().log.Error("history: the round was not recorded");
     return;
   }
   historyRoundId = *id;
-  const std::vector<std::array<bool, 5>> heldByHand(_owner._cards.size(), historyHeld);
-  _owner.dealing.Record(historyRoundId, _owner._cards, heldByHand);
+  const std::vector<rules::Hand>& cards = _owner.Seat().Cards();
+  const std::vector<std::array<bool, 5>> heldByHand(cards.size(), historyHeld);
+  _owner.dealing.Record(historyRoundId, historyDealt, cards, heldByHand);
 }
 
 void RoundRecorder::RecordPick(bool won, std::int64_t stake) {
-  if (historyRoundId == 0 || _owner._cards.empty()) return;
-  const rules::Hand& pick = _owner._cards[0];
+  if (historyRoundId == 0 || _owner.Seat().Cards().empty()) return;
+  const rules::Hand& pick = _owner.Seat().Cards()[0];
   const auto picked = static_cast<std::size_t>(std::clamp(historyPicked, 1, 4));
   if (!_owner.GetPlatform().history.AddPick(historyRoundId, {pick[0], pick[picked], won, stake},
-                                            _owner._cash))
+                                            _owner.Money().Cash()))
     _owner.GetPlatform().log.Error("history: the pick was not recorded");
 }
 

@@ -12,7 +12,7 @@ const std::string& SeededDealing::NextCommitment() {
   return _nextCommitment;
 }
 
-rules::Hand SeededDealing::DealFirst(rules::DeckKind kind, std::vector<int>& deck) {
+rules::RoundDealer& SeededDealing::StartRound(rules::DeckKind kind) {
   Reveal();
   NextCommitment();
   _seed = *_next;
@@ -22,22 +22,16 @@ rules::Hand SeededDealing::DealFirst(rules::DeckKind kind, std::vector<int>& dec
   _recordedId = 0;
   _kind = kind;
   _dealer = makeDealer ? makeDealer(_seed) : std::make_unique<rules::RoundDealer>(_seed);
-  _dealt = _dealer->DealFirst(kind, deck);
-  return _dealt;
+  return *_dealer;
 }
 
-void SeededDealing::DrawAll(const std::vector<int>& deck, std::vector<rules::Hand>& cards,
-                            std::span<const std::array<bool, 5>> held) {
-  if (!_dealer) _dealer = std::make_unique<rules::RoundDealer>(_seed);
-  _dealer->DrawAll(deck, cards, held);
+rules::RoundDealer& SeededDealing::Dealer() {
+  if (!_dealer) return StartRound(_kind);
+  return *_dealer;
 }
 
-rules::Hand SeededDealing::DealPick(std::vector<int>& deck) {
-  if (!_dealer) _dealer = std::make_unique<rules::RoundDealer>(_seed);
-  return _dealer->DealPick(deck);
-}
-
-void SeededDealing::Record(std::int64_t roundId, const std::vector<rules::Hand>& cards,
+void SeededDealing::Record(std::int64_t roundId, const rules::Hand& dealt,
+                           const std::vector<rules::Hand>& cards,
                            std::span<const std::array<bool, 5>> held) {
   if (!_dealer || _commitment.empty()) return;
   DealRecord deal;
@@ -45,7 +39,7 @@ void SeededDealing::Record(std::int64_t roundId, const std::vector<rules::Hand>&
   deal.isJoker = _kind.isJoker;
   deal.isDeuce = _kind.isDeuce;
   deal.commitment = _commitment;
-  deal.cards = rules::PackDeckRound(_kind, rules::RecordDeckRound(_kind, _dealt, cards, held));
+  deal.cards = rules::PackDeckRound(_kind, rules::RecordDeckRound(_kind, dealt, cards, held));
   if (!_owner.GetPlatform().history.AppendDeal(deal)) {
     _owner.GetPlatform().log.Error("history: the round's cards were not recorded");
     return;

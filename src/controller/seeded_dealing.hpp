@@ -29,13 +29,13 @@ class SeededDealing : public GamePart {
 
   // The next round's commitment (SHA-256 of its seed's hex text), its seed drawn on first ask.
   const std::string& NextCommitment();
-  // The deal: the last round's seed revealed, the waiting seed taken, the first hand dealt.
-  rules::Hand DealFirst(rules::DeckKind kind, std::vector<int>& deck);
-  void DrawAll(const std::vector<int>& deck, std::vector<rules::Hand>& cards,
-               std::span<const std::array<bool, 5>> held);
-  rules::Hand DealPick(std::vector<int>& deck);
+  // The deal: the last round's seed revealed, the waiting seed taken; every card of the round
+  // is then drawn through the dealer returned (deal, draws, double-up picks, in that order).
+  rules::RoundDealer& StartRound(rules::DeckKind kind);
+  // The current round's dealer (a fresh round's when none was started).
+  rules::RoundDealer& Dealer();
   // Once the round is in the history as `roundId`: its cards and commitment beside it.
-  void Record(std::int64_t roundId, const std::vector<rules::Hand>& cards,
+  void Record(std::int64_t roundId, const rules::Hand& dealt, const std::vector<rules::Hand>& cards,
               std::span<const std::array<bool, 5>> held);
   // Nothing more comes from the round's seed (a new deal, the lobby): it is written down.
   void Reveal();
@@ -52,7 +52,6 @@ class SeededDealing : public GamePart {
   std::string _revealed;
   std::unique_ptr<rules::RoundDealer> _dealer;
   rules::DeckKind _kind;
-  rules::Hand _dealt{};
   std::int64_t _recordedId = 0;
 };
 

@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "controller/game.hpp"
+#include "engine/assert.hpp"
 #include "rewards/bonus_clock.hpp"
 #include "rewards/notifier.hpp"
 #include "rules/hand_types.hpp"
@@ -31,10 +32,6 @@ void ReadSettings(Game& game) {
   game.isFourColour = ReadPreference(preferences, kIsFourColour, log);
   game.isReview = ReadPreference(preferences, kIsReview, log);
   game.trainer.Load(ReadPreference(preferences, kIsTrainer, log));
-  game._denom = ReadPreference(preferences, kDenom, log);
-  game._speed = ReadPreference(preferences, kSpeed, log);
-  game._bet = ReadPreference(preferences, kBet, log);
-  game._hand = ReadPreference(preferences, kHand, log);
 }
 
 // A missing or unreadable "BonusTime" means "now"; either way the key is written back at once,
@@ -110,14 +107,20 @@ void Game::OnStart() {
   // file itself is replaced on its own, as always.
   PreferencesBatch settings(_platform.preferences);
   ReadSettings(*this);
+  {
+    ILog* log = &_platform.log;
+    // The stored denomination is one the game offers, never 0.
+    [[maybe_unused]] const bool set =
+        _wallet.SetDenom(ReadPreference(_platform.preferences, kDenom, log));
+    CW_ASSERT(set);
+    _speed = ReadPreference(_platform.preferences, kSpeed, log);
+    _seat.SetBet(ReadPreference(_platform.preferences, kBet, log));
+    _seat.SetHand(ReadPreference(_platform.preferences, kHand, log));
+  }
   ReadBonusTime(*this);
   LoadCash();
-  // The credit follows the cash it divides.
-  _win = 0;
-  _double = 0;
-  _credit = _cash / _denom;
-  _deck.clear();
-  _game = -1;
+  _seat.ClearDeck();
+  _seat.SetVariant(-1);
   TYPES.assign(rules::TYPES.begin(), rules::TYPES.end());
   TYPE_ACHIEVEMENT.assign(rules::TYPE_ACHIEVEMENT.begin(), rules::TYPE_ACHIEVEMENT.end());
   ReadGamePlayed(*this);

@@ -36,7 +36,7 @@ void AddPlayControls(Game& game, ui::OptionsContent& content, Object* view) {
     content.onBetMax = [&game] { game.OnBet5(); };
     // The popup is modal and the table's buttons are off from the deal to the round's end, so
     // the round cannot leave its idle state while the popup shows.
-    content.betMaxEnabled = game.isPlaying && game._state == rules::RoundState::kReady;
+    content.betMaxEnabled = game.isPlaying && game.Seat().IsReady();
   }
 }
 
@@ -49,7 +49,7 @@ void ShowDoubleStake(Game& game) {
   Object* caption = button != nullptr ? button->Find("DoubleText") : nullptr;
   Label* label = caption != nullptr ? caption->GetComponent<Label>() : nullptr;
   if (label == nullptr) return;
-  label->SetText(DoubleCaption(rules::DoubleStake(game._win, game._double + 1)));
+  label->SetText(DoubleCaption(rules::DoubleStake(game.Money().Win(), game.Money().Double() + 1)));
 }
 
 void ShowDeckColours(Game& game) {

@@ -81,7 +81,7 @@ void TrainerSession::Switch(bool on) {
 
 void TrainerSession::Frame() {
   _tables.Deliver(_game.GetEngine().FrameCount());
-  const bool pressable = _on && _game._state == rules::RoundState::kHolding;
+  const bool pressable = _on && _game.Seat().State() == rules::RoundState::kHolding;
   if (pressable == _hintPressable) return;
   if (TextButton* button = _hintButton.Get()) button->SetInteractable(pressable);
   _hintPressable = pressable;
@@ -89,12 +89,12 @@ void TrainerSession::Frame() {
 
 void TrainerSession::TableOpened() {
   ShowHintButton();
-  if (!_on || _game._game < 0) {
+  if (!_on || _game.Seat().Variant() < 0) {
     _tables.Close();
     _advice.reset();
     return;
   }
-  _tables.Open(static_cast<rules::GAME>(_game._game));
+  _tables.Open(static_cast<rules::GAME>(_game.Seat().Variant()));
 }
 
 void TrainerSession::TableLeft() {
@@ -136,14 +136,14 @@ void TrainerSession::Dealt() {
 
 const rules::TrainerAdvice* TrainerSession::Advice() {
   if (!_on) return nullptr;
-  if (!_advice && _dealtPending && !_game._cards.empty() && _tables.IsReady()) {
-    _advice = _tables.Advise(_game._cards.front(), _game._bet, _game._hand);
+  if (!_advice && _dealtPending && !_game.Seat().Cards().empty() && _tables.IsReady()) {
+    _advice = _tables.Advise(_game.Seat().Cards().front(), _game.Seat().Bet(), _game.Seat().Hand());
   }
   return _advice ? &*_advice : nullptr;
 }
 
 void TrainerSession::Hint() {
-  if (_game._state != rules::RoundState::kHolding) return;
+  if (_game.Seat().State() != rules::RoundState::kHolding) return;
   const rules::TrainerAdvice* advice = Advice();
   if (advice == nullptr) return;
   for (int p = 0; p < 5; ++p) {

@@ -6,6 +6,7 @@
 
 #include "controller/game.hpp"
 #include "controller/table_controls.hpp"
+#include "engine/assert.hpp"
 #include "money/number_format.hpp"
 #include "rules/perfect_returns.hpp"
 #include "settings/preference_keys.hpp"
@@ -77,18 +78,18 @@ void Game::InitGameView(int game) {
     const int row = static_cast<int>(l);
     content.payRows.push_back(
         {TYPES[static_cast<std::size_t>(fields.reward_type[l])], ui::kPayRowColours[l],
-         rules::RowPay(fields, row, _bet),
+         rules::RowPay(fields, row, _seat.Bet()),
          std::max(rules::RowPay(fields, row, MAXBET - 1), rules::RowPay(fields, row, MAXBET))});
   }
   content.resultNames = ResultNames(fields.reward_type);
   content.messages = {std::string(kHoldHintCaption), std::string(kPickCaption),
                       std::string(kPickWonCaption), std::string(kPickLostCaption)};
-  content.cash = _cash;
-  content.credit = _credit;
-  content.denom = _denom;
-  content.hand = _hand;
-  content.bet = _bet;
-  content.win = _win;
+  content.cash = _wallet.Cash();
+  content.credit = _wallet.Credit();
+  content.denom = _wallet.Denom();
+  content.hand = _seat.Hand();
+  content.bet = _seat.Bet();
+  content.win = _wallet.Win();
   isDeuce = fields.isDeuce;
   isJoker = fields.isJoker;
   reward_type = std::move(fields.reward_type);
@@ -128,7 +129,7 @@ void Game::InitMainView() {
                                   std::string(rules::GameName(static_cast<rules::GAME>(g))));
     content.tileReturns.push_back(rules::PerfectReturnText(static_cast<rules::GAME>(g)));
   }
-  content.cash = _cash;
+  content.cash = _wallet.Cash();
   content.onOptions = [this] { OnOptions(mainView.Get()); };
   content.onGame = [this](int g) { OnGame(g); };
   content.onCompany = [this] { OnCompany(); };
@@ -202,55 +203,50 @@ void Game::ShowOptions(Object* view) {
   ui::BuildOptions(_engine, view, ui::PopupFrameOf(Units()), std::move(content));
 }
 
-namespace {
-
-// A choice of a picker, by its index in DENOMS or HANDS; the picker closes after it.
-void SelectDenom(Game& game, std::size_t k) {
-  const std::int64_t d = Game::DENOMS[k];
+void Game::SelectDenom(std::size_t k) {
+  const std::int64_t d = DENOMS[k];
   // The bet steps up to the top and wraps to 1, as the bet button would step it; bounded,
   // since OnBet refuses outside an idle round.
-  const std::int64_t e = d * game._hand;
-  if (e <= game._cash && game._cash < e * game._bet) {
-    for (int step = 0; step < Game::MAXBET && game._bet != 1; ++step) game.OnBet();
+  const std::int64_t e = d * _seat.Hand();
+  if (e <= _wallet.Cash() && _wallet.Cash() < e * _seat.Bet()) {
+    for (int step = 0; step < MAXBET && _seat.Bet() != 1; ++step) OnBet();
   }
   // A win is staked at the denomination it was won at: the double-up offer ends here, as it
   // does on a bet change.
-  if (d != game._denom) {
-    if (Object* object = game.table.doubleObject.Get()) object->SetActive(false);
-    if (Object* object = game.table.plusObject.Get()) object->SetActive(true);
+  if (d != _wallet.Denom()) {
+    if (Object* object = table.doubleObject.Get()) object->SetActive(false);
+    if (Object* object = table.plusObject.Get()) object->SetActive(true);
   }
-  game._denom = d;
-  game._credit = game._cash / d;
-  if (Label* label = game.table.denomText.Get()) label->SetText(FormatDenom(d));
-  if (Label* label = game.table.creditText.Get()) label->SetText(FormatCredit(game._credit));
+  [[maybe_unused]] const bool set = _wallet.SetDenom(d);
+  CW_ASSERT(set);
+  if (Label* label = table.denomText.Get()) label->SetText(FormatDenom(d));
+  if (Label* label = table.creditText.Get()) label->SetText(FormatCredit(_wallet.Credit()));
   // A failed save reaches the player through the save watch.
-  static_cast<void>(WritePreference(game.GetPlatform().preferences, kDenom, game._denom));
+  static_cast<void>(WritePreference(_platform.preferences, kDenom, _wallet.Denom()));
 }
 
-void SelectHand(Game& game, std::size_t k) {
-  const int n = Game::HANDS[k];
+void Game::SelectHand(std::size_t k) {
+  const int n = HANDS[k];
   // The old hands' panels go at the end of the frame.
-  game.ChangeHand(n);
-  game._hand = n;
-  if (Label* label = game.table.handText.Get()) label->SetText(FormatPlain(n));
-  if (Label* label = game.table.totalText.Get())
-    label->SetText(FormatPlain(static_cast<std::int64_t>(game._hand) * game._bet));
+  ChangeHand(n);
+  _seat.SetHand(n);
+  if (Label* label = table.handText.Get()) label->SetText(FormatPlain(n));
+  if (Label* label = table.totalText.Get()) label->SetText(FormatPlain(_seat.TotalBet()));
   // The new hands were added after the message board: it goes back on top of them.
-  if (TextBoard* board = game.table.messageBoard.Get()) board->GetObject().SetAsLastSibling();
+  if (TextBoard* board = table.messageBoard.Get()) board->GetObject().SetAsLastSibling();
   // A failed save reaches the player through the save watch.
-  static_cast<void>(WritePreference(game.GetPlatform().preferences, kHand, game._hand));
+  static_cast<void>(WritePreference(_platform.preferences, kHand, _seat.Hand()));
 }
-
-}  // namespace
 
 void Game::ShowDenom() {
   Object* view = gameView.Get();
   if (view == nullptr) return;
-  const std::vector<ui::DenomChoice> choices = ui::DenomChoices(DENOMS, _cash, _hand, _bet, _denom);
+  const std::vector<ui::DenomChoice> choices =
+      ui::DenomChoices(DENOMS, _wallet.Cash(), _seat.Hand(), _seat.Bet(), _wallet.Denom());
   ui::BuildDenomPicker(
       _engine, view, ui::PopupFrameOf(Units()), choices,
-      [this] { PlaySound(sounds.buttonSound, 1, 0); },
-      [this](std::size_t k) { SelectDenom(*this, k); }, [this] { coinScreen.OnShop(); });
+      [this] { PlaySound(sounds.buttonSound, 1, 0); }, [this](std::size_t k) { SelectDenom(k); },
+      [this] { coinScreen.OnShop(); });
 }
 
 void Game::ShowHand() {
@@ -258,8 +254,8 @@ void Game::ShowHand() {
   if (view == nullptr) return;
   ui::BuildHandPicker(
       _engine, view, ui::PopupFrameOf(Units()), HANDS,
-      [this] { PlaySound(sounds.buttonSound, 1, 0); },
-      [this](std::size_t k) { SelectHand(*this, k); }, _hand);
+      [this] { PlaySound(sounds.buttonSound, 1, 0); }, [this](std::size_t k) { SelectHand(k); },
+      _seat.Hand());
 }
 
 // ---- Dialogs ----

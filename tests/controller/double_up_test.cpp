@@ -39,8 +39,8 @@ class DoubleUpTest : public test::TableFixture {
     DealAndWait();
     for (int j = 1; j <= 5; ++j) Tap("Cards0 Panel/Card" + std::to_string(j));
     DrawAndWait();
-    ASSERT_EQ(game->_win, 20);
-    ASSERT_EQ(game->_cash, cash.value_or(Game::CASH) + 50);
+    ASSERT_EQ(game->Money().Win(), 20);
+    ASSERT_EQ(game->Money().Cash(), cash.value_or(Game::CASH) + 50);
     // The round's win has counted up before DOUBLE? is pressed.
     ASSERT_GE(StepUntil([this] { return !WinMeter().Counter().IsCounting(); }), 0);
   }
@@ -48,11 +48,11 @@ class DoubleUpTest : public test::TableFixture {
   void StartPick(std::initializer_list<int> cards) {
     stacked->Want(cards);
     Tap("DoubleButton");
-    ASSERT_GE(StepUntil([this] { return game->_state == rules::RoundState::kPicking; }), 0);
+    ASSERT_GE(StepUntil([this] { return game->Seat().State() == rules::RoundState::kPicking; }), 0);
   }
   void Pick(int position) {
     Tap("Cards0 Panel/Card" + std::to_string(position + 1));
-    ASSERT_GE(StepUntil([this] { return game->_state == rules::RoundState::kReady; }), 0);
+    ASSERT_GE(StepUntil([this] { return game->Seat().State() == rules::RoundState::kReady; }), 0);
   }
   Number& WinMeter() { return *game->table.winNumber.Get(); }
 };
@@ -63,7 +63,7 @@ TEST_F(DoubleUpTest, AWonPickPaysTheStakeAndCountsTheWinUpFromItsStake) {
   // The meters leave the 20 credits at stake out; the money itself waits for the pick.
   EXPECT_EQ(Text("CashText"), "CASH: $299.50");
   EXPECT_EQ(Text("CreditText"), "CREDIT: 5990");
-  EXPECT_EQ(game->_cash, 30050);
+  EXPECT_EQ(game->Money().Cash(), 30050);
   EXPECT_EQ(Text("MessageBoard/MessageText"), "SELECT HIGHER CARD");
   EXPECT_TRUE(Shown("MessageBoard"));
   EXPECT_EQ(Text("Win/WinBG/WinText"), "");
@@ -73,7 +73,7 @@ TEST_F(DoubleUpTest, AWonPickPaysTheStakeAndCountsTheWinUpFromItsStake) {
 
   Pick(1);  // a ten against a six
   EXPECT_EQ(Text("MessageBoard/MessageText"), "YOU WIN");
-  EXPECT_EQ(game->_cash, 30150);
+  EXPECT_EQ(game->Money().Cash(), 30150);
   EXPECT_EQ(FileCash(), 30150);
   EXPECT_EQ(Text("CashText"), "CASH: $301.50");
   EXPECT_EQ(Text("CreditText"), "CREDIT: 6030");
@@ -96,34 +96,34 @@ TEST_F(DoubleUpTest, ALostPickTakesTheStakeBackAndEndsTheChain) {
   StartPick({C(1, 12), C(2, 4), C(3, 3), C(4, 4), C(2, 8)});
   Pick(2);  // a three against a queen
   EXPECT_EQ(Text("MessageBoard/MessageText"), "GAME OVER");
-  EXPECT_EQ(game->_cash, 29950);  // back to the money before the round's win
+  EXPECT_EQ(game->Money().Cash(), 29950);  // back to the money before the round's win
   EXPECT_EQ(FileCash(), 29950);
   EXPECT_EQ(ReadPreference(Prefs(), kWinTotal), winTotal - 100);
   EXPECT_EQ(Text("Win/WinBG/WinText"), "");
   // Hidden although _win is still above 0; "+" comes back and DOUBLE? does nothing.
-  EXPECT_GT(game->_win, 0);
+  EXPECT_GT(game->Money().Win(), 0);
   EXPECT_FALSE(Shown("DoubleButton"));
   EXPECT_TRUE(Shown("PlusButton"));
   Key(cw::Key::D);
-  EXPECT_EQ(game->_state, rules::RoundState::kReady);
+  EXPECT_EQ(game->Seat().State(), rules::RoundState::kReady);
 }
 
 TEST_F(DoubleUpTest, TheSecondPickRisksTwiceTheStake) {
   WinTwentyCredits();
   StartPick({C(1, 6), C(2, 10), C(3, 3), C(4, 4), C(2, 8)});
   Pick(1);
-  ASSERT_EQ(game->_cash, 30150);
+  ASSERT_EQ(game->Money().Cash(), 30150);
   // The D key taps DOUBLE? like a finger.
   stacked->Want({C(1, 13), C(2, 2), C(3, 3), C(4, 4), C(2, 8)});
   Key(cw::Key::D);
-  ASSERT_GE(StepUntil([this] { return game->_state == rules::RoundState::kPicking; }), 0);
-  EXPECT_EQ(game->_double, 2);
+  ASSERT_GE(StepUntil([this] { return game->Seat().State() == rules::RoundState::kPicking; }), 0);
+  EXPECT_EQ(game->Money().Double(), 2);
   EXPECT_EQ(Text("CashText"), "CASH: $299.50");  // 30150 - 40 credits x 5
   EXPECT_EQ(Text("CreditText"), "CREDIT: 5990");
   Pick(4);
   EXPECT_EQ(Text("MessageBoard/MessageText"), "GAME OVER");
   // The round ends with nothing won: the debit of 50 coins only.
-  EXPECT_EQ(game->_cash, 29950);
+  EXPECT_EQ(game->Money().Cash(), 29950);
   EXPECT_EQ(FileCash(), 29950);
 }
 
@@ -138,13 +138,13 @@ TEST_F(DoubleUpTest, TheDoubleButtonNamesTheStake) {
   StartPick({C(1, 2), C(2, 10), C(3, 3), C(4, 4), C(2, 8)});
   Pick(1);
   EXPECT_EQ(Text("DoubleButton/DoubleText"), "DOUBLE 80?");
-  EXPECT_EQ(game->_cash, 30050 + 100 + 200);
+  EXPECT_EQ(game->Money().Cash(), 30050 + 100 + 200);
   // The next winning round: three of a kind, 3 a credit on 5 hands at bet 2.
   stacked->Want({C(1, 7), C(2, 7), C(3, 7), C(4, 2), C(1, 13)});
   DealAndWait();
   for (int j = 1; j <= 5; ++j) Tap("Cards0 Panel/Card" + std::to_string(j));
   DrawAndWait();
-  ASSERT_EQ(game->_win, 30);
+  ASSERT_EQ(game->Money().Win(), 30);
   EXPECT_TRUE(Shown("DoubleButton"));
   EXPECT_EQ(Text("DoubleButton/DoubleText"), "DOUBLE 30?");
 }
@@ -164,7 +164,7 @@ TEST_P(PickRanks, AHigherCardOrAnAceWins) {
   StartPick({c.dealer, C(2, 7), c.pick, C(4, 6), C(3, 12)});
   Pick(2);
   EXPECT_EQ(Text("MessageBoard/MessageText"), c.wins ? "YOU WIN" : "GAME OVER");
-  EXPECT_EQ(game->_cash, c.wins ? 30150 : 29950);
+  EXPECT_EQ(game->Money().Cash(), c.wins ? 30150 : 29950);
 }
 
 INSTANTIATE_TEST_SUITE_P(Ranks, PickRanks,
@@ -188,24 +188,24 @@ TEST_F(DoubleUpTest, WildVariantsPickFromTheNaturalDeck) {
     DealAndWait();
     for (int j = 1; j <= 5; ++j) Tap("Cards0 Panel/Card" + std::to_string(j));
     DrawAndWait();
-    ASSERT_GT(game->_win, 0);
+    ASSERT_GT(game->Money().Win(), 0);
     ASSERT_GE(StepUntil([this] { return !WinMeter().Counter().IsCounting(); }), 0);
     Tap("DoubleButton");
-    ASSERT_GE(StepUntil([this] { return game->_state == rules::RoundState::kPicking; }), 0);
+    ASSERT_GE(StepUntil([this] { return game->Seat().State() == rules::RoundState::kPicking; }), 0);
     const std::vector<int> plain = rules::BuildPlainDeck();
-    EXPECT_EQ(game->_deck.size(), plain.size() - 5);
-    for (const int code : game->_cards[0]) {
+    EXPECT_EQ(game->Seat().Deck().size(), plain.size() - 5);
+    for (const int code : game->Seat().Cards()[0]) {
       EXPECT_GE(rules::Rank(code), 2);
       EXPECT_NE(std::find(plain.begin(), plain.end(), code), plain.end());
     }
-    for (const int code : game->_deck) {
+    for (const int code : game->Seat().Deck()) {
       EXPECT_FALSE(rules::IsWild(code));
       EXPECT_NE(code, 0);
     }
     // The natural deuces are there: a deck of 52 less the five dealt.
     int deuces = 0;
-    for (const int code : game->_deck) deuces += rules::Rank(code) == 2 ? 1 : 0;
-    for (const int code : game->_cards[0]) deuces += rules::Rank(code) == 2 ? 1 : 0;
+    for (const int code : game->Seat().Deck()) deuces += rules::Rank(code) == 2 ? 1 : 0;
+    for (const int code : game->Seat().Cards()[0]) deuces += rules::Rank(code) == 2 ? 1 : 0;
     EXPECT_EQ(deuces, 4);
   }
 }
@@ -215,43 +215,47 @@ TEST_F(DoubleUpTest, TheDealersCardCannotBePicked) {
   StartPick({C(1, 6), C(2, 10), C(3, 3), C(4, 4), C(2, 8)});
   Tap("Cards0 Panel/Card1");
   driver->StepSeconds(2);
-  EXPECT_EQ(game->_state, rules::RoundState::kPicking);
-  EXPECT_EQ(game->_cash, 30050);
+  EXPECT_EQ(game->Seat().State(), rules::RoundState::kPicking);
+  EXPECT_EQ(game->Money().Cash(), 30050);
   for (int j = 1; j < 5; ++j) EXPECT_FALSE(game->table.cards0[static_cast<std::size_t>(j)]->open());
   Pick(1);
-  EXPECT_EQ(game->_cash, 30150);
+  EXPECT_EQ(game->Money().Cash(), 30150);
 }
 
 TEST_F(DoubleUpTest, NoPickIsOfferedWhoseWinWouldNotFitTheCounters) {
   WinTwentyCredits();
   // A chain of won picks up to one below the limit.
   for (int won = 0; won < 25; ++won) {
-    ASSERT_TRUE(rules::CanDoubleAgain(game->_win, game->_double, game->_cash, game->_denom)) << won;
+    ASSERT_TRUE(rules::CanDoubleAgain(game->Money().Win(), game->Money().Double(),
+                                      game->Money().Cash(), game->Money().Denom()))
+        << won;
     StartPick({C(1, 6), C(2, 10), C(3, 3), C(4, 4), C(2, 8)});
     Pick(1);
   }
-  ASSERT_EQ(game->_double, 25);
+  ASSERT_EQ(game->Money().Double(), 25);
 
   // One pick below the limit: it may be taken, is paid exactly, and ends the chain.
   const std::int64_t stake = std::int64_t{20} << 25;
-  ASSERT_TRUE(rules::CanDoubleAgain(game->_win, game->_double, game->_cash, game->_denom));
-  const std::int64_t cash = game->_cash;
+  ASSERT_TRUE(rules::CanDoubleAgain(game->Money().Win(), game->Money().Double(),
+                                    game->Money().Cash(), game->Money().Denom()));
+  const std::int64_t cash = game->Money().Cash();
   StartPick({C(1, 6), C(2, 10), C(3, 3), C(4, 4), C(2, 8)});
   Pick(1);
-  EXPECT_EQ(game->_cash, cash + stake * 5);
+  EXPECT_EQ(game->Money().Cash(), cash + stake * 5);
   EXPECT_EQ(WinMeter().Counter().Number(), 2 * stake);
   EXPECT_LE(2 * stake, INT32_MAX);
   EXPECT_FALSE(Shown("DoubleButton"));
   EXPECT_TRUE(Shown("PlusButton"));
 
   // The chain far along: the next stake, 20 x 2^26 credits, would win twice that, past 32 bits.
-  EXPECT_EQ(game->_double, 26);
-  EXPECT_EQ(rules::DoubleStake(game->_win, 27), std::int64_t{20} << 26);
-  EXPECT_FALSE(rules::CanDoubleAgain(game->_win, game->_double, game->_cash, game->_denom));
+  EXPECT_EQ(game->Money().Double(), 26);
+  EXPECT_EQ(rules::DoubleStake(game->Money().Win(), 27), std::int64_t{20} << 26);
+  EXPECT_FALSE(rules::CanDoubleAgain(game->Money().Win(), game->Money().Double(),
+                                     game->Money().Cash(), game->Money().Denom()));
   // DOUBLE? by its key does nothing either.
   Key(cw::Key::D);
-  EXPECT_EQ(game->_state, rules::RoundState::kReady);
-  EXPECT_EQ(game->_double, 26);
+  EXPECT_EQ(game->Seat().State(), rules::RoundState::kReady);
+  EXPECT_EQ(game->Money().Double(), 26);
 }
 
 // The win was made at one denomination; a pick at another would pay or take it at that one.
@@ -277,21 +281,21 @@ TEST_F(DoubleUpTest, ADenominationChangeEndsTheOffer) {
     Object* choice = engine->FindByPath("GameView/BG#1/Popup/Denom" + std::to_string(c.denom));
     ASSERT_NE(choice, nullptr);
     ASSERT_TRUE(GameHarness::Tap(choice));
-    EXPECT_EQ(game->_denom, Game::DENOMS[c.denom]);
+    EXPECT_EQ(game->Money().Denom(), Game::DENOMS[c.denom]);
     EXPECT_EQ(Shown("DoubleButton"), c.offered);
     EXPECT_EQ(Shown("PlusButton"), !c.offered);
-    const std::int64_t cash = game->_cash;
+    const std::int64_t cash = game->Money().Cash();
     const std::int64_t winTotal = ReadPreference(Prefs(), kWinTotal);
     Key(cw::Key::D);
     if (c.offered) {
-      EXPECT_EQ(game->_state, rules::RoundState::kDealerTurning);
+      EXPECT_EQ(game->Seat().State(), rules::RoundState::kDealerTurning);
       continue;
     }
     // DOUBLE? by its key does nothing either; no money moves.
-    EXPECT_EQ(game->_state, rules::RoundState::kReady);
-    EXPECT_EQ(game->_double, 0);
+    EXPECT_EQ(game->Seat().State(), rules::RoundState::kReady);
+    EXPECT_EQ(game->Money().Double(), 0);
     driver->StepSeconds(2);
-    EXPECT_EQ(game->_cash, cash);
+    EXPECT_EQ(game->Money().Cash(), cash);
     EXPECT_EQ(ReadPreference(Prefs(), kWinTotal), winTotal);
   }
 }
@@ -301,10 +305,11 @@ TEST_F(DoubleUpTest, ADenominationChangeEndsTheOffer) {
 TEST_F(DoubleUpTest, NoPickIsOfferedWhoseWinWouldPassTheCeilingOfCash) {
   // The round nets 50 coins; the stake of the first pick is 20 credits of 5 coins.
   WinTwentyCredits(rules::GAME::jacks_or_better, kMaxCoins - 99 - 50);
-  ASSERT_EQ(game->_cash, kMaxCoins - 99);
-  EXPECT_FALSE(rules::CanDoubleAgain(game->_win, game->_double, game->_cash, game->_denom));
+  ASSERT_EQ(game->Money().Cash(), kMaxCoins - 99);
+  EXPECT_FALSE(rules::CanDoubleAgain(game->Money().Win(), game->Money().Double(),
+                                     game->Money().Cash(), game->Money().Denom()));
   Tap("DoubleButton");
-  EXPECT_EQ(game->_state, rules::RoundState::kReady);
+  EXPECT_EQ(game->Seat().State(), rules::RoundState::kReady);
 
   // Exactly at the limit: the pick is won up to the ceiling, and the chain ends there. On a
   // fresh device, since the cash file of the round above would otherwise win over "Cash".
@@ -312,13 +317,14 @@ TEST_F(DoubleUpTest, NoPickIsOfferedWhoseWinWouldPassTheCeilingOfCash) {
   Prefs().Clear();
   EXPECT_TRUE(platform.Files().Remove(Folder::Data, kCashFileName));
   WinTwentyCredits(rules::GAME::jacks_or_better, kMaxCoins - 100 - 50);
-  ASSERT_EQ(game->_cash, kMaxCoins - 100);
-  EXPECT_TRUE(rules::CanDoubleAgain(game->_win, game->_double, game->_cash, game->_denom));
+  ASSERT_EQ(game->Money().Cash(), kMaxCoins - 100);
+  EXPECT_TRUE(rules::CanDoubleAgain(game->Money().Win(), game->Money().Double(),
+                                    game->Money().Cash(), game->Money().Denom()));
   StartPick({C(1, 6), C(2, 10), C(3, 3), C(4, 4), C(2, 8)});
   Pick(1);
-  EXPECT_EQ(game->_cash, kMaxCoins);
+  EXPECT_EQ(game->Money().Cash(), kMaxCoins);
   EXPECT_EQ(FileCash(), kMaxCoins);
-  EXPECT_EQ(game->_credit, kMaxCoins / 5);
+  EXPECT_EQ(game->Money().Credit(), kMaxCoins / 5);
   EXPECT_FALSE(Shown("DoubleButton"));
 }
 

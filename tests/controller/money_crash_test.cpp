@@ -157,7 +157,7 @@ State Snapshot(IPreferences& prefs, IFiles& files, const Game& game) {
   for (const std::string& name : files.List(Folder::Data)) {
     if (name.starts_with(leftover)) ++s.leftovers;
   }
-  s.game = game._cash;
+  s.game = game.Money().Cash();
   return s;
 }
 
@@ -205,8 +205,8 @@ State Snapshot(IPreferences& prefs, IFiles& files, const Game& game) {
     WriteLine(fd, "start " + Snapshot(prefs, files, game).Text());
 
     const auto stepUntil = [&](rules::RoundState state) {
-      for (int frames = 0; frames < 5000 && game._state != state; ++frames) driver.Step();
-      if (game._state != state) {
+      for (int frames = 0; frames < 5000 && game.Seat().State() != state; ++frames) driver.Step();
+      if (game.Seat().State() != state) {
         WriteLine(fd,
                   "error the game did not reach state " + std::to_string(static_cast<int>(state)));
         ::_exit(1);
@@ -232,7 +232,8 @@ State Snapshot(IPreferences& prefs, IFiles& files, const Game& game) {
       game.OnDeal();
       stepUntil(rules::RoundState::kHolding);
       if (bonusInRound) collect(Path::kBonusInRound);
-      const std::int64_t debit = static_cast<std::int64_t>(game._bet) * game._hand * game._denom;
+      const std::int64_t debit =
+          static_cast<std::int64_t>(game.Seat().Bet()) * game.Seat().Hand() * game.Money().Denom();
       settle();
       WriteLine(fd, "op payout " + std::to_string(debit));
       game.OnDeal();
@@ -240,10 +241,12 @@ State Snapshot(IPreferences& prefs, IFiles& files, const Game& game) {
       done();
     };
     const auto pick = [&] {
-      if (game._win <= 0 ||
-          !rules::CanDoubleAgain(game._win, game._double, game._cash, game._denom))
+      if (game.Money().Win() <= 0 ||
+          !rules::CanDoubleAgain(game.Money().Win(), game.Money().Double(), game.Money().Cash(),
+                                 game.Money().Denom()))
         return false;
-      const std::int64_t stake = rules::DoubleStake(game._win, game._double + 1) * game._denom;
+      const std::int64_t stake =
+          rules::DoubleStake(game.Money().Win(), game.Money().Double() + 1) * game.Money().Denom();
       settle();
       WriteLine(fd, "op pick " + std::to_string(stake));
       game.OnDouble();

@@ -60,8 +60,8 @@ TEST_F(NavigationTest, TheSameVariantIsReusedAndAnotherReplacesIt) {
   ASSERT_EQ(s.Find("GameView")->ChildCount(), 1u);
   EXPECT_NE(g.table.bg.Get(), table);
   EXPECT_EQ(s.TextAt("GameView/BG/Safe Box/GameTitle"), "DEUCES WILD");
-  EXPECT_EQ(g._game, 3);
-  EXPECT_EQ(g._state, rules::RoundState::kReady);
+  EXPECT_EQ(g.Seat().Variant(), 3);
+  EXPECT_EQ(g.Seat().State(), rules::RoundState::kReady);
 }
 
 TEST_F(NavigationTest, MoreGamesSavesShowsTheLobbyAndDropsTheCoverOnceNoAdIsReady) {
@@ -69,7 +69,7 @@ TEST_F(NavigationTest, MoreGamesSavesShowsTheLobbyAndDropsTheCoverOnceNoAdIsRead
   Game& g = s.Start();
   g.OnGame(0);
   s.Step();
-  g._cash = 12345;
+  g.GainCoins(12345 - g.Money().Cash());
   s.Tap("GameView/BG/Safe Box/Lobby");
   EXPECT_TRUE(s.Find("MainView")->ActiveSelf());
   s.Step();
@@ -88,10 +88,10 @@ TEST_F(NavigationTest, TheFlagsFollowTheLastDealAndTheMostRounds) {
   // One whole round on variant 5.
   s.Tap("GameView/BG/Safe Box/DealButton");
   s.StepSeconds(3);
-  ASSERT_EQ(g._state, rules::RoundState::kHolding);
+  ASSERT_EQ(g.Seat().State(), rules::RoundState::kHolding);
   s.Tap("GameView/BG/Safe Box/DealButton");
   s.StepSeconds(3);
-  ASSERT_EQ(g._state, rules::RoundState::kReady);
+  ASSERT_EQ(g.Seat().State(), rules::RoundState::kReady);
   s.Tap("GameView/BG/Safe Box/Lobby");
   EXPECT_EQ(FlagTile(g.lastPlayedFlag), 5);
   EXPECT_EQ(FlagTile(g.mostPlayedFlag), 5);

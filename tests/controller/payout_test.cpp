@@ -27,17 +27,26 @@ const Hand kFlush{C(2, 2), C(2, 5), C(2, 8), C(2, 10), C(2, 13)};
 const Hand kRoyal{C(3, 10), C(3, 11), C(3, 12), C(3, 13), C(3, 14)};
 const Hand kTrips{C(1, 8), C(2, 8), C(3, 8), C(4, 2), C(1, 13)};
 const Hand kStraight{C(1, 5), C(2, 6), C(3, 7), C(4, 8), C(1, 9)};
+// A deal that pays nothing, so nothing is held by the game, and shares no card with the hands
+// above, so every hand's draw can be stacked with any of them.
+const Hand kDealt{C(4, 3), C(1, 4), C(3, 2), C(4, 7), C(1, 11)};
 
 // Rounds whose draw ends in chosen hands: the cards are put in place while the draw is being
 // revealed, so the end of the draw evaluates them.
 class PayoutTest : public test::TableFixture {
  protected:
   void PlayRound(const std::vector<Hand>& hands) {
+    StackDeal();
     DealAndWait();
+    StackDraw(hands);
     Tap("DealButton");
-    ASSERT_EQ(game->_state, rules::RoundState::kDrawing);
-    game->_cards = hands;
-    ASSERT_GE(StepUntil([this] { return game->_state == rules::RoundState::kReady; }), 0);
+    ASSERT_EQ(game->Seat().State(), rules::RoundState::kDrawing);
+    ASSERT_GE(StepUntil([this] { return game->Seat().State() == rules::RoundState::kReady; }), 0);
+  }
+  void StackDeal() { stacked->Want(std::vector<int>(kDealt.begin(), kDealt.end())); }
+  // Each hand draws all five cards from its own copy of the deck, in order.
+  void StackDraw(const std::vector<Hand>& hands) {
+    for (const Hand& hand : hands) stacked->Want(std::vector<int>(hand.begin(), hand.end()));
   }
   std::vector<Hand> Hands(int count, Hand fill = kNothing) {
     return std::vector<Hand>(static_cast<std::size_t>(count), fill);
@@ -73,9 +82,9 @@ TEST_F(PayoutTest, FiftyHandsWithThreeTwoPairsAndAFlushPaySixty) {
   hands[49] = kTwoPair;
   hands[20] = kFlush;
   PlayRound(hands);
-  EXPECT_EQ(game->_win, 60);
-  EXPECT_EQ(game->_credit, 6000 - 250 + 60);
-  EXPECT_EQ(game->_cash, 30000 - 1250 + 300);
+  EXPECT_EQ(game->Money().Win(), 60);
+  EXPECT_EQ(game->Money().Credit(), 6000 - 250 + 60);
+  EXPECT_EQ(game->Money().Cash(), 30000 - 1250 + 300);
   EXPECT_EQ(FileCash(), 30000 - 1250 + 300);
   EXPECT_EQ(Text("Table/Table7/Result7/Result"), "3x");
   EXPECT_EQ(Text("Table/Table4/Result4/Result"), "1x");
@@ -113,7 +122,7 @@ TEST_F(PayoutTest, RoyalFlushPaysMoreAtTheMaximumBet) {
     std::vector<Hand> hands = Hands(3);
     hands[0] = kRoyal;
     PlayRound(hands);
-    EXPECT_EQ(game->_win, c.win);
+    EXPECT_EQ(game->Money().Win(), c.win);
     EXPECT_EQ(Text("Cards0 Panel/WinPanel/WinPanel"), "ROYAL FLUSH");
     EXPECT_EQ(Text("Cards Panel/Hand1/WinPanel/WinPanel"), "NOT A WINNING HAND");
     EXPECT_EQ(Text("Table/Table0/Result0/Result"), "1x");
@@ -125,7 +134,7 @@ TEST_F(PayoutTest, ARoundWithoutAWinStillCounts) {
   EXPECT_TRUE(WritePreference(Prefs(), kPlayCount, 3));
   Start();
   PlayRound(Hands(5));
-  EXPECT_EQ(game->_win, 0);
+  EXPECT_EQ(game->Money().Win(), 0);
   EXPECT_EQ(ReadPreference(Prefs(), kPlayCount), 4);
   EXPECT_EQ(DecodeGamePlayed(ReadPreference(Prefs(), kGamePlayed), 22)[0], 1);
   EXPECT_EQ(ReadPreference(Prefs(), kWinTotal), 0);
@@ -146,14 +155,15 @@ TEST_F(PayoutTest, ARoundWhoseValuesAreNotStoredStillPaysAndSaysSo) {
   std::vector<Hand> hands = Hands(3);
   hands[0] = kTwoPair;
   // The deal's own save fails first: the player is told, closes the alert and draws.
+  StackDeal();
   DealAndWait();
   CloseSaveAlert();
+  StackDraw(hands);
   Tap("DealButton");
-  ASSERT_EQ(game->_state, rules::RoundState::kDrawing);
-  game->_cards = hands;
-  ASSERT_GE(StepUntil([this] { return game->_state == rules::RoundState::kReady; }), 0);
-  EXPECT_EQ(game->_win, 10);
-  EXPECT_EQ(game->_cash, 30000 - 75 + 50);
+  ASSERT_EQ(game->Seat().State(), rules::RoundState::kDrawing);
+  ASSERT_GE(StepUntil([this] { return game->Seat().State() == rules::RoundState::kReady; }), 0);
+  EXPECT_EQ(game->Money().Win(), 10);
+  EXPECT_EQ(game->Money().Cash(), 30000 - 75 + 50);
   // The file never runs ahead of the values stored with it: it keeps the last stored cash, and
   // the next save that is stored brings both up to date.
   EXPECT_EQ(FileCash(), 30000);
@@ -171,14 +181,14 @@ TEST_F(PayoutTest, SmallWinsChimeOnceBigWinsLoopUntilCounted) {
   std::vector<Hand> hands = Hands(3);
   hands[2] = kTrips;
   PlayRound(hands);
-  EXPECT_EQ(game->_win, 3);
+  EXPECT_EQ(game->Money().Win(), 3);
   EXPECT_EQ(Clips(AudioCall::PlayOneShot).back(), "Sounds/win1");
   EXPECT_FALSE(Played(AudioCall::SetClip, "Sounds/win2"));
 
   platform.Audio().ClearRecords();
   hands[2] = kStraight;
   PlayRound(hands);
-  EXPECT_EQ(game->_win, 4);
+  EXPECT_EQ(game->Money().Win(), 4);
   EXPECT_FALSE(Played(AudioCall::PlayOneShot, "Sounds/win1"));
   EXPECT_TRUE(Played(AudioCall::SetClip, "Sounds/win2"));
   EXPECT_TRUE(game->sounds.audioSource->Loop());
@@ -216,7 +226,7 @@ TEST_F(PayoutTest, ANewDealOrPickBlanksAWinStillCountingAndStopsItsLoop) {
       looped = looped || game->sounds.audioSource->Loop() ||
                (game->sounds.audioSource->Clip() == game->sounds.win2Sound &&
                 game->sounds.audioSource->IsPlaying());
-      return game->_state == c.waitFor;
+      return game->Seat().State() == c.waitFor;
     });
     ASSERT_GE(frames, 0);
     // Long enough for the old count to have shown several steps.
@@ -237,8 +247,8 @@ TEST_F(PayoutTest, DenominationHundredWinningSixty) {
   hands[5] = kTwoPair;
   hands[6] = kFlush;
   PlayRound(hands);
-  EXPECT_EQ(game->_win, 60);
-  EXPECT_EQ(game->_cash, 30000 - 25000 + 6000);
+  EXPECT_EQ(game->Money().Win(), 60);
+  EXPECT_EQ(game->Money().Cash(), 30000 - 25000 + 6000);
   EXPECT_EQ(ReadPreference(Prefs(), kWinTotal), 6000);
   EXPECT_EQ(Text("CashText"), "CASH: $110.00");
 }
@@ -301,18 +311,20 @@ TEST_F(PayoutTest, ASaveBetweenDealAndDrawLeavesTheOpenRoundsBetOut) {
   platform.Clock().AdvanceSeconds(2);
   driver->Step();
   ASSERT_TRUE(game->rewards.isBonus);
+  StackDeal();
   DealAndWait();
-  ASSERT_EQ(game->_cash, 30000 - 75);
+  ASSERT_EQ(game->Money().Cash(), 30000 - 75);
   game->rewards.GetBonus();
-  EXPECT_EQ(game->_cash, 30000 - 75 + 500);
+  EXPECT_EQ(game->Money().Cash(), 30000 - 75 + 500);
   EXPECT_EQ(Prefs().GetLong("Cash", -1), 30000 + 500);
   EXPECT_EQ(FileCash(), 30000 + 500);
 
   // The draw settles the round: the save after it has the bet and the win.
+  std::vector<Hand> hands = Hands(3);
+  hands[0] = kTwoPair;
+  StackDraw(hands);
   Tap("DealButton");
-  game->_cards = Hands(3);
-  game->_cards[0] = kTwoPair;
-  ASSERT_GE(StepUntil([this] { return game->_state == rules::RoundState::kReady; }), 0);
+  ASSERT_GE(StepUntil([this] { return game->Seat().State() == rules::RoundState::kReady; }), 0);
   EXPECT_EQ(Prefs().GetLong("Cash", -1), 30000 + 500 - 75 + 50);
   EXPECT_EQ(FileCash(), 30000 + 500 - 75 + 50);
 
@@ -320,7 +332,7 @@ TEST_F(PayoutTest, ASaveBetweenDealAndDrawLeavesTheOpenRoundsBetOut) {
   DealAndWait();
   game->SaveCash(true);
   Start();
-  EXPECT_EQ(game->_cash, 30000 + 500 - 75 + 50);
+  EXPECT_EQ(game->Money().Cash(), 30000 + 500 - 75 + 50);
 }
 
 // A bonus whose own save failed is not lost from the ledger either: the next save that is stored
@@ -334,7 +346,7 @@ TEST_F(PayoutTest, TheNextStoredSaveCarriesTheClockOfABonusWhoseSaveFailed) {
   ASSERT_TRUE(game->rewards.isBonus);
   Prefs().SetFailWrites(true);
   game->rewards.GetBonus();
-  EXPECT_EQ(game->_cash, 30500);
+  EXPECT_EQ(game->Money().Cash(), 30500);
   EXPECT_EQ(Prefs().GetString("BonusTime", ""), clockBefore);
   EXPECT_EQ(FileCash(), 30000);  // not ahead of the clock
   Prefs().SetFailWrites(false);
@@ -345,7 +357,7 @@ TEST_F(PayoutTest, TheNextStoredSaveCarriesTheClockOfABonusWhoseSaveFailed) {
   EXPECT_EQ(Prefs().GetString("BonusTime", ""), game->rewards.bonusTime.ToText());
   EXPECT_NE(game->rewards.bonusTime.ToText(), clockBefore);
   Start();
-  EXPECT_EQ(game->_cash, 30500 - 75);
+  EXPECT_EQ(game->Money().Cash(), 30500 - 75);
   platform.Clock().AdvanceSeconds(2);
   driver->Step();
   EXPECT_FALSE(game->rewards.isBonus);
@@ -360,20 +372,20 @@ TEST_F(PayoutTest, WinsAtTheCeilingSaturate) {
       platform.Files().Replace(Folder::Data, kCashFileName, EncodeCashFile(kMaxCoins - 10)));
   EXPECT_TRUE(Prefs().SetLong("WinTotal", kMaxCoins - 5));
   Start();
-  ASSERT_EQ(game->_cash, kMaxCoins - 10);
+  ASSERT_EQ(game->Money().Cash(), kMaxCoins - 10);
   std::vector<Hand> hands = Hands(3);
   hands[1] = kRoyal;  // 4,000 credits, 20,000 coins
   PlayRound(hands);
-  EXPECT_EQ(game->_win, 4000);
-  EXPECT_EQ(game->_cash, kMaxCoins);
-  EXPECT_EQ(game->_credit, kMaxCoins / 5);
+  EXPECT_EQ(game->Money().Win(), 4000);
+  EXPECT_EQ(game->Money().Cash(), kMaxCoins);
+  EXPECT_EQ(game->Money().Credit(), kMaxCoins / 5);
   EXPECT_EQ(FileCash(), kMaxCoins);
   EXPECT_EQ(Prefs().GetLong("Cash", -1), kMaxCoins);
   EXPECT_EQ(Prefs().GetLong("WinTotal", -1), kMaxCoins);
   game->rewards.GetAdReward();
-  EXPECT_EQ(game->_cash, kMaxCoins);
+  EXPECT_EQ(game->Money().Cash(), kMaxCoins);
   PlayRound(Hands(3));
-  EXPECT_EQ(game->_cash, kMaxCoins - 75);
+  EXPECT_EQ(game->Money().Cash(), kMaxCoins - 75);
   EXPECT_EQ(FileCash(), kMaxCoins - 75);
 }
 

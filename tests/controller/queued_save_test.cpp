@@ -79,11 +79,11 @@ class QueuedSaveTest : public ::testing::Test {
 };
 
 TEST_F(QueuedSaveTest, AFailureOnTheWorkerIsToldAndTheNextSaveMendsTheFile) {
-  const std::int64_t start = game->_cash;
+  const std::int64_t start = game->Money().Cash();
   ASSERT_EQ(FileCash(), start);
 
   FailWrites(true);
-  game->_cash = start + 50;
+  game->GainCoins(50);
   game->SaveCash(true);
   writer.Flush();
   FailWrites(false);
@@ -109,8 +109,8 @@ TEST_F(QueuedSaveTest, PausingWaitsUntilEveryHandedOverWriteIsDurable) {
     released.wait();
     return std::nullopt;
   });
-  const std::int64_t start = game->_cash;
-  game->_cash = start + 500;
+  const std::int64_t start = game->Money().Cash();
+  game->GainCoins(500);
   game->SaveCash(true);
   std::thread releaser([&] {
     std::this_thread::sleep_for(std::chrono::milliseconds(100));

@@ -67,14 +67,14 @@ TEST_F(RoundFlowTest, AWholeRoundDebitsRevealsHoldsDrawsAndPays) {
   stacked->Want(kJacks);
   Tap("DealButton");
   // The debit shows at once and stays off the disk until the round is paid.
-  EXPECT_EQ(game->_state, rules::RoundState::kDealing);
+  EXPECT_EQ(game->Seat().State(), rules::RoundState::kDealing);
   EXPECT_EQ(Text("CreditText"), "CREDIT: 5965");
   EXPECT_EQ(Text("CashText"), "CASH: $298.25");
   EXPECT_EQ(FileCash(), 30000);
   EXPECT_FALSE(Interactable("DealButton"));
   EXPECT_FALSE(Interactable("BetButton"));
 
-  ASSERT_GE(StepUntil([this] { return game->_state == rules::RoundState::kHolding; }), 0);
+  ASSERT_GE(StepUntil([this] { return game->Seat().State() == rules::RoundState::kHolding; }), 0);
   EXPECT_EQ(Text("DealButton/DealText"), "DRAW");
   EXPECT_TRUE(Interactable("DealButton"));
   EXPECT_FALSE(Interactable("BetButton"));
@@ -95,19 +95,19 @@ TEST_F(RoundFlowTest, AWholeRoundDebitsRevealsHoldsDrawsAndPays) {
   // The first hand draws the third jack; the other hands draw what the seed gives.
   stacked->Want({C(3, 11), C(4, 2), C(4, 4)});
   Tap("DealButton");
-  EXPECT_EQ(game->_state, rules::RoundState::kDrawing);
-  ASSERT_GE(StepUntil([this] { return game->_state == rules::RoundState::kReady; }), 0);
+  EXPECT_EQ(game->Seat().State(), rules::RoundState::kDrawing);
+  ASSERT_GE(StepUntil([this] { return game->Seat().State() == rules::RoundState::kReady; }), 0);
 
   int expected = 0;
   for (std::size_t h = 0; h < 7; ++h) {
-    EXPECT_EQ(game->_cards[h][0], C(1, 11));
-    EXPECT_EQ(game->_cards[h][1], C(2, 11));
-    const int row = rules::CheckHand(game->_cards[h], game->reward_type);
+    EXPECT_EQ(game->Seat().Cards()[h][0], C(1, 11));
+    EXPECT_EQ(game->Seat().Cards()[h][1], C(2, 11));
+    const int row = rules::CheckHand(game->Seat().Cards()[h], game->reward_type);
     if (row >= 0) expected += game->reward_full[static_cast<std::size_t>(row)];
     for (int j = 0; j < 5; ++j) {
       EXPECT_TRUE(game->table.cards[h][static_cast<std::size_t>(j)]->open());
       EXPECT_EQ(game->table.cards[h][static_cast<std::size_t>(j)]->Face(),
-                game->_cards[h][static_cast<std::size_t>(j)]);
+                game->Seat().Cards()[h][static_cast<std::size_t>(j)]);
     }
   }
   EXPECT_GE(expected, 15);
@@ -115,9 +115,9 @@ TEST_F(RoundFlowTest, AWholeRoundDebitsRevealsHoldsDrawsAndPays) {
   EXPECT_EQ(Text("Cards0 Panel/WinPanel/WinPanel"), "THREE OF A KIND");
   EXPECT_EQ(At("Cards0 Panel/Card1/Held"), nullptr);
   EXPECT_FALSE(First(0)->held());
-  EXPECT_EQ(game->_win, expected);
+  EXPECT_EQ(game->Money().Win(), expected);
   const std::int64_t cash = 30000 - 175 + 5 * expected;
-  EXPECT_EQ(game->_cash, cash);
+  EXPECT_EQ(game->Money().Cash(), cash);
   EXPECT_EQ(FileCash(), cash);
   EXPECT_EQ(ReadPreference(Prefs(), kCash), cash);
   EXPECT_EQ(Text("CashText"), FormatCash(cash));
@@ -160,11 +160,11 @@ TEST_F(RoundFlowTest, NotEnoughCreditShowsTheDialogAndDebitsNothing) {
   Settings(50, 5);
   EXPECT_TRUE(WritePreference(Prefs(), kCash, std::int64_t{1249}));
   Start();
-  ASSERT_EQ(game->_credit, 249);
+  ASSERT_EQ(game->Money().Credit(), 249);
   Tap("DealButton");
-  EXPECT_EQ(game->_state, rules::RoundState::kReady);
-  EXPECT_EQ(game->_credit, 249);
-  EXPECT_EQ(game->_cash, 1249);
+  EXPECT_EQ(game->Seat().State(), rules::RoundState::kReady);
+  EXPECT_EQ(game->Money().Credit(), 249);
+  EXPECT_EQ(game->Money().Cash(), 1249);
   EXPECT_EQ(Text("CreditText"), "CREDIT: 249");
   Object* popup = engine->FindByPath("GameView/BG#1/Popup");
   ASSERT_NE(popup, nullptr);
@@ -181,7 +181,7 @@ TEST_F(RoundFlowTest, NotEnoughCreditShowsTheDialogAndDebitsNothing) {
   ASSERT_TRUE(GameHarness::Tap(popup->Find("Cancel")));
   driver->Step();
   EXPECT_EQ(engine->FindByPath("GameView/BG#1"), nullptr);
-  EXPECT_EQ(game->_state, rules::RoundState::kReady);
+  EXPECT_EQ(game->Seat().State(), rules::RoundState::kReady);
 }
 
 TEST_F(RoundFlowTest, GetCoinsAndPlusOpenTheCoinScreen) {
@@ -206,10 +206,10 @@ TEST_F(RoundFlowTest, GetCoinsAndPlusOpenTheCoinScreen) {
 TEST_F(RoundFlowTest, TheDebitIsHandsTimesBetTimesDenomination) {
   Settings(10, 3, 25);
   Start();
-  ASSERT_EQ(game->_credit, 1200);
+  ASSERT_EQ(game->Money().Credit(), 1200);
   Tap("DealButton");
-  EXPECT_EQ(game->_credit, 1170);
-  EXPECT_EQ(game->_cash, 30000 - 750);
+  EXPECT_EQ(game->Money().Credit(), 1170);
+  EXPECT_EQ(game->Money().Cash(), 30000 - 750);
 }
 
 TEST_F(RoundFlowTest, BetPressesCycleBetweenRoundsOnly) {
@@ -219,7 +219,7 @@ TEST_F(RoundFlowTest, BetPressesCycleBetweenRoundsOnly) {
   // 5 -> 1 -> 2 -> 3 -> 4 -> 5, the pay table and total following.
   for (const int bet : {1, 2, 3, 4, 5}) {
     Tap("BetButton");
-    EXPECT_EQ(game->_bet, bet);
+    EXPECT_EQ(game->Seat().Bet(), bet);
     EXPECT_EQ(Text("BetButton/Object/BetText"), std::to_string(bet));
     EXPECT_EQ(Text("Total/TotalBG/TotalText"), std::to_string(7 * bet));
     EXPECT_EQ(Text("Table/Table0/Reward0"), bet == 5 ? "4000" : std::to_string(250 * bet));
@@ -229,12 +229,12 @@ TEST_F(RoundFlowTest, BetPressesCycleBetweenRoundsOnly) {
   stacked->Want(kNothing);
   Tap("DealButton");
   Tap("BetButton");  // dealing
-  EXPECT_EQ(game->_bet, 5);
-  ASSERT_GE(StepUntil([this] { return game->_state == rules::RoundState::kHolding; }), 0);
+  EXPECT_EQ(game->Seat().Bet(), 5);
+  ASSERT_GE(StepUntil([this] { return game->Seat().State() == rules::RoundState::kHolding; }), 0);
   game->OnBet();  // holding: refused even when called directly
   game->OnBet5();
   game->OnBet1();
-  EXPECT_EQ(game->_bet, 5);
+  EXPECT_EQ(game->Seat().Bet(), 5);
   EXPECT_EQ(ReadPreference(Prefs(), kBet), 5);
 }
 
@@ -252,7 +252,7 @@ TEST_F(RoundFlowTest, ABetPressAfterAWinHidesDouble) {
   DrawAndWait();
   ASSERT_TRUE(Shown("DoubleButton"));
   Tap("BetButton");
-  EXPECT_EQ(game->_bet, 1);
+  EXPECT_EQ(game->Seat().Bet(), 1);
   EXPECT_FALSE(Shown("DoubleButton"));
   EXPECT_TRUE(Shown("PlusButton"));
 }
@@ -265,7 +265,7 @@ TEST_F(RoundFlowTest, AutoHoldHoldsOneByOneAndBlocksInput) {
   Tap("DealButton");
   ASSERT_GE(StepUntil([this] { return First(0)->held() || First(1)->held() || First(2)->held(); }),
             0);
-  EXPECT_EQ(game->_state, rules::RoundState::kDealing);
+  EXPECT_EQ(game->Seat().State(), rules::RoundState::kDealing);
   EXPECT_EQ(Text("MessageBoard/MessageText"), "TWO PAIR");
   std::vector<int> heldAt;
   int frame = 0;
@@ -275,7 +275,7 @@ TEST_F(RoundFlowTest, AutoHoldHoldsOneByOneAndBlocksInput) {
     return n;
   };
   heldAt.push_back(0);
-  while (game->_state != rules::RoundState::kHolding && frame < 200) {
+  while (game->Seat().State() != rules::RoundState::kHolding && frame < 200) {
     // Taps during the holding do nothing.
     if (frame == 3) {
       Tap("Cards0 Panel/Card5");
@@ -411,9 +411,9 @@ TEST_F(RoundFlowTest, ShortcutsDoWhatTheirControlsDo) {
   EXPECT_TRUE(WritePreference(Prefs(), kIsAutoHold, false));
   Start();
   Key(Key::B);
-  EXPECT_EQ(game->_bet, 1);
+  EXPECT_EQ(game->Seat().Bet(), 1);
   Key(Key::M);
-  EXPECT_EQ(game->_bet, 5);
+  EXPECT_EQ(game->Seat().Bet(), 5);
   EXPECT_EQ(Text("Table/Table0/Reward0"), "4000");
   EXPECT_EQ(Text("Total/TotalBG/TotalText"), "15");
   Key(Key::Digit1);  // no round: nothing to hold
@@ -421,11 +421,11 @@ TEST_F(RoundFlowTest, ShortcutsDoWhatTheirControlsDo) {
 
   stacked->Want(kNothing);
   Key(Key::Space);
-  EXPECT_EQ(game->_state, rules::RoundState::kDealing);
+  EXPECT_EQ(game->Seat().State(), rules::RoundState::kDealing);
   Key(Key::Enter);  // refused while dealing
   Key(Key::B);
-  EXPECT_EQ(game->_bet, 5);
-  ASSERT_GE(StepUntil([this] { return game->_state == rules::RoundState::kHolding; }), 0);
+  EXPECT_EQ(game->Seat().Bet(), 5);
+  ASSERT_GE(StepUntil([this] { return game->Seat().State() == rules::RoundState::kHolding; }), 0);
   Key(Key::Digit2);
   Key(Key::Digit5);
   EXPECT_TRUE(First(1)->held());
@@ -433,10 +433,10 @@ TEST_F(RoundFlowTest, ShortcutsDoWhatTheirControlsDo) {
   Key(Key::Digit5);
   EXPECT_FALSE(First(4)->held());
   Key(Key::M);  // refused while holding
-  EXPECT_EQ(game->_bet, 5);
+  EXPECT_EQ(game->Seat().Bet(), 5);
   Key(Key::Enter);
-  EXPECT_EQ(game->_state, rules::RoundState::kDrawing);
-  ASSERT_GE(StepUntil([this] { return game->_state == rules::RoundState::kReady; }), 0);
+  EXPECT_EQ(game->Seat().State(), rules::RoundState::kDrawing);
+  ASSERT_GE(StepUntil([this] { return game->Seat().State() == rules::RoundState::kReady; }), 0);
 }
 
 TEST_F(RoundFlowTest, ClosedBetweenDealAndDrawKeepsTheCashFromBeforeTheDeal) {
@@ -444,10 +444,10 @@ TEST_F(RoundFlowTest, ClosedBetweenDealAndDrawKeepsTheCashFromBeforeTheDeal) {
   Start();
   stacked->Want(kNothing);
   DealAndWait();
-  ASSERT_EQ(game->_cash, 30000 - 175);
+  ASSERT_EQ(game->Money().Cash(), 30000 - 175);
   Start();
-  EXPECT_EQ(game->_cash, 30000);
-  EXPECT_EQ(game->_credit, 6000);
+  EXPECT_EQ(game->Money().Cash(), 30000);
+  EXPECT_EQ(game->Money().Credit(), 6000);
   EXPECT_EQ(Text("CashText"), "CASH: $300.00");
 }
 

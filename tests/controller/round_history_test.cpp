@@ -48,22 +48,22 @@ TEST_F(RoundHistoryTest, APlayedRoundIsRecordedWithItsCardsHoldsAndPays) {
   EXPECT_EQ(std::vector<int>(round.dealt.begin(), round.dealt.end()), dealt);
   EXPECT_EQ(round.held, (std::array<bool, 5>{true, false, true, false, false}));
   EXPECT_EQ(round.drawn, (rules::Hand{C(1, 14), C(3, 14), C(2, 14), C(4, 14), C(2, 6)}));
-  EXPECT_EQ(round.drawn, game->_cards[0]);
+  EXPECT_EQ(round.drawn, game->Seat().Cards()[0]);
   // The counts are those the pay table showed, by hand type, over every hand.
   int hands = 0;
   std::vector<HandTypeCount> expected;
   for (std::size_t r = 0; r < game->reward_type.size(); ++r) {
-    const auto made = static_cast<int>(
-        std::count(game->_result.begin(), game->_result.end(), static_cast<int>(r)));
+    const auto made = static_cast<int>(std::count(
+        game->Seat().Result().begin(), game->Seat().Result().end(), static_cast<int>(r)));
     if (made > 0) expected.push_back({game->reward_type[r], made});
     hands += made;
   }
   EXPECT_EQ(round.counts, expected);
   EXPECT_GE(hands, 1);
   EXPECT_EQ(round.counts.front().type, 34);  // FOUR OF A KIND, the first hand
-  EXPECT_EQ(round.payout, game->_win);
+  EXPECT_EQ(round.payout, game->Money().Win());
   EXPECT_GE(round.payout, 125 + 2 * 5);
-  EXPECT_EQ(round.cashAfter, game->_cash);
+  EXPECT_EQ(round.cashAfter, game->Money().Cash());
   EXPECT_TRUE(round.picks.empty());
 }
 
@@ -75,14 +75,14 @@ TEST_F(RoundHistoryTest, PicksAreAddedToTheirRoundWithTheCashTheyLeft) {
   DealAndWait();
   Hold({0, 1, 2, 3, 4});
   DrawAndWait();
-  ASSERT_EQ(game->_win, 20);
+  ASSERT_EQ(game->Money().Win(), 20);
   ASSERT_GE(StepUntil([this] { return !game->table.winNumber->Counter().IsCounting(); }), 0);
   const auto pick = [this](std::initializer_list<int> cards, int position) {
     stacked->Want(cards);
     Tap("DoubleButton");
-    ASSERT_GE(StepUntil([this] { return game->_state == rules::RoundState::kPicking; }), 0);
+    ASSERT_GE(StepUntil([this] { return game->Seat().State() == rules::RoundState::kPicking; }), 0);
     Tap("Cards0 Panel/Card" + std::to_string(position + 1));
-    ASSERT_GE(StepUntil([this] { return game->_state == rules::RoundState::kReady; }), 0);
+    ASSERT_GE(StepUntil([this] { return game->Seat().State() == rules::RoundState::kReady; }), 0);
     ASSERT_GE(StepUntil([this] { return !game->table.winNumber->Counter().IsCounting(); }), 0);
   };
   pick({C(1, 6), C(2, 10), C(3, 3), C(4, 4), C(2, 8)}, 1);  // a ten beats a six
@@ -92,7 +92,7 @@ TEST_F(RoundHistoryTest, PicksAreAddedToTheirRoundWithTheCashTheyLeft) {
   EXPECT_EQ(rounds[0].payout, 20);
   EXPECT_EQ(rounds[0].picks, (std::vector<DoublePick>{{C(1, 6), C(2, 10), true, 20},
                                                       {C(1, 12), C(4, 4), false, 40}}));
-  EXPECT_EQ(rounds[0].cashAfter, game->_cash);
+  EXPECT_EQ(rounds[0].cashAfter, game->Money().Cash());
   EXPECT_EQ(rounds[0].cashAfter, 30000 - 50 + 100 + 100 - 200);
 }
 
@@ -107,8 +107,8 @@ TEST_F(RoundHistoryTest, AFailedHistoryWriteNeverTouchesTheMoney) {
   DealAndWait();
   Hold({0, 1, 2, 3, 4});
   DrawAndWait();
-  EXPECT_EQ(game->_win, 20);
-  EXPECT_EQ(game->_cash, 30050);
+  EXPECT_EQ(game->Money().Win(), 20);
+  EXPECT_EQ(game->Money().Cash(), 30050);
   EXPECT_EQ(FileCash(), 30050);
   EXPECT_EQ(ReadPreference(Prefs(), kCash), 30050);
   EXPECT_EQ(History().Size(), 0u);
@@ -118,10 +118,10 @@ TEST_F(RoundHistoryTest, AFailedHistoryWriteNeverTouchesTheMoney) {
   ASSERT_GE(StepUntil([this] { return !game->table.winNumber->Counter().IsCounting(); }), 0);
   stacked->Want({C(1, 6), C(2, 10), C(3, 3), C(4, 4), C(2, 8)});
   Tap("DoubleButton");
-  ASSERT_GE(StepUntil([this] { return game->_state == rules::RoundState::kPicking; }), 0);
+  ASSERT_GE(StepUntil([this] { return game->Seat().State() == rules::RoundState::kPicking; }), 0);
   Tap("Cards0 Panel/Card2");
-  ASSERT_GE(StepUntil([this] { return game->_state == rules::RoundState::kReady; }), 0);
-  EXPECT_EQ(game->_cash, 30150);
+  ASSERT_GE(StepUntil([this] { return game->Seat().State() == rules::RoundState::kReady; }), 0);
+  EXPECT_EQ(game->Money().Cash(), 30150);
   EXPECT_EQ(FileCash(), 30150);
   EXPECT_EQ(History().Size(), 0u);
   // The next round is recorded again.

@@ -76,8 +76,8 @@ TEST_F(SaveFailureTest, AFailedRoundSaveIsShownOnceAndRetriedAtTheNextSave) {
   FailWrites(false);
   DealAndWait();
   DrawAndWait();
-  EXPECT_EQ(FileCash(), g._cash);
-  EXPECT_EQ(ReadPreference(Prefs(), kCash), g._cash);
+  EXPECT_EQ(FileCash(), g.Money().Cash());
+  EXPECT_EQ(ReadPreference(Prefs(), kCash), g.Money().Cash());
   EXPECT_EQ(Visible(kTitle), 0);
 }
 

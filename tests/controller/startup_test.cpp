@@ -150,22 +150,22 @@ TEST_F(StartupTest, TheMainStartUpWritesItsSettingsInOneBatch) {
 
 TEST_F(StartupTest, FirstStartOnACleanDevice) {
   const Game& g = Start();
-  EXPECT_EQ(g._cash, 30000);
+  EXPECT_EQ(g.Money().Cash(), 30000);
   EXPECT_EQ(FileCash(kCashFileName), 30000);
   EXPECT_EQ(FileBytes(kCashFileName), EncodeCashFile(30000));
   EXPECT_FALSE(Files().Exists(Folder::Data, kLegacyCashFileName));
   EXPECT_EQ(Prefs().GetLong("Cash", -1), 30000);
   EXPECT_EQ(Prefs().GetString("BonusTime", ""), Now().ToText());
   EXPECT_EQ(Prefs().GetInt("OpenCount", -1), 1);
-  EXPECT_EQ(g._denom, 5);
+  EXPECT_EQ(g.Money().Denom(), 5);
   EXPECT_EQ(g._speed, 4);
-  EXPECT_EQ(g._bet, 5);
-  EXPECT_EQ(g._hand, 7);
-  EXPECT_EQ(g._credit, 6000);
-  EXPECT_EQ(g._win, 0);
-  EXPECT_EQ(g._double, 0);
-  EXPECT_EQ(g._game, -1);
-  EXPECT_TRUE(g._deck.empty());
+  EXPECT_EQ(g.Seat().Bet(), 5);
+  EXPECT_EQ(g.Seat().Hand(), 7);
+  EXPECT_EQ(g.Money().Credit(), 6000);
+  EXPECT_EQ(g.Money().Win(), 0);
+  EXPECT_EQ(g.Money().Double(), 0);
+  EXPECT_EQ(g.Seat().Variant(), -1);
+  EXPECT_TRUE(g.Seat().Deck().empty());
   EXPECT_TRUE(g.isSound);
   EXPECT_TRUE(g.isAmbient);
   EXPECT_TRUE(g.isAutoHold);
@@ -246,12 +246,12 @@ TEST_F(StartupTest, StoredSettingsAreRead) {
   EXPECT_FALSE(g.isAmbient);
   EXPECT_TRUE(g.isAutoHold);
   EXPECT_TRUE(g.isReview);
-  EXPECT_EQ(g._denom, 100);
+  EXPECT_EQ(g.Money().Denom(), 100);
   EXPECT_EQ(g._speed, 2);
-  EXPECT_EQ(g._bet, 3);
-  EXPECT_EQ(g._hand, 50);
-  EXPECT_EQ(g._cash, 12345);
-  EXPECT_EQ(g._credit, 123);
+  EXPECT_EQ(g.Seat().Bet(), 3);
+  EXPECT_EQ(g.Seat().Hand(), 50);
+  EXPECT_EQ(g.Money().Cash(), 12345);
+  EXPECT_EQ(g.Money().Credit(), 123);
   EXPECT_EQ(Prefs().GetInt("OpenCount", -1), 42);
 }
 
@@ -270,9 +270,9 @@ TEST_F(StartupTest, CreditsFollowCashAndDenomination) {
     PutFile(kCashFileName, EncodeCashFile(c.cash));
     EXPECT_TRUE(Prefs().SetLong("Denom", c.denom));
     const Game& g = Start();
-    EXPECT_EQ(g._cash, c.cash);
-    EXPECT_EQ(g._denom, c.denom);
-    EXPECT_EQ(g._credit, c.credit) << c.cash << " at " << c.denom;
+    EXPECT_EQ(g.Money().Cash(), c.cash);
+    EXPECT_EQ(g.Money().Denom(), c.denom);
+    EXPECT_EQ(g.Money().Credit(), c.credit) << c.cash << " at " << c.denom;
   }
 }
 
@@ -281,8 +281,8 @@ TEST_F(StartupTest, ABrokenDenominationFallsBackToTheDefault) {
   for (const std::int64_t stored : {std::int64_t{0}, std::int64_t{-5}}) {
     EXPECT_TRUE(Prefs().SetLong("Denom", stored));
     const Game& g = Start();
-    EXPECT_EQ(g._denom, 5);
-    EXPECT_EQ(g._credit, 6000);
+    EXPECT_EQ(g.Money().Denom(), 5);
+    EXPECT_EQ(g.Money().Credit(), 6000);
   }
 }
 
@@ -350,7 +350,7 @@ TEST_F(StartupTest, CashSources) {
     }
     {
       test::GameHarness run(fresh);
-      EXPECT_EQ(run.Start()._cash, c.cash);
+      EXPECT_EQ(run.Start().Money().Cash(), c.cash);
     }
     const auto file = fresh.Files().ReadAll(Folder::Data, kCashFileName);
     ASSERT_TRUE(file.has_value());
@@ -376,12 +376,12 @@ TEST_F(StartupTest, CashSources) {
 
 TEST_F(StartupTest, LaterStartsReadOnlyTheNewFile) {
   PutFile(kLegacyCashFileName, EncodeLegacyCashFile(12345));
-  EXPECT_EQ(Start()._cash, 12345);
+  EXPECT_EQ(Start().Money().Cash(), 12345);
   EXPECT_EQ(FileCash(kCashFileName), 12345);
   // Whatever the legacy file and "Cash" say now, the new file decides.
   PutFile(kLegacyCashFileName, EncodeLegacyCashFile(99));
   EXPECT_TRUE(Prefs().SetLong("Cash", 1));
-  EXPECT_EQ(Start()._cash, 12345);
+  EXPECT_EQ(Start().Money().Cash(), 12345);
   EXPECT_EQ(Prefs().GetInt("OpenCount", -1), 2);
   EXPECT_EQ(FileCash(kLegacyCashFileName), 99);
 }
@@ -414,7 +414,7 @@ TEST_F(StartupTest, ADifferenceOfTheTwoCopiesIsSettledAndWrittenToBoth) {
     }
     {
       test::GameHarness run(fresh);
-      EXPECT_EQ(run.Start()._cash, c.cash);
+      EXPECT_EQ(run.Start().Money().Cash(), c.cash);
     }
     const auto file = fresh.Files().ReadAll(Folder::Data, kCashFileName);
     ASSERT_TRUE(file.has_value());
@@ -426,22 +426,22 @@ TEST_F(StartupTest, ADifferenceOfTheTwoCopiesIsSettledAndWrittenToBoth) {
 // The same, end to end: a save whose file cannot be replaced is finished by the next start.
 TEST_F(StartupTest, ASaveWhoseFileWasNotReplacedIsFinishedByTheNextStart) {
   Game& g = Start();
-  g._cash = 31234;
+  g.GainCoins(31234 - g.Money().Cash());
   Files().SetFailWrites(true);
   g.SaveCash(true);
   Files().SetFailWrites(false);
   EXPECT_EQ(FileCash(kCashFileName), 30000);
   EXPECT_EQ(Prefs().GetLong("Cash", -1), 31234);
-  EXPECT_EQ(Start()._cash, 31234);
+  EXPECT_EQ(Start().Money().Cash(), 31234);
   EXPECT_EQ(FileCash(kCashFileName), 31234);
   // A hand-edited "Cash" afterwards is not a save cut short: the file decides, also after a save
   // that found the file already holding the cash.
   EXPECT_TRUE(Prefs().SetLong("Cash", 5));
-  EXPECT_EQ(Start()._cash, 31234);
+  EXPECT_EQ(Start().Money().Cash(), 31234);
   EXPECT_EQ(Prefs().GetLong("Cash", -1), 31234);
   game->SaveCash(true);
   EXPECT_TRUE(Prefs().SetLong("Cash", 6));
-  EXPECT_EQ(Start()._cash, 31234);
+  EXPECT_EQ(Start().Money().Cash(), 31234);
 }
 
 // A kill inside the file's replace leaves its temporary file; the start-up removes it and
@@ -451,7 +451,7 @@ TEST_F(StartupTest, LeftoversOfTheCashFilesReplaceAreRemoved) {
   PutFile(".playerinfolong.dat.tmp-zzzzzz", {});
   PutFile(".prefs.key.tmp-a1B2c3", {1});
   PutFile("playerinfolong.dat.tmp-notours", {2});
-  EXPECT_EQ(Start()._cash, 30000);
+  EXPECT_EQ(Start().Money().Cash(), 30000);
   EXPECT_FALSE(Files().Exists(Folder::Data, ".playerinfolong.dat.tmp-a1B2c3"));
   EXPECT_FALSE(Files().Exists(Folder::Data, ".playerinfolong.dat.tmp-zzzzzz"));
   EXPECT_TRUE(Files().Exists(Folder::Data, ".prefs.key.tmp-a1B2c3"));
@@ -467,7 +467,7 @@ TEST_F(StartupTest, ADamagedFileIsKeptAsideOnEveryStartItHappens) {
   Start();
   // Damaged again within the same second: the earlier copy is not replaced.
   PutFile(kCashFileName, second);
-  EXPECT_EQ(Start()._cash, 2500);
+  EXPECT_EQ(Start().Money().Cash(), 2500);
   EXPECT_EQ(FileBytes("playerinfolong.dat.damaged-20260314T150926"), first);
   EXPECT_EQ(FileBytes("playerinfolong.dat.damaged-20260314T150926-2"), second);
   EXPECT_EQ(FileCash(kCashFileName), 2500);
@@ -527,17 +527,17 @@ TEST_F(StartupTest, BonusTimeIsReadAndWrittenBack) {
 
 TEST_F(StartupTest, SaveCashWritesTheKeyAndOptionallyTheFile) {
   Game& g = Start();
-  g._cash = 123;
+  g.GainCoins(123 - g.Money().Cash());
   g.SaveCash(false);
   EXPECT_EQ(Prefs().GetLong("Cash", -1), 123);
   EXPECT_EQ(FileCash(kCashFileName), 30000);
-  g._cash = 456;
+  g.GainCoins(456 - g.Money().Cash());
   g.SaveCash(true);
   EXPECT_EQ(Prefs().GetLong("Cash", -1), 456);
   EXPECT_EQ(FileCash(kCashFileName), 456);
   // A failed write keeps the old file and says so; the game goes on.
   Files().SetFailWrites(true);
-  g._cash = 789;
+  g.GainCoins(789 - g.Money().Cash());
   g.SaveCash(true);
   EXPECT_EQ(FileCash(kCashFileName), 456);
   EXPECT_GE(platform.Log().Count("was not written"), 1u);

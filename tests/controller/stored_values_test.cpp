@@ -60,19 +60,19 @@ TEST_F(StoredValuesTest, OutOfRangeSettingsStartWithTheDefaultAndALogLine) {
     EXPECT_TRUE(WritePreference(Prefs(), kIsAutoHold, false));
     c.store(Prefs());
     Game& g = Start();
-    EXPECT_EQ(g._hand, 7);
-    EXPECT_EQ(g._bet, 5);
-    EXPECT_EQ(g._denom, 5);
+    EXPECT_EQ(g.Seat().Hand(), 7);
+    EXPECT_EQ(g.Seat().Bet(), 5);
+    EXPECT_EQ(g.Money().Denom(), 5);
     EXPECT_EQ(g._speed, 4);
-    EXPECT_EQ(g._credit, 6000);
+    EXPECT_EQ(g.Money().Credit(), 6000);
     EXPECT_EQ(platform.Log().Count(c.logged), 1u);
     EXPECT_GE(ReadPreference(Prefs(), kOpenCount), 1);
     // The round is bet and dealt at the defaults: 7 hands of 5 credits of 5 coins.
     DealAndWait();
-    EXPECT_EQ(g._cash, 30000 - 7 * 5 * 5);
+    EXPECT_EQ(g.Money().Cash(), 30000 - 7 * 5 * 5);
     DrawAndWait();
-    EXPECT_GE(g._cash, 30000 - 7 * 5 * 5);
-    EXPECT_EQ(g._cash % 5, 0);
+    EXPECT_GE(g.Money().Cash(), 30000 - 7 * 5 * 5);
+    EXPECT_EQ(g.Money().Cash() % 5, 0);
   }
 }
 
@@ -82,15 +82,15 @@ TEST_F(StoredValuesTest, EveryOfferedValueIsKept) {
     Settings(hand, 1, Game::DENOMS[static_cast<std::size_t>(hand) % Game::DENOMS.size()], 1);
     platform.Log().Clear();
     const Game& g = Start();
-    EXPECT_EQ(g._hand, hand);
-    EXPECT_EQ(g._bet, 1);
+    EXPECT_EQ(g.Seat().Hand(), hand);
+    EXPECT_EQ(g.Seat().Bet(), 1);
     EXPECT_EQ(g._speed, 1);
     EXPECT_EQ(platform.Log().Count("preferences:"), 0u) << hand;
   }
   for (const std::int64_t denom : Game::DENOMS) {
     Settings(3, 5, denom, 4);
     platform.Log().Clear();
-    EXPECT_EQ(Start()._denom, denom);
+    EXPECT_EQ(Start().Money().Denom(), denom);
     EXPECT_EQ(platform.Log().Count("preferences:"), 0u) << denom;
   }
 }

@@ -58,7 +58,7 @@ class TableControlsTest : public test::TableFixture {
     bool operator==(const BetState&) const = default;
   };
   BetState Bets() {
-    return {game->_bet,          ReadPreference(Prefs(), kBet),    Shown("DoubleButton"),
+    return {game->Seat().Bet(),  ReadPreference(Prefs(), kBet),    Shown("DoubleButton"),
             Shown("PlusButton"), Text("BetButton/Object/BetText"), Text("Total/TotalBG/TotalText")};
   }
 
@@ -153,14 +153,14 @@ TEST_F(TableControlsTest, BetMaxIsInertWhereTheMKeyIs) {
   // Mid-round the key changes nothing, and neither may the button.
   DealAndWait();
   Key(cw::Key::M);
-  EXPECT_EQ(game->_bet, 2);
+  EXPECT_EQ(game->Seat().Bet(), 2);
   game->ShowOptions(game->gameView.Get());
   Object* betMax = Option("BetMax");
   ASSERT_NE(betMax, nullptr);
   EXPECT_FALSE(betMax->GetComponent<Button>()->Interactable());
   EXPECT_EQ(betMax->GetComponent<Image>()->SpritePath(), "Images/bt_gray");
   static_cast<void>(GameHarness::Tap(std::string(kOptions) + "BetMax"));
-  EXPECT_EQ(game->_bet, 2);
+  EXPECT_EQ(game->Seat().Bet(), 2);
   EXPECT_EQ(ReadPreference(Prefs(), kBet), 2);
 
   // Over the lobby there is no table to bet at.

@@ -87,10 +87,10 @@ class TrainerTableTest : public test::TableFixture {
   // DRAW pressed once: true when the round went on to its draw.
   bool PressDraw() {
     Tap("DealButton");
-    return game->_state == RoundState::kDrawing;
+    return game->Seat().State() == RoundState::kDrawing;
   }
   void FinishRound() {
-    ASSERT_GE(StepUntil([this] { return game->_state == RoundState::kReady; }), 0);
+    ASSERT_GE(StepUntil([this] { return game->Seat().State() == RoundState::kReady; }), 0);
   }
   std::string Message() const {
     return Shown("MessageBoard") ? Text("MessageBoard/MessageText") : std::string("<hidden>");
@@ -112,11 +112,11 @@ TEST_F(TrainerTableTest, AWrongHoldShowsTheMistakeAndItsCostAndASecondDrawGoesOn
   ASSERT_GT(verdict.costHundredths, 0);
 
   EXPECT_FALSE(PressDraw());
-  EXPECT_EQ(game->_state, RoundState::kHolding);
+  EXPECT_EQ(game->Seat().State(), RoundState::kHolding);
   EXPECT_EQ(Message(), "MISTAKE  BEST: AS KS QS JS  COST " +
                            rules::CreditsText(verdict.costHundredths) + " CREDITS");
   // Nothing was drawn: the first hand is the dealt hand still.
-  EXPECT_EQ(game->_cards.front(), HandOf(kFourToRoyal));
+  EXPECT_EQ(game->Seat().Cards().front(), HandOf(kFourToRoyal));
   EXPECT_EQ(game->trainer.Tally().Rounds(), 0);
 
   // The same holds again: the draw goes on, and the round counts as a mistake at its cost.
@@ -211,7 +211,7 @@ TEST_F(TrainerTableTest, HintHoldsTheBestHoldAndShowsWhatItIsWorth) {
   const std::string before = Message();
   Key(cw::Key::H);
   EXPECT_EQ(Message(), before);
-  EXPECT_EQ(game->_state, RoundState::kReady);
+  EXPECT_EQ(game->Seat().State(), RoundState::kReady);
 }
 
 TEST_F(TrainerTableTest, AutoHoldsMistakeIsCaughtTheSameWay) {

@@ -76,7 +76,7 @@ TEST_F(BonusTest, FirstRunMakesTheBonusCollectableWithinASecondAndOwesThePrompt)
   EXPECT_TRUE(g.shopView->ActiveSelf());
   EXPECT_TRUE(g.coinScreen.IsShopViewBuilt());
   EXPECT_TRUE(g.rewards.isBonus);
-  EXPECT_EQ(g._cash, Game::CASH);
+  EXPECT_EQ(g.Money().Cash(), Game::CASH);
 }
 
 TEST_F(BonusTest, CancelOnlyClosesThePrompt) {
@@ -191,8 +191,8 @@ TEST_F(BonusTest, CollectingPaysFiveHundredCoinsAndStartsFourHours) {
   s.platform.Audio().ClearRecords();
 
   s.Tap("ShopView/Popup/BonusCoin");
-  EXPECT_EQ(g._cash, 30510);
-  EXPECT_EQ(g._credit, 30510 / 25);
+  EXPECT_EQ(g.Money().Cash(), 30510);
+  EXPECT_EQ(g.Money().Credit(), 30510 / 25);
   EXPECT_FALSE(g.rewards.isBonus);
   EXPECT_FALSE(g.rewards.isBonusReady);
   EXPECT_EQ(MainText(), "NEXT BONUS 3:59:59");
@@ -239,7 +239,7 @@ TEST_F(BonusTest, ATapWhileCountingDownChangesNothing) {
   s.platform.Audio().ClearRecords();
   const std::string stored = s.platform.Preferences().GetString("BonusTime", "");
   g.rewards.GetBonus();
-  EXPECT_EQ(g._cash, Game::CASH);
+  EXPECT_EQ(g.Money().Cash(), Game::CASH);
   EXPECT_EQ(s.platform.Preferences().GetString("BonusTime", ""), stored);
   EXPECT_TRUE(s.platform.Audio().Records().empty());
 }
@@ -322,7 +322,7 @@ class ResultConfirm : public BonusTest, public ::testing::WithParamInterface<Res
 TEST_P(ResultConfirm, PaysTheAdRewardOnlyForItsWord) {
   Game& g = s.Start();
   g.rewards.ResultConfirmView(GetParam().word);
-  EXPECT_EQ(g._cash, Game::CASH + GetParam().paid);
+  EXPECT_EQ(g.Money().Cash(), Game::CASH + GetParam().paid);
   EXPECT_EQ(s.platform.Preferences().GetLong("Cash", 0), Game::CASH + GetParam().paid);
 }
 

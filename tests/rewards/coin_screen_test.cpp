@@ -86,7 +86,7 @@ TEST_F(CoinScreenTest, FirstOpeningBuildsAndShowsTheScreenInTheSameFrame) {
   s.Tap(dialog->FindByPath("Popup/Ok"));
   s.Step();
   EXPECT_TRUE(s.Dialogs("ShopView").empty());
-  EXPECT_EQ(g._cash, Game::CASH);
+  EXPECT_EQ(g.Money().Cash(), Game::CASH);
   EXPECT_TRUE(g.rewards.isWatchAd);
 }
 
@@ -223,16 +223,16 @@ TEST_F(CoinScreenTest, TwoRewardedAdsConfirmedWithOkPayFiftyEach) {
               "You earned 50 coins!");
     EXPECT_EQ(dialog->FindByPath("Popup/Ok/Ok")->GetComponent<Label>()->Text(), "OK");
     // Paid on OK, not before.
-    EXPECT_EQ(g._cash, Game::CASH + 50 * (round - 1));
+    EXPECT_EQ(g.Money().Cash(), Game::CASH + 50 * (round - 1));
     s.Tap(dialog->FindByPath("Popup/Ok"));
     s.Step();
-    EXPECT_EQ(g._cash, Game::CASH + 50 * round);
+    EXPECT_EQ(g.Money().Cash(), Game::CASH + 50 * round);
     EXPECT_EQ(s.platform.Preferences().GetLong("Cash", 0), Game::CASH + 50 * round);
     EXPECT_TRUE(s.Dialogs("ShopView").empty());
   }
   s.StepSeconds(5);
   EXPECT_EQ(g.cashNumber_shop->Counter().Current(), Game::CASH + 100);
-  EXPECT_EQ(g._credit, (Game::CASH + 100) / Game::DENOM);
+  EXPECT_EQ(g.Money().Credit(), (Game::CASH + 100) / Game::DENOM);
   EXPECT_TRUE(g.rewards.isWatchAd);
 }
 
@@ -264,7 +264,7 @@ TEST_F(CoinScreenTest, AVideoThatPaysNothingSaysWhy) {
   s.Tap("ShopView/Popup/FreeCoin");
   EXPECT_FALSE(video.Showing());
   alertOnce("NO VIDEO RIGHT NOW");
-  EXPECT_EQ(g._cash, Game::CASH);
+  EXPECT_EQ(g.Money().Cash(), Game::CASH);
 
   // Once it has, the next tap plays it.
   ASSERT_TRUE(video.FinishLoad("Android_Rewarded"));
@@ -282,9 +282,9 @@ TEST_F(CoinScreenTest, AVideoThatPaysNothingSaysWhy) {
   s.Tap("ShopView/Popup/FreeCoin");
   ASSERT_EQ(rewarded->showCount, 1);
   rewarded->Close();
-  const std::int64_t paid = g._cash;
+  const std::int64_t paid = g.Money().Cash();
   alertOnce("WATCH TO THE END TO EARN 50 COINS");
-  EXPECT_EQ(g._cash, paid);
+  EXPECT_EQ(g.Money().Cash(), paid);
 }
 
 }  // namespace

@@ -80,7 +80,7 @@ class TableFixture : public ::testing::Test, public HeadlessFakes, public GameHa
     HarnessStart start;
     start.beforeAttach = [variant](Game& made) { made.OpenTableAtStart(variant); };
     start.beforeFirstFrame = [this, seed](Game& made) {
-      auto random = std::make_unique<StackedRandom>(made._deck, seed);
+      auto random = std::make_unique<StackedRandom>(made.Seat().Deck(), seed);
       stacked = random.get();
       engine->SetRandom(std::move(random));
       DealFromEngineRandom(made, *engine);
@@ -135,12 +135,12 @@ class TableFixture : public ::testing::Test, public HeadlessFakes, public GameHa
   // Deal, then run until the cards can be held (state 1).
   void DealAndWait() {
     Tap("DealButton");
-    ASSERT_GE(StepUntil([this] { return game->_state == rules::RoundState::kHolding; }), 0);
+    ASSERT_GE(StepUntil([this] { return game->Seat().State() == rules::RoundState::kHolding; }), 0);
   }
   // Draw, then run until the round is paid (state 0).
   void DrawAndWait() {
     Tap("DealButton");
-    ASSERT_GE(StepUntil([this] { return game->_state == rules::RoundState::kReady; }), 0);
+    ASSERT_GE(StepUntil([this] { return game->Seat().State() == rules::RoundState::kReady; }), 0);
   }
 
   StackedRandom* stacked = nullptr;

@@ -290,7 +290,7 @@ TEST_F(GameViewTest, InitialVisibilityAndButtons) {
     EXPECT_EQ(game->table.buttons[i]->GetObject().Name(), order[i]);
   EXPECT_FALSE(game->table.cardPanelSwipe->Tracker().IsEnabled());
   EXPECT_TRUE(game->isPlaying);
-  EXPECT_EQ(game->_game, 0);
+  EXPECT_EQ(game->Seat().Variant(), 0);
 }
 
 TEST_F(GameViewTest, HandGrids) {

@@ -116,8 +116,8 @@ TEST(MainView, TitleCashAndBonusLabelAreTheOnesTheGameDrives) {
   Lobby lobby;
   ExpectAt(lobby.Position("Title"), 0, 474, "Title");
   ExpectAt(lobby.Position("Option"), 250, 528, "Option");
-  lobby.game._cash = 123456;
-  lobby.game.cashNumber_main->SetNumber(lobby.game._cash, "CASH: ${0:#,##0.00}", 2);
+  lobby.game.GainCoins(123456 - lobby.game.Money().Cash());
+  lobby.game.cashNumber_main->SetNumber(lobby.game.Money().Cash(), "CASH: ${0:#,##0.00}", 2);
   EXPECT_EQ(lobby.At("Cash")->GetComponent<Label>()->Text(), "CASH: $1,234.56");
   EXPECT_EQ(lobby.game.rewards.bonusText_main.Get(),
             lobby.At("Bonus/BonusLabel")->GetComponent<Label>());

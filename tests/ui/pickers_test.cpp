@@ -70,7 +70,7 @@ TEST_F(PopupsTest, DenominationsTheCashCannotCoverAreGreyAndOneCreditPerHandIsYe
   // A grey one cannot be tapped: the picker stays and nothing changes.
   TapPopup(std::string(kPicker) + "Denom9");
   EXPECT_NE(Popup("Denom9"), nullptr);
-  EXPECT_EQ(game->_denom, 5);
+  EXPECT_EQ(game->Money().Denom(), 5);
 }
 
 // The value in play is drawn in the highlight colour and carries the marker; a choice moves both.
@@ -131,12 +131,12 @@ TEST_F(PopupsTest, AYellowDenominationStepsTheBetDownToOneFirst) {
   // $25: 7 x 2,500 coins fit in 30,000, three credits a hand do not.
   TapPopup(std::string(kPicker) + "Denom5");
   EXPECT_EQ(Clicks() - before, 4);  // the choice, then the bet 4, 5, 1
-  EXPECT_EQ(game->_bet, 1);
+  EXPECT_EQ(game->Seat().Bet(), 1);
   EXPECT_EQ(ReadPreference(Prefs(), kBet), 1);
   EXPECT_EQ(game->table.betText->Text(), "1");
   EXPECT_EQ(Text("Total/TotalBG/TotalText"), "7");
-  EXPECT_EQ(game->_denom, 2500);
-  EXPECT_EQ(game->_credit, 12);
+  EXPECT_EQ(game->Money().Denom(), 2500);
+  EXPECT_EQ(game->Money().Credit(), 12);
   EXPECT_EQ(ReadPreference(Prefs(), kDenom), 2500);
   EXPECT_EQ(Text("DenomButton/Denom"), "$25");
   EXPECT_EQ(Text("CreditText"), "CREDIT: 12");
@@ -151,7 +151,7 @@ TEST_F(PopupsTest, FiftyHandsRebuildTheGrid) {
   EXPECT_EQ(Popup("Title")->GetComponent<Label>()->Text(), "HANDS TO PLAY");
   TapPopup(std::string(kPicker) + "Hand5");
   driver->Step();
-  EXPECT_EQ(game->_hand, 50);
+  EXPECT_EQ(game->Seat().Hand(), 50);
   EXPECT_EQ(game->table.cards.size(), 50u);
   EXPECT_EQ(game->table.winPanel.size(), 50u);
   EXPECT_EQ(Found("Cards Panel")->ChildCount(), 49u);
@@ -163,7 +163,7 @@ TEST_F(PopupsTest, FiftyHandsRebuildTheGrid) {
   // The next round deals all fifty.
   DealAndWait();
   DrawAndWait();
-  EXPECT_EQ(game->_result.size(), 50u);
+  EXPECT_EQ(game->Seat().Result().size(), 50u);
 }
 
 TEST_F(PopupsTest, SwitchingSoundOffClicksAndOnIsSilent) {

@@ -4,8 +4,17 @@
 #include <cstdint>
 
 // On x86 the row loops are also built for AVX2 and picked at run time; elsewhere (ARM, the
-// browser's WebAssembly) the compiler's own vectorisation is all there is.
-#if defined(__x86_64__) || defined(__i386__)
+// browser's WebAssembly) the compiler's own vectorisation is all there is. ThreadSanitizer's
+// runtime is not up yet when the loader runs the clones' resolvers, so its builds take one loop.
+#if defined(__has_feature)
+#if __has_feature(thread_sanitizer)
+#define CW_THREAD_SANITIZER 1
+#endif
+#endif
+#if defined(__SANITIZE_THREAD__)
+#define CW_THREAD_SANITIZER 1
+#endif
+#if (defined(__x86_64__) || defined(__i386__)) && !defined(CW_THREAD_SANITIZER)
 #define CW_VECTOR_CLONES __attribute__((target_clones("avx2", "default")))
 #else
 #define CW_VECTOR_CLONES
