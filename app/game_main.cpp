@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -63,7 +64,7 @@ void PrintUsage() {
   std::fputs(
       "usage: cardwright [--device NAME] [--variant NAME] [--headless [--script FILE|-] [--demo]]\n"
       "                  [--clock ISO-TIME] [--assets DIR] [--data-dir DIR] [--cache-dir DIR]\n"
-      "       cardwright rules|analyze|prefs|notifications ...\n"
+      "       cardwright rules|analyze|prefs|notifications|history ...\n"
       "devices: reference, phone-tall, tablet, phone-notch\n",
       stderr);
 }
@@ -296,8 +297,11 @@ int RunHeadless(const Options& options, const ScreenMetrics& profile) {
       if (*options.script == "-") {
         code = runner.Run(std::cin, std::cout, std::cerr);
       } else {
-        std::ifstream file(*options.script);
-        if (!file) {
+        std::error_code kind;
+        // A folder opens as a stream that reads nothing: it is no script.
+        std::ifstream file;
+        if (!std::filesystem::is_directory(*options.script, kind)) file.open(*options.script);
+        if (!file.is_open() || !file) {
           std::fprintf(stderr, "cardwright: cannot read script %s\n", options.script->c_str());
           code = 1;
         } else {
@@ -317,6 +321,15 @@ int RunWindow(const Options& options, const ScreenMetrics& profile) {
   std::string error;
   if (!InitSdl(true, error)) {
     std::fprintf(stderr, "cardwright: cannot open a window: %s\n", error.c_str());
+    return 1;
+  }
+  // SDL's stand-in drivers open a window nobody sees, and the game would run on unseen.
+  if (const char* driver = SDL_GetCurrentVideoDriver(); driver == nullptr ||
+                                                        std::string_view(driver) == "dummy" ||
+                                                        std::string_view(driver) == "offscreen") {
+    std::fprintf(stderr, "cardwright: no display for a window (video driver %s); use --headless\n",
+                 driver != nullptr ? driver : "none");
+    QuitSdl();
     return 1;
   }
   {
@@ -390,6 +403,9 @@ int RunWindow(const Options& options, const ScreenMetrics& profile) {
 }  // namespace
 
 int RunGame(std::span<char*> args) {
+  // A write past a file-size limit then fails with EFBIG, which a save reports to the player,
+  // instead of ending the game unsaved and unannounced.
+  std::signal(SIGXFSZ, SIG_IGN);
   Options options;
   if (!ParseOptions(args, options)) return kUsageStatus;
   const std::optional<ScreenMetrics> profile = FindDeviceProfile(options.device);
@@ -413,13 +429,10 @@ int RunGame(std::span<char*> args) {
     }
   }
   if (freshDemo) {
-    // Emptied once it is held, so a demo already running keeps its stores; the lock file stays.
+    // Emptied once it is held, so a demo already running keeps its stores.
     std::error_code ignored;
-    for (const auto& entry : std::filesystem::directory_iterator(*options.dataDir, ignored)) {
-      if (entry.path().filename() != DataFolderLock::kFileName) {
-        std::filesystem::remove_all(entry.path(), ignored);
-      }
-    }
+    for (const auto& entry : std::filesystem::directory_iterator(*options.dataDir, ignored))
+      std::filesystem::remove_all(entry.path(), ignored);
   }
   if (options.headless || options.demo) return RunHeadless(options, *profile);
   return RunWindow(options, *profile);

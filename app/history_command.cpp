@@ -11,6 +11,7 @@
 #include "backends/desktop/desktop_files.hpp"
 #include "backends/desktop/sqlite_history.hpp"
 #include "controller/deal_history.hpp"
+#include "controller/history_checks.hpp"
 #include "controller/history_figures.hpp"
 #include "rules/hand_types.hpp"
 #include "services/date_time.hpp"
@@ -262,7 +263,8 @@ int RunHistoryCommand(std::span<char*> args) {
     std::fprintf(stderr, "cardwright history: cannot read %s\n", store.string().c_str());
     return 1;
   }
-  const std::vector<RoundRecord> rounds = history.ReadLast(IHistory::kKeptRounds);
+  const std::vector<RoundRecord> rounds =
+      CheckedRounds(history.ReadLast(IHistory::kKeptRounds), log);
   const std::span<const RoundRecord> all(rounds);
   const std::span<const RoundRecord> shown = all.last(std::min(all.size(), kShownRounds));
   const SessionFigures session = ComputeSession(LatestSession(all));

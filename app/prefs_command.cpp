@@ -5,6 +5,7 @@
 // player's settings for a scripted run), typed as the table says.
 #include <charconv>
 #include <climits>
+#include <csignal>
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
@@ -103,9 +104,10 @@ std::string CashFileJson(IFiles* files, std::string_view name) {
   return "null";
 }
 
-// Stores one KEY=VALUE of the table; false (after saying why) for an unknown key or a value the
-// game itself could not have stored there.
-bool SetPreference(IPreferences& preferences, std::string_view assignment) {
+// Stores one KEY=VALUE of the table: 0 once stored; kUsageError (after saying why) for an
+// unknown key or a value the game itself could not have stored there; 1 when the store did not
+// keep it (a full disk, a file-size limit, a folder that cannot be written).
+int SetPreference(IPreferences& preferences, std::string_view assignment) {
   const std::size_t equals = assignment.find('=');
   const std::string_view name = assignment.substr(0, equals);
   const std::string_view value =
@@ -114,32 +116,43 @@ bool SetPreference(IPreferences& preferences, std::string_view assignment) {
     if (key.name != name || equals == std::string_view::npos) continue;
     if (const std::string why = CheckPreferenceText(key, value); !why.empty()) {
       std::fprintf(stderr, "cardwright prefs: %s\n", why.c_str());
-      return false;
+      return kUsageError;
     }
     std::int64_t number = 0;
     static_cast<void>(
         std::from_chars(value.data(), value.data() + value.size(), number));  // checked above
+    bool stored = false;
     switch (key.type) {
       case PreferenceType::kInt32:
-        return preferences.SetInt(name, static_cast<std::int32_t>(number));
+        stored = preferences.SetInt(name, static_cast<std::int32_t>(number));
+        break;
       case PreferenceType::kInt64:
-        return preferences.SetLong(name, number);
+        stored = preferences.SetLong(name, number);
+        break;
       case PreferenceType::kBoolText:
       case PreferenceType::kDateTimeText:
       case PreferenceType::kText:
-        return preferences.SetString(name, value);
+        stored = preferences.SetString(name, value);
+        break;
     }
-    return false;
+    if (stored) return 0;
+    const std::string why = preferences.LastWriteError();
+    std::fprintf(stderr, "cardwright prefs: %.*s was not stored%s%s\n",
+                 static_cast<int>(assignment.size()), assignment.data(), why.empty() ? "" : ": ",
+                 why.c_str());
+    return 1;
   }
   std::fprintf(stderr,
                "cardwright prefs: --set needs KEY=VALUE with a key of the table, not %.*s\n",
                static_cast<int>(assignment.size()), assignment.data());
-  return false;
+  return kUsageError;
 }
 
 }  // namespace
 
 int RunPrefsCommand(std::span<char*> args) {
+  // A set past a file-size limit fails and says so, as in the game.
+  std::signal(SIGXFSZ, SIG_IGN);
   FolderOverrides overrides;
   std::vector<std::string_view> assignments;
   for (std::size_t i = 0; i < args.size(); ++i) {
@@ -168,11 +181,13 @@ int RunPrefsCommand(std::span<char*> args) {
     if (!lock) return kFolderInUseStatus;
     SqlitePreferences store(paths.data, log, SqlitePreferencesOptions{});
     for (const std::string_view assignment : assignments) {
-      if (!SetPreference(store, assignment)) return kUsageError;
+      if (const int status = SetPreference(store, assignment); status != 0) return status;
     }
   }
   const bool folderExists = std::filesystem::is_directory(paths.data, error);
-  const SqlitePreferencesOptions storeOptions;
+  // Reading changes nothing, so it works on a folder that cannot be written.
+  SqlitePreferencesOptions storeOptions;
+  storeOptions.readOnly = true;
   const bool storeExists =
       folderExists && std::filesystem::is_regular_file(
                           std::filesystem::path(paths.data) / storeOptions.databaseName, error);

@@ -1,6 +1,6 @@
 # The game's own layers, the same on the desktop and in the browser. The screens (ui), the
 # rewards and the ads know nothing of one another or of the controller, which sits on all three.
-cw_library(cw_settings DIRS src/settings DEPS cw_services)
+cw_library(cw_settings DIRS src/settings DEPS cw_money cw_services)
 cw_library(cw_ui DIRS src/ui DEPS cw_money cw_services cw_widgets)
 cw_library(cw_rewards DIRS src/rewards DEPS cw_rules cw_services)
 cw_library(cw_ads DIRS src/ads DEPS cw_services)

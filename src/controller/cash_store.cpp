@@ -10,16 +10,16 @@ StoredCash ReadStoredCash(IFiles& files, std::string_view name) {
   StoredCash stored;
   if (!files.Exists(Folder::Data, name)) return stored;
   stored.state = CashFileState::kUnreadable;
-  const std::optional<std::vector<std::uint8_t>> bytes = files.ReadAll(Folder::Data, name);
-  if (!bytes) {
+  const IFiles::LimitedRead file = files.ReadAtMost(Folder::Data, name, kMaxCashFileSize);
+  if (file.tooLarge) {
+    stored.reason = "the file is " + std::to_string(file.size) + " bytes, too large";
+    return stored;
+  }
+  if (!file.bytes) {
     stored.reason = "the file cannot be read";
     return stored;
   }
-  if (bytes->size() > kMaxCashFileSize) {
-    stored.reason = "the file is " + std::to_string(bytes->size()) + " bytes, too large";
-    return stored;
-  }
-  const CashFileRead read = DecodeCashFile(*bytes);
+  const CashFileRead read = DecodeCashFile(*file.bytes);
   if (!read) {
     stored.reason = read.reason;
     return stored;

@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "money/number_format.hpp"
+#include "rules/card.hpp"
 #include "rules/evaluator.hpp"
 #include "rules/hand_types.hpp"
 #include "rules/perfect_returns.hpp"
@@ -92,6 +93,11 @@ std::vector<DeckFairness> CheckDealtHands(std::span<const RoundRecord> rounds) {
   for (const RoundRecord& round : rounds) {
     const std::optional<rules::DeckKind> deck = DeckOf(round.variant);
     if (!deck) continue;
+    // Only the deck's own cards can be classed (a card is an index there).
+    std::array<int, 5> positions{};
+    if (!rules::DeckPositions(rules::BuildDeck(deck->isJoker, deck->isDeuce), round.dealt,
+                              positions))
+      continue;
     auto at = std::find_if(observed.begin(), observed.end(),
                            [&deck](const auto& entry) { return entry.first == *deck; });
     if (at == observed.end()) {

@@ -10,6 +10,7 @@
 
 #include "controller/deal_history.hpp"
 #include "controller/game.hpp"
+#include "controller/history_checks.hpp"
 #include "controller/history_figures.hpp"
 #include "money/number_format.hpp"
 #include "rules/variants.hpp"
@@ -238,7 +239,8 @@ void Game::ShowHistory(Object* view) {
   if (view == nullptr) return;
   Engine& engine = _engine;
   // One read of the whole store: a few milliseconds at most for the kept rounds.
-  const std::vector<RoundRecord> rounds = _platform.history.ReadLast(IHistory::kKeptRounds);
+  const std::vector<RoundRecord> rounds =
+      CheckedRounds(_platform.history.ReadLast(IHistory::kKeptRounds), _platform.log);
   const std::span<const RoundRecord> all(rounds);
   auto screen = std::make_shared<HistoryScreen>();
   const std::span<const RoundRecord> shown = all.last(std::min(all.size(), kShownRounds));

@@ -75,6 +75,9 @@ class SaveWatch {
                                                      std::string_view name) override {
       return _inner.ReadAll(folder, name);
     }
+    LimitedRead ReadAtMost(Folder folder, std::string_view name, std::size_t maxBytes) override {
+      return _inner.ReadAtMost(folder, name, maxBytes);
+    }
     bool Replace(Folder folder, std::string_view name,
                  std::span<const std::uint8_t> bytes) override;
     bool Rename(Folder folder, std::string_view from, std::string_view to) override {

@@ -26,6 +26,24 @@ class IFiles {
   // The whole content; empty when the file is missing or unreadable.
   [[nodiscard]] virtual std::optional<std::vector<std::uint8_t>> ReadAll(Folder folder,
                                                                          std::string_view name) = 0;
+  // As ReadAll, for a file that has a size limit: a longer one is refused from its size, unread
+  // (`tooLarge`, with `size` its length).
+  struct LimitedRead {
+    std::optional<std::vector<std::uint8_t>> bytes;
+    bool tooLarge = false;
+    std::uint64_t size = 0;
+  };
+  [[nodiscard]] virtual LimitedRead ReadAtMost(Folder folder, std::string_view name,
+                                               std::size_t maxBytes) {
+    LimitedRead read;
+    read.bytes = ReadAll(folder, name);
+    if (read.bytes && read.bytes->size() > maxBytes) {
+      read.tooLarge = true;
+      read.size = read.bytes->size();
+      read.bytes.reset();
+    }
+    return read;
+  }
   // Creates or overwrites the file in one step: afterwards it holds either the old or the new
   // content, never a mix, even if the process dies midway. False: the old file is untouched.
   [[nodiscard]] virtual bool Replace(Folder folder, std::string_view name,

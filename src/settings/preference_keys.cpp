@@ -155,13 +155,16 @@ std::string CheckPreferenceText(const PreferenceInfo& key, std::string_view valu
              "\"";
     }
     case PreferenceType::kBoolText:
-      if (ParseBoolText(value)) return {};
+      if (value == kTrueText || value == kFalseText) return {};
       return name + " takes True or False, not \"" + std::string(value) + "\"";
-    case PreferenceType::kDateTimeText:
-      if (ParseDateTime(value) || (key.emptyAllowed && value.empty())) return {};
-      return name + " takes a date and time such as " +
-             DateTime::FromCalendar(2026, 3, 14, 15, 9, 26)->ToText() +
+    case PreferenceType::kDateTimeText: {
+      const std::optional<DateTime> time = ParseDateTime(value);
+      if ((time && time->Year() <= kLastStoredYear) || (key.emptyAllowed && value.empty()))
+        return {};
+      return name + " takes a date and time up to the year " + std::to_string(kLastStoredYear) +
+             " such as " + DateTime::FromCalendar(2026, 3, 14, 15, 9, 26)->ToText() +
              (key.emptyAllowed ? " (or nothing)" : "") + ", not \"" + std::string(value) + "\"";
+    }
     case PreferenceType::kText:
       if (key.name != kGamePlayed.name || IsGamePlayedText(value)) return {};
       return name + " takes round counts of 0 or more joined by |, not \"" + std::string(value) +

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "money/money.hpp"
 #include "services/log.hpp"
 #include "services/preferences.hpp"
 
@@ -37,6 +38,8 @@ struct NumberRange {
 inline constexpr NumberRange kAnyInt32{INT32_MIN, INT32_MAX};
 inline constexpr NumberRange kNonNegativeInt32{0, INT32_MAX};
 inline constexpr NumberRange kNonNegativeInt64{0, INT64_MAX};
+// Cash and the win total never pass the ceiling the money arithmetic holds them to.
+inline constexpr NumberRange kCoins{0, kMaxCoins};
 
 // What the denomination picker and the hand picker offer.
 inline constexpr std::array<std::int64_t, 15> kDenomChoices{
@@ -105,10 +108,10 @@ inline constexpr BoolPreference kIsFourColour{"isFourColour", false};
 // Ends with the version, so a new version asks for a rating again.
 inline constexpr BoolPreference kIsReview{detail::kIsReviewName.View(), false};
 inline constexpr DateTimePreference kBonusTime{"BonusTime", DateTimeDefault::kNow};
-inline constexpr Int64Preference kCash{"Cash", 30000, kNonNegativeInt64};
+inline constexpr Int64Preference kCash{"Cash", 30000, kCoins};
 // What the cash file held when the last save began (-1: nothing readable). A save commits "Cash"
 // before it replaces the file, so a file that still holds this value missed that save's end.
-inline constexpr Int64Preference kCashBefore{"CashBefore", -1, {-1, INT64_MAX}};
+inline constexpr Int64Preference kCashBefore{"CashBefore", -1, {-1, kMaxCoins}};
 inline constexpr Int64Preference kDenom{"Denom", 5, {1, 50000000, kDenomChoices}};
 inline constexpr Int32Preference kSpeed{"Speed", 4, {1, 4}};
 inline constexpr Int32Preference kBet{"Bet", 5, {1, 5}};
@@ -119,7 +122,7 @@ inline constexpr Int32Preference kOpenCount{"OpenCount", 0, kNonNegativeInt32};
 inline constexpr Int32Preference kLastPlayedGame{"LastPlayedGame", -1, {-1, 21}};
 // Rounds finished since this version was installed.
 inline constexpr Int32Preference kPlayCount{detail::kPlayCountName.View(), 0, kNonNegativeInt32};
-inline constexpr Int64Preference kWinTotal{"WinTotal", 0, kNonNegativeInt64};
+inline constexpr Int64Preference kWinTotal{"WinTotal", 0, kCoins};
 inline constexpr DateTimePreference kBanner{"banner", DateTimeDefault::kEmpty};
 // Written once sign-in succeeds; nothing reads it.
 inline constexpr BoolPreference kAuthenticated{"Authenticated", false};
@@ -142,8 +145,12 @@ bool ParseBoolText(std::string_view text, bool fallback);
 [[nodiscard]] bool IsAllowed(const NumberRange& range, std::int64_t value);
 // "1 to 5", "one of 3, 5, 7, 10, 25, 50", "0 or more": for messages.
 std::string DescribeAllowed(const NumberRange& range);
+// The last year a stored date-time may name: the game stores the bonus time four hours ahead of
+// its clock, and the calendar ends with 9999.
+inline constexpr int kLastStoredYear = 9998;
 // Empty when `value` is what the game itself could store under the key; else why not, naming the
-// values it takes.
+// values it takes. The game writes booleans only as "True" and "False", and date-times in the
+// years up to kLastStoredYear.
 [[nodiscard]] std::string CheckPreferenceText(const PreferenceInfo& key, std::string_view value);
 // Round counts as stored: entries empty or a count from 0 to 2^31 - 1, joined by "|".
 [[nodiscard]] bool IsGamePlayedText(std::string_view text);

@@ -6,6 +6,8 @@
 #include <vector>
 
 #include "app/command_runner.hpp"
+#include "backends/desktop/sqlite_history.hpp"
+#include "backends/headless/recording_log.hpp"
 
 namespace cw::app {
 namespace {
@@ -62,6 +64,44 @@ TEST(HistoryCommand, ADamagedStoreIsSetAsideAndReportedEmpty) {
   EXPECT_TRUE(Has(result.err, "was damaged")) << result.err;
   EXPECT_TRUE(fs::exists(dir / "history.sqlite.corrupt"));
   EXPECT_TRUE(Has(result.out, "0 ROUNDS")) << result.out;
+}
+
+// Rows no game could have written (cards past the deck's, the lowest 64-bit payout) are left out
+// with a line each; the good row around them is still shown and counted.
+TEST(HistoryCommand, DamagedRowsAreSkippedWithALineEach) {
+  const fs::path dir = Fresh("history_command_bad_rows");
+  {
+    RecordingLog log;
+    SqliteHistory history(dir.string(), log);
+    ASSERT_TRUE(history.IsOpen());
+    RoundRecord good;
+    good.variant = "jacks_or_better";
+    good.time = 639'000'000'000'000'000;
+    good.denom = 5;
+    good.bet = 1;
+    good.hands = 3;
+    good.dealt = {111, 211, 304, 407, 109};
+    good.held = {true, true, false, false, false};
+    good.drawn = {111, 211, 305, 408, 110};
+    good.counts = {{41, 3}};
+    good.payout = 3;
+    good.cashAfter = 29'995;
+    RoundRecord badCards = good;
+    badCards.dealt = {999, 204, 307, 114, 302};
+    RoundRecord badPayout = good;
+    badPayout.payout = INT64_MIN;
+    for (const RoundRecord* round : {&badCards, &good, &badPayout})
+      ASSERT_TRUE(history.Append(*round).has_value());
+  }
+  for (const std::string format : {"", " --json"}) {
+    const CommandResult result =
+        RunCardwright("history --data-dir '" + dir.string() + "'" + format, "", "rows");
+    EXPECT_EQ(result.exitCode, 0) << result.err;
+    EXPECT_TRUE(Has(result.err, "round 1 is damaged")) << result.err;
+    EXPECT_TRUE(Has(result.err, "round 3 is damaged")) << result.err;
+    EXPECT_FALSE(Has(result.err, "round 2 ")) << result.err;
+    EXPECT_TRUE(Has(result.out, "1 ROUNDS  3 HANDS")) << result.out;
+  }
 }
 
 // A scripted session, then the HISTORY screen and the command on the same folder: every text

@@ -28,7 +28,8 @@ RoundRecord Round(std::string variant, std::int64_t minute, std::int64_t denom, 
   round.payout = payout;
   round.cashAfter = cashAfter;
   round.picks = std::move(picks);
-  round.dealt = {C(1, 2), C(2, 7), C(3, 9), C(4, 11), C(1, 13)};
+  // No deuce: a natural one is not in the wild-deuce deck.
+  round.dealt = {C(1, 3), C(2, 7), C(3, 9), C(4, 11), C(1, 13)};
   return round;
 }
 

@@ -107,6 +107,25 @@ TEST_F(HistoryViewTest, OpensFromTheLobbysOptionsWithNothingPlayed) {
             "NO DEALS RECORDED YET");
 }
 
+// A damaged row in the store (cards past the deck's tables, the lowest payout) is left out of
+// the screen with a log line; the rounds around it are shown and counted as before.
+TEST_F(HistoryViewTest, LeavesOutADamagedRow) {
+  PlayTwoRounds();
+  std::vector<RoundRecord> rounds = platform.History().ReadLast(10);
+  ASSERT_EQ(rounds.size(), 2u);
+  RoundRecord damaged = rounds[1];
+  damaged.dealt = {999, 204, 307, 114, 302};
+  damaged.drawn = damaged.dealt;
+  damaged.payout = INT64_MIN;
+  ASSERT_TRUE(platform.History().Append(damaged).has_value());
+  platform.Log().Clear();
+  OpenHistory();
+  EXPECT_EQ(ScreenText("RoundTitle"), "ROUND 2 OF 2");
+  EXPECT_EQ(ScreenText("RoundLine"), RoundLine(rounds[1]));
+  EXPECT_EQ(ScreenText("Figures"), FiguresLine(ComputeSession(rounds).all));
+  EXPECT_EQ(platform.Log().Count("is damaged"), 1u);
+}
+
 TEST(ChartBars, OneBarPerColumnFromTheLastCashOfItsRounds) {
   struct Case {
     std::vector<std::int64_t> cash;

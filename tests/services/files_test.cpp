@@ -5,6 +5,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
 #include <map>
 #include <memory>
 #include <string>
@@ -219,6 +222,58 @@ TEST_F(DesktopFilesTest, ReplacingAFolderFailsAndLogs) {
   EXPECT_FALSE(files.Replace(Folder::Data, "taken", AsBytes("x")));
   EXPECT_EQ(log_.Count("taken"), 1u);
   EXPECT_TRUE(test::EntriesStartingWith(files.FolderPath(Folder::Data), ".").empty());
+}
+
+// A FIFO, a folder or a device where a file should be is refused at once with a log line, never
+// waited on or read without end.
+TEST_F(DesktopFilesTest, OnlyRegularFilesAreRead) {
+  ::alarm(60);  // a read that waits ends the test program instead of hanging it
+  DesktopFiles files = MakeFiles();
+  const std::string folder = files.FolderPath(Folder::Data);
+  ASSERT_EQ(::mkfifo((folder + "/fifo").c_str(), 0600), 0);
+  ASSERT_TRUE(std::filesystem::create_directories(folder + "/folder"));
+  ASSERT_EQ(::symlink("/dev/zero", (folder + "/device").c_str()), 0);
+  for (const std::string name : {"fifo", "folder", "device"}) {
+    SCOPED_TRACE(name);
+    log_.Clear();
+    EXPECT_FALSE(files.Exists(Folder::Data, name));
+    EXPECT_FALSE(files.ReadAll(Folder::Data, name));
+    const IFiles::LimitedRead read = files.ReadAtMost(Folder::Data, name, 64 * 1024);
+    EXPECT_FALSE(read.bytes);
+    EXPECT_FALSE(read.tooLarge);
+    EXPECT_EQ(log_.Count(folder + "/" + name + " is a"), 3u);
+  }
+  ::alarm(0);
+}
+
+// A file over its limit is refused from its size: a sparse file of 2 GiB is never read.
+TEST_F(DesktopFilesTest, AFileOverItsLimitIsToldFromItsSize) {
+  DesktopFiles files = MakeFiles();
+  const std::string folder = files.FolderPath(Folder::Data);
+  ASSERT_TRUE(files.Replace(Folder::Data, "small", AsBytes("12345")));
+  ASSERT_EQ(::truncate((folder + "/small").c_str(), 5), 0);
+  { std::ofstream(folder + "/huge") << ""; }
+  ASSERT_EQ(::truncate((folder + "/huge").c_str(), std::int64_t{1} << 31), 0);
+  struct Case {
+    const char* name;
+    std::size_t limit;
+    bool tooLarge;
+    std::uint64_t size;
+    const char* text;
+  };
+  const Case cases[] = {
+      {"small", 5, false, 0, "12345"},
+      {"small", 4, true, 5, "<none>"},
+      {"huge", 64 * 1024, true, std::uint64_t{1} << 31, "<none>"},
+      {"missing", 10, false, 0, "<none>"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.name) + " at " + std::to_string(c.limit));
+    const IFiles::LimitedRead read = files.ReadAtMost(Folder::Data, c.name, c.limit);
+    EXPECT_EQ(read.tooLarge, c.tooLarge);
+    EXPECT_EQ(read.size, c.size);
+    EXPECT_EQ(Text(read.bytes), c.text);
+  }
 }
 
 TEST_F(DesktopFilesTest, NoFolderMeansEveryOperationFails) {

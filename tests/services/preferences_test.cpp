@@ -380,6 +380,82 @@ TEST_F(SqlitePreferencesTest, DamagedKeyFileIsReplaced) {
   EXPECT_EQ(Open().GetLong("Cash", 0), 1);
 }
 
+// A FIFO in place of the key file or of the store is never opened for a read that would wait: it
+// is moved aside with a log line and the store starts afresh.
+TEST_F(SqlitePreferencesTest, AFifoInPlaceOfTheKeyOrTheStoreIsNotWaitedOn) {
+  ::alarm(60);  // a read that waits ends the test program instead of hanging it
+  ASSERT_TRUE(Open().SetLong("Cash", 777));
+  Close();
+  ASSERT_EQ(::unlink(KeyPath().c_str()), 0);
+  ASSERT_EQ(::mkfifo(KeyPath().c_str(), 0600), 0);
+  {
+    SqlitePreferences& prefs = Open();
+    EXPECT_EQ(prefs.GetLong("Cash", 30000), 30000);
+    EXPECT_EQ(log_.Count("prefs.key is a FIFO, not a file; moved to"), 1u);
+    ASSERT_TRUE(prefs.SetLong("Cash", 5));
+  }
+  Close();
+  EXPECT_EQ(Open().GetLong("Cash", 0), 5);
+  Close();
+  for (const char* suffix : {"", "-wal", "-shm"}) ::unlink((DatabasePath() + suffix).c_str());
+  ASSERT_EQ(::mkfifo(DatabasePath().c_str(), 0600), 0);
+  log_.Clear();
+  {
+    SqlitePreferences& prefs = Open();
+    EXPECT_EQ(prefs.GetLong("Cash", 30000), 30000);
+    EXPECT_EQ(log_.Count("prefs.sqlite is a FIFO, not a file"), 1u);
+    EXPECT_EQ(log_.Count("moved to"), 1u);
+    ASSERT_TRUE(prefs.SetLong("Cash", 6));
+  }
+  Close();
+  EXPECT_EQ(Open().GetLong("Cash", 0), 6);
+  ::alarm(0);
+}
+
+// Reading only: the values are read, nothing is made or changed, and every set fails.
+TEST_F(SqlitePreferencesTest, AReadOnlyStoreReadsAndChangesNothing) {
+  ASSERT_TRUE(Open().SetLong("Cash", 777));
+  ASSERT_TRUE(prefs_->SetString("isSound", "False"));
+  Close();
+  const auto listing = [this] {
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(dir_.Path()))
+      names.push_back(
+          entry.path().filename().string() + " " +
+          std::to_string(
+              std::filesystem::last_write_time(entry.path()).time_since_epoch().count()));
+    std::sort(names.begin(), names.end());
+    return names;
+  };
+  const std::vector<std::string> before = listing();
+  SqlitePreferencesOptions options;
+  options.readOnly = true;
+  {
+    SqlitePreferences prefs(dir_.Path(), log_, options);
+    EXPECT_EQ(prefs.GetLong("Cash", 0), 777);
+    EXPECT_EQ(prefs.GetString("isSound", ""), "False");
+    EXPECT_FALSE(prefs.SetLong("Cash", 1));
+    prefs.BeginBatch();
+    EXPECT_FALSE(prefs.SetLong("Cash", 2));
+    EXPECT_FALSE(prefs.EndBatch());
+    EXPECT_EQ(prefs.GetLong("Cash", 0), 777);
+  }
+  EXPECT_EQ(listing(), before);
+  // Without its key nothing can be read, and no key is made.
+  ASSERT_EQ(::unlink(KeyPath().c_str()), 0);
+  {
+    SqlitePreferences prefs(dir_.Path(), log_, options);
+    EXPECT_EQ(prefs.GetLong("Cash", 30000), 30000);
+  }
+  EXPECT_FALSE(std::filesystem::exists(KeyPath()));
+  // A folder that is not there is not made.
+  {
+    SqlitePreferences prefs(dir_ / "none", log_, options);
+    EXPECT_EQ(prefs.GetLong("Cash", 30000), 30000);
+  }
+  EXPECT_FALSE(std::filesystem::exists(dir_ / "none"));
+}
+
 // Another process writing holds the store's write lock: reads go on (from the log), sets fail
 // until it lets go.
 TEST_F(SqlitePreferencesTest, LockedDatabaseRefusesSetsUntilReleased) {

@@ -14,11 +14,12 @@ namespace cw {
 DataFolderLock::DataFolderLock(const std::string& folder) {
   std::error_code made;
   std::filesystem::create_directories(folder, made);
-  const std::string path = folder + "/" + kFileName;
-  // Close-on-exec: a started link opener must not go on holding the folder after the game ends.
-  fd_ = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+  // The folder itself is locked, not a file in it: a file can be deleted and made again under a
+  // running game, and a second game would then lock the new one. Close-on-exec: a started link
+  // opener must not go on holding the folder after the game ends.
+  fd_ = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (fd_ < 0) {
-    error_ = path + ": " + std::strerror(errno);
+    error_ = folder + ": " + std::strerror(errno);
     return;
   }
   int rc = 0;
@@ -32,15 +33,14 @@ DataFolderLock::DataFolderLock(const std::string& folder) {
   if (errno == EWOULDBLOCK) {
     outcome_ = Outcome::kInUse;
   } else {
-    error_ = path + ": " + std::strerror(errno);
+    error_ = folder + ": " + std::strerror(errno);
   }
   ::close(fd_);
   fd_ = -1;
 }
 
 DataFolderLock::~DataFolderLock() {
-  // Closing the last descriptor lets go of the lock. The file stays: removing it would let a
-  // third process lock a new file of the same name while a second still holds the old one.
+  // Closing the last descriptor lets go of the lock.
   if (fd_ >= 0) ::close(fd_);
 }
 

@@ -4,17 +4,16 @@
 
 namespace cw {
 
-// One game per data folder: an advisory lock (flock) on a file in the folder, held for as long as
-// this object lives. The kernel lets go of it when the process ends in any way, a kill included,
-// so a lock is never left behind.
+// One game per data folder: an advisory lock (flock) on the folder itself, held for as long as
+// this object lives. No file in the folder stands for it, so deleting files cannot free it. The
+// kernel lets go of it when the process ends in any way, a kill included, so a lock is never
+// left behind.
 class DataFolderLock {
  public:
-  static constexpr const char* kFileName = "cardwright.lock";
-
   enum class Outcome {
     kHeld,      // this process holds it
     kInUse,     // another process holds it
-    kUnusable,  // the lock file cannot be made (no folder, read-only): nobody can be kept out
+    kUnusable,  // the folder cannot be made or opened: nobody can be kept out
   };
 
   // Makes the folder when it is missing, then tries the lock once, without waiting.
@@ -24,7 +23,7 @@ class DataFolderLock {
   DataFolderLock& operator=(const DataFolderLock&) = delete;
 
   [[nodiscard]] Outcome State() const { return outcome_; }
-  // Why the lock file could not be used, for kUnusable.
+  // Why the folder could not be locked, for kUnusable.
   [[nodiscard]] const std::string& Error() const { return error_; }
 
  private:

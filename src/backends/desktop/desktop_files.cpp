@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 
@@ -28,6 +29,14 @@ std::string ResolveOne(const std::string& overridden, const EnvLookup& env, cons
   }
   if (const char* home = set("HOME")) return std::string(home) + homeRelative;
   return {};
+}
+
+std::string NotRegularText(mode_t mode) {
+  if (S_ISFIFO(mode)) return "a FIFO";
+  if (S_ISDIR(mode)) return "a folder";
+  if (S_ISCHR(mode) || S_ISBLK(mode)) return "a device";
+  if (S_ISSOCK(mode)) return "a socket";
+  return "something else";
 }
 
 std::string_view FolderName(Folder folder) {
@@ -73,33 +82,82 @@ std::string DesktopFiles::PathOf(Folder folder, std::string_view name) {
 bool DesktopFiles::Exists(Folder folder, std::string_view name) {
   const std::string path = PathOf(folder, name);
   struct stat info {};
-  return !path.empty() && ::stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
+  if (path.empty() || ::stat(path.c_str(), &info) != 0) return false;
+  if (S_ISREG(info.st_mode)) return true;
+  log_.Error("files: " + path + " is " + NotRegularText(info.st_mode) + ", not a file; not read");
+  return false;
+}
+
+int DesktopFiles::OpenRegular(const std::string& path, std::uint64_t& size) {
+  // Without O_NONBLOCK, opening a FIFO waits for a writer that may never come.
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+  if (fd < 0) {
+    if (errno != ENOENT) log_.Error("files: cannot open " + path + ": " + std::strerror(errno));
+    return -1;
+  }
+  struct stat info {};
+  if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+    log_.Error("files: " + path + " is " + NotRegularText(info.st_mode) + ", not a file; not read");
+    ::close(fd);
+    errno = EINVAL;
+    return -1;
+  }
+  size = static_cast<std::uint64_t>(info.st_size);
+  return fd;
+}
+
+std::optional<std::vector<std::uint8_t>> DesktopFiles::ReadOpen(int fd, const std::string& path,
+                                                                std::uint64_t maxBytes) {
+  std::vector<std::uint8_t> bytes;
+  std::uint8_t buffer[16384];
+  while (true) {
+    const ssize_t got = ::read(fd, buffer, sizeof buffer);
+    if (got < 0) {
+      if (errno == EINTR || errno == EAGAIN) continue;
+      log_.Error("files: cannot read " + path + ": " + std::strerror(errno));
+      ::close(fd);
+      return std::nullopt;
+    }
+    if (got == 0) break;
+    // A file that grows while it is read stops at the limit all the same.
+    if (bytes.size() + static_cast<std::size_t>(got) > maxBytes) {
+      log_.Error("files: " + path + " grew past " + std::to_string(maxBytes) + " bytes; not read");
+      ::close(fd);
+      return std::nullopt;
+    }
+    bytes.insert(bytes.end(), buffer, buffer + got);
+  }
+  ::close(fd);
+  return bytes;
 }
 
 std::optional<std::vector<std::uint8_t>> DesktopFiles::ReadAll(Folder folder,
                                                                std::string_view name) {
   const std::string path = PathOf(folder, name);
   if (path.empty()) return std::nullopt;
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) {
-    if (errno != ENOENT) log_.Error("files: cannot open " + path + ": " + std::strerror(errno));
-    return std::nullopt;
+  std::uint64_t size = 0;
+  const int fd = OpenRegular(path, size);
+  if (fd < 0) return std::nullopt;
+  return ReadOpen(fd, path, SIZE_MAX);
+}
+
+IFiles::LimitedRead DesktopFiles::ReadAtMost(Folder folder, std::string_view name,
+                                             std::size_t maxBytes) {
+  LimitedRead read;
+  const std::string path = PathOf(folder, name);
+  if (path.empty()) return read;
+  std::uint64_t size = 0;
+  const int fd = OpenRegular(path, size);
+  if (fd < 0) return read;
+  if (size > maxBytes) {
+    // Told by its size: a file of gigabytes is never read to learn it is too long.
+    ::close(fd);
+    read.tooLarge = true;
+    read.size = size;
+    return read;
   }
-  std::vector<std::uint8_t> bytes;
-  std::uint8_t buffer[16384];
-  while (true) {
-    const ssize_t got = ::read(fd, buffer, sizeof buffer);
-    if (got < 0) {
-      if (errno == EINTR) continue;
-      log_.Error("files: cannot read " + path + ": " + std::strerror(errno));
-      ::close(fd);
-      return std::nullopt;
-    }
-    if (got == 0) break;
-    bytes.insert(bytes.end(), buffer, buffer + got);
-  }
-  ::close(fd);
-  return bytes;
+  read.bytes = ReadOpen(fd, path, maxBytes);
+  return read;
 }
 
 bool DesktopFiles::Replace(Folder folder, std::string_view name,

@@ -35,6 +35,8 @@ class DesktopFiles final : public IFiles {
   [[nodiscard]] bool Exists(Folder folder, std::string_view name) override;
   [[nodiscard]] std::optional<std::vector<std::uint8_t>> ReadAll(Folder folder,
                                                                  std::string_view name) override;
+  [[nodiscard]] LimitedRead ReadAtMost(Folder folder, std::string_view name,
+                                       std::size_t maxBytes) override;
   [[nodiscard]] bool Replace(Folder folder, std::string_view name,
                              std::span<const std::uint8_t> bytes) override;
   [[nodiscard]] bool Rename(Folder folder, std::string_view from, std::string_view to) override;
@@ -48,6 +50,12 @@ class DesktopFiles final : public IFiles {
  private:
   // The full path of a plain name in the folder (the folder made if needed); empty otherwise.
   std::string PathOf(Folder folder, std::string_view name);
+  // Opens a regular file for reading, never waiting: a FIFO, device or folder at the path is
+  // refused with a log line. -1 when it cannot be read (missing: errno ENOENT, not logged).
+  int OpenRegular(const std::string& path, std::uint64_t& size);
+  // Reads at most `maxBytes` of an open file; empty (logged) on a read error or a longer file.
+  std::optional<std::vector<std::uint8_t>> ReadOpen(int fd, const std::string& path,
+                                                    std::uint64_t maxBytes);
 
   ILog& log_;
   FolderPaths paths_;

@@ -261,6 +261,12 @@ std::optional<std::vector<std::uint8_t>> QueuedFiles::ReadAll(Folder folder,
   return _inner.ReadAll(folder, name);
 }
 
+IFiles::LimitedRead QueuedFiles::ReadAtMost(Folder folder, std::string_view name,
+                                            std::size_t maxBytes) {
+  if (PendingBytes(folder, name)) return IFiles::ReadAtMost(folder, name, maxBytes);
+  return _inner.ReadAtMost(folder, name, maxBytes);
+}
+
 bool QueuedFiles::Replace(Folder folder, std::string_view name,
                           std::span<const std::uint8_t> bytes) {
   // A name the backend would refuse fails here, at once, as it always did.

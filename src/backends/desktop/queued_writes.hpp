@@ -137,6 +137,7 @@ class QueuedFiles final : public IFiles {
   std::string FolderPath(Folder folder) override { return _inner.FolderPath(folder); }
   bool Exists(Folder folder, std::string_view name) override;
   std::optional<std::vector<std::uint8_t>> ReadAll(Folder folder, std::string_view name) override;
+  LimitedRead ReadAtMost(Folder folder, std::string_view name, std::size_t maxBytes) override;
   bool Replace(Folder folder, std::string_view name, std::span<const std::uint8_t> bytes) override;
   bool Rename(Folder folder, std::string_view from, std::string_view to) override;
   bool Remove(Folder folder, std::string_view name) override;

@@ -154,10 +154,28 @@ void SqliteHistory::Open() {
   if (!opened.movedAside.empty()) {
     _movedAside = opened.movedAside;
     _log.Error("history: " + _path.string() + " was damaged; moved to " + _movedAside.string() +
-               " and a new one started");
+               " and a new one started (" + opened.damage + ")");
   }
-  if (_db == nullptr)
-    _log.Error("history: " + _path.string() + " cannot be opened: " + opened.error);
+  const bool usable = _db != nullptr && sqlite3_db_readonly(_db, "main") != 1;
+  // Said once until it can be written again, not at every round.
+  if (!usable && !_unusableReported) {
+    _log.Error("history: " + _path.string() +
+               (_db == nullptr ? " cannot be opened: " + opened.error
+                               : std::string(" can only be read; rounds are not recorded")));
+    _unusableReported = true;
+  } else if (usable && _unusableReported) {
+    _log.Info("history: " + _path.string() + " can be written again");
+    _unusableReported = false;
+  }
+}
+
+bool SqliteHistory::EnsureWritable() {
+  // A store opened read-only (its folder or file was, then) stays so on its own: it is opened
+  // again, so rounds are recorded once the folder can be written.
+  if (_db != nullptr && sqlite3_db_readonly(_db, "main") != 1) return true;
+  Close();
+  Open();
+  return _db != nullptr && sqlite3_db_readonly(_db, "main") != 1;
 }
 
 void SqliteHistory::Close() {
@@ -168,6 +186,11 @@ void SqliteHistory::Close() {
 void SqliteHistory::OnFailure(int code, std::string_view what) {
   if (!IsSqliteDamage(code)) {
     _log.Error("history: " + std::string(what) + " failed: " + sqlite3_errstr(code));
+    // A folder that could not be written (read-only, gone, out of room) may come back: the next
+    // write opens the store afresh.
+    const int primary = code & 0xFF;
+    if (primary == SQLITE_READONLY || primary == SQLITE_CANTOPEN || primary == SQLITE_IOERR)
+      Close();
     return;
   }
   Close();
@@ -192,7 +215,7 @@ void SqliteHistory::Configure() {
 }
 
 std::optional<std::int64_t> SqliteHistory::Append(const RoundRecord& round) {
-  if (_db == nullptr) return std::nullopt;
+  if (!EnsureWritable()) return std::nullopt;
   std::int64_t id = 0;
   const int code = [&] {
     Transaction transaction(_db);
@@ -228,7 +251,7 @@ std::optional<std::int64_t> SqliteHistory::Append(const RoundRecord& round) {
 }
 
 bool SqliteHistory::AddPick(std::int64_t id, const DoublePick& pick, std::int64_t cashAfter) {
-  if (_db == nullptr) return false;
+  if (!EnsureWritable()) return false;
   bool found = false;
   const int code = [&] {
     Transaction transaction(_db);
@@ -258,6 +281,7 @@ bool SqliteHistory::AddPick(std::int64_t id, const DoublePick& pick, std::int64_
 
 std::vector<RoundRecord> SqliteHistory::ReadLast(std::size_t count) {
   std::vector<RoundRecord> rounds;
+  if (_db == nullptr) Open();
   if (_db == nullptr || count == 0) return rounds;
   SqliteStatement read(_db,
                        "SELECT id, variant, time, denom, bet, hands, dealt, held, drawn, counts,"
@@ -290,7 +314,7 @@ std::vector<RoundRecord> SqliteHistory::ReadLast(std::size_t count) {
 }
 
 bool SqliteHistory::Clear() {
-  if (_db == nullptr) return false;
+  if (!EnsureWritable()) return false;
   const int code = [&] {
     Transaction transaction(_db);
     if (const int begun = transaction.Begun(); begun != SQLITE_OK) return begun;
@@ -308,7 +332,7 @@ bool SqliteHistory::Clear() {
 }
 
 bool SqliteHistory::AppendDeal(const DealRecord& deal) {
-  if (_db == nullptr) return false;
+  if (!EnsureWritable()) return false;
   const int code = [&] {
     Transaction transaction(_db);
     if (const int begun = transaction.Begun(); begun != SQLITE_OK) return begun;
@@ -336,7 +360,7 @@ bool SqliteHistory::AppendDeal(const DealRecord& deal) {
 }
 
 bool SqliteHistory::RevealSeed(std::int64_t roundId, const std::string& seed) {
-  if (_db == nullptr) return false;
+  if (!EnsureWritable()) return false;
   SqliteStatement update(_db, "UPDATE deals SET seed = ?1 WHERE round_id = ?2 AND seed = ''");
   update.Bind(1, seed).Bind(2, roundId);
   const int code = update.Step();
@@ -349,6 +373,7 @@ bool SqliteHistory::RevealSeed(std::int64_t roundId, const std::string& seed) {
 
 std::vector<DealRecord> SqliteHistory::ReadDeals(std::size_t count) {
   std::vector<DealRecord> deals;
+  if (_db == nullptr) Open();
   if (_db == nullptr || count == 0) return deals;
   SqliteStatement read(_db,
                        "SELECT round_id, jokers, deuces, commitment, seed, cards FROM"

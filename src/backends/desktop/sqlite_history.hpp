@@ -14,8 +14,9 @@ namespace cw {
 // each pick one transaction (write-ahead log, no sync per commit), the oldest rounds beyond the
 // kept number deleted in the same step. A store that is damaged, at opening or when a statement
 // finds it so, is moved aside (kept as history.sqlite.corrupt, -1, -2, ...) with a log line and a
-// new one is started. A store that cannot be opened for another reason is left alone and every call
-// fails softly.
+// new one is started. A store that cannot be opened or written for another reason (a read-only
+// folder) is left alone, every call fails softly, and each write tries to open it afresh, so it
+// records again once the folder can be written.
 class SqliteHistory final : public IHistory {
  public:
   static constexpr const char* kFileName = "history.sqlite";
@@ -42,6 +43,8 @@ class SqliteHistory final : public IHistory {
  private:
   void Open();
   void Close();
+  // Open and writable, opened afresh if need be; false when it still cannot be written.
+  [[nodiscard]] bool EnsureWritable();
   // The connection's journal and sync settings, after each open.
   void Configure();
   // After a failed statement: a damaged file is set aside and a new store opened.
@@ -51,6 +54,7 @@ class SqliteHistory final : public IHistory {
   ILog& _log;
   sqlite3* _db = nullptr;
   std::filesystem::path _movedAside;
+  bool _unusableReported = false;  // said that it cannot be opened or written, until it can
 };
 
 }  // namespace cw

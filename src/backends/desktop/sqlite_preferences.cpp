@@ -98,7 +98,14 @@ SqlitePreferences::SqlitePreferences(std::string folder, ILog& log,
     unusable_ = true;
     return;
   }
-  if (folder_.empty() || !EnsureFolder(folder_)) {
+  if (options_.readOnly) {
+    // Nothing to read in a folder that is not there, and nothing is made.
+    struct stat info {};
+    if (folder_.empty() || ::stat(folder_.c_str(), &info) != 0 || !S_ISDIR(info.st_mode)) {
+      unusable_ = true;
+      return;
+    }
+  } else if (folder_.empty() || !EnsureFolder(folder_)) {
     ReportOnce("folder", "preferences: no data folder; settings are not kept");
     unusable_ = true;
     return;
@@ -126,7 +133,7 @@ void SqlitePreferences::CloseDatabase() {
 }
 
 void SqlitePreferences::ReopenIfGone() {
-  if (db_ == nullptr || PathExists(databasePath_)) return;
+  if (options_.readOnly || db_ == nullptr || PathExists(databasePath_)) return;
   log_.Error("preferences: " + databasePath_ + " has gone; starting it again");
   CloseDatabase();
   // Reported afresh about the new file.
@@ -176,8 +183,30 @@ bool SqlitePreferences::EnsureOpen() {
   return true;
 }
 
+int SqlitePreferences::OpenReadOnly() {
+  // With its side files there (a game has it open, or was killed), the store is read through
+  // them as any reader does. Without them it was closed whole: read as a file that nothing
+  // writes, which makes no side files of its own (and works in a folder that cannot be written).
+  const bool sideFiles = PathExists(databasePath_ + "-wal") || PathExists(databasePath_ + "-shm");
+  const std::string uri = "file:" + databasePath_ + (sideFiles ? "" : "?immutable=1");
+  int rc = sqlite3_open_v2(uri.c_str(), &db_, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr);
+  if (rc == SQLITE_OK) rc = sqlite3_busy_timeout(db_, options_.busyTimeoutMs);
+  if (rc == SQLITE_OK) {
+    rc = sqlite3_prepare_v2(db_, "SELECT nonce, sealed FROM prefs WHERE key = ?1", -1, &select_,
+                            nullptr);
+  }
+  if (rc != SQLITE_OK) CloseDatabase();
+  return rc;
+}
+
 int SqlitePreferences::OpenDatabase() {
   CloseDatabase();
+  // A FIFO or device at the path would be waited on at the first read, for ever.
+  if (const std::string why = NotARegularFile(databasePath_); !why.empty()) {
+    ReportOnce("notafile", "preferences: " + why);
+    return SQLITE_NOTADB;
+  }
+  if (options_.readOnly) return OpenReadOnly();
   int rc = sqlite3_open_v2(databasePath_.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE,
                            nullptr);
   if (rc == SQLITE_OK) rc = sqlite3_busy_timeout(db_, options_.busyTimeoutMs);
@@ -216,6 +245,12 @@ int SqlitePreferences::OpenDatabase() {
 
 void SqlitePreferences::MoveDatabaseAside(std::string_view reason) {
   CloseDatabase();
+  if (options_.readOnly) {
+    ReportOnce("damaged", "preferences: " + databasePath_ + " is damaged (" + std::string(reason) +
+                              "); nothing in it can be read");
+    unusable_ = true;
+    return;
+  }
   std::string aside = databasePath_ + ".corrupt-" + UtcStamp();
   for (int n = 2; PathExists(aside); ++n) {
     aside = databasePath_ + ".corrupt-" + UtcStamp() + "-" + std::to_string(n);
@@ -240,7 +275,27 @@ void SqlitePreferences::MoveDatabaseAside(std::string_view reason) {
 }
 
 bool SqlitePreferences::LoadOrCreateKey(int attemptsLeft) {
-  const int fd = ::open(keyPath_.c_str(), O_RDONLY | O_CLOEXEC);
+  // Without O_NONBLOCK a FIFO in the key's place would wait for a writer that never comes.
+  int fd = ::open(keyPath_.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+  if (fd >= 0) {
+    struct stat info {};
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+      ::close(fd);
+      const std::string why = NotARegularFile(keyPath_);
+      if (options_.readOnly) {
+        ReportOnce("key", "preferences: the key file " +
+                              (why.empty() ? keyPath_ + " is not a file" : why) +
+                              "; stored values cannot be read");
+        return false;
+      }
+      const std::string aside = keyPath_ + ".damaged-" + UtcStamp();
+      ::rename(keyPath_.c_str(), aside.c_str());
+      log_.Error("preferences: the key file " + (why.empty() ? keyPath_ + " is not a file" : why) +
+                 "; moved to " + aside + "; stored values cannot be read");
+      fd = -1;
+      errno = ENOENT;
+    }
+  }
   if (fd >= 0) {
     std::array<unsigned char, kKeyBytes + 1> buffer{};
     ssize_t got = 0;
@@ -255,6 +310,11 @@ bool SqlitePreferences::LoadOrCreateKey(int attemptsLeft) {
       return true;
     }
     sodium_memzero(buffer.data(), buffer.size());
+    if (options_.readOnly) {
+      ReportOnce("key", "preferences: the key file " + keyPath_ +
+                            " is damaged; stored values cannot be read");
+      return false;
+    }
     const std::string aside = keyPath_ + ".damaged-" + UtcStamp();
     ::rename(keyPath_.c_str(), aside.c_str());
     log_.Error("preferences: the key file " + keyPath_ + " is damaged; moved to " + aside +
@@ -262,6 +322,9 @@ bool SqlitePreferences::LoadOrCreateKey(int attemptsLeft) {
   } else if (errno != ENOENT) {
     ReportOnce("key", "preferences: cannot read the key file " + keyPath_ + ": " +
                           std::strerror(errno) + "; settings are not kept");
+    return false;
+  } else if (options_.readOnly) {
+    ReportOnce("key", "preferences: no key file " + keyPath_ + "; stored values cannot be read");
     return false;
   } else {
     SqliteStatement count(db_, "SELECT count(*) FROM prefs");
@@ -354,6 +417,10 @@ std::optional<std::vector<std::uint8_t>> SqlitePreferences::LoadAs(std::string_v
 
 bool SqlitePreferences::Store(std::string_view key, Kind kind, const std::uint8_t* bytes,
                               std::size_t size) {
+  if (options_.readOnly) {
+    lastWriteError_ = "the store is open only for reading";
+    return false;
+  }
   if (batchDepth_ == 0) ReopenIfGone();
   // A batch is all or none: once it has no transaction (it could not begin, or a failed
   // statement rolled it back), its later sets are refused rather than stored one by one.
@@ -397,6 +464,10 @@ void SqlitePreferences::BeginBatch() {
   if (batchDepth_++ > 0) return;
   batchFailed_ = false;
   inTransaction_ = false;
+  if (options_.readOnly) {
+    batchFailed_ = true;
+    return;
+  }
   ReopenIfGone();
   if (!EnsureOpen()) {
     batchFailed_ = true;

@@ -20,6 +20,9 @@ struct SqlitePreferencesOptions {
   std::string keyFileName = "prefs.key";
   // How long a get or set waits for another process's lock before giving up.
   int busyTimeoutMs = 200;
+  // Only reads: nothing is made, moved or written (no folder, key, tables or journal), every set
+  // fails, and a store in a folder that cannot be written is still read.
+  bool readOnly = false;
 };
 
 // The preference store on disk: one SQLite database (write-ahead log, synchronous=FULL, so every
@@ -73,6 +76,8 @@ class SqlitePreferences final : public IPreferences {
   void ReopenIfGone();
   // 0 when open, else the SQLite result that stopped it.
   int OpenDatabase();
+  // OpenDatabase for a store that only reads.
+  int OpenReadOnly();
   void CloseDatabase();
   [[nodiscard]] bool LoadOrCreateKey(int attemptsLeft = 2);
   void MoveDatabaseAside(std::string_view reason);

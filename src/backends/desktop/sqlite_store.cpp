@@ -1,6 +1,7 @@
 #include "backends/desktop/sqlite_store.hpp"
 
 #include <sqlite3.h>
+#include <sys/stat.h>
 
 #include <system_error>
 #include <utility>
@@ -91,9 +92,27 @@ std::vector<std::uint8_t> SqliteStatement::Blob(int column) const {
   return {bytes, bytes + length};
 }
 
+std::string NotARegularFile(const std::filesystem::path& path) {
+  struct stat info {};
+  if (::stat(path.c_str(), &info) != 0 || S_ISREG(info.st_mode)) return {};
+  const char* what = S_ISFIFO(info.st_mode)                           ? "a FIFO"
+                     : S_ISDIR(info.st_mode)                          ? "a folder"
+                     : S_ISCHR(info.st_mode) || S_ISBLK(info.st_mode) ? "a device"
+                     : S_ISSOCK(info.st_mode)                         ? "a socket"
+                                                                      : "something else";
+  return path.string() + " is " + what + ", not a file";
+}
+
 SqliteOpenResult OpenCheckedDatabase(const std::filesystem::path& path, const char* schema,
                                      int busyTimeoutMs) {
   SqliteOpenResult result;
+  // A FIFO or device would be waited on at the first read, for ever: it is no store. Moved aside
+  // as a damaged one is, so a new store can start at the path.
+  if (std::string why = NotARegularFile(path); !why.empty()) {
+    result.error = std::move(why);
+    result.outcome = SqliteOpenOutcome::Damaged;
+    return result;
+  }
   sqlite3* db = nullptr;
   const int opened =
       sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
@@ -176,6 +195,7 @@ SqliteStoreResult OpenSqliteStore(const std::filesystem::path& path, const char*
   SqliteStoreResult store;
   SqliteOpenResult opened = OpenCheckedDatabase(path, schema, busyTimeoutMs);
   if (opened.outcome == SqliteOpenOutcome::Damaged) {
+    store.damage = opened.error;
     SqliteMoveResult moved = MoveDatabaseAside(path);
     if (!moved.ok) {
       store.error = std::move(moved.error);

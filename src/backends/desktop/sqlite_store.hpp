@@ -59,9 +59,13 @@ struct SqliteOpenResult {
   std::string error;      // empty when Opened
 };
 
+// Why the path holds something other than a regular file (a FIFO, a device, a folder), for a
+// log line; empty when it is a regular file or nothing.
+[[nodiscard]] std::string NotARegularFile(const std::filesystem::path& path);
+
 // Opens (or creates) the database read-write with synchronous=FULL, runs PRAGMA quick_check and
-// then `schema`. A file that is not a database, or fails the check, comes back Damaged. No busy
-// timeout is set when busyTimeoutMs is 0.
+// then `schema`. A file that is not a database, or fails the check, comes back Damaged; so does
+// something that is not a regular file, unopened. No busy timeout is set when busyTimeoutMs is 0.
 [[nodiscard]] SqliteOpenResult OpenCheckedDatabase(const std::filesystem::path& path,
                                                    const char* schema, int busyTimeoutMs);
 
@@ -79,6 +83,7 @@ struct SqliteMoveResult {
 struct SqliteStoreResult {
   sqlite3* db = nullptr;             // the caller's to close; null when it could not be opened
   std::filesystem::path movedAside;  // where a damaged file went; empty when none was moved
+  std::string damage;                // what was wrong with the file moved aside
   std::string error;                 // why it could not be opened; empty when open
 };
 

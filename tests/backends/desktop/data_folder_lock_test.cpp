@@ -21,7 +21,6 @@ TEST(DataFolderLock, OneHolderAtATimeAndFreeOnceItGoes) {
   const std::string folder = dir / "data";  // made by the lock
   std::optional<DataFolderLock> first(std::in_place, folder);
   EXPECT_EQ(first->State(), Outcome::kHeld);
-  EXPECT_TRUE(std::filesystem::is_regular_file(folder + "/" + DataFolderLock::kFileName));
   {
     const DataFolderLock second(folder);
     EXPECT_EQ(second.State(), Outcome::kInUse);
@@ -58,12 +57,42 @@ TEST(DataFolderLock, AKilledHolderLeavesTheFolderFree) {
   EXPECT_EQ(DataFolderLock(dir.Path()).State(), Outcome::kHeld);
 }
 
-TEST(DataFolderLock, AFolderThatCannotHoldTheFileIsUnusable) {
+TEST(DataFolderLock, AFileWhereTheFolderShouldBeIsUnusable) {
   test::TempFolder dir;
   std::ofstream(dir / "file") << "x";
-  const DataFolderLock lock(dir / "file");  // a file where the folder should be
+  const DataFolderLock lock(dir / "file");
   EXPECT_EQ(lock.State(), Outcome::kUnusable);
-  EXPECT_NE(lock.Error().find("cardwright.lock"), std::string::npos) << lock.Error();
+  EXPECT_NE(lock.Error().find(dir / "file"), std::string::npos) << lock.Error();
+}
+
+// Whatever is deleted or made in the folder, it stays held: the lock is on the folder.
+TEST(DataFolderLock, DeletingTheFoldersFilesDoesNotFreeIt) {
+  test::TempFolder dir;
+  const std::string folder = dir / "data";
+  const DataFolderLock first(folder);
+  ASSERT_EQ(first.State(), Outcome::kHeld);
+  std::ofstream(folder + "/cardwright.lock") << "";
+  std::ofstream(folder + "/prefs.sqlite") << "";
+  for (const auto& entry : std::filesystem::directory_iterator(folder))
+    std::filesystem::remove_all(entry.path());
+  EXPECT_EQ(DataFolderLock(folder).State(), Outcome::kInUse);
+  std::ofstream(folder + "/cardwright.lock") << "";
+  EXPECT_EQ(DataFolderLock(folder).State(), Outcome::kInUse);
+}
+
+// A folder the player may only read can still be held, so that a second game is kept out.
+TEST(DataFolderLock, AReadOnlyFolderIsHeld) {
+  test::TempFolder dir;
+  const std::string folder = dir / "data";
+  std::filesystem::create_directories(folder);
+  std::filesystem::permissions(
+      folder, std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
+  {
+    const DataFolderLock first(folder);
+    EXPECT_EQ(first.State(), Outcome::kHeld) << first.Error();
+    EXPECT_EQ(DataFolderLock(folder).State(), Outcome::kInUse);
+  }
+  std::filesystem::permissions(folder, std::filesystem::perms::owner_all);
 }
 
 }  // namespace

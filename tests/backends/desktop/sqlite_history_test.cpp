@@ -1,6 +1,8 @@
 #include "backends/desktop/sqlite_history.hpp"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -131,6 +133,39 @@ TEST_F(SqliteHistoryTest, DamageFoundAfterOpeningIsSetAsideToo) {
   ASSERT_TRUE(history.IsOpen());
   ASSERT_TRUE(history.Append(Round(1)));
   EXPECT_EQ(history.ReadLast(10).size(), 1u);
+}
+
+// A FIFO where the store should be is set aside unopened, as damage is, and a new store started.
+TEST_F(SqliteHistoryTest, AFifoInPlaceOfTheStoreIsNotWaitedOn) {
+  ::alarm(60);  // a read that waits ends the test program instead of hanging it
+  const std::string path = folder / SqliteHistory::kFileName;
+  ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0);
+  SqliteHistory& history = Open();
+  ASSERT_TRUE(history.IsOpen());
+  EXPECT_EQ(log.Count("is a FIFO, not a file"), 1u);
+  EXPECT_TRUE(fs::is_fifo(history.MovedAsidePath()));
+  EXPECT_TRUE(history.Append(Round(1)).has_value());
+  EXPECT_EQ(history.ReadLast(5).size(), 1u);
+  ::alarm(0);
+}
+
+// A store that could not be opened (its folder could not be made) is opened again at the next
+// write once it can be, with one line for the failure and one for the return.
+TEST_F(SqliteHistoryTest, AStoreThatCouldNotBeWrittenIsOpenedAgainOnceItCan) {
+  const std::string data = folder / "data";
+  { std::ofstream(data) << "not a folder"; }
+  SqliteHistory history(data, log);
+  EXPECT_FALSE(history.IsOpen());
+  EXPECT_FALSE(history.Append(Round(1)).has_value());
+  EXPECT_FALSE(history.Append(Round(2)).has_value());
+  EXPECT_EQ(log.Count("cannot be opened"), 1u);
+  ASSERT_TRUE(fs::remove(data));
+  const std::optional<std::int64_t> id = history.Append(Round(3));
+  ASSERT_TRUE(id.has_value());
+  EXPECT_EQ(log.Count("can be written again"), 1u);
+  const std::vector<RoundRecord> rounds = history.ReadLast(5);
+  ASSERT_EQ(rounds.size(), 1u);
+  EXPECT_EQ(rounds[0].time, Round(3).time);
 }
 
 TEST_F(SqliteHistoryTest, MemoryStoreRefusesWritesWhenToldTo) {
