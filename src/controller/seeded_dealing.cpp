@@ -1,12 +1,16 @@
 #include "controller/seeded_dealing.hpp"
 
 #include "controller/game.hpp"
+#include "widgets/label.hpp"
 
 namespace cw {
 
 const std::string& SeededDealing::NextCommitment() {
-  if (!_next) {
-    _next = _owner.GetEngine().Seeds().NextSeed();
+  // A script that fixes the seeds after this one was drawn deals from its own.
+  Engine& engine = _owner.GetEngine();
+  if (!_next || _nextFrom != engine.SeedsVersion()) {
+    _nextFrom = engine.SeedsVersion();
+    _next = engine.Seeds().NextSeed();
     _nextCommitment = rules::CommitmentHex(*_next);
   }
   return _nextCommitment;
@@ -45,6 +49,16 @@ void SeededDealing::Record(std::int64_t roundId, const rules::Hand& dealt,
     return;
   }
   _recordedId = roundId;
+}
+
+void SeededDealing::ShowCommitment() {
+  Label* label = _owner.table.commitmentText.Get();
+  if (label == nullptr) return;
+  // Sixteen of the 64 digits fit the line; the whole of it is in the history.
+  const std::string text = "COMMITMENT " + NextCommitment().substr(0, 16) + "...";
+  if (text == _shown && label->Text() == text) return;
+  _shown = text;
+  label->SetText(text);
 }
 
 void SeededDealing::Reveal() {

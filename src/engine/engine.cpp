@@ -65,7 +65,9 @@ void Engine::SetRandom(std::unique_ptr<IRandom> random) {
 }
 
 void Engine::SetSeeds(std::unique_ptr<ISeedSource> seeds) {
-  if (seeds) _seeds = std::move(seeds);
+  if (!seeds) return;
+  _seeds = std::move(seeds);
+  ++_seedsVersion;
 }
 
 void Engine::Pause() {

@@ -34,22 +34,6 @@ struct DeckOrder {
       cell[i] = i > 0 && cards[i] == cards[i - 1] ? cell[i - 1] : (i > 0 ? cell[i - 1] + 1 : 0);
     }
   }
-  // The lowest place of `code` among `mask`'s cards, or -1.
-  int Find(std::uint64_t mask, int code) const {
-    for (std::size_t i = 0; i < cards.size(); ++i) {
-      if (cards[i] == code && (mask >> i & 1) != 0) return static_cast<int>(i);
-    }
-    return -1;
-  }
-  std::uint64_t Full() const {
-    return cards.size() >= 64 ? ~std::uint64_t{0} : (std::uint64_t{1} << cards.size()) - 1;
-  }
-  int Jokers(std::uint64_t mask) const {
-    int jokers = 0;
-    for (std::size_t i = 0; i < cards.size() && cards[i] == kJoker; ++i)
-      jokers += static_cast<int>(mask >> i & 1);
-    return jokers;
-  }
   std::vector<int> cards;
   std::vector<int> cell;  // distinct-code index of each place
 };
@@ -142,36 +126,53 @@ DeckTally::DeckTally(DeckKind kind) : deck(kind) {
   distinct = order.cell.empty() ? 0 : order.cell.back() + 1;
   positions.assign(static_cast<std::size_t>(5 * distinct), 0);
   ranks.resize(2 * kMaxLeft);
+  _cards = order.cards;
+  _cell = order.cell;
+  _place.fill(-1);
+  for (std::size_t i = _cards.size(); i-- > 0;) {
+    const int code = _cards[i];
+    if (code >= 0 && code < static_cast<int>(_place.size()))
+      _place[static_cast<std::size_t>(code)] = static_cast<std::int8_t>(i);
+  }
+}
+
+int DeckTally::Find(std::uint64_t mask, int code) const {
+  if (code < 0 || code >= static_cast<int>(_place.size())) return -1;
+  // Equal codes (two jokers) stand side by side from their first place.
+  for (int at = _place[static_cast<std::size_t>(code)];
+       at >= 0 && at < size && _cards[static_cast<std::size_t>(at)] == code; ++at) {
+    if ((mask >> at & 1) != 0) return at;
+  }
+  return -1;
 }
 
 void DeckTally::Add(const DeckRound& round) {
-  // Kept per tally would be faster; a round costs little next to reading it.
-  const DeckOrder order(deck);
   ++rounds;
   deals += round.hands;
   draws += static_cast<std::int64_t>(round.draws.size());
-  std::uint64_t afterDeal = order.Full();
+  const std::uint64_t full = size >= 64 ? ~std::uint64_t{0} : (std::uint64_t{1} << size) - 1;
+  std::uint64_t afterDeal = full;
   for (std::size_t p = 0; p < 5; ++p) {
-    const int at = order.Find(afterDeal, round.first[p]);
+    const int at = Find(afterDeal, round.first[p]);
     if (at < 0) {
       ++impossible;
       return;
     }
     afterDeal &= ~(std::uint64_t{1} << at);
+    ++positions[p * static_cast<std::size_t>(distinct) +
+                static_cast<std::size_t>(_cell[static_cast<std::size_t>(at)])];
   }
   ++classes[static_cast<std::size_t>(ClassifyDeal(round.first))];
-  {
-    std::uint64_t seen = order.Full();
-    for (std::size_t p = 0; p < 5; ++p) {
-      const int at = order.Find(seen, round.first[p]);
-      seen &= ~(std::uint64_t{1} << at);
-      ++positions[p * static_cast<std::size_t>(distinct) +
-                  static_cast<std::size_t>(order.cell[static_cast<std::size_t>(at)])];
-    }
-  }
+  const auto jokers = [this](std::uint64_t mask) {
+    int count = 0;
+    for (int i = 0; i < size && _cards[static_cast<std::size_t>(i)] == kJoker; ++i)
+      count += static_cast<int>(mask >> i & 1);
+    return count;
+  };
   // Each hand draws from its own copy of what the deal left.
   const auto hands = static_cast<std::size_t>(std::max(round.hands, 0));
-  std::vector<std::array<int, 5>> drawn(hands, {-1, -1, -1, -1, -1});
+  std::vector<std::array<int, 5>>& drawn = _drawn;
+  drawn.assign(hands, {-1, -1, -1, -1, -1});
   std::uint64_t left = afterDeal;
   int hand = -1;
   for (const DrawnCard& draw : round.draws) {
@@ -179,13 +180,13 @@ void DeckTally::Add(const DeckRound& round) {
       hand = draw.hand;
       left = afterDeal;
     }
-    const int at = order.Find(left, draw.card);
+    const int at = Find(left, draw.card);
     const int count = std::popcount(left);
     if (at < 0 || draw.left != count || draw.position < 0 || draw.position > 4) {
       ++impossible;
       continue;
     }
-    const bool twoJokers = order.Jokers(left) == 2;
+    const bool twoJokers = jokers(left) == 2;
     const int rank = std::popcount(left & ((std::uint64_t{1} << at) - 1));
     const int cell = twoJokers ? std::max(rank - 1, 0) : rank;
     auto& row = ranks[static_cast<std::size_t>(2 * count + (twoJokers ? 1 : 0))];
@@ -200,7 +201,7 @@ void DeckTally::Add(const DeckRound& round) {
   const int pool = std::popcount(afterDeal);
   if (pool < 2) return;
   const double n = pool;
-  const double agree = order.Jokers(afterDeal) == 2 ? (n + 2) / (n * n) : 1 / n;
+  const double agree = jokers(afterDeal) == 2 ? (n + 2) / (n * n) : 1 / n;
   const double together = 1 / (n * (n - 1)) - 1 / (n * n);
   for (std::size_t h = 0; h + 1 < hands; ++h) {
     int common = 0;

@@ -38,6 +38,15 @@ struct DeckTally {
   double agreementsVariance = 0;
 
   void Add(const DeckRound& round);
+
+ private:
+  // The lowest deck place of `code` still in `mask`, or -1.
+  int Find(std::uint64_t mask, int code) const;
+
+  std::vector<int> _cards;                // the deck in its order
+  std::vector<int> _cell;                 // distinct-code index of each place
+  std::array<std::int8_t, 415> _place{};  // first place of each code, -1 when none
+  std::vector<std::array<int, 5>> _drawn;
 };
 
 // One test of the audit.

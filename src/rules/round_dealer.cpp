@@ -100,6 +100,7 @@ std::optional<DeckRound> UnpackDeckRound(DeckKind kind, std::span<const std::uin
     round.first[i] = deck[bytes[i]];
   }
   round.hands = bytes[5];
+  round.draws.reserve((bytes.size() - 6) / 2);
   int hand = -1;
   for (std::size_t at = 6; at < bytes.size(); at += 2) {
     const unsigned word = bytes[at] | static_cast<unsigned>(bytes[at + 1]) << 8;

@@ -70,6 +70,11 @@ void BuildTopBar(const TableBuild& t) {
                               Vec2{400, 100}),
                   kOutlineGrey),
          t.safe, 10, t.layout.topBarY);
+  // Small, between the buttons' lower edges and the pay table: the seed's commitment is shown
+  // before every deal.
+  t.w.commitmentText = LabelOf(Attach(
+      CreateLabel(t.engine, "Commitment", kNarrowFont, "", 14, Color{0.75f, 0.8f, 1, 1}, {330, 16}),
+      t.safe, 10, t.layout.topBarY - 31));
 }
 
 void BuildPayTable(const TableBuild& t) {

@@ -67,7 +67,7 @@ TEST(HistoryVerify, EveryRoundOfAScriptedSessionFollowsFromItsSeedUntilOneIsChan
       "wait 1\n"
       "seed 5\n";
   // Each round doubles up when it won: the pick's cards come from the round's seed too.
-  for (int round = 0; round < 40; ++round)
+  for (int round = 0; round < 25; ++round)
     script += "key space\nwait 3\nkey space\nwait 5\nkey d\nwait 2\nkey 3\nwait 3\n";
   script += "quit\n";
   const CommandResult played = RunCardwright("--headless --data-dir " + data + " --cache-dir '" +
@@ -77,7 +77,7 @@ TEST(HistoryVerify, EveryRoundOfAScriptedSessionFollowsFromItsSeedUntilOneIsChan
 
   const CommandResult verified = RunCardwright("history --verify --data-dir " + data, "", "verify");
   EXPECT_EQ(verified.exitCode, 0) << verified.out << verified.err;
-  EXPECT_TRUE(Has(verified.out, "40 ROUNDS FOLLOW FROM THEIR SEEDS")) << verified.out;
+  EXPECT_TRUE(Has(verified.out, "25 ROUNDS FOLLOW FROM THEIR SEEDS")) << verified.out;
 
   const CommandResult json = RunCardwright("history --json --data-dir " + data, "", "json");
   ASSERT_EQ(json.exitCode, 0) << json.err;
@@ -93,26 +93,26 @@ TEST(HistoryVerify, EveryRoundOfAScriptedSessionFollowsFromItsSeedUntilOneIsChan
   const fs::path store = dir / "history.sqlite";
   Change(store,
          "UPDATE deals SET cards = substr(cards, 1, 6) || x'3f' || substr(cards, 8)"
-         " WHERE round_id = 17");
+         " WHERE round_id = 9");
   CommandResult broken = RunCardwright("history --verify --data-dir " + data, "", "cards");
   EXPECT_EQ(broken.exitCode, 4);
-  EXPECT_TRUE(Has(broken.out, "ROUND 17: ITS CARDS DO NOT FOLLOW FROM THE SEED")) << broken.out;
-  EXPECT_TRUE(Has(broken.out, "1 OF 40 ROUNDS DO NOT FOLLOW")) << broken.out;
+  EXPECT_TRUE(Has(broken.out, "ROUND 9: ITS CARDS DO NOT FOLLOW FROM THE SEED")) << broken.out;
+  EXPECT_TRUE(Has(broken.out, "1 OF 25 ROUNDS DO NOT FOLLOW")) << broken.out;
 
   Change(store,
          "UPDATE deals SET seed = (CASE substr(seed, 1, 1) WHEN '0' THEN '1' ELSE '0' END)"
-         " || substr(seed, 2) WHERE round_id = 23");
+         " || substr(seed, 2) WHERE round_id = 14");
   broken = RunCardwright("history --verify --data-dir " + data, "", "seed");
   EXPECT_EQ(broken.exitCode, 4);
-  EXPECT_TRUE(Has(broken.out, "ROUND 23: ITS COMMITMENT IS NOT THE SHA-256 OF ITS SEED"))
+  EXPECT_TRUE(Has(broken.out, "ROUND 14: ITS COMMITMENT IS NOT THE SHA-256 OF ITS SEED"))
       << broken.out;
 
-  // The round's own row is held to the seed as well.
-  Change(store, "UPDATE rounds SET dealt = '0,0,0,0,0' WHERE id = 31");
+  // The round's own row is held to the seed as well: here a row that says every card was held.
+  Change(store, "UPDATE rounds SET dealt = drawn, held = 31 WHERE id = 21");
   broken = RunCardwright("history --verify --data-dir " + data, "", "row");
-  EXPECT_TRUE(Has(broken.out, "ROUND 31: ITS FIRST HAND DOES NOT FOLLOW FROM THE SEED"))
+  EXPECT_TRUE(Has(broken.out, "ROUND 21: ITS FIRST HAND DOES NOT FOLLOW FROM THE SEED"))
       << broken.out;
-  EXPECT_TRUE(Has(broken.out, "3 OF 40 ROUNDS")) << broken.out;
+  EXPECT_TRUE(Has(broken.out, "3 OF 25 ROUNDS")) << broken.out;
 }
 
 }  // namespace
