@@ -38,7 +38,6 @@
 #include "services/screen_metrics.hpp"
 #include "settings/preference_keys.hpp"
 #include "trainer/hint_json.hpp"
-#include "trainer/trainer_tables.hpp"
 #include "ui/layout.hpp"
 
 namespace cw::app {
@@ -222,12 +221,7 @@ class Session {
       return false;
     }
     const auto game = static_cast<rules::GAME>(_game->Seat().Variant());
-    _trainer.Open(game);
-    std::optional<rules::TrainerAdvice> advice;
-    if (_trainer.WaitUntilReady()) {
-      advice =
-          _trainer.Advise(_game->Seat().Cards().front(), _game->Seat().Bet(), _game->Seat().Hand());
-    }
+    const std::optional<rules::TrainerAdvice> advice = _game->trainer.AdviseDealt();
     if (!advice) {
       error = "hint: the dealt hand is not five cards of the table's deck";
       return false;
@@ -240,7 +234,6 @@ class Session {
   Engine& _engine;
   std::unique_ptr<DesktopPlatform> _platform;
   std::unique_ptr<Game> _game;
-  TrainerTables _trainer;
 };
 
 int RunHeadless(const Options& options, const ScreenMetrics& profile) {

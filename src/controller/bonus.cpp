@@ -37,13 +37,15 @@ void BonusRewards::UpdateTimer() {
 }
 
 void BonusRewards::ShowBonusCountdownNow() {
-  // A bonus that is due, or due within this second, already reads right with the build-time
-  // texts; the refresh at the next whole second makes it collectable.
+  // A bonus that is due already reads right with the build-time texts, and a tap collects it
+  // (GetBonus); the refresh at the next whole second owes its prompt.
   if (isBonus || !(bonusTime > _owner.GetPlatform().clock.UtcNow())) return;
   UpdateTimer();
 }
 
 void BonusRewards::GetBonus() {
+  // Due since the last once-a-second refresh: collectable now, as the clock says.
+  if (!isBonus) UpdateTimer();
   if (!isBonus) return;
   _owner.PlaySound(_owner.sounds.creditSound, 1, 0.1f);
   _owner.PlaySound(_owner.sounds.buttonSound, 1, 0);
@@ -76,8 +78,10 @@ void BonusRewards::GetAdReward() {
 void BonusRewards::OnAdRewarded(RewardedOutcome outcome) {
   switch (outcome) {
     case RewardedOutcome::Completed:
-      _owner.ShowAlert(_owner.shopView.Get(), kAdRewardTitle, AdRewardBody(Game::AD_REWARD), "OK",
-                       [this] { GetAdReward(); });
+      // Paid and stored as the video ends: a kill while the message shows keeps the coins. OK
+      // only closes it.
+      GetAdReward();
+      _owner.ShowAlert(_owner.shopView.Get(), kAdRewardTitle, AdRewardBody(Game::AD_REWARD), "OK");
       break;
     case RewardedOutcome::ClosedEarly:
       _owner.ShowAlert(_owner.shopView.Get(), kAdVideoTitle, AdVideoUnfinishedBody(Game::AD_REWARD),

@@ -40,8 +40,9 @@ class BonusRewards : public GamePart {
   // Right after a bonus button is built: while the bonus counts down, shows the countdown at
   // once instead of the build-time text until the next once-a-second refresh.
   void ShowBonusCountdownNow();
-  // Collects the free bonus when it is collectable: +FREE_BONUS coins, saved, and the next one
-  // four hours from now. Does nothing while counting down.
+  // Collects the free bonus when it is collectable (or has come due since the last refresh):
+  // +FREE_BONUS coins, saved, and the next one four hours from now. Does nothing while counting
+  // down.
   void GetBonus();
   // Pays AD_REWARD coins and saves them.
   void GetAdReward();
@@ -53,9 +54,10 @@ class BonusRewards : public GamePart {
   void StartBonusPrompt(ObjectHandle view);
   // A result delivered by name from outside the program: "GetAdReward" pays the ad reward.
   void ResultConfirmView(std::string_view strResult);
-  // The answer of a rewarded ad tried from the coin screen: watched to the end offers the
-  // reward dialog, whose OK pays; otherwise a short alert says why nothing was paid. Either way
-  // the closing interstitial is off for this visit.
+  // The answer of a rewarded ad tried from the coin screen: watched to the end pays and stores
+  // the reward at once, then the reward dialog says so (its OK only closes it); otherwise a
+  // short alert says why nothing was paid. Either way the closing interstitial is off for this
+  // visit.
   void OnAdRewarded(RewardedOutcome outcome);
 };
 

@@ -75,12 +75,14 @@ void KeepDamagedCashFile(const Platform& platform, std::string_view name) {
 
 }  // namespace
 
-// The cash file wins when it is good, unless it still holds what it held when the last save
-// began while "Cash" holds that save's value: the save was cut short before its file was
-// replaced. A damaged file (unreadable, or negative cash, which no save ever writes) is kept
-// aside, and the last saved "Cash" is taken before the legacy file, which may be far older. With
-// no new file at all the legacy file is read once, then "Cash". Whatever was chosen is written
-// to both copies when either differs from it.
+// A good cash file and a readable "Cash" that differ: "Cash" wins. Either the last save was cut
+// short before its file was replaced (the file still holds "CashBefore"), or the file changed
+// outside the game, which the sealed "Cash" cannot. The file wins only when "Cash" is missing or
+// unreadable (a store made again, a key lost, a first start after the migration). A damaged file
+// (unreadable, or negative cash, which no save ever writes) is kept aside, and the last saved
+// "Cash" is taken before the legacy file, which may be far older. With no new file at all the
+// legacy file is read once, then "Cash". Whatever was chosen is written to both copies when either
+// differs from it.
 void Game::LoadCash() {
   ILog& log = _platform.log;
   RemoveCashFileLeftovers(_platform);
@@ -92,9 +94,18 @@ void Game::LoadCash() {
   if (current.state == CashFileState::kOk) {
     _cashOnFile = current.cash;
     const std::int64_t before = ReadPreference(_platform.preferences, kCashBefore);
-    if (cashKey && *cashKey != current.cash && current.cash == before) {
-      log.Warning("cash: the last save of " + std::to_string(*cashKey) +
-                  " stopped before the cash file was replaced; finishing it");
+    if (cashKey && *cashKey != current.cash) {
+      // The file is not sealed: a flipped bit or an edit changes it unseen, while "Cash" cannot
+      // change without the key. So the sealed value wins, and is written back to the file.
+      if (current.cash == before) {
+        log.Warning("cash: the last save of " + std::to_string(*cashKey) +
+                    " stopped before the cash file was replaced; finishing it");
+      } else {
+        log.Warning("cash: " + std::string(kCashFileName) + " holds " +
+                    std::to_string(current.cash) + " but the sealed \"Cash\" holds " +
+                    std::to_string(*cashKey) + "; using " + std::to_string(*cashKey) +
+                    " and writing it to the file");
+      }
       cash = *cashKey;
     } else {
       cash = current.cash;

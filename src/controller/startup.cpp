@@ -48,6 +48,16 @@ void ReadBonusTime(Game& game) {
     platform.log.Warning("start-up: \"" + std::string(kBonusTime.name) + "\" holds \"" + text +
                          "\", not a date-time; the bonus is due now");
   }
+  // No collection puts the bonus more than one wait ahead: a later time comes from a clock set
+  // back or a value from the future, and would hold the bonus back for as long.
+  if (const DateTime held = BonusTimeWithinOneWait(game.rewards.bonusTime, now);
+      held != game.rewards.bonusTime) {
+    platform.log.Warning("start-up: \"" + std::string(kBonusTime.name) + "\" holds " +
+                         game.rewards.bonusTime.ToText() + ", further ahead than the " +
+                         std::to_string(kBonusIntervalHours) + "-hour wait; the bonus is due at " +
+                         held.ToText());
+    game.rewards.bonusTime = held;
+  }
   game.rewards.ticks = now.Ticks();
   // A failed save reaches the player through the save watch.
   static_cast<void>(

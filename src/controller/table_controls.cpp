@@ -52,10 +52,15 @@ void ShowDoubleStake(Game& game) {
   label->SetText(DoubleCaption(rules::DoubleStake(game.Money().Win(), game.Money().Double() + 1)));
 }
 
+void AskCardFaces(Game& game) {
+  game.GetEngine().Sprites().Prefetch("Images/Cards/");
+  if (game.isFourColour) game.GetEngine().Sprites().Prefetch(Card::kFourColourFaces);
+}
+
 void ShowDeckColours(Game& game) {
   // The loader decodes the faces between frames; until a face has arrived its card is drawn
   // as it can be (see the renderer).
-  if (game.isFourColour) game.GetEngine().Sprites().Prefetch(Card::kFourColourFaces);
+  AskCardFaces(game);
   for (const std::array<Handle<Card>, 5>& hand : game.table.cards) {
     for (const Handle<Card>& handle : hand) {
       if (Card* card = handle.Get()) card->SetFourColour(game.isFourColour);

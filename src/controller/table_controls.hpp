@@ -25,5 +25,9 @@ void ShowDoubleStake(Game& game);
 // Every card of the table takes its faces from the deck the four-colour setting names; a face
 // showing changes at once. The four-colour faces are asked for ahead when the setting is on.
 void ShowDeckColours(Game& game);
+// The card faces the deck shows (the four-colour ones too while the setting is on), decoded
+// ahead between frames so no face waits for its first reveal. The one place they are asked for;
+// asking again for what was asked costs nothing.
+void AskCardFaces(Game& game);
 
 }  // namespace cw

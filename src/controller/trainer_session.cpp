@@ -142,6 +142,19 @@ const rules::TrainerAdvice* TrainerSession::Advice() {
   return _advice ? &*_advice : nullptr;
 }
 
+std::optional<rules::TrainerAdvice> TrainerSession::AdviseDealt() {
+  const model::Table& seat = _game.Seat();
+  if (seat.Variant() < 0 || seat.State() != rules::RoundState::kHolding || seat.Cards().empty())
+    return std::nullopt;
+  if (const rules::TrainerAdvice* advice = Advice()) return *advice;
+  // With the trainer off the tables are opened for this answer; the table's next showing or the
+  // lobby lets them go again.
+  const auto variant = static_cast<rules::GAME>(seat.Variant());
+  if (_tables.Opened() != variant) _tables.Open(variant);
+  if (!_tables.WaitUntilReady()) return std::nullopt;
+  return _tables.Advise(seat.Cards().front(), seat.Bet(), seat.Hand());
+}
+
 void TrainerSession::Hint() {
   if (_game.Seat().State() != rules::RoundState::kHolding) return;
   const rules::TrainerAdvice* advice = Advice();

@@ -60,6 +60,10 @@ class TrainerSession {
   // The advice on the hand dealt last, worked out now if the tables came in after the deal;
   // null when the trainer is off, the tables are not in or no hand waits for its holds.
   const rules::TrainerAdvice* Advice();
+  // The advice on the dealt first hand whether the trainer is on or not (the script's `hint`),
+  // waiting for the variant's tables when they are not in yet. Empty when no dealt hand waits
+  // for its holds, or the hand is not five cards of the table's deck.
+  [[nodiscard]] std::optional<rules::TrainerAdvice> AdviseDealt();
 
   // "MISTAKE  BEST: KS QS JS 10S  COST 3.75 CREDITS"; "BEST: DRAW FIVE" when the best holds
   // nothing.

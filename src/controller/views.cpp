@@ -67,8 +67,6 @@ ui::TableActions TableActionsOf(Game& game) {
 }  // namespace
 
 void Game::InitGameView(int game) {
-  // The faces are decoded with the table, not on their first reveal.
-  _engine.Sprites().Prefetch("Images/Cards/");
   const auto variant = static_cast<rules::GAME>(game);
   rules::VariantFields fields = rules::LoadVariant(variant);
   ui::TableContent content;
@@ -101,7 +99,6 @@ void Game::InitGameView(int game) {
   if (Object* bg = table.bg.Get()) trainer.BuildHintButton(bg->Find("Safe Box"));
   // The faces are decoded ahead, not on their first reveal; asked after the table's own art,
   // which the table shows at once, when the lobby has not already asked for them.
-  _engine.Sprites().Prefetch("Images/Cards/");
   ShowDeckColours(*this);
 }
 
@@ -145,8 +142,7 @@ void Game::InitMainView() {
   rewards.ShowBonusCountdownNow();
   // The card faces are decoded next, after the lobby's own art, while the lobby shows: a table
   // then opens with them ready.
-  _engine.Sprites().Prefetch("Images/Cards/");
-  if (isFourColour) _engine.Sprites().Prefetch(Card::kFourColourFaces);
+  AskCardFaces(*this);
 }
 
 // ---- Options and pickers ----

@@ -7,9 +7,14 @@ namespace cw {
 namespace {
 
 std::string Clock(BonusCountdown remaining) {
-  char text[32];
-  std::snprintf(text, sizeof text, "%d:%02d:%02d", remaining.hours, remaining.minutes,
-                remaining.seconds);
+  char text[48];
+  if (remaining.days > 0) {
+    std::snprintf(text, sizeof text, "%lldD %d:%02d:%02d", static_cast<long long>(remaining.days),
+                  remaining.hours, remaining.minutes, remaining.seconds);
+  } else {
+    std::snprintf(text, sizeof text, "%d:%02d:%02d", remaining.hours, remaining.minutes,
+                  remaining.seconds);
+  }
   return text;
 }
 
@@ -19,7 +24,7 @@ BonusCountdown SplitRemaining(std::int64_t remainingTicks) {
   if (remainingTicks < 0) remainingTicks = 0;
   return {static_cast<int>(remainingTicks / kTicksPerHour % 24),
           static_cast<int>(remainingTicks / kTicksPerMinute % 60),
-          static_cast<int>(remainingTicks / kTicksPerSecond % 60)};
+          static_cast<int>(remainingTicks / kTicksPerSecond % 60), remainingTicks / kTicksPerDay};
 }
 
 std::string NextBonusText(BonusCountdown remaining) {
@@ -44,7 +49,8 @@ BonusTimerRefresh RefreshBonusTimer(bool isBonus, DateTime bonusTime, DateTime u
   refresh.ticks = utcNow.Ticks();
   if (isBonus) return refresh;
   refresh.changesLabels = true;
-  if (bonusTime >= utcNow) {
+  // Due from its own tick on: the label says "BONUS" exactly while a tap collects it.
+  if (bonusTime > utcNow) {
     const BonusCountdown remaining = SplitRemaining(bonusTime.Ticks() - utcNow.Ticks());
     refresh.mainText = NextBonusText(remaining);
     refresh.shopText = NextBonusShopText(remaining);
@@ -76,6 +82,11 @@ std::string AdVideoUnfinishedBody(std::int64_t rewardCoins) {
 
 DateTime NextBonusTime(DateTime utcNow) {
   return utcNow.AddHours(kBonusIntervalHours);
+}
+
+DateTime BonusTimeWithinOneWait(DateTime stored, DateTime utcNow) {
+  const DateTime latest = NextBonusTime(utcNow);
+  return stored > latest ? latest : stored;
 }
 
 std::int64_t SecondsUntil(DateTime bonusTime, DateTime utcNow) {

@@ -18,19 +18,21 @@ inline constexpr std::string_view kBonusNotificationText =
     "♠️Come & Collect 🎁FREE BONUS COINS!";
 inline constexpr int kBonusNotificationId = 1;
 
-// The time left until the next bonus, split the way the countdown shows it: the hours are the
-// hours component (0..23, whole days are not shown), and every part drops its fraction.
+// The time left until the next bonus, split the way the countdown shows it: whole days, then the
+// hours component (0..23), and every part drops its fraction. Days are there only while the
+// clock runs behind the stored bonus time (set back while the game runs).
 struct BonusCountdown {
   int hours = 0;
   int minutes = 0;
   int seconds = 0;
+  std::int64_t days = 0;
   friend bool operator==(BonusCountdown, BonusCountdown) = default;
 };
 
 // Splits a non-negative remaining time in ticks.
 BonusCountdown SplitRemaining(std::int64_t remainingTicks);
 
-// "NEXT BONUS 3:07:05", the lobby's label.
+// "NEXT BONUS 3:07:05", the lobby's label; "NEXT BONUS 1D 11:59:59" with a day or more left.
 [[nodiscard]] std::string NextBonusText(BonusCountdown remaining);
 // "NEXT BONUS\n3:07:05", the coin screen's label.
 [[nodiscard]] std::string NextBonusShopText(BonusCountdown remaining);
@@ -53,7 +55,8 @@ struct BonusTimerRefresh {
 };
 
 // The pure half of `UpdateTimer`: the bonus time and the current UTC time in, the new state of
-// the labels out. A bonus time equal to now to the tick still counts down (0:00:00).
+// the labels out. The bonus is due from its bonus time on, to the tick; while it is ahead the
+// countdown shows what is left, down to 0:00:00 in its last second.
 // `bonusCoins` is the amount the coin screen's label names (the controller's FREE_BONUS).
 BonusTimerRefresh RefreshBonusTimer(bool isBonus, DateTime bonusTime, DateTime utcNow,
                                     std::int64_t bonusCoins);
@@ -72,6 +75,11 @@ BonusTimerRefresh RefreshBonusTimer(bool isBonus, DateTime bonusTime, DateTime u
 
 // The bonus time after a collection.
 DateTime NextBonusTime(DateTime utcNow);
+
+// A stored bonus time as the start-up takes it: one further ahead than a collection puts it (a
+// clock set back, a value from the future) is read as NextBonusTime(utcNow), so the bonus comes
+// at most one wait from now.
+[[nodiscard]] DateTime BonusTimeWithinOneWait(DateTime stored, DateTime utcNow);
 
 // Whole seconds from now until the bonus time, fraction dropped; negative when it has passed.
 std::int64_t SecondsUntil(DateTime bonusTime, DateTime utcNow);

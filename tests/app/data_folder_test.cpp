@@ -190,6 +190,22 @@ TEST(DataFolder, AFileSizeLimitDoesNotKillTheGame) {
   EXPECT_TRUE(Has(set, "Bet=2 was not stored")) << set;
 }
 
+// "Cash" set through `prefs --set` is the sealed value: the next start uses it and writes it to
+// the cash file, saying what the file held.
+TEST(DataFolder, ASetCashIsWhatTheNextStartUses) {
+  const fs::path dir = FreshDataDir("data_folder_test", "set_cash", true);
+  ASSERT_EQ(RunCardwright("--headless " + Folders(dir), "", "first").exitCode, 0);
+  ASSERT_EQ(
+      RunCardwright("prefs --data-dir '" + dir.string() + "' --set Cash=12345", "", "set").exitCode,
+      0);
+  const CommandResult game = RunCardwright("--headless " + Folders(dir), "", "second");
+  EXPECT_EQ(game.exitCode, 0) << game.err;
+  EXPECT_TRUE(Has(game.err, "playerinfolong.dat holds 30000 but the sealed \"Cash\" holds 12345"))
+      << game.err;
+  const CommandResult shown = RunCardwright("prefs --data-dir '" + dir.string() + "'", "", "show");
+  EXPECT_TRUE(Has(shown.out, "\"playerinfolong.dat\": {\"cash\": 12345}")) << shown.out;
+}
+
 // FIFOs where the key file and the cash file should be: the game and `prefs` go on at once, each
 // with a line saying what it refused (the limit stops a wait that would hang the test).
 TEST(DataFolder, FifosInPlaceOfTheFilesAreNotWaitedOn) {

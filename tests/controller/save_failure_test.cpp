@@ -49,6 +49,40 @@ class SaveFailureTest : public test::TableFixture {
   }
 };
 
+// The store takes every value of a money step but fails to commit them: the cash file is not
+// replaced, so it never runs ahead of "Cash" and the bonus clock stored with it.
+TEST_F(SaveFailureTest, ACommitThatFailsLeavesTheCashFileAsItWas) {
+  Game& g = Start();
+  const std::int64_t before = g.Money().Cash();
+  ASSERT_EQ(FileCash(), before);
+  g.GainCoins(500);
+  Prefs().FailNextCommit();
+  EXPECT_FALSE(g.SaveMoney(true, {}));
+  EXPECT_EQ(ReadPreference(Prefs(), kCash), before);
+  EXPECT_EQ(FileCash(), before);
+  EXPECT_GE(platform.Log().Count("were not stored"), 1u);
+  // The next save stores both.
+  EXPECT_TRUE(g.SaveMoney(true, {}));
+  EXPECT_EQ(ReadPreference(Prefs(), kCash), before + 500);
+  EXPECT_EQ(FileCash(), before + 500);
+}
+
+// One value of a round's step cannot be stored: none of the step is, the file included, and the
+// round is still paid in play.
+TEST_F(SaveFailureTest, ARoundWhoseWinTotalFailsStoresNoneOfItsStep) {
+  EXPECT_TRUE(WritePreference(Prefs(), kIsAutoHold, false));
+  Game& g = Start();
+  const std::int64_t before = g.Money().Cash();
+  DealAndWait();
+  Prefs().FailNextWriteOf(kWinTotal.name);
+  DrawAndWait();
+  EXPECT_EQ(ReadPreference(Prefs(), kCash), before);
+  EXPECT_EQ(ReadPreference(Prefs(), kPlayCount), 0);
+  EXPECT_EQ(FileCash(), before);
+  EXPECT_EQ(platform.Log().Count("round's values were not stored"), 1u);
+  EXPECT_EQ(g.Money().Unsettled(), 0) << "the round is settled in play";
+}
+
 TEST_F(SaveFailureTest, AFailedRoundSaveIsShownOnceAndRetriedAtTheNextSave) {
   EXPECT_TRUE(WritePreference(Prefs(), kIsAutoHold, false));
   Game& g = Start();

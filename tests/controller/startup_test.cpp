@@ -267,7 +267,9 @@ TEST_F(StartupTest, CreditsFollowCashAndDenomination) {
       {0, 25, 0},
   };
   for (const Case& c : cases) {
+    // Both copies, as the game keeps them.
     PutFile(kCashFileName, EncodeCashFile(c.cash));
+    EXPECT_TRUE(Prefs().SetLong("Cash", c.cash));
     EXPECT_TRUE(Prefs().SetLong("Denom", c.denom));
     const Game& g = Start();
     EXPECT_EQ(g.Money().Cash(), c.cash);
@@ -304,9 +306,17 @@ TEST_F(StartupTest, CashSources) {
   const Case cases[] = {
       {"legacy only", {}, EncodeLegacyCashFile(12345), {}, 12345, true, false},
       {"both files: the legacy one is ignored", EncodeCashFile(500), EncodeLegacyCashFile(12345),
-       777, 500, false, false},
+       500, 500, false, false},
+      {"no \"Cash\": the file", EncodeCashFile(500), {}, {}, 500, false, false},
       {"\"Cash\" only", {}, {}, 777, 777, true, false},
-      {"a cash file of zero", EncodeCashFile(0), {}, 777, 0, false, false},
+      {"a cash file of zero", EncodeCashFile(0), {}, 0, 0, false, false},
+      {"a file that differs from \"Cash\" is rewritten",
+       EncodeCashFile(569966),
+       {},
+       45678,
+       45678,
+       true,
+       false},
       {"damaged file: the last saved \"Cash\"", garbage, {}, 4321, 4321, true, true},
       {"negative cash: the last saved \"Cash\"", EncodeCashFile(-5), {}, 4321, 4321, true, true},
       {"oversized file", oversized, {}, 4321, 4321, true, true},
@@ -378,9 +388,8 @@ TEST_F(StartupTest, LaterStartsReadOnlyTheNewFile) {
   PutFile(kLegacyCashFileName, EncodeLegacyCashFile(12345));
   EXPECT_EQ(Start().Money().Cash(), 12345);
   EXPECT_EQ(FileCash(kCashFileName), 12345);
-  // Whatever the legacy file and "Cash" say now, the new file decides.
+  // Whatever the legacy file says now, it is not read again.
   PutFile(kLegacyCashFileName, EncodeLegacyCashFile(99));
-  EXPECT_TRUE(Prefs().SetLong("Cash", 1));
   EXPECT_EQ(Start().Money().Cash(), 12345);
   EXPECT_EQ(Prefs().GetInt("OpenCount", -1), 2);
   EXPECT_EQ(FileCash(kLegacyCashFileName), 99);
@@ -388,7 +397,8 @@ TEST_F(StartupTest, LaterStartsReadOnlyTheNewFile) {
 
 // A save commits "Cash" (with "CashBefore", the file's value when it began) before it replaces
 // the file. A file that still holds "CashBefore" missed that save's end, and the start-up
-// finishes it; any other difference is not a save cut short, and the file decides.
+// finishes it; any other difference is the unsealed file changed outside the game (single bit
+// flips among them), and the sealed "Cash" wins with a line naming both.
 TEST_F(StartupTest, ADifferenceOfTheTwoCopiesIsSettledAndWrittenToBoth) {
   struct Case {
     const char* what;
@@ -396,12 +406,21 @@ TEST_F(StartupTest, ADifferenceOfTheTwoCopiesIsSettledAndWrittenToBoth) {
     std::int64_t cashKey;
     std::optional<std::int64_t> before;
     std::int64_t cash;
+    const char* line;
   };
   const Case cases[] = {
-      {"killed before the file was replaced", 500, 800, 500, 800},
-      {"a lost pick cut short", 900, 400, 900, 400},
-      {"\"CashBefore\" names another file", 500, 800, 300, 500},
-      {"no \"CashBefore\"", 500, 800, {}, 500},
+      {"killed before the file was replaced", 500, 800, 500, 800, "finishing it"},
+      {"a lost pick cut short", 900, 400, 900, 400, "finishing it"},
+      {"\"CashBefore\" names another file", 500, 800, 300, 800,
+       "holds 500 but the sealed \"Cash\" holds 800"},
+      {"no save pending", 569966, 45678, -1, 45678,
+       "holds 569966 but the sealed \"Cash\" holds 45678; using 45678"},
+      {"a high bit flipped",
+       274877952622,
+       45678,
+       {},
+       45678,
+       "holds 274877952622 but the sealed \"Cash\" holds 45678"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -420,6 +439,7 @@ TEST_F(StartupTest, ADifferenceOfTheTwoCopiesIsSettledAndWrittenToBoth) {
     ASSERT_TRUE(file.has_value());
     EXPECT_EQ(DecodeCashFile(*file).cash, c.cash);
     EXPECT_EQ(fresh.Preferences().GetLong("Cash", -1), c.cash);
+    EXPECT_EQ(fresh.Log().Count(c.line), 1u);
   }
 }
 
@@ -434,14 +454,15 @@ TEST_F(StartupTest, ASaveWhoseFileWasNotReplacedIsFinishedByTheNextStart) {
   EXPECT_EQ(Prefs().GetLong("Cash", -1), 31234);
   EXPECT_EQ(Start().Money().Cash(), 31234);
   EXPECT_EQ(FileCash(kCashFileName), 31234);
-  // A hand-edited "Cash" afterwards is not a save cut short: the file decides, also after a save
-  // that found the file already holding the cash.
+  // A "Cash" set afterwards (as `prefs --set` does) is the sealed value: it wins and is written
+  // to the file, also after a save that found the file already holding the cash.
   EXPECT_TRUE(Prefs().SetLong("Cash", 5));
-  EXPECT_EQ(Start().Money().Cash(), 31234);
-  EXPECT_EQ(Prefs().GetLong("Cash", -1), 31234);
+  EXPECT_EQ(Start().Money().Cash(), 5);
+  EXPECT_EQ(FileCash(kCashFileName), 5);
   game->SaveCash(true);
   EXPECT_TRUE(Prefs().SetLong("Cash", 6));
-  EXPECT_EQ(Start().Money().Cash(), 31234);
+  EXPECT_EQ(Start().Money().Cash(), 6);
+  EXPECT_EQ(FileCash(kCashFileName), 6);
 }
 
 // A kill inside the file's replace leaves its temporary file; the start-up removes it and

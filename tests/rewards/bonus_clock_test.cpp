@@ -25,9 +25,10 @@ TEST(BonusCountdown, SplitsTheRemainingTime) {
       // A fraction of a second is dropped, never rounded up.
       {4 * kTicksPerHour - 1, {3, 59, 59}},
       {kTicksPerSecond - 1, {0, 0, 0}},
-      // Whole days are not shown: one day and two hours shows two hours.
-      {kTicksPerDay + 2 * kTicksPerHour, {2, 0, 0}},
-      {3 * kTicksPerDay + 23 * kTicksPerHour + 59 * kTicksPerMinute, {23, 59, 0}},
+      // Whole days apart from the hours: one day and two hours.
+      {kTicksPerDay + 2 * kTicksPerHour, {2, 0, 0, 1}},
+      {3 * kTicksPerDay + 23 * kTicksPerHour + 59 * kTicksPerMinute, {23, 59, 0, 3}},
+      {kTicksPerDay - 1, {23, 59, 59, 0}},
   };
   for (const Case& c : cases) EXPECT_EQ(SplitRemaining(c.ticks), c.expected) << c.ticks;
 }
@@ -37,7 +38,29 @@ TEST(BonusCountdown, Texts) {
   EXPECT_EQ(NextBonusText({0, 0, 0}), "NEXT BONUS 0:00:00");
   EXPECT_EQ(NextBonusText({23, 59, 59}), "NEXT BONUS 23:59:59");
   EXPECT_EQ(NextBonusShopText({3, 7, 5}), "NEXT BONUS\n3:07:05");
+  // 36 hours ahead, as a clock set back shows it: the day is not dropped.
+  EXPECT_EQ(NextBonusText(SplitRemaining(36 * kTicksPerHour - kTicksPerSecond)),
+            "NEXT BONUS 1D 11:59:59");
+  EXPECT_EQ(NextBonusShopText({0, 0, 1, 12}), "NEXT BONUS\n12D 0:00:01");
   EXPECT_EQ(BonusReadyShopText(500), "BONUS\n500 COINS");
+}
+
+TEST(BonusTimer, AStoredTimeIsAtMostOneWaitAhead) {
+  struct Case {
+    DateTime stored;
+    DateTime expected;
+  };
+  const Case cases[] = {
+      {kNow, kNow},
+      {kNow.AddHours(-30), kNow.AddHours(-30)},
+      {kNow.AddHours(4), kNow.AddHours(4)},
+      {kNow.AddHours(4).AddSeconds(1), kNow.AddHours(4)},
+      {kNow.AddHours(36), kNow.AddHours(4)},
+      {At(9999, 12, 31, 0, 0, 0), kNow.AddHours(4)},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(BonusTimeWithinOneWait(c.stored, kNow), c.expected) << c.stored.ToText();
+  }
 }
 
 TEST(BonusTimer, RefreshesOncePerWallClockSecond) {
@@ -73,21 +96,26 @@ TEST(BonusTimer, CountsDownWhileTheBonusTimeIsAhead) {
   EXPECT_EQ(r.shopSprite, "Images/bt_gray");
 }
 
-TEST(BonusTimer, EqualTicksStillCountDownAndTheNextTickIsCollectable) {
-  const BonusTimerRefresh equal = RefreshBonusTimer(false, kNow, kNow, 500);
-  EXPECT_FALSE(equal.becomesCollectable);
-  EXPECT_EQ(equal.mainText, "NEXT BONUS 0:00:00");
+// The label says "BONUS" from the bonus time's own tick on, the moment a tap collects it; one
+// tick before, the last second of the countdown shows.
+TEST(BonusTimer, DueFromItsOwnTick) {
+  const BonusTimerRefresh before = RefreshBonusTimer(false, kNow.AddTicks(1), kNow, 500);
+  EXPECT_FALSE(before.becomesCollectable);
+  EXPECT_EQ(before.mainText, "NEXT BONUS 0:00:00");
 
-  const BonusTimerRefresh past = RefreshBonusTimer(false, kNow, kNow.AddTicks(1), 500);
-  EXPECT_TRUE(past.becomesCollectable);
-  EXPECT_EQ(past.mainText, "BONUS");
-  EXPECT_EQ(past.shopText, "BONUS\n500 COINS");
-  EXPECT_EQ(past.shopSprite, "Images/bt_green");
+  for (const DateTime now : {kNow, kNow.AddTicks(1)}) {
+    const BonusTimerRefresh due = RefreshBonusTimer(false, kNow, now, 500);
+    EXPECT_TRUE(due.becomesCollectable);
+    EXPECT_EQ(due.mainText, "BONUS");
+    EXPECT_EQ(due.shopText, "BONUS\n500 COINS");
+    EXPECT_EQ(due.shopSprite, "Images/bt_green");
+  }
 }
 
-TEST(BonusTimer, MoreThanADayAheadShowsOnlyTheHoursComponent) {
+TEST(BonusTimer, MoreThanADayAheadShowsTheDays) {
   const BonusTimerRefresh r = RefreshBonusTimer(false, kNow.AddDays(1).AddHours(2), kNow, 500);
-  EXPECT_EQ(r.mainText, "NEXT BONUS 2:00:00");
+  EXPECT_EQ(r.mainText, "NEXT BONUS 1D 2:00:00");
+  EXPECT_EQ(r.shopText, "NEXT BONUS\n1D 2:00:00");
   EXPECT_FALSE(r.becomesCollectable);
 }
 

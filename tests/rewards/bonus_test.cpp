@@ -44,7 +44,8 @@ TEST_F(BonusTest, FirstRunMakesTheBonusCollectableWithinASecondAndOwesThePrompt)
   Game& g = s.Start();
   EXPECT_FALSE(g.rewards.isBonus);
   EXPECT_EQ(MainText(), "BONUS");
-  // The stored time is "now": still counting down at 0:00:00 until the clock enters a new second.
+  // The stored time is "now": the once-a-second refresh makes the prompt owed when the clock
+  // enters a new second (a tap collects it before that, see the next test).
   s.AdvanceClock(0.5);
   EXPECT_FALSE(g.rewards.isBonus);
   s.AdvanceClock(0.5);
@@ -79,6 +80,19 @@ TEST_F(BonusTest, FirstRunMakesTheBonusCollectableWithinASecondAndOwesThePrompt)
   EXPECT_EQ(g.Money().Cash(), Game::CASH);
 }
 
+// The coin screen opened in the first second after a first start: its button reads
+// "BONUS 500 COINS", and a tap on it collects.
+TEST_F(BonusTest, ATapInTheFirstSecondCollectsTheBonusItsLabelShows) {
+  Game& g = s.Start();
+  g.coinScreen.OnShop();
+  s.Step();
+  EXPECT_EQ(s.TextAt("ShopView/Popup/BonusCoin/BonusCoin"), "BONUS\n500 COINS");
+  s.Tap("ShopView/Popup/BonusCoin");
+  EXPECT_EQ(g.Money().Cash(), Game::CASH + Game::FREE_BONUS);
+  EXPECT_EQ(s.platform.Preferences().GetLong("Cash", 0), Game::CASH + Game::FREE_BONUS);
+  EXPECT_EQ(MainText(), "NEXT BONUS 4:00:00");
+}
+
 TEST_F(BonusTest, CancelOnlyClosesThePrompt) {
   Game& g = s.Start();
   s.AdvanceClock(1);
@@ -111,24 +125,52 @@ TEST_P(Countdown, ShowsTheHoursComponentAndTwoDigitMinutesAndSeconds) {
 
 INSTANTIATE_TEST_SUITE_P(
     Remaining, Countdown,
-    ::testing::Values(CountdownCase{"equal_to_the_tick", 0, "NEXT BONUS 0:00:00"},
+    ::testing::Values(CountdownCase{"one_second_ahead", kTicksPerSecond, "NEXT BONUS 0:00:01"},
                       CountdownCase{"three_hours_seven_minutes",
                                     3 * kTicksPerHour + 7 * kTicksPerMinute + 5 * kTicksPerSecond,
                                     "NEXT BONUS 3:07:05"},
-                      CountdownCase{"one_day_two_hours", 26 * kTicksPerHour, "NEXT BONUS 2:00:00"},
+                      // Further ahead than a collection puts it: read as the four-hour wait.
+                      CountdownCase{"one_day_two_hours", 26 * kTicksPerHour, "NEXT BONUS 4:00:00"},
+                      CountdownCase{"the_last_day_of_the_calendar",
+                                    DateTime::kMaxTicks - StartTime().Ticks(),
+                                    "NEXT BONUS 4:00:00"},
                       CountdownCase{"fraction_dropped", 59 * kTicksPerSecond + kTicksPerSecond - 1,
                                     "NEXT BONUS 0:00:59"}),
     [](const auto& param) { return std::string(param.param.name); });
 
-TEST_F(BonusTest, EqualToTheTickBecomesCollectableAtTheNextRefresh) {
-  Game& g = StartWithBonusIn(0);
-  g.rewards.UpdateTimer();
+// Due at its own tick, before the once-a-second refresh has seen it: the bonus button's action
+// collects it then.
+TEST_F(BonusTest, ATapAtTheTickTheBonusComesDueCollectsIt) {
+  Game& g = StartWithBonusIn(kTicksPerSecond);
+  g.coinScreen.OnShop();
+  s.Step();
   EXPECT_FALSE(g.rewards.isBonus);
-  s.platform.Clock().AdvanceTicks(1);
-  g.rewards.UpdateTimer();
+  EXPECT_EQ(MainText(), "NEXT BONUS 0:00:01");
+  s.platform.Clock().AdvanceTicks(kTicksPerSecond);
+  g.rewards.GetBonus();
+  EXPECT_EQ(g.Money().Cash(), Game::CASH + Game::FREE_BONUS);
+  EXPECT_FALSE(g.rewards.isBonus);
+  EXPECT_EQ(MainText(), "NEXT BONUS 4:00:00");
+}
+
+// A stored bonus time from the future is read as the four-hour wait from now, with a line; the
+// key holds that from then on.
+TEST_F(BonusTest, ABonusTimeBeyondTheWaitIsReadAsTheWait) {
+  EXPECT_TRUE(s.platform.Preferences().SetString("BonusTime", "12/31/9999 00:00:00"));
+  Game& g = s.Start();
+  EXPECT_EQ(g.rewards.bonusTime, StartTime().AddHours(4));
+  EXPECT_EQ(s.platform.Log().Count("further ahead than the 4-hour wait"), 1u);
+  EXPECT_EQ(s.platform.Preferences().GetString("BonusTime", ""), StartTime().AddHours(4).ToText());
+  s.AdvanceClock(4 * 3600);
   EXPECT_TRUE(g.rewards.isBonus);
-  EXPECT_TRUE(g.rewards.isBonusReady);
-  EXPECT_EQ(MainText(), "BONUS");
+}
+
+// The clock set back while the game runs: the countdown shows the days it now has to go.
+TEST_F(BonusTest, AClockSetBackShowsTheDaysLeft) {
+  Game& g = StartWithBonusIn(2 * kTicksPerHour);
+  s.platform.Clock().AdvanceTicks(-34 * kTicksPerHour);
+  g.rewards.UpdateTimer();
+  EXPECT_EQ(MainText(), "NEXT BONUS 1D 12:00:00");
 }
 
 TEST_F(BonusTest, RefreshesOncePerWallClockSecondAndNotWhileCollectable) {
@@ -143,9 +185,8 @@ TEST_F(BonusTest, RefreshesOncePerWallClockSecondAndNotWhileCollectable) {
   s.AdvanceClock(0.5);
   EXPECT_EQ(MainText(), "NEXT BONUS 0:00:01");
   s.AdvanceClock(1);
-  EXPECT_EQ(MainText(), "NEXT BONUS 0:00:00");
-  s.AdvanceClock(1);
   EXPECT_TRUE(g.rewards.isBonus);
+  EXPECT_EQ(MainText(), "BONUS");
   const std::int64_t ticks = g.rewards.ticks;
   s.AdvanceClock(5);
   EXPECT_EQ(g.rewards.ticks, ticks);

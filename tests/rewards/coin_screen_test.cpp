@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "ads/rewarded_ads_button.hpp"
+#include "controller/cash_file.hpp"
 #include "controller/game.hpp"
 #include "rewards/scripted_random.hpp"
 #include "support/started_game.hpp"
@@ -203,8 +204,9 @@ TEST_F(CoinScreenTest, ReopeningAfterAnAdAttemptAllowsTheInterstitialAgain) {
   EXPECT_EQ(ad->showCount, 1);
 }
 
-// Two completed rewarded ads in one visit, each confirmed with OK: 100 coins in all.
-TEST_F(CoinScreenTest, TwoRewardedAdsConfirmedWithOkPayFiftyEach) {
+// Two completed rewarded ads in one visit: 50 coins each, paid and stored as each video ends,
+// before the message that says so; its OK only closes it.
+TEST_F(CoinScreenTest, TwoRewardedAdsPayFiftyEachAsTheyEnd) {
   Game& g = Start();
   g.coinScreen.OnShop();
   FakeAdClient& ads = s.platform.AdClient();
@@ -222,12 +224,15 @@ TEST_F(CoinScreenTest, TwoRewardedAdsConfirmedWithOkPayFiftyEach) {
     EXPECT_EQ(dialog->FindByPath("Popup/Body")->GetComponent<Label>()->Text(),
               "You earned 50 coins!");
     EXPECT_EQ(dialog->FindByPath("Popup/Ok/Ok")->GetComponent<Label>()->Text(), "OK");
-    // Paid on OK, not before.
-    EXPECT_EQ(g.Money().Cash(), Game::CASH + 50 * (round - 1));
+    // Paid and durable before OK: a kill while the message shows keeps the coins.
+    EXPECT_EQ(g.Money().Cash(), Game::CASH + 50 * round);
+    EXPECT_EQ(s.platform.Preferences().GetLong("Cash", 0), Game::CASH + 50 * round);
+    const auto file = s.platform.Files().ReadAll(Folder::Data, kCashFileName);
+    ASSERT_TRUE(file);
+    EXPECT_EQ(DecodeCashFile(*file).cash, Game::CASH + 50 * round);
     s.Tap(dialog->FindByPath("Popup/Ok"));
     s.Step();
     EXPECT_EQ(g.Money().Cash(), Game::CASH + 50 * round);
-    EXPECT_EQ(s.platform.Preferences().GetLong("Cash", 0), Game::CASH + 50 * round);
     EXPECT_TRUE(s.Dialogs("ShopView").empty());
   }
   s.StepSeconds(5);

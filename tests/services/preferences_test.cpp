@@ -563,6 +563,53 @@ TEST(MemoryPreferencesBatch, ReportsAFailedSet) {
   EXPECT_FALSE(bad.End());
 }
 
+// What a batch stores when one chosen write fails, or only its end: nothing of it, and the next
+// batch is stored whole. Sets inside a batch read back at once.
+TEST(MemoryPreferencesBatch, AChosenFailureStoresNoneOfItsBatch) {
+  struct Case {
+    const char* name;
+    std::function<void(MemoryPreferences&)> fail;
+    bool setsTaken;  // whether every set inside the batch reports success
+  };
+  const std::vector<Case> cases = {
+      {"one write", [](MemoryPreferences& p) { p.FailNextWriteOf("WinTotal"); }, false},
+      {"the commit", [](MemoryPreferences& p) { p.FailNextCommit(); }, true},
+  };
+  for (const Case& c : cases) {
+    MemoryPreferences prefs;
+    ASSERT_TRUE(prefs.SetLong("Cash", 100));
+    c.fail(prefs);
+    {
+      PreferencesBatch batch(prefs);
+      EXPECT_TRUE(prefs.SetLong("Cash", 200)) << c.name;
+      EXPECT_EQ(prefs.SetLong("WinTotal", 50), c.setsTaken) << c.name;
+      EXPECT_EQ(prefs.GetLong("Cash", 0), 200) << c.name;
+      EXPECT_FALSE(batch.End()) << c.name;
+    }
+    EXPECT_EQ(prefs.GetLong("Cash", 0), 100) << c.name;
+    EXPECT_FALSE(prefs.HasKey("WinTotal")) << c.name;
+    EXPECT_FALSE(prefs.LastWriteError().empty()) << c.name;
+    // The failure was for that one write or commit only.
+    PreferencesBatch next(prefs);
+    EXPECT_TRUE(prefs.SetLong("Cash", 300)) << c.name;
+    EXPECT_TRUE(prefs.SetLong("WinTotal", 60)) << c.name;
+    EXPECT_TRUE(next.End()) << c.name;
+    EXPECT_EQ(prefs.GetLong("Cash", 0), 300) << c.name;
+    EXPECT_EQ(prefs.GetLong("WinTotal", 0), 60) << c.name;
+  }
+}
+
+TEST(MemoryPreferences, AChosenWriteOutsideABatchFailsAlone) {
+  MemoryPreferences prefs;
+  prefs.FailNextWriteOf("Bet");
+  EXPECT_TRUE(prefs.SetInt("Hand", 10));
+  EXPECT_FALSE(prefs.SetInt("Bet", 3));
+  EXPECT_EQ(prefs.GetInt("Bet", 1), 1);
+  EXPECT_EQ(prefs.GetInt("Hand", 0), 10);
+  EXPECT_TRUE(prefs.SetInt("Bet", 3));
+  EXPECT_EQ(prefs.GetInt("Bet", 1), 3);
+}
+
 // A writer killed inside a batch leaves none of the batch and all that was stored before it.
 TEST(SqlitePreferencesCrash, KilledBatchKeepsNoneOfIt) {
   TempFolder dir;

@@ -1,19 +1,30 @@
 #include "backends/headless/memory_preferences.hpp"
 
+#include <utility>
+
 namespace cw {
 
 template <typename T>
 bool MemoryPreferences::Set(std::string_view key, T value) {
-  if (failWrites_) {
+  bool failed = failWrites_;
+  if (const auto chosen = failKeys_.find(key); chosen != failKeys_.end()) {
+    failKeys_.erase(chosen);
+    lastError_ = "the write of " + std::string(key) + " failed";
+    failed = true;
+  }
+  if (failed) {
     if (batchDepth_ > 0) batchFailed_ = true;
     return false;
   }
-  values_.insert_or_assign(std::string(key), Value(std::move(value)));
+  (batchDepth_ > 0 ? staged_ : values_).insert_or_assign(std::string(key), Value(std::move(value)));
   return true;
 }
 
 template <typename T>
 const T* MemoryPreferences::Find(std::string_view key) const {
+  if (const auto staged = staged_.find(key); staged != staged_.end()) {
+    return std::get_if<T>(&staged->second);
+  }
   const auto found = values_.find(key);
   return found == values_.end() ? nullptr : std::get_if<T>(&found->second);
 }
@@ -46,7 +57,7 @@ bool MemoryPreferences::SetLong(std::string_view key, std::int64_t value) {
 }
 
 bool MemoryPreferences::HasKey(std::string_view key) {
-  return values_.find(key) != values_.end();
+  return staged_.find(key) != staged_.end() || values_.find(key) != values_.end();
 }
 
 void MemoryPreferences::BeginBatch() {
@@ -55,7 +66,15 @@ void MemoryPreferences::BeginBatch() {
 
 bool MemoryPreferences::EndBatch() {
   if (batchDepth_ == 0) return true;
-  return --batchDepth_ > 0 || !batchFailed_;
+  if (--batchDepth_ > 0) return true;
+  if (std::exchange(failCommit_, false)) {
+    lastError_ = "the batch was not committed";
+    batchFailed_ = true;
+  }
+  Values staged = std::exchange(staged_, {});
+  if (batchFailed_) return false;
+  for (auto& [key, value] : staged) values_.insert_or_assign(key, std::move(value));
+  return true;
 }
 
 }  // namespace cw
