@@ -151,9 +151,10 @@ bool ShowsGallery(const Options& options) {
 }
 
 DesktopOptions MakeDesktopOptions(const Options& options, const ScreenMetrics& profile,
-                                  IClock* clock) {
+                                  IClock* clock, ILinkOpener* links) {
   DesktopOptions desktop;
   desktop.clock = clock;
+  desktop.linkOpener = links;
   if (options.dataDir) desktop.folders.dataDir = *options.dataDir;
   if (options.cacheDir) desktop.folders.cacheDir = *options.cacheDir;
   if (options.assetDir) desktop.assetDir = *options.assetDir;
@@ -165,9 +166,10 @@ DesktopOptions MakeDesktopOptions(const Options& options, const ScreenMetrics& p
 // first, since the main start-up finds them. Without the game, only the gallery.
 class Session {
  public:
-  // `clock`, when given, stands in for the system clock and must outlive the session.
+  // `clock` and `links`, when given, stand in for the system clock and xdg-open and must outlive
+  // the session.
   Session(Engine& engine, const Options& options, const ScreenMetrics& profile, Vec2 winSize,
-          IClock* clock = nullptr)
+          IClock* clock = nullptr, ILinkOpener* links = nullptr)
       : _engine(engine) {
     CreateRootViews(engine, winSize);
     if (ShowsGallery(options)) {
@@ -175,7 +177,8 @@ class Session {
       BuildWidgetGallery(engine, profile);
       return;
     }
-    _platform = std::make_unique<DesktopPlatform>(MakeDesktopOptions(options, profile, clock));
+    _platform =
+        std::make_unique<DesktopPlatform>(MakeDesktopOptions(options, profile, clock, links));
     if (options.demo) {
       // The demo plays a round at once: its bonus is not due yet, so no prompt covers the table.
       const Platform services = _platform->Services();
@@ -236,6 +239,17 @@ class Session {
   std::unique_ptr<Game> _game;
 };
 
+// A headless run (a script, a test, a server) opens nothing on the machine it runs on: each link
+// is answered as the window's opener would answer it and named on stderr instead.
+class HeadlessLinks final : public ILinkOpener {
+ public:
+  [[nodiscard]] bool Open(std::string_view url) override {
+    std::fprintf(stderr, "cardwright: headless run, link not opened: %.*s\n",
+                 static_cast<int>(url.size()), url.data());
+    return IsOpenableLink(url);
+  }
+};
+
 int RunHeadless(const Options& options, const ScreenMetrics& profile) {
   std::string error;
   if (!InitSdl(false, error)) {
@@ -255,7 +269,8 @@ int RunHeadless(const Options& options, const ScreenMetrics& profile) {
     engine.SetDrawHook([&host](Engine&) { host.Render(); });
     // Wall-clock time moves with the frames, so a script's waits count on the bonus clock too.
     EngineTimeClock clock(engine, options.clock.value_or(SystemClock().UtcNow()));
-    Session session(engine, options, profile, winSize, &clock);
+    HeadlessLinks links;
+    Session session(engine, options, profile, winSize, &clock, &links);
     FrameDriver driver(engine, 1.0 / engine.TargetFrameRate());
     if (!options.open.empty()) {
       driver.Step();

@@ -51,8 +51,8 @@ Object* Place(Object* child, Object* parent, float x, float y) {
 Label* AddText(Engine& engine, Object* parent, std::string_view name, std::string_view text,
                int size, Color color, Vec2 box, float x, float y) {
   Object* object =
-      Place(ui::CreateLabel(engine, name, Game::COMMON_FONT, text, size, color, box), parent, x, y);
-  object->AddComponent<Outline>(Game::OUTLINE_GREY);
+      Place(ui::CreateLabel(engine, name, ui::kCommonFont, text, size, color, box), parent, x, y);
+  object->AddComponent<Outline>(ui::kOutlineGrey);
   return object->GetComponent<Label>();
 }
 
@@ -61,8 +61,7 @@ TextButton* AddButton(Engine& engine, Object* parent, std::string_view name,
                       std::function<void()> action) {
   Object* button =
       Place(ui::CreateButton(engine, name, sprite, {140, 64}, std::move(action)), parent, x, y);
-  Object* label =
-      ui::CreateLabel(engine, "Text", Game::COMMON_FONT, text, 28, kWhite, Vec2{130, 60});
+  Object* label = ui::CreateLabel(engine, "Text", ui::kCommonFont, text, 28, kWhite, Vec2{130, 60});
   label->AddComponent<Outline>(Color{0, 0, 0, 1});
   return button->AddComponent<TextButton>()->SetLabel(label);
 }
@@ -104,7 +103,7 @@ void BuildWidgetGallery(Engine& engine, const ScreenMetrics& screen) {
   AddText(engine, banner, "Text", "BANNER", 30, {0.6f, 0.6f, 0.6f, 1}, {300, 60}, 0, 0);
 
   AddText(engine, safe, "Title", "WIDGETS", 50, kWhite, {600, 70}, 0, top - 50);
-  Label* cash = AddText(engine, safe, "Cash", "", 40, Game::TEXT_YELLOW, {600, 60}, 0, top - 120);
+  Label* cash = AddText(engine, safe, "Cash", "", 40, ui::kTextYellow, {600, 60}, 0, top - 120);
   auto* cashNumber = cash->GetObject().AddComponent<Number>();
   cashNumber->SetNumber(Game::CASH, kCashFormat, 2);
   Label* win = AddText(engine, safe, "Win", "", 40, kWhite, {300, 60}, 0, top - 175);
@@ -185,9 +184,9 @@ void BuildWidgetGallery(Engine& engine, const ScreenMetrics& screen) {
 
   Object* boardObject =
       Place(ui::CreateImage(engine, "Board", "Images/rect", {300, 64}), box, 0, -10);
-  Object* boardText = ui::CreateLabel(engine, "Text", Game::NARROW_FONT, "FOUR OF A KIND", 34,
-                                      Game::TEXT_YELLOW, Vec2{290, 60});
-  boardText->AddComponent<Outline>(Game::OUTLINE_GREY);
+  Object* boardText = ui::CreateLabel(engine, "Text", ui::kNarrowFont, "FOUR OF A KIND", 34,
+                                      ui::kTextYellow, Vec2{290, 60});
+  boardText->AddComponent<Outline>(ui::kOutlineGrey);
   boardObject->AddComponent<TextBoard>()->SetLabel(boardText);
 }
 

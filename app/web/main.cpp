@@ -103,11 +103,10 @@ class Page {
     }
     if (!_alerted && _platform->Storage().Schedule().Failed()) {
       _alerted = true;
-      Object* view = _game->isPlaying ? _game->gameView.Get() : _game->mainView.Get();
-      _game->ShowAlert(view, "PROGRESS NOT SAVED",
-                       "THIS BROWSER DOES NOT KEEP THE GAME'S DATA.\nCOINS WON NOW ARE LOST "
-                       "WHEN THE PAGE CLOSES.",
-                       "OK");
+      // The game's one alert tells it, at the next frame, unless a save failure was told already.
+      _game->ReportSaveFailure(
+          "this browser does not keep the game's data, so coins won now are lost when the page "
+          "closes");
     }
   }
 

@@ -1,27 +1,18 @@
 // The coin screen: a popup over whatever shows, with the cash, the free video and the bonus.
 // Built on its first opening, then only shown and hidden.
 #include <string>
+#include <utility>
 
 #include "ads/rewarded_ads_button.hpp"
 #include "controller/coin_screen.hpp"
 #include "controller/game.hpp"
 #include "rewards/bonus_clock.hpp"
 #include "ui/captions.hpp"
-#include "ui/factory.hpp"
+#include "ui/coin_view.hpp"
 #include "ui/number.hpp"
-#include "ui/palette.hpp"
-#include "widgets/effects.hpp"
-#include "widgets/image.hpp"
-#include "widgets/label.hpp"
 #include "widgets/selectable.hpp"
 
 namespace cw {
-
-using ui::Attach;
-
-using ui::kBlack;
-using ui::kDimmer;
-using ui::kWhite;
 
 namespace {
 
@@ -48,68 +39,35 @@ void CoinScreen::OnShop() {
 void CoinScreen::InitShopView() {
   Object* root = _owner.shopView.Get();
   if (root == nullptr) return;
-  Engine& engine = _owner.GetEngine();
   _owner.rewards.isWatchAd = false;
-
-  Object* bg = Attach(ui::CreateImage(engine, "BG", "", _owner.WIN_SIZE, kDimmer), root, {0, 0});
-  const Vec2 centre{_owner.SAFE_POSITION.x, _owner.SAFE_POSITION.y + _owner.BANNER_HEIGHT * 0.5f};
-  Attach(ui::CreateLabel(engine, "Loading", Game::COMMON_FONT, "Loading...", 45, kWhite,
-                         Vec2{200, 100}),
-         bg, centre);
-  Object* popup =
-      Attach(ui::CreateImage(engine, "Popup", "Images/popup", {540, 780}, kWhite), root, centre);
-
-  Attach(ui::CreateButton(engine, "Close", "Images/bt_close", {0, 0}, [this] { OnShopClose(); }),
-         popup, {260, 380});
-
-  Object* cash = Attach(
-      ui::CreateLabel(engine, "Cash", Game::COMMON_FONT, "", 30, Game::TEXT_YELLOW, Vec2{480, 100}),
-      popup, {0, 350});
-  Number* number = cash->AddComponent<Number>();
-  number->SetNumber(_owner.Money().Cash(), kCashFormat, 2);
-  number->SetAudio([this] { _owner.PlaySound(_owner.sounds.creditSound, 1, 0); });
-  _owner.cashNumber_shop = number;
-
-  Object* freeCoin =
-      Attach(ui::CreateButton(engine, "FreeCoin", "Images/bt_green", {230, 120},
-                              [this] { _owner.PlaySound(_owner.sounds.buttonSound, 1, 0); }),
-             popup, {-125, -260});
-  // Loading starts only now, with the first opening: an immediate tap may find no ad yet.
-  RewardedAdsButton* rewarded = freeCoin->AddComponent<RewardedAdsButton>(
-      _owner.GetPlatform().ads, _owner.GetPlatform().videoAds, _owner.AdIds());
-  rewardedAds_shop = rewarded;
-  rewarded->LoadAd();
-  if (Button* button = freeCoin->GetComponent<Button>()) {
-    const Handle<RewardedAdsButton> handle = rewarded;
-    button->AddListener([this, handle] {
-      _owner.PlaySound(_owner.sounds.buttonSound, 1, 0);
-      if (RewardedAdsButton* ads = handle.Get())
-        ads->ShowAd([this](RewardedOutcome outcome) { _owner.rewards.OnAdRewarded(outcome); });
-    });
+  ui::CoinScreenContent content;
+  content.cash = _owner.Money().Cash();
+  content.freeCoinCaption = std::to_string(Game::AD_REWARD) + " FREE COINS VIDEO";
+  content.bonusCaption = BonusReadyShopText(Game::FREE_BONUS);
+  content.onClose = [this] { OnShopClose(); };
+  content.onFreeCoinClick = [this] { _owner.PlaySound(_owner.sounds.buttonSound, 1, 0); };
+  content.onBonus = [this] { _owner.rewards.GetBonus(); };
+  content.cashTick = [this] { _owner.PlaySound(_owner.sounds.creditSound, 1, 0); };
+  const ui::CoinScreenWidgets w =
+      ui::BuildCoinScreen(_owner.GetEngine(), root, _owner.Units(), std::move(content));
+  _owner.cashNumber_shop = w.cash;
+  if (Object* freeCoin = w.freeCoin.Get()) {
+    // Loading starts only now, with the first opening: an immediate tap may find no ad yet.
+    RewardedAdsButton* rewarded = freeCoin->AddComponent<RewardedAdsButton>(
+        _owner.GetPlatform().ads, _owner.GetPlatform().videoAds, _owner.AdIds());
+    rewardedAds_shop = rewarded;
+    rewarded->LoadAd();
+    if (Button* button = freeCoin->GetComponent<Button>()) {
+      const Handle<RewardedAdsButton> handle = rewarded;
+      button->AddListener([this, handle] {
+        _owner.PlaySound(_owner.sounds.buttonSound, 1, 0);
+        if (RewardedAdsButton* ads = handle.Get())
+          ads->ShowAd([this](RewardedOutcome outcome) { _owner.rewards.OnAdRewarded(outcome); });
+      });
+    }
   }
-  Attach(ui::CreateImage(engine, "Icon", "Images/bt_play", {0, 0}), freeCoin, {-60, 0});
-  Object* freeText =
-      Attach(ui::CreateLabel(engine, "FreeCoin", Game::COMMON_FONT,
-                             std::to_string(Game::AD_REWARD) + " FREE COINS VIDEO", 30, kWhite,
-                             Vec2{140, 130}, TextAnchor::MiddleCenter, 0.9f),
-             freeCoin, {40, 0});
-  freeText->AddComponent<Outline>(kBlack);
-
-  Object* bonus = Attach(ui::CreateButton(engine, "BonusCoin", "Images/bt_green", {230, 120},
-                                          [this] { _owner.rewards.GetBonus(); }),
-                         popup, {125, -260});
-  Object* bonusText =
-      Attach(ui::CreateLabel(engine, "BonusCoin", Game::COMMON_FONT,
-                             BonusReadyShopText(Game::FREE_BONUS), 32, kWhite, Vec2{210, 110}),
-             bonus, {0, 0});
-  bonusText->AddComponent<Outline>(kBlack);
-  _owner.rewards.bonusButton_shop = bonus->GetComponent<Image>();
-  _owner.rewards.bonusText_shop = bonusText->GetComponent<Label>();
-
-  Attach(ui::CreateLabel(engine, "Comment", Game::COMMON_FONT, "100 coins = $1.00 game cash", 30,
-                         kWhite, Vec2{480, 60}, TextAnchor::MiddleLeft),
-         popup, {0, -350});
-
+  _owner.rewards.bonusButton_shop = w.bonusButton;
+  _owner.rewards.bonusText_shop = w.bonusText;
   _owner.rewards.ShowBonusCountdownNow();
   root->SetActive(false);
 }

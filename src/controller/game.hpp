@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "controller/ad_scripts.hpp"
@@ -132,12 +133,6 @@ class Game final : public EngineListener, public rules::VariantFields, public La
   // 1 once a reveal has ended: the next reveal first turns down what it left face up.
   int _state_card = 0;
 
-  // ---- Fonts and colours (ui/palette.hpp); the layout units are LayoutUnits' ----
-  static constexpr std::string_view COMMON_FONT = ui::kCommonFont;
-  static constexpr std::string_view NARROW_FONT = ui::kNarrowFont;
-  static constexpr Color TEXT_YELLOW = ui::kTextYellow;
-  static constexpr Color OUTLINE_GREY = ui::kOutlineGrey;
-
   // ---- Free bonus and ad reward (controller/bonus.cpp) ----
   BonusRewards rewards{*this};
   // The cash counters of the lobby and the coin screen, empty until their screen is built; the
@@ -169,6 +164,8 @@ class Game final : public EngineListener, public rules::VariantFields, public La
   // In the per-frame step: when a save has failed since the last frame, and the player has not
   // been told yet this session, an alert over the screen in front says so, with the reason.
   void ShowSaveFailure();
+  // A save failure found outside the stores (the page's storage): told through ShowSaveFailure.
+  void ReportSaveFailure(std::string reason) { _saveWatch.Report(std::move(reason)); }
 
   // ---- The table (controller/views.cpp, built by ui/game_view.cpp) ----
   // Builds the whole table of variant `game` under "GameView", which must hold no earlier
@@ -251,10 +248,6 @@ class Game final : public EngineListener, public rules::VariantFields, public La
   ObjectHandle mostPlayedFlag;
 
   // ---- Options and pickers (controller/views.cpp, built by ui/options_view.cpp, ui/pickers.cpp)
-  // Coins per credit the denomination picker offers, and the hand counts of the hand picker:
-  // what the stored values are checked against.
-  static constexpr std::array<std::int64_t, 15> DENOMS = kDenomChoices;
-  static constexpr std::array<int, 6> HANDS = kHandCounts;
   // The options popup over `view` (the lobby's or the table's root).
   void ShowOptions(Object* view);
   // The click, then the options.
@@ -284,7 +277,7 @@ class Game final : public EngineListener, public rules::VariantFields, public La
   void MoveRound(rules::RoundState next);
   void FinishHolding();
   void SetBet(int bet);
-  // A choice of a picker, by its index in DENOMS or HANDS; the picker closes after it.
+  // A choice of a picker, by its index in kDenomChoices or kHandCounts; the picker closes after it.
   void SelectDenom(std::size_t k);
   void SelectHand(std::size_t k);
 

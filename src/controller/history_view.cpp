@@ -62,7 +62,7 @@ struct HistoryScreen {
 Object* Text(Engine& engine, Object* parent, std::string_view name, std::string_view text, int size,
              Color color, Vec2 box, float x, float y,
              TextAnchor anchor = TextAnchor::MiddleCenter) {
-  return Attach(ui::CreateLabel(engine, name, Game::COMMON_FONT, text, size, color, box, anchor),
+  return Attach(ui::CreateLabel(engine, name, ui::kCommonFont, text, size, color, box, anchor),
                 parent, x, y);
 }
 
@@ -129,7 +129,7 @@ void BuildRounds(Game& game, Object* popup, const std::shared_ptr<HistoryScreen>
   screen->next = browse("Next", ">", 240, 1);
   const auto row = [&](std::string_view name, std::string_view caption, float y,
                        std::array<Handle<Image>, 5>& images) {
-    Text(engine, popup, name, caption, 20, Game::TEXT_YELLOW, {100, 40}, -240, y);
+    Text(engine, popup, name, caption, 20, ui::kTextYellow, {100, 40}, -240, y);
     for (std::size_t i = 0; i < 5; ++i) {
       const float x = 10 + kCardStep * (static_cast<float>(i) - 2);
       Object* card = Attach(ui::CreateImage(engine, std::string(name) + std::to_string(i),
@@ -143,7 +143,7 @@ void BuildRounds(Game& game, Object* popup, const std::shared_ptr<HistoryScreen>
     Object* card =
         screen->dealt[i].Get() != nullptr ? &screen->dealt[i].Get()->GetObject() : nullptr;
     if (card == nullptr) continue;
-    Object* mark = Text(engine, card, "Held", "HELD", 18, Game::TEXT_YELLOW, {64, 24}, 0, -56);
+    Object* mark = Text(engine, card, "Held", "HELD", 18, ui::kTextYellow, {64, 24}, 0, -56);
     mark->AddComponent<Outline>(kBlack);
     screen->heldMarks[i] = mark;
   }
@@ -155,7 +155,7 @@ void BuildRounds(Game& game, Object* popup, const std::shared_ptr<HistoryScreen>
 
 void BuildSession(Game& game, Object* popup, const SessionFigures& session) {
   Engine& engine = game.GetEngine();
-  Text(engine, popup, "SessionTitle", "THIS SESSION", 24, Game::TEXT_YELLOW, {560, 34}, 0, 44);
+  Text(engine, popup, "SessionTitle", "THIS SESSION", 24, ui::kTextYellow, {560, 34}, 0, 44);
   Text(engine, popup, "Figures", FiguresLine(session.all), 18, kWhite, {560, 28}, 0, 16);
   float y = -16;
   for (std::size_t v = 0; v < session.byVariant.size() && v < kShownVariants; ++v) {
@@ -199,7 +199,7 @@ void BuildSession(Game& game, Object* popup, const SessionFigures& session) {
 void BuildFairness(Game& game, Object* popup, const std::vector<DeckFairness>& checks,
                    const DealAudit& audit) {
   Engine& engine = game.GetEngine();
-  Text(engine, popup, "FairnessTitle", "FAIRNESS OF THE DEALS", 24, Game::TEXT_YELLOW, {560, 34}, 0,
+  Text(engine, popup, "FairnessTitle", "FAIRNESS OF THE DEALS", 24, ui::kTextYellow, {560, 34}, 0,
        -272);
   // The verdict over every card first, then the figures behind it deck by deck.
   std::string table = audit.verdict.decks.empty() ? std::string() : audit.verdict.text;
@@ -260,7 +260,8 @@ void Game::ShowHistory(Object* view) {
                             if (Object* object = handle.Get()) object->Destroy();
                           }),
          popup, 280, 440);
-  Attach(ui::CreateLabel(engine, "Title", COMMON_FONT, "HISTORY", 40, TEXT_YELLOW, Vec2{400, 60}),
+  Attach(ui::CreateLabel(engine, "Title", ui::kCommonFont, "HISTORY", 40, ui::kTextYellow,
+                         Vec2{400, 60}),
          popup, 0, 415);
   BuildRounds(*this, popup, screen);
   BuildSession(*this, popup, ComputeSession(LatestSession(all)));

@@ -64,8 +64,8 @@ void Game::OnLobby() {
     Object* bg = ui::CreateImage(_engine, "BG", "", WIN_SIZE, ui::kDimmer);
     bg->SetParent(view);
     bg->SetLocalPosition(0, 0);
-    Object* loading =
-        ui::CreateLabel(_engine, "Loading", COMMON_FONT, "Loading...", 45, kWhite, Vec2{200, 100});
+    Object* loading = ui::CreateLabel(_engine, "Loading", ui::kCommonFont, "Loading...", 45, kWhite,
+                                      Vec2{200, 100});
     loading->SetParent(bg);
     loading->SetLocalPosition(0, 0);
     cover = bg;

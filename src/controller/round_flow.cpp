@@ -398,6 +398,13 @@ void Game::StepIdle() {
     return;
   TextBoard* board = table.idleBoard.Get();
   if (board == nullptr) return;
+  // The board sits over the first hand: while that hand's result shows, it waits rather than
+  // cover the result's text.
+  if (const TextBoard* result = table.winPanel0.Get();
+      result != nullptr && result->GetObject().ActiveSelf()) {
+    board->SetActive(false);
+    return;
+  }
   ++_idle;
   const std::string& text = table.str_idle[static_cast<std::size_t>(_idle % 4)];
   if (Label* label = board->Label()) label->SetText(text);

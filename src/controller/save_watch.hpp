@@ -28,6 +28,9 @@ class SaveWatch {
   [[nodiscard]] bool TakeLateFailureSeen() { return std::exchange(_lateFailure, false); }
   // Returns once every handed-over write is durable or has failed.
   void Flush();
+  // A failure the stores cannot see themselves (the browser keeping none of the data folder),
+  // told as a failed save.
+  void Report(std::string reason) { Failed(std::move(reason)); }
 
  private:
   class Preferences final : public IPreferences {

@@ -200,7 +200,7 @@ void Game::ShowOptions(Object* view) {
 }
 
 void Game::SelectDenom(std::size_t k) {
-  const std::int64_t d = DENOMS[k];
+  const std::int64_t d = kDenomChoices[k];
   // The bet steps up to the top and wraps to 1, as the bet button would step it; bounded,
   // since OnBet refuses outside an idle round.
   const std::int64_t e = d * _seat.Hand();
@@ -222,7 +222,7 @@ void Game::SelectDenom(std::size_t k) {
 }
 
 void Game::SelectHand(std::size_t k) {
-  const int n = HANDS[k];
+  const int n = kHandCounts[k];
   // The old hands' panels go at the end of the frame.
   ChangeHand(n);
   _seat.SetHand(n);
@@ -238,7 +238,7 @@ void Game::ShowDenom() {
   Object* view = gameView.Get();
   if (view == nullptr) return;
   const std::vector<ui::DenomChoice> choices =
-      ui::DenomChoices(DENOMS, _wallet.Cash(), _seat.Hand(), _seat.Bet(), _wallet.Denom());
+      ui::DenomChoices(kDenomChoices, _wallet.Cash(), _seat.Hand(), _seat.Bet(), _wallet.Denom());
   ui::BuildDenomPicker(
       _engine, view, ui::PopupFrameOf(Units()), choices,
       [this] { PlaySound(sounds.buttonSound, 1, 0); }, [this](std::size_t k) { SelectDenom(k); },
@@ -249,7 +249,7 @@ void Game::ShowHand() {
   Object* view = gameView.Get();
   if (view == nullptr) return;
   ui::BuildHandPicker(
-      _engine, view, ui::PopupFrameOf(Units()), HANDS,
+      _engine, view, ui::PopupFrameOf(Units()), kHandCounts,
       [this] { PlaySound(sounds.buttonSound, 1, 0); }, [this](std::size_t k) { SelectHand(k); },
       _seat.Hand());
 }

@@ -66,15 +66,20 @@ void BuildTopBar(const TableBuild& t) {
              t.safe, 85 - S.x / 2, t.layout.topBarY);
   t.AddButton(lobby, Attach(t.ButtonLabel("LobbyLabel", "MORE GAMES", 24, {180, 100}, kNarrowFont),
                             lobby, 0, 0));
-  Attach(Outlined(CreateLabel(t.engine, "GameTitle", kCommonFont, t.content.title, 25, kTitleYellow,
-                              Vec2{400, 100}),
-                  kOutlineGrey),
-         t.safe, 10, t.layout.topBarY);
-  // Small, between the buttons' lower edges and the pay table: the seed's commitment is shown
-  // before every deal.
-  t.w.commitmentText = LabelOf(Attach(
-      CreateLabel(t.engine, "Commitment", kNarrowFont, "", 14, Color{0.75f, 0.8f, 1, 1}, {330, 16}),
-      t.safe, 10, t.layout.topBarY - 31));
+  // The title keeps its centre and stays clear of both buttons by 12 units, shrinking to fit.
+  constexpr float kTitleX = 10, kClear = 12;
+  const float lobbyRight = 85 - S.x / 2 + 75, optionLeft = S.x / 2 - 70 - 60;
+  const float half = std::min(kTitleX - lobbyRight, optionLeft - kTitleX) - kClear;
+  Object* title = Attach(Outlined(CreateLabel(t.engine, "GameTitle", kCommonFont, t.content.title,
+                                              25, kTitleYellow, Vec2{2 * half, 100}),
+                                  kOutlineGrey),
+                         t.safe, kTitleX, t.layout.topBarY);
+  FitOnOneLine(*title, 25);
+  // Small, between the buttons' lower edges and the pay table, as wide as the title may be: the
+  // seed's commitment is shown before every deal.
+  t.w.commitmentText = LabelOf(Attach(CreateLabel(t.engine, "Commitment", kNarrowFont, "", 14,
+                                                  Color{0.75f, 0.8f, 1, 1}, {2 * half, 16}),
+                                      t.safe, kTitleX, t.layout.topBarY - 31));
 }
 
 void BuildPayTable(const TableBuild& t) {
@@ -93,22 +98,27 @@ void BuildPayTable(const TableBuild& t) {
         t.engine.TextMeasurer().Width(kNarrowFont, 24, FormatPlain(pay.widestPay));
     const float nameLeft = 42 - at.size.x / 2;
     const float nameRight = at.rewardWidth / 2 - widestPay - kPayGap;
-    Object* name = Attach(
-        Outlined(CreateLabel(t.engine, "WinType" + number, kNarrowFont, PayTableName(pay.name), 24,
-                             kWhite, Vec2{nameRight - nameLeft, 35}, TextAnchor::MiddleLeft),
-                 kBlack),
-        row, (nameLeft + nameRight) / 2, 0);
+    // White outlined in black on the dark rows; plain black where white would not read at 3:1.
+    const Color ink = ReadableTextOn(pay.color);
+    const auto inked = [ink](Object* label) {
+      return ink == kWhite ? Outlined(label, kBlack) : label;
+    };
+    Object* name =
+        Attach(inked(CreateLabel(t.engine, "WinType" + number, kNarrowFont, PayTableName(pay.name),
+                                 24, ink, Vec2{nameRight - nameLeft, 35}, TextAnchor::MiddleLeft)),
+               row, (nameLeft + nameRight) / 2, 0);
     FitOnOneLine(*name, 24);
     Object* reward =
-        Attach(Outlined(CreateLabel(t.engine, "Reward" + number, kNarrowFont, FormatPlain(pay.pay),
-                                    24, kWhite, Vec2{at.rewardWidth, 35}, TextAnchor::MiddleRight),
-                        kBlack),
+        Attach(inked(CreateLabel(t.engine, "Reward" + number, kNarrowFont, FormatPlain(pay.pay), 24,
+                                 ink, Vec2{at.rewardWidth, 35}, TextAnchor::MiddleRight)),
                row, 0, 0);
     t.w.rewardText.emplace_back(LabelOf(reward));
     Object* result =
         Attach(CreateImage(t.engine, "Result" + number, "", {34, 30}, kBlack), row, at.resultX, 0);
     Object* count = Attach(
         CreateLabel(t.engine, "Result", kNarrowFont, "", 22, kWhite, Vec2{32, 30}), result, 0, 0);
+    // Two-digit counts ("23x") shrink into the box rather than spill over its edges.
+    FitOnOneLine(*count, 22);
     t.w.countText.emplace_back(LabelOf(count));
     // A font size sets its first text at several times the cost of the next: the captions the
     // end of a round shows for the first time are made ready with the table.
@@ -198,9 +208,12 @@ void BuildBottomRow(const TableBuild& t) {
       Attach(CreateButton(t.engine, "DoubleButton", "Images/bt_red", {180, 70}, t.actions.onDouble),
              t.safe, S.x / 2 - 290, y);
   t.w.doubleObject = dbl;
-  Object* caption = Attach(t.ButtonLabel("DoubleText", "DOUBLE?", 30, {168, 100}), dbl, 0, 0);
-  // The caption names the stake ("DOUBLE 1,580?"): one line, smaller for a long figure.
+  // Inside the button's rim, eight units each side.
+  Object* caption = Attach(t.ButtonLabel("DoubleText", "DOUBLE?", 30, {164, 100}), dbl, 0, 0);
+  // The caption names the stake ("DOUBLE 1,580?"): one line, smaller for a long figure, down to
+  // a size that still takes the largest stake.
   FitOnOneLine(*caption, 30);
+  if (Label* label = LabelOf(caption)) label->SetBestFitRange(12, 30);
   t.AddButton(dbl, caption);
   dbl->SetActive(false);
 }

@@ -30,10 +30,12 @@ Object* AddFlag(Engine& engine, Object* tile, std::string_view name, std::string
   Object* image = Attach(CreateImage(engine, name, sprite, {230, 40}, kWhite), tile, 2, -85);
   const std::string caption =
       std::string(kStar) + " " + std::string(text) + " " + std::string(kStar);
+  // Within the strip, shrinking rather than hanging over the tile's edge.
   Object* label =
-      Attach(CreateLabel(engine, textName, kNarrowFont, caption, 27, kTextYellow, Vec2{270, 50}),
+      Attach(CreateLabel(engine, textName, kNarrowFont, caption, 27, kTextYellow, Vec2{214, 50}),
              image, 0, 0);
   label->AddComponent<Outline>(kFlagOutline);
+  FitOnOneLine(*label, 27);
   return image;
 }
 

@@ -6,6 +6,7 @@
 
 #include "money/number_format.hpp"
 #include "ui/factory.hpp"
+#include "ui/fit_text.hpp"
 #include "ui/palette.hpp"
 #include "widgets/effects.hpp"
 #include "widgets/label.hpp"
@@ -31,6 +32,8 @@ constexpr float kColumnX[2] = {-130, 130};
 constexpr float kCaptionWidth = 180;
 constexpr float kBoxOffset = kCaptionWidth / 2 + 30;  // from the caption's centre
 constexpr float kCaptionX[2] = {kColumnX[0] - 25, kColumnX[1] - 25};
+// A button's caption keeps this far in from each side, clear of the art's rim.
+constexpr float kCaptionInset = 14;
 
 // One switch row: its caption, the box and the check mark. The listener goes on first, then the
 // stored value is set without running it. `x` and `width` place the caption; the box sits just
@@ -95,9 +98,11 @@ Object* AddServiceButton(Engine& engine, Object* popup, std::string_view name,
                          Vec2 at, float width, std::function<void()> action) {
   Object* button =
       Attach(CreateButton(engine, name, sprite, {width, 60}, std::move(action)), popup, at);
-  Attach(CreateLabel(engine, labelName, kCommonFont, text, 35, kWhite, Vec2{width - 16, 60}),
-         button, 0, 0)
-      ->AddComponent<Outline>(kBlack);
+  Object* caption = Attach(CreateLabel(engine, labelName, kCommonFont, text, 35, kWhite,
+                                       Vec2{width - 2 * kCaptionInset, 60}),
+                           button, 0, 0);
+  caption->AddComponent<Outline>(kBlack);
+  FitOnOneLine(*caption, 35);
   return button;
 }
 
@@ -129,9 +134,11 @@ Object* BuildOptions(Engine& engine, Object* view, const PopupFrame& frame,
     Object* history = Attach(
         CreateButton(engine, "History", "Images/bt_sky", {130, 44}, std::move(content.onHistory)),
         popup, -190, above(kHeaderY));
-    Attach(CreateLabel(engine, "History", kCommonFont, "HISTORY", 28, kWhite, Vec2{120, 44}),
-           history, 0, 0)
-        ->AddComponent<Outline>(kBlack);
+    Object* caption = Attach(CreateLabel(engine, "History", kCommonFont, "HISTORY", 28, kWhite,
+                                         Vec2{130 - 2 * kCaptionInset, 44}),
+                             history, 0, 0);
+    caption->AddComponent<Outline>(kBlack);
+    FitOnOneLine(*caption, 28);
   }
 
   AddSwitch(engine, popup,
@@ -166,9 +173,13 @@ Object* BuildOptions(Engine& engine, Object* view, const PopupFrame& frame,
     if (auto* button = betMax->GetComponent<Button>()) button->SetInteractable(enabled);
   }
   if (content.onTrainerStats) {
+    // One panel at a time: the statistics take the options' place rather than opening over them.
     AddServiceButton(engine, popup, "TrainerStats", "Images/bt_sky", "TrainerStats",
                      "TRAINER STATS", {kColumnX[1], above(kButtonY[1])}, wide,
-                     std::move(content.onTrainerStats));
+                     [open = std::move(content.onTrainerStats), handle] {
+                       if (Object* object = handle.Get()) object->Destroy();
+                       open();
+                     });
   }
 
   Object* review = Attach(

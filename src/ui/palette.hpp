@@ -32,4 +32,10 @@ inline constexpr std::array<Color, 14> kPayRowColours{
     Color{0.9f, 0, 0.4f, 1},    Color{0.9f, 0.4f, 0.4f, 1},
     Color{0.9f, 0.9f, 0.9f, 1}, Color{0.5f, 0.5f, 0.9f, 1}};
 
+// Contrast between two opaque colours as the accessibility guidelines measure it: from 1 (the
+// same) to 21 (black on white).
+float ContrastRatio(Color a, Color b);
+// The pay table's words on a row: white where white reads at 3:1 or better, else black.
+Color ReadableTextOn(Color row);
+
 }  // namespace cw::ui

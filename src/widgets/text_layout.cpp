@@ -180,6 +180,28 @@ TextLayout LayOutAtSize(const std::vector<TextSpan>& spans, const TextStyle& sty
 
 }  // namespace
 
+Rect TextExtent(const TextLayout& layout, Vec2 box) {
+  float left = 0, right = 0, top = 0, bottom = 0;
+  bool any = false;
+  for (const TextLine& line : layout.lines) {
+    for (const TextRun& run : line.runs) {
+      if (run.width <= 0) continue;
+      const float l = run.x, r = run.x + run.width;
+      const float t = line.top, b = line.top + line.height;
+      if (!any) {
+        left = l, right = r, top = t, bottom = b;
+        any = true;
+      } else {
+        left = std::min(left, l), right = std::max(right, r);
+        top = std::min(top, t), bottom = std::max(bottom, b);
+      }
+    }
+  }
+  if (!any) return {};
+  // From the box's top-left corner, downwards, to its centre, upwards.
+  return {left - box.x / 2, box.y / 2 - bottom, right - left, bottom - top};
+}
+
 bool ParseHexColor(std::string_view hex, Color& color) {
   if (hex.empty() || hex.front() != '#') return false;
   hex.remove_prefix(1);

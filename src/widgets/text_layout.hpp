@@ -71,6 +71,10 @@ struct TextLayout {
   bool fits = true;
 };
 
+// Where a layout's glyph boxes fall, in the local coordinates of an object of size `box` (origin at
+// its centre, y up): the union of the lines' runs, empty (w = h = 0) for no text.
+Rect TextExtent(const TextLayout& layout, Vec2 box);
+
 // Lays out text in a box (words wrap at spaces, "\n" breaks lines). With best fit the largest
 // size from maxSize down to minSize that fits is used; tagged sizes scale along with it.
 // `scale` multiplies every length (box and sizes), for drawing at the screen's pixel density.

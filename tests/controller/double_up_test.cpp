@@ -281,7 +281,7 @@ TEST_F(DoubleUpTest, ADenominationChangeEndsTheOffer) {
     Object* choice = engine->FindByPath("GameView/BG#1/Popup/Denom" + std::to_string(c.denom));
     ASSERT_NE(choice, nullptr);
     ASSERT_TRUE(GameHarness::Tap(choice));
-    EXPECT_EQ(game->Money().Denom(), Game::DENOMS[c.denom]);
+    EXPECT_EQ(game->Money().Denom(), kDenomChoices[c.denom]);
     EXPECT_EQ(Shown("DoubleButton"), c.offered);
     EXPECT_EQ(Shown("PlusButton"), !c.offered);
     const std::int64_t cash = game->Money().Cash();

@@ -78,8 +78,8 @@ TEST_F(StoredValuesTest, OutOfRangeSettingsStartWithTheDefaultAndALogLine) {
 
 // Every value the pickers offer is read as it is, without a word in the log.
 TEST_F(StoredValuesTest, EveryOfferedValueIsKept) {
-  for (const int hand : Game::HANDS) {
-    Settings(hand, 1, Game::DENOMS[static_cast<std::size_t>(hand) % Game::DENOMS.size()], 1);
+  for (const int hand : kHandCounts) {
+    Settings(hand, 1, kDenomChoices[static_cast<std::size_t>(hand) % kDenomChoices.size()], 1);
     platform.Log().Clear();
     const Game& g = Start();
     EXPECT_EQ(g.Seat().Hand(), hand);
@@ -87,7 +87,7 @@ TEST_F(StoredValuesTest, EveryOfferedValueIsKept) {
     EXPECT_EQ(g._speed, 1);
     EXPECT_EQ(platform.Log().Count("preferences:"), 0u) << hand;
   }
-  for (const std::int64_t denom : Game::DENOMS) {
+  for (const std::int64_t denom : kDenomChoices) {
     Settings(3, 5, denom, 4);
     platform.Log().Clear();
     EXPECT_EQ(Start().Money().Denom(), denom);

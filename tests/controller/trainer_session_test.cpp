@@ -243,6 +243,9 @@ TEST_F(TrainerTableTest, TheSessionPanelShowsTheTallyAndResetsIt) {
   Tap("Option");
   ASSERT_NE(Find("GameView/Options/Popup/Trainer/TrainerButton"), nullptr);
   ASSERT_TRUE(GameHarness::Tap("GameView/Options/Popup/TrainerStats"));
+  Step();
+  // One panel at a time: the statistics take the options' place.
+  EXPECT_EQ(Find("GameView/Options"), nullptr);
   const std::string panel = "GameView/TrainerStats/Popup/";
   EXPECT_EQ(TextAt(panel + "RoundsValue"), "3");
   EXPECT_EQ(TextAt(panel + "MistakesValue"), "1");
@@ -256,11 +259,11 @@ TEST_F(TrainerTableTest, TheSessionPanelShowsTheTallyAndResetsIt) {
   EXPECT_EQ(TextAt(panel + "LostValue"), "0.00");
   EXPECT_EQ(TextAt(panel + "AccuracyValue"), "-");
 
-  // It closes like the other popups, and the options under it stay.
+  // It closes like the other popups, back to the table.
   ASSERT_TRUE(GameHarness::Tap(panel + "Close"));
   Step();
   EXPECT_EQ(Find("GameView/TrainerStats"), nullptr);
-  EXPECT_NE(Find("GameView/Options"), nullptr);
+  EXPECT_EQ(Find("GameView/Options"), nullptr);
 }
 
 TEST_F(TrainerTableTest, WithTheTrainerOffNothingChanges) {

@@ -265,6 +265,49 @@ TEST_F(Assets, CardFacesAreOpaqueAndAllDifferent) {
   EXPECT_EQ(Load("Images/Cards/00").rgba, Load("Images/Cards/0").rgba);
 }
 
+// The colour most of a face's ink is drawn in: the commonest opaque pixel that is clearly not the
+// white card (the pips are filled solid, their rims and the edge are few).
+std::vector<uint8_t> InkOf(const std::string& card) {
+  const Picture p = Load(card);
+  std::map<std::vector<uint8_t>, int> counts;
+  for (size_t i = 0; i + 3 < p.rgba.size(); i += 4) {
+    if (p.rgba[i + 3] != 255) continue;
+    const int lightest = std::max({p.rgba[i], p.rgba[i + 1], p.rgba[i + 2]});
+    const int darkest = std::min({p.rgba[i], p.rgba[i + 1], p.rgba[i + 2]});
+    if (darkest > 200 || (lightest - darkest < 24 && lightest > 90)) continue;  // paper, greys
+    ++counts[{p.rgba[i], p.rgba[i + 1], p.rgba[i + 2]}];
+  }
+  std::vector<uint8_t> best;
+  int most = 0;
+  for (const auto& [colour, n] : counts) {
+    if (n > most) {
+      most = n;
+      best = colour;
+    }
+  }
+  return best;
+}
+
+TEST_F(Assets, TheStandardDeckIsTwoColouredAndTheFourColourDeckIsNot) {
+  // Suits: spades 1, hearts 2, clubs 3, diamonds 4; a few ranks with pips and a picture card.
+  for (const int rank : {5, 9, 12}) {
+    SCOPED_TRACE(rank);
+    const auto spade = InkOf(FaceOf(100 + rank));
+    const auto heart = InkOf(FaceOf(200 + rank));
+    ASSERT_FALSE(spade.empty());
+    ASSERT_FALSE(heart.empty());
+    EXPECT_EQ(InkOf(FaceOf(300 + rank)), spade) << "clubs are inked as spades";
+    EXPECT_EQ(InkOf(FaceOf(400 + rank)), heart) << "diamonds are inked as hearts";
+    EXPECT_NE(spade, heart);
+    std::string four = FaceOf(300 + rank);
+    four.replace(four.find("Cards/"), 6, "Cards4/");
+    EXPECT_NE(InkOf(four), spade) << "four-colour clubs";
+    four = FaceOf(400 + rank);
+    four.replace(four.find("Cards/"), 6, "Cards4/");
+    EXPECT_NE(InkOf(four), heart) << "four-colour diamonds";
+  }
+}
+
 // A parsed WAV clip.
 struct Clip {
   int format = 0, channels = 0, rate = 0, bits = 0;

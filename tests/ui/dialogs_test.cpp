@@ -55,7 +55,7 @@ TEST_F(Dialogs, ConfirmIsBuiltAsLaidOut) {
   };
   const Color white{1, 1, 1, 1};
   for (const Text& t :
-       {Text{"Title", "NOT ENOUGH CREDIT", 40, Game::TEXT_YELLOW, {500, 200}, {0, 100, 0}},
+       {Text{"Title", "NOT ENOUGH CREDIT", 40, ui::kTextYellow, {500, 200}, {0, 100, 0}},
         Text{"Body", "GET MORE COINS?", 30, white, {500, 200}, {0, 10, 0}},
         Text{"Ok/Ok", "YES", 35, white, {240, 100}, {0, 0, 0}},
         Text{"Cancel/Cancel", "NO", 35, white, {240, 100}, {0, 0, 0}}}) {
@@ -65,7 +65,7 @@ TEST_F(Dialogs, ConfirmIsBuiltAsLaidOut) {
     auto* label = object->GetComponent<Label>();
     ASSERT_NE(label, nullptr);
     EXPECT_EQ(label->Text(), t.text);
-    EXPECT_EQ(label->Font(), Game::COMMON_FONT);
+    EXPECT_EQ(label->Font(), ui::kCommonFont);
     EXPECT_EQ(label->FontSize(), t.size);
     EXPECT_EQ(label->GetColor(), t.color);
     EXPECT_EQ(object->Size(), t.box);

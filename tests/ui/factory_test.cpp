@@ -25,7 +25,7 @@ TEST_F(Factory, MadeObjectsAreUnattachedAndUnplacedUntilTheCallerAttachesThem) {
   Object* view = engine.CreateObject("View");
   view->SetLocalPosition(100, 50);
   Object* image = ui::CreateImage(engine, "Panel", "Images/popup", {300, 200}, kRed);
-  Object* label = ui::CreateLabel(engine, "", Game::COMMON_FONT, "HI", 30, kRed, Vec2{10, 10});
+  Object* label = ui::CreateLabel(engine, "", ui::kCommonFont, "HI", 30, kRed, Vec2{10, 10});
   Object* button = ui::CreateButton(engine, "Go", "Images/bt_green", {0, 0});
   for (Object* made : {image, label, button}) {
     EXPECT_EQ(made->Parent(), nullptr);
@@ -128,15 +128,14 @@ TEST_F(Factory, ImagesTakeTouchesAndLabelsNever) {
   int clicks = 0;
   Object* button =
       ui::CreateButton(engine, "Button", "Images/bt_green", {200, 80}, [&] { ++clicks; });
-  Object* label =
-      ui::CreateLabel(engine, "Text", Game::COMMON_FONT, "TAP", 30, kRed, Vec2{300, 100});
+  Object* label = ui::CreateLabel(engine, "Text", ui::kCommonFont, "TAP", 30, kRed, Vec2{300, 100});
   label->SetParent(button);
   EXPECT_EQ(HitTest(engine, {0, 0}), button);
   TapAt(engine.Pointers(), {0, 0}, [this] { driver.Step(); });
   EXPECT_EQ(clicks, 1);
 
   // A label alone takes nothing; an image over the button takes the press away from it.
-  Object* lone = ui::CreateLabel(engine, "Lone", Game::COMMON_FONT, "X", 30, kRed, Vec2{50, 50});
+  Object* lone = ui::CreateLabel(engine, "Lone", ui::kCommonFont, "X", 30, kRed, Vec2{50, 50});
   lone->SetLocalPosition(500, 0);
   EXPECT_EQ(HitTest(engine, {500, 0}), nullptr);
   Object* cover = ui::CreateImage(engine, "Cover", "", {640, 1136}, Color{0, 0, 0, 0.5f});
@@ -146,20 +145,20 @@ TEST_F(Factory, ImagesTakeTouchesAndLabelsNever) {
 }
 
 TEST_F(Factory, LabelInABox) {
-  Object* object = ui::CreateLabel(engine, "Title", Game::NARROW_FONT, "BET\n<size=20>PER</size>",
-                                   40, Game::TEXT_YELLOW, Vec2{500, 200});
+  Object* object = ui::CreateLabel(engine, "Title", ui::kNarrowFont, "BET\n<size=20>PER</size>", 40,
+                                   ui::kTextYellow, Vec2{500, 200});
   auto* label = object->GetComponent<Label>();
   EXPECT_EQ(label->Font(), "Fonts/Roboto-BoldCondensed");
   EXPECT_EQ(label->Text(), "BET\n<size=20>PER</size>");
   EXPECT_EQ(label->FontSize(), 40);
   EXPECT_TRUE(label->BestFit());
   EXPECT_EQ(label->BestFitMax(), 40);
-  EXPECT_EQ(label->GetColor(), Game::TEXT_YELLOW);
+  EXPECT_EQ(label->GetColor(), ui::kTextYellow);
   EXPECT_EQ(label->Anchor(), TextAnchor::MiddleCenter);
   EXPECT_FLOAT_EQ(label->LineSpacing(), 1);
   EXPECT_EQ(object->Size(), (Vec2{500, 200}));
 
-  Object* left = ui::CreateLabel(engine, "Left", Game::COMMON_FONT, "A", 0, kRed, Vec2{80, 40},
+  Object* left = ui::CreateLabel(engine, "Left", ui::kCommonFont, "A", 0, kRed, Vec2{80, 40},
                                  TextAnchor::LowerLeft, 0.8f);
   auto* leftLabel = left->GetComponent<Label>();
   EXPECT_EQ(leftLabel->Anchor(), TextAnchor::LowerLeft);
@@ -181,7 +180,7 @@ TEST_F(Factory, LabelWithoutABoxFitsAsAsked) {
                        Case{-1, false, true}, Case{0, true, true}}) {
     SCOPED_TRACE(testing::Message() << "size " << c.fontSize << " fit " << c.bestFit);
     Object* object =
-        ui::CreateLabel(engine, "L", Game::COMMON_FONT, "TEXT", c.fontSize, kRed, c.bestFit);
+        ui::CreateLabel(engine, "L", ui::kCommonFont, "TEXT", c.fontSize, kRed, c.bestFit);
     auto* label = object->GetComponent<Label>();
     EXPECT_EQ(label->BestFit(), c.expectFit);
     EXPECT_EQ(object->Size(), defaultBox);

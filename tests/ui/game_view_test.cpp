@@ -11,6 +11,7 @@
 #include "support/table_fixture.hpp"
 #include "ui/card.hpp"
 #include "ui/number.hpp"
+#include "ui/palette.hpp"
 #include "ui/swipe.hpp"
 #include "ui/text_widgets.hpp"
 #include "widgets/label.hpp"
@@ -138,6 +139,23 @@ TEST_F(GameViewFitTest, PayTableStaysInItsBandOnEveryDevice) {
         Object* row = Found("Table/Table" + std::to_string(l));
         EXPECT_LE(tableY + row->LocalPosition().y + row->Size().y / 2, barBottom + 1e-3) << l;
         EXPECT_GE(tableY + row->LocalPosition().y - row->Size().y / 2, handsTop - 1e-3) << l;
+      }
+    }
+  }
+}
+
+// Every word of every variant's pay table reads at 3:1 or better against its row.
+TEST_F(GameViewFitTest, PayTableTextsContrastWithTheirRows) {
+  for (int g = 0; g < rules::GAMES; ++g) {
+    SCOPED_TRACE(std::string(rules::GameName(rules::GAME(g))));
+    Start(static_cast<rules::GAME>(g));
+    for (int l = 0; l < static_cast<int>(game->reward_type.size()); ++l) {
+      const std::string n = std::to_string(l);
+      const std::string row = "Table/Table" + n;
+      const Color back = Found(row)->GetComponent<Image>()->GetColor();
+      for (const std::string& text : {row + "/WinType" + n, row + "/Reward" + n}) {
+        const Color ink = Found(text)->GetComponent<Label>()->GetColor();
+        EXPECT_GE(ui::ContrastRatio(ink, back), 3.0f) << Text(text);
       }
     }
   }

@@ -18,8 +18,8 @@ namespace {
 class NumberTest : public testing::Test {
  protected:
   NumberTest() {
-    Object* object = ui::CreateLabel(engine, "Cash", Game::COMMON_FONT, "", 30, Game::TEXT_YELLOW,
-                                     Vec2{480, 100});
+    Object* object =
+        ui::CreateLabel(engine, "Cash", ui::kCommonFont, "", 30, ui::kTextYellow, Vec2{480, 100});
     label = object->GetComponent<Label>();
     number = object->AddComponent<Number>();
     number->SetAudio([this] {

@@ -61,7 +61,7 @@ TEST_F(PopupsTest, DenominationsTheCashCannotCoverAreGreyAndOneCreditPerHandIsYe
                                                                 : k == 1   ? "Images/bt_blue"
                                                                            : "Images/bt_orange");
     const Color colour = LabelColour(name);
-    const Color expected = k == 8 ? Game::TEXT_YELLOW : Color{1, 1, 1, 1};
+    const Color expected = k == 8 ? ui::kTextYellow : Color{1, 1, 1, 1};
     EXPECT_EQ(colour.r, expected.r);
     EXPECT_EQ(colour.b, expected.b);
   }

@@ -13,7 +13,7 @@ class TextWidgets : public testing::Test {
  protected:
   Object* MakeLabel(Color color) {
     Object* text =
-        ui::CreateLabel(engine, "Text", Game::COMMON_FONT, "DEAL", 35, color, Vec2{200, 80});
+        ui::CreateLabel(engine, "Text", ui::kCommonFont, "DEAL", 35, color, Vec2{200, 80});
     text->SetLocalPosition(5, -3);
     return text;
   }
@@ -22,7 +22,7 @@ class TextWidgets : public testing::Test {
 
 TEST_F(TextWidgets, DisabledButtonKeepsItsLabelColourAtHalfOpacity) {
   Object* object = ui::CreateButton(engine, "DealButton", "Images/bt_yellow", {220, 90});
-  auto* textButton = object->AddComponent<TextButton>()->SetLabel(MakeLabel(Game::TEXT_YELLOW));
+  auto* textButton = object->AddComponent<TextButton>()->SetLabel(MakeLabel(ui::kTextYellow));
   ASSERT_NE(textButton->Label(), nullptr);
   // The label's object is moved onto the button with its local values.
   EXPECT_EQ(textButton->Label()->GetObject().Parent(), object);
@@ -30,7 +30,7 @@ TEST_F(TextWidgets, DisabledButtonKeepsItsLabelColourAtHalfOpacity) {
 
   textButton->SetInteractable(false);
   EXPECT_FALSE(object->GetComponent<Button>()->Interactable());
-  Color faded = Game::TEXT_YELLOW;
+  Color faded = ui::kTextYellow;
   faded.a = 0.5f;
   EXPECT_EQ(textButton->Label()->GetColor(), faded);
   textButton->SetInteractable(false);
@@ -38,7 +38,7 @@ TEST_F(TextWidgets, DisabledButtonKeepsItsLabelColourAtHalfOpacity) {
 
   textButton->SetInteractable(true);
   EXPECT_TRUE(object->GetComponent<Button>()->Interactable());
-  EXPECT_EQ(textButton->Label()->GetColor(), Game::TEXT_YELLOW);
+  EXPECT_EQ(textButton->Label()->GetColor(), ui::kTextYellow);
 }
 
 TEST_F(TextWidgets, AnObjectWithoutALabelIsLeftAlone) {

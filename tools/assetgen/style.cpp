@@ -78,8 +78,6 @@ float SuitSdf(Suit s, float x, float y) {
 
 }  // namespace
 
-// Red and black, each pair told apart by a shade (diamonds warmer, clubs a deep green) so that
-// the suits stay distinct where the 50-hand grid shows them a few pixels tall.
 namespace {
 float gDensity = kDensities[0];
 }  // namespace
@@ -97,14 +95,14 @@ std::string DensityFolder(float ppu) {
   return std::to_string(static_cast<int>(ppu)) + "x";
 }
 
+// The standard deck is two-coloured, red hearts and diamonds, black spades and clubs, as a player
+// expects; telling all four apart on the smallest grid is the four-colour deck's job.
 Rgba SuitColour(Suit s) {
   switch (s) {
     case Suit::Heart:
-      return Hex(0xD50F1F);
     case Suit::Diamond:
-      return Hex(0xE3420B);
+      return Hex(0xD50F1F);
     case Suit::Club:
-      return Hex(0x0D4425);
     case Suit::Spade:
       break;
   }

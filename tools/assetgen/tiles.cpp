@@ -163,8 +163,10 @@ Sprite VariantTile(Fonts& fonts, rules::GAME game) {
   Sprite s{"Images/g_" + std::string(rules::GameName(game)),
            Canvas(static_cast<int>(w), static_cast<int>(h))};
   TileBody(s.image, w, h, Hex(kTileColours[index % 22]));
-  SuitRow(s.image, w / 2, U(162), U(18), U(30), 0.35f);
-  TitleText(s.image, fonts, rules::Title(game), w / 2, U(82), U(236), U(112),
+  // The lobby lays the table's return on a plate in the bottom right corner: the suits keep to
+  // its left and the title ends above it.
+  SuitRow(s.image, w / 2 - U(30), U(162), U(18), U(30), 0.35f);
+  TitleText(s.image, fonts, rules::Title(game), w / 2, U(79), U(236), U(104),
             static_cast<int>(U(44)));
   return s;
 }

@@ -53,7 +53,7 @@ DesktopPlatform::DesktopPlatform(DesktopOptions options)
                 notifications_,
                 http_,
                 imageCodec_,
-                linkOpener_,
+                options.linkOpener != nullptr ? *options.linkOpener : linkOpener_,
                 history_,
                 ConfigurationFor(options, log_)} {}
 

@@ -33,6 +33,9 @@ struct DesktopOptions {
   // The preference batches and the data folder's replaces are made durable on a worker thread;
   // false makes each write before its call returns.
   bool writeOnWorker = true;
+  // When set (it must outlive the platform), links go there instead of to xdg-open: a headless
+  // run never opens anything on the machine it runs on.
+  ILinkOpener* linkOpener = nullptr;
 };
 
 // The real services of a desktop, owned together: the preference store in the data folder,

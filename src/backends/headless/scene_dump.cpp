@@ -84,8 +84,13 @@ void Dump(const Object& object, std::string& out) {
   if (const auto* label = object.GetComponent<Label>()) {
     out += ",\"text\":";
     AppendString(out, label->Text());
+    const TextLayout layout = label->Layout();
     out += ",\"fontSize\":";
-    out += std::to_string(label->Layout().fontSize);
+    out += std::to_string(layout.fontSize);
+    // Where the glyphs fall in the object's own coordinates (centre origin, y up): x, y, w, h.
+    const Rect ink = TextExtent(layout, object.Size());
+    out += ",\"textRect\":";
+    AppendNumbers(out, {ink.x, ink.y, ink.w, ink.h});
     out += ",\"textColor\":";
     AppendColor(out, label->GetColor());
   }
