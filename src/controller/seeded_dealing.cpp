@@ -1,7 +1,6 @@
 #include "controller/seeded_dealing.hpp"
 
 #include "controller/game.hpp"
-#include "widgets/label.hpp"
 
 namespace cw {
 
@@ -49,16 +48,6 @@ void SeededDealing::Record(std::int64_t roundId, const rules::Hand& dealt,
     return;
   }
   _recordedId = roundId;
-}
-
-void SeededDealing::ShowCommitment() {
-  Label* label = _owner.table.commitmentText.Get();
-  if (label == nullptr) return;
-  // Sixteen of the 64 digits fit the line; the whole of it is in the history.
-  const std::string text = "COMMITMENT " + NextCommitment().substr(0, 16) + "...";
-  if (text == _shown && label->Text() == text) return;
-  _shown = text;
-  label->SetText(text);
 }
 
 void SeededDealing::Reveal() {

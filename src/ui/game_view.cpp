@@ -75,11 +75,6 @@ void BuildTopBar(const TableBuild& t) {
                                   kOutlineGrey),
                          t.safe, kTitleX, t.layout.topBarY);
   FitOnOneLine(*title, 25);
-  // Small, between the buttons' lower edges and the pay table, as wide as the title may be: the
-  // seed's commitment is shown before every deal.
-  t.w.commitmentText = LabelOf(Attach(CreateLabel(t.engine, "Commitment", kNarrowFont, "", 14,
-                                                  Color{0.75f, 0.8f, 1, 1}, {2 * half, 16}),
-                                      t.safe, kTitleX, t.layout.topBarY - 31));
 }
 
 void BuildPayTable(const TableBuild& t) {

@@ -41,7 +41,6 @@ struct TableWidgets {
   Handle<Label> totalText;
   Handle<Label> denomText;
   Handle<Label> creditText;
-  Handle<Label> commitmentText;  // the next round's commitment, under the title
   Handle<Number> cashNumber;
   Handle<Number> winNumber;
   std::array<std::string, 4> str_idle;  // the idle board's messages, in turn

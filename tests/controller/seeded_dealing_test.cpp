@@ -23,12 +23,10 @@ class SeededDealingTest : public test::TableFixture {
   std::deque<DealRecord>& Deals() { return platform.History().Deals(); }
 };
 
-TEST_F(SeededDealingTest, TheCommitmentIsShownBeforeTheDealAndTheSeedKeptBackUntilTheRoundIsOver) {
+TEST_F(SeededDealingTest, TheCommitmentIsMadeBeforeTheDealAndTheSeedKeptBackUntilTheRoundIsOver) {
   StartFair(5);
   const std::string commitment = game->dealing.NextCommitment();
   ASSERT_EQ(commitment.size(), 64u);
-  EXPECT_EQ(TextAt(std::string(kSafe) + "Commitment"),
-            "COMMITMENT " + commitment.substr(0, 16) + "...");
 
   DealAndWait();
   EXPECT_EQ(game->dealing.Commitment(), commitment);
@@ -38,11 +36,8 @@ TEST_F(SeededDealingTest, TheCommitmentIsShownBeforeTheDealAndTheSeedKeptBackUnt
   EXPECT_EQ(Deals()[0].commitment, commitment);
   EXPECT_TRUE(Deals()[0].seed.empty());
   EXPECT_EQ(Deals()[0].roundId, platform.History().ReadLast(1)[0].id);
-  // The table already shows the next round's commitment.
-  const std::string next = game->dealing.NextCommitment();
-  EXPECT_NE(next, commitment);
-  Step();
-  EXPECT_EQ(TextAt(std::string(kSafe) + "Commitment"), "COMMITMENT " + next.substr(0, 16) + "...");
+  // The next round's commitment is another one.
+  EXPECT_NE(game->dealing.NextCommitment(), commitment);
 
   DealAndWait();
   const std::optional<rules::RoundSeed> seed = rules::SeedFromHex(Deals()[0].seed);
