@@ -65,20 +65,23 @@ set(fonts
     /usr/share/fonts/truetype/roboto/unhinted/RobotoTTF/Roboto-Bold.ttf
     /usr/share/fonts/truetype/roboto/unhinted/RobotoCondensed-Bold.ttf)
 set(pack "${CMAKE_BINARY_DIR}/pack")
+# A command line keeps no list: the fonts go as one argument, separated by "|".
+string(REPLACE ";" "|" font_list "${fonts}")
 add_custom_command(
   OUTPUT "${pack}/.stamp"
   COMMAND ${CMAKE_COMMAND} -DASSETS=${CW_HOST_ASSETS} -DOUT=${pack}
-          -DFALLBACK_FONT=${fallback_font} -P "${CMAKE_SOURCE_DIR}/cmake/web_pack.cmake"
+          -DFALLBACK_FONT=${fallback_font} "-DFONTS=${font_list}"
+          -P "${CMAKE_SOURCE_DIR}/cmake/web_pack.cmake"
   DEPENDS "${CW_HOST_ASSETS}/.stamp" "${CMAKE_SOURCE_DIR}/cmake/web_pack.cmake"
-  COMMENT "Packing the art and fonts for the page")
+  COMMENT "Packing the art and fonts for the page" VERBATIM)
 add_custom_target(cw_web_pack DEPENDS "${pack}/.stamp")
 add_dependencies(cardwright cw_web_pack)
-# SHELL: keeps each option with its value (CMake folds repeated options otherwise). The fonts
-# keep the paths the desktop reads them from.
-set(packed "SHELL:--preload-file ${pack}/assets@/assets"
-           "SHELL:--preload-file ${pack}/DejaVuSans-Bold.ttf@${fallback_font}")
-foreach(font IN LISTS fonts)
-  list(APPEND packed "SHELL:--preload-file ${font}@${font}")
+# SHELL: keeps each option with its value (CMake folds repeated options otherwise). The fonts,
+# cut down, keep the paths the desktop reads them from.
+set(packed "SHELL:--preload-file ${pack}/assets@/assets")
+foreach(font IN LISTS fonts fallback_font)
+  get_filename_component(name "${font}" NAME)
+  list(APPEND packed "SHELL:--preload-file ${pack}/${name}@${font}")
 endforeach()
 target_link_options(cardwright PRIVATE
   -Os

@@ -48,7 +48,9 @@ class Page {
   bool Start(std::string& error) {
     if (!InitSdl(true, error)) return false;
     const Viewport viewport = ReadViewport();
-    _screen = MetricsOfViewport(viewport);
+    // Laid out upright whichever way the phone is held; the camera fits that whole into the
+    // canvas, which follows the viewport, on every resize and turn (see Frame).
+    _screen = MetricsOfViewport(UprightViewport(viewport));
     _winSize = ComputeLayout(_screen).WIN_SIZE;
     if (!_window.Open("Cardwright", static_cast<int>(viewport.cssWidth),
                       static_cast<int>(viewport.cssHeight), error)) {
@@ -87,6 +89,15 @@ class Page {
   void RunOneFrame() {
     // A page is never closed from inside: it simply stops being run.
     static_cast<void>(_window.PollEvents(_engine, _winSize));
+    // A resized or turned page has a new canvas: drawn whole again, the game fitted into it.
+    int outW = 0;
+    int outH = 0;
+    SDL_GetRendererOutputSize(_window.Renderer(), &outW, &outH);
+    if (outW != _outputWidth || outH != _outputHeight) {
+      _outputWidth = outW;
+      _outputHeight = outH;
+      _renderer->Invalidate();
+    }
     const double now = emscripten_get_now();
     // A long stall (a busy tab) counts as a quarter second at most.
     const double seconds = std::clamp((now - _last) / 1000.0, 0.0, 0.25);
@@ -154,6 +165,8 @@ class Page {
   std::unique_ptr<Game> _game;
   static constexpr std::size_t kMaxCosts = 20000;
   double _last = 0;
+  int _outputWidth = 0;
+  int _outputHeight = 0;
   long _frames = 0;
   std::vector<double> _costs;
   bool _alerted = false;

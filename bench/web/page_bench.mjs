@@ -1,73 +1,92 @@
 // The page's figures in this machine's headless Chromium, against their budgets:
-//   the transfer of a first visit, gzip-compressed (under 6 MB);
-//   the time from navigation to the first lobby frame (under 2 s);
+//   the transfer of a first visit, gzip-compressed (at most 4 MB), file by file;
+//   the time from navigation to the first lobby frame (under 2 s), and the same on an emulated
+//   4G network with the CPU slowed 4x, as DevTools throttles them (under 3 s);
 //   the frame intervals over a 50-hand round at speed 4 (p99 under 20 ms);
 //   the peak of the program's WebAssembly heap (under 128 MB).
-//   node bench/web/page_bench.mjs [--loads N]     (after scripts/web --build-only)
-import fs from 'node:fs';
+//   node bench/web/page_bench.mjs [--loads N] [--page DIR]   (after scripts/web --build-only)
 import path from 'node:path';
-import zlib from 'node:zlib';
 
 import {
   dump, launch, openPage, servePage, sleep, tap, waitForGame, waitForObject,
 } from '../../tests/web/browser.mjs';
 import { kPopup, kTable, kTile } from '../../tests/web/round.mjs';
+import { kPageBudgetBytes, mb, pageTransfer } from '../../tests/web/page_size.mjs';
 
 const root = path.resolve(path.dirname(new URL(import.meta.url).pathname), '../..');
-const page_dir = path.join(root, 'build/web');
+const pageArg = process.argv.indexOf('--page');
+const page_dir = pageArg > 0 ? path.resolve(process.argv[pageArg + 1]) : path.join(root, 'build/web');
 const loadsArg = process.argv.indexOf('--loads');
 const loads = loadsArg > 0 ? Number(process.argv[loadsArg + 1]) : 5;
 
-const mb = (bytes) => (bytes / (1024 * 1024)).toFixed(2);
 const quantile = (sorted, q) => sorted[Math.min(sorted.length - 1, Math.floor(q * sorted.length))];
 const rows = [];
 const report = (name, value, budget, ok) => rows.push({ name, value, budget, ok });
 
-// What a first visit downloads, compressed as the server sends it.
-function transferSize() {
-  let raw = 0;
-  let gzipped = 0;
-  const walk = (dir) => {
-    for (const entry of fs.readdirSync(dir, { withFileTypes: true })) {
-      const file = path.join(dir, entry.name);
-      if (entry.isDirectory()) { walk(file); continue; }
-      const bytes = fs.readFileSync(file);
-      raw += bytes.length;
-      gzipped += zlib.gzipSync(bytes, { level: 6 }).length;
+// DevTools' "Fast 4G": 9 Mbit/s down and 1.5 Mbit/s up at 90 %, 165 ms round trips.
+const k4G = {
+  offline: false,
+  latency: 165,
+  downloadThroughput: (9 * 1000 * 1000 * 0.9) / 8,
+  uploadThroughput: (1.5 * 1000 * 1000 * 0.9) / 8,
+  connectionType: 'cellular4g',
+};
+
+// One cold load in a fresh context (nothing cached), optionally throttled through the DevTools
+// protocol: the milliseconds from navigation to the first frame with the lobby drawn.
+async function coldLoad(browser, url, throttled) {
+  const { page } = await openPage(browser, url);
+  try {
+    if (throttled) {
+      const session = await page.createCDPSession();
+      await session.send('Network.enable');
+      await session.send('Network.emulateNetworkConditions', k4G);
+      await session.send('Emulation.setCPUThrottlingRate', { rate: 4 });
     }
-  };
-  walk(page_dir);
-  return { raw, gzipped };
+    await page.goto(url);
+    await waitForGame(page, 180000);
+    return await page.evaluate(() => Module.cwFirstFrame);
+  } finally {
+    await page.close();
+  }
 }
 
 const served = await servePage(page_dir);
 const chrome = await launch();
 try {
-  const size = transferSize();
-  report('transfer, gzip-compressed', `${mb(size.gzipped)} MB (${mb(size.raw)} MB uncompressed)`,
-         'under 6 MB', size.gzipped < 6 * 1024 * 1024);
+  const size = pageTransfer(page_dir);
+  report('transfer, gzip-compressed', `${mb(size.sent)} MB (${mb(size.raw)} MB uncompressed)`,
+         `at most ${mb(kPageBudgetBytes)} MB`, size.sent <= kPageBudgetBytes);
+  for (const f of size.files.slice(0, 8)) {
+    report(`  ${f.name}`, `${(f.sent / 1024).toFixed(0)} KB (${(f.raw / 1024).toFixed(0)} KB)`, '-', true);
+  }
 
   // Cold loads, each in a fresh context: navigation to the first frame with the lobby drawn.
   const firstFrames = [];
-  let browserTransfer = 0;
-  for (let i = 0; i < loads; ++i) {
-    const { page } = await openPage(chrome.browser, served.url);
-    await page.goto(served.url);
-    await waitForGame(page);
-    firstFrames.push(await page.evaluate(() => Module.cwFirstFrame));
-    if (i === 0) {
-      browserTransfer = await page.evaluate(() => performance.getEntriesByType('navigation')
-        .concat(performance.getEntriesByType('resource'))
-        .reduce((sum, e) => sum + (e.transferSize || 0), 0));
-    }
-    await page.close();
-  }
+  for (let i = 0; i < loads; ++i) firstFrames.push(await coldLoad(chrome.browser, served.url, false));
   firstFrames.sort((a, b) => a - b);
   const median = quantile(firstFrames, 0.5);
   report('navigation to the first lobby frame',
          `median ${median.toFixed(0)} ms of ${loads} cold loads (${firstFrames.map((t) => t.toFixed(0)).join(', ')})`,
          'under 2000 ms', median < 2000);
-  report('transfer as the browser counted it', `${mb(browserTransfer)} MB`, '-', true);
+  const throttled = [];
+  for (let i = 0; i < Math.min(loads, 3); ++i) throttled.push(await coldLoad(chrome.browser, served.url, true));
+  throttled.sort((a, b) => a - b);
+  const throttledMedian = quantile(throttled, 0.5);
+  report('the same on emulated 4G (9 Mbit/s, 165 ms) with the CPU slowed 4x',
+         `median ${throttledMedian.toFixed(0)} ms of ${throttled.length} cold loads (${throttled.map((t) => t.toFixed(0)).join(', ')})`,
+         'under 3000 ms', throttledMedian < 3000);
+
+  {
+    const { page } = await openPage(chrome.browser, served.url);
+    await page.goto(served.url);
+    await waitForGame(page);
+    const browserTransfer = await page.evaluate(() => performance.getEntriesByType('navigation')
+      .concat(performance.getEntriesByType('resource'))
+      .reduce((sum, e) => sum + (e.transferSize || 0), 0));
+    report('transfer as the browser counted it', `${mb(browserTransfer)} MB`, '-', true);
+    await page.close();
+  }
 
   // A 50-hand round at speed 4 (the default), timed by the browser's own frames.
   const { page } = await openPage(chrome.browser, served.url);

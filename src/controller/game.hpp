@@ -101,7 +101,8 @@ class Game final : public EngineListener, public rules::VariantFields, public La
   bool isFourColour = false;  // clubs green and diamonds blue (controller/table_controls.cpp)
   bool isReview = false;
   bool isPlaying = false;
-  int _speed = 4;
+  // The reveal speed, 1..4 (stored as "Speed").
+  int Speed() const { return _speed; }
 
   int GAMES = 0;                     // number of variants, counted at the main start-up
   std::vector<int> gamePlayedCount;  // finished rounds per variant, GAMES entries
@@ -284,6 +285,7 @@ class Game final : public EngineListener, public rules::VariantFields, public La
   Engine& _engine;
   model::Wallet _wallet;
   model::Table _seat;
+  int _speed = 4;
   // Before _platform, which is its watched bundle.
   SaveWatch _saveWatch;
   Platform _platform;

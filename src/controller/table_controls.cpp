@@ -22,10 +22,10 @@ void AddPlayControls(Game& game, ui::OptionsContent& content, Object* view) {
     game.PlaySound(game.sounds.buttonSound, 1, 0);
     ShowDeckColours(game);
   };
-  content.speed = game._speed;
+  content.speed = game.Speed();
   content.onSpeed = [&game] {
     game.OnSpeed();
-    return game._speed;
+    return game.Speed();
   };
   const ObjectHandle target = view;
   content.onHistory = [&game, target] {

@@ -54,7 +54,7 @@ class AudioSource {
 class IAudio {
  public:
   virtual ~IAudio() = default;
-  // "Sounds/<name>" -> <asset folder>/Sounds/<name>.wav; null (and logged) when it cannot load.
+  // "Sounds/<name>" -> <asset folder>/Sounds/<name>.ogg; null (and logged) when it cannot load.
   [[nodiscard]] virtual AudioClipPtr LoadClip(std::string_view resourcePath) = 0;
   // The source lives as long as the audio service.
   virtual AudioSource& CreateSource(std::string_view name) = 0;

@@ -6,7 +6,7 @@
 
 namespace cw {
 
-// "Sounds/button" + ".wav" -> "<assetDir>/Sounds/button.wav". Empty when a part of the path is
+// "Sounds/button" + ".ogg" -> "<assetDir>/Sounds/button.ogg". Empty when a part of the path is
 // not a plain name (so nothing outside the asset folder is reached).
 [[nodiscard]] std::optional<std::string> ResourceFile(std::string_view assetDir,
                                                       std::string_view resourcePath,

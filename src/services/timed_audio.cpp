@@ -162,34 +162,48 @@ AudioClipPtr SilentAudio::LoadClip(std::string_view resourcePath) {
   return std::make_shared<AudioClip>(std::string(resourcePath), *length);
 }
 
-std::optional<double> WavLengthSeconds(std::span<const std::uint8_t> bytes) {
-  if (bytes.size() < 12 || !TagIs(bytes, 0, "RIFF") || !TagIs(bytes, 8, "WAVE")) {
-    return std::nullopt;
-  }
-  std::optional<std::uint32_t> byteRate;
-  std::size_t at = 12;
-  while (bytes.size() - at >= 8) {
-    const std::uint32_t size = ReadLe32(bytes, at + 4);
-    const std::size_t body = at + 8;
-    if (TagIs(bytes, at, "fmt ")) {
-      if (size < 16 || bytes.size() - body < 16) return std::nullopt;
-      byteRate = ReadLe32(bytes, body + 8);
-    } else if (TagIs(bytes, at, "data")) {
-      if (!byteRate || *byteRate == 0) return std::nullopt;
-      // A file cut short plays what it holds.
-      const std::size_t held = std::min<std::size_t>(size, bytes.size() - body);
-      return static_cast<double>(held) / static_cast<double>(*byteRate);
+std::optional<double> OggVorbisLengthSeconds(std::span<const std::uint8_t> bytes) {
+  constexpr std::size_t kPageHeader = 27;
+  std::optional<std::uint32_t> rate;
+  std::uint32_t serial = 0;
+  std::uint64_t samples = 0;
+  std::size_t at = 0;
+  // Page by page: the first carries the identification header (its sample rate), each later
+  // one the number of samples decoded by its end. A file cut short plays its whole pages.
+  while (bytes.size() - at >= kPageHeader && TagIs(bytes, at, "OggS") && bytes[at + 4] == 0) {
+    const std::size_t segments = bytes[at + 26];
+    if (bytes.size() - at - kPageHeader < segments) break;
+    std::size_t bodySize = 0;
+    for (std::size_t i = 0; i < segments; ++i) bodySize += bytes[at + kPageHeader + i];
+    const std::size_t body = at + kPageHeader + segments;
+    if (bytes.size() - body < bodySize) break;
+    const std::uint64_t granule = static_cast<std::uint64_t>(ReadLe32(bytes, at + 6)) |
+                                  static_cast<std::uint64_t>(ReadLe32(bytes, at + 10)) << 32;
+    const std::uint32_t pageSerial = ReadLe32(bytes, at + 14);
+    if (!rate) {
+      // 1 "vorbis", version 0, channels, rate.
+      if (bodySize < 16 || bytes[body] != 1 ||
+          std::memcmp(bytes.data() + body + 1, "vorbis", 6) != 0 ||
+          ReadLe32(bytes, body + 7) != 0 || bytes[body + 11] == 0) {
+        return std::nullopt;
+      }
+      rate = ReadLe32(bytes, body + 12);
+      if (*rate == 0) return std::nullopt;
+      serial = pageSerial;
+    } else if (pageSerial != serial) {
+      return std::nullopt;  // one clip is one stream
+    } else if (granule != ~std::uint64_t{0}) {
+      samples = std::max(samples, granule);  // a page that ends no packet has no position
     }
-    if (bytes.size() - body < size) return std::nullopt;
-    at = body + size + (size & 1u);  // chunks are padded to an even size
-    if (at > bytes.size()) return std::nullopt;
+    at = body + bodySize;
   }
-  return std::nullopt;
+  if (!rate || samples == 0) return std::nullopt;
+  return static_cast<double>(samples) / static_cast<double>(*rate);
 }
 
 std::optional<double> ReadClipLength(ILog& log, std::string_view assetDir,
                                      std::string_view resourcePath) {
-  const std::optional<std::string> file = ResourceFile(assetDir, resourcePath, ".wav");
+  const std::optional<std::string> file = ResourceFile(assetDir, resourcePath, kSoundExtension);
   if (!file) {
     log.Error("audio: not a sound path: " + std::string(resourcePath));
     return std::nullopt;
@@ -201,8 +215,8 @@ std::optional<double> ReadClipLength(ILog& log, std::string_view assetDir,
   }
   const std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(in),
                                         std::istreambuf_iterator<char>()};
-  const std::optional<double> length = WavLengthSeconds(bytes);
-  if (!length) log.Error("audio: not a WAV file: " + *file);
+  const std::optional<double> length = OggVorbisLengthSeconds(bytes);
+  if (!length) log.Error("audio: not an Ogg Vorbis file: " + *file);
   return length;
 }
 

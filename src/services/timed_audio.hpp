@@ -100,10 +100,12 @@ class SilentAudio : public TimedAudio {
   std::string assetDir_;
 };
 
-// Length of the sound in a RIFF/WAVE file (PCM or any format with a byte rate); empty when the
-// bytes are not such a file.
-[[nodiscard]] std::optional<double> WavLengthSeconds(std::span<const std::uint8_t> bytes);
-// Reads the clip's file and measures it; empty (logged) when missing or not a WAV.
+// The clips are Ogg Vorbis files: "Sounds/button" is <asset folder>/Sounds/button.ogg.
+inline constexpr std::string_view kSoundExtension = ".ogg";
+// Length of the sound in an Ogg Vorbis file, from its sample rate and the last page's position;
+// empty when the bytes are not one Vorbis stream.
+[[nodiscard]] std::optional<double> OggVorbisLengthSeconds(std::span<const std::uint8_t> bytes);
+// Reads the clip's file and measures it; empty (logged) when missing or not Ogg Vorbis.
 [[nodiscard]] std::optional<double> ReadClipLength(ILog& log, std::string_view assetDir,
                                                    std::string_view resourcePath);
 

@@ -399,7 +399,7 @@ TEST_F(RoundFlowTest, SpeedCyclesAndIsStored) {
   Start();
   for (const int speed : {1, 2, 3, 4}) {
     Key(Key::S);
-    EXPECT_EQ(game->_speed, speed);
+    EXPECT_EQ(game->Speed(), speed);
     EXPECT_EQ(ReadPreference(Prefs(), kSpeed), speed);
     EXPECT_EQ(Text("IdleBoard/IdleText"),
               "SPEED " + std::string(static_cast<std::size_t>(speed), '>'));

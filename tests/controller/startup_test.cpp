@@ -158,7 +158,7 @@ TEST_F(StartupTest, FirstStartOnACleanDevice) {
   EXPECT_EQ(Prefs().GetString("BonusTime", ""), Now().ToText());
   EXPECT_EQ(Prefs().GetInt("OpenCount", -1), 1);
   EXPECT_EQ(g.Money().Denom(), 5);
-  EXPECT_EQ(g._speed, 4);
+  EXPECT_EQ(g.Speed(), 4);
   EXPECT_EQ(g.Seat().Bet(), 5);
   EXPECT_EQ(g.Seat().Hand(), 7);
   EXPECT_EQ(g.Money().Credit(), 6000);
@@ -247,7 +247,7 @@ TEST_F(StartupTest, StoredSettingsAreRead) {
   EXPECT_TRUE(g.isAutoHold);
   EXPECT_TRUE(g.isReview);
   EXPECT_EQ(g.Money().Denom(), 100);
-  EXPECT_EQ(g._speed, 2);
+  EXPECT_EQ(g.Speed(), 2);
   EXPECT_EQ(g.Seat().Bet(), 3);
   EXPECT_EQ(g.Seat().Hand(), 50);
   EXPECT_EQ(g.Money().Cash(), 12345);

@@ -11,6 +11,7 @@
 #include "backends/headless/recording_log.hpp"
 #include "backends/sdl/sdl_audio.hpp"
 #include "services/timed_audio.hpp"
+#include "support/ogg_vorbis.hpp"
 #include "support/temp_folder.hpp"
 
 namespace cw {
@@ -18,53 +19,37 @@ namespace {
 
 using test::TempFolder;
 
-void PutLe(std::vector<std::uint8_t>& out, std::uint32_t value, int bytes) {
-  for (int i = 0; i < bytes; ++i) out.push_back(static_cast<std::uint8_t>(value >> (8 * i)));
+// The position of the Ogg page that starts at `at`, and the page's end.
+std::uint64_t Granule(const std::vector<std::uint8_t>& b, std::size_t at) {
+  std::uint64_t g = 0;
+  for (int i = 7; i >= 0; --i) g = g << 8 | b[at + 6 + static_cast<std::size_t>(i)];
+  return g;
+}
+std::size_t PageEnd(const std::vector<std::uint8_t>& b, std::size_t at) {
+  const std::size_t segments = b[at + 26];
+  std::size_t end = at + 27 + segments;
+  for (std::size_t i = 0; i < segments; ++i) end += b[at + 27 + i];
+  return end;
 }
 
-void PutTag(std::vector<std::uint8_t>& out, const char* tag) {
-  out.insert(out.end(), tag, tag + 4);
-}
+TEST(OggVorbisLength, MeasuresTheStreamAndRejectsOtherBytes) {
+  const std::vector<std::uint8_t> good = test::EncodeOggVorbis(8000, 2000);
+  ASSERT_TRUE(OggVorbisLengthSeconds(good));
+  EXPECT_DOUBLE_EQ(*OggVorbisLengthSeconds(good), 0.25);
+  EXPECT_DOUBLE_EQ(*OggVorbisLengthSeconds(test::EncodeOggVorbis(22050, 22050)), 1.0);
+  EXPECT_DOUBLE_EQ(*OggVorbisLengthSeconds(test::EncodeOggVorbis(44100, 100000)), 100000 / 44100.0);
 
-// A mono 16-bit PCM file of `frames` samples at `rate`, with an odd-sized chunk before the data
-// as some writers add.
-std::vector<std::uint8_t> MakeWav(std::uint32_t rate, std::uint32_t frames,
-                                  bool extraChunk = true) {
-  std::vector<std::uint8_t> body;
-  PutTag(body, "WAVE");
-  PutTag(body, "fmt ");
-  PutLe(body, 16, 4);
-  PutLe(body, 1, 2);         // PCM
-  PutLe(body, 1, 2);         // mono
-  PutLe(body, rate, 4);      // frames per second
-  PutLe(body, rate * 2, 4);  // bytes per second
-  PutLe(body, 2, 2);
-  PutLe(body, 16, 2);
-  if (extraChunk) {
-    PutTag(body, "LIST");
-    PutLe(body, 3, 4);
-    body.insert(body.end(), {'a', 'b', 'c', 0});  // padded to even
-  }
-  PutTag(body, "data");
-  PutLe(body, frames * 2, 4);
-  for (std::uint32_t i = 0; i < frames; ++i) PutLe(body, (i * 1000) & 0xffff, 2);
-  std::vector<std::uint8_t> file;
-  PutTag(file, "RIFF");
-  PutLe(file, static_cast<std::uint32_t>(body.size()), 4);
-  file.insert(file.end(), body.begin(), body.end());
-  return file;
-}
-
-TEST(WavLength, MeasuresPcmAndRejectsOtherBytes) {
-  const std::vector<std::uint8_t> good = MakeWav(8000, 2000);
-  ASSERT_TRUE(WavLengthSeconds(good));
-  EXPECT_DOUBLE_EQ(*WavLengthSeconds(good), 0.25);
-  EXPECT_DOUBLE_EQ(*WavLengthSeconds(MakeWav(22050, 22050, false)), 1.0);
-
-  std::vector<std::uint8_t> cut = good;
-  cut.resize(cut.size() - 2000);  // data chunk says more than the file holds
-  ASSERT_TRUE(WavLengthSeconds(cut));
-  EXPECT_DOUBLE_EQ(*WavLengthSeconds(cut), 0.125);
+  // A file cut inside its last page plays the pages before it.
+  const std::vector<std::uint8_t> long_clip = test::EncodeOggVorbis(8000, 80000);
+  std::vector<std::size_t> pages;
+  for (std::size_t at = 0; at < long_clip.size(); at = PageEnd(long_clip, at)) pages.push_back(at);
+  ASSERT_GE(pages.size(), 4u);
+  std::vector<std::uint8_t> cut = long_clip;
+  cut.resize(pages.back() + 40);
+  ASSERT_TRUE(OggVorbisLengthSeconds(cut));
+  EXPECT_DOUBLE_EQ(*OggVorbisLengthSeconds(cut),
+                   static_cast<double>(Granule(long_clip, pages[pages.size() - 2])) / 8000.0);
+  EXPECT_LT(*OggVorbisLengthSeconds(cut), 10.0);
 
   struct Case {
     const char* name;
@@ -72,22 +57,23 @@ TEST(WavLength, MeasuresPcmAndRejectsOtherBytes) {
   };
   const Case cases[] = {
       {"empty", [](std::vector<std::uint8_t>& b) { b.clear(); }},
-      {"not RIFF", [](std::vector<std::uint8_t>& b) { b[0] = 'X'; }},
-      {"not WAVE", [](std::vector<std::uint8_t>& b) { b[8] = 'X'; }},
-      {"no fmt before data", [](std::vector<std::uint8_t>& b) { b[12] = 'X'; }},
-      {"zero byte rate", [](std::vector<std::uint8_t>& b) { std::fill_n(b.begin() + 28, 4, 0); }},
-      {"short fmt", [](std::vector<std::uint8_t>& b) { b[16] = 8; }},
-      {"chunk past the end",
+      {"not Ogg", [](std::vector<std::uint8_t>& b) { b[0] = 'X'; }},
+      {"another Ogg version", [](std::vector<std::uint8_t>& b) { b[4] = 1; }},
+      {"not Vorbis", [](std::vector<std::uint8_t>& b) { b[28 + 1] = 'X'; }},
+      {"zero sample rate",
+       [](std::vector<std::uint8_t>& b) { std::fill_n(b.begin() + 28 + 12, 4, 0); }},
+      {"a second stream", [](std::vector<std::uint8_t>& b) { b[PageEnd(b, 0) + 14] ^= 0x5a; }},
+      {"headers only", [](std::vector<std::uint8_t>& b) { b.resize(PageEnd(b, PageEnd(b, 0))); }},
+      {"a page past the end", [](std::vector<std::uint8_t>& b) { b.resize(60); }},
+      {"PCM in RIFF",
        [](std::vector<std::uint8_t>& b) {
-         b[40] = 0xff;
-         b[41] = 0xff;
+         b.assign({'R', 'I', 'F', 'F', 0, 0, 0, 0, 'W', 'A', 'V', 'E'});
        }},
-      {"header only", [](std::vector<std::uint8_t>& b) { b.resize(30); }},
   };
   for (const Case& c : cases) {
     std::vector<std::uint8_t> bytes = good;
     c.damage(bytes);
-    EXPECT_FALSE(WavLengthSeconds(bytes)) << c.name;
+    EXPECT_FALSE(OggVorbisLengthSeconds(bytes)) << c.name;
   }
 }
 
@@ -95,9 +81,9 @@ class AudioTest : public ::testing::Test {
  protected:
   void SetUp() override {
     std::filesystem::create_directories(assets_ / "Sounds");
-    test::WriteBytes(assets_ / "Sounds/button.wav", MakeWav(8000, 2000));  // a quarter of a second
-    test::WriteBytes(assets_ / "Sounds/win1.wav", MakeWav(8000, 8000));    // 1 s
-    test::WriteBytes(assets_ / "Sounds/bad.wav", {'n', 'o', 'p', 'e'});
+    test::WriteBytes(assets_ / "Sounds/button.ogg", test::EncodeOggVorbis(8000, 2000));  // 0.25 s
+    test::WriteBytes(assets_ / "Sounds/win1.ogg", test::EncodeOggVorbis(8000, 8000));    // 1 s
+    test::WriteBytes(assets_ / "Sounds/bad.ogg", {'n', 'o', 'p', 'e'});
   }
 
   TempFolder assets_;
@@ -114,7 +100,7 @@ TEST_F(AudioTest, RecorderLoadsClipsWithOrWithoutFiles) {
   ASSERT_TRUE(missing);
   EXPECT_DOUBLE_EQ(missing->LengthSeconds(), audio.DefaultLength());
   EXPECT_FALSE(audio.LoadClip("Sounds/bad"));
-  EXPECT_EQ(log_.Count("bad.wav"), 1u);
+  EXPECT_EQ(log_.Count("bad.ogg"), 1u);
   for (const char* path : {"", "Sounds/../../etc/passwd", "/etc/passwd", "Sounds//x"}) {
     EXPECT_FALSE(audio.LoadClip(path)) << path;
   }

@@ -409,6 +409,19 @@ TEST_F(SqlitePreferencesTest, AFifoInPlaceOfTheKeyOrTheStoreIsNotWaitedOn) {
   }
   Close();
   EXPECT_EQ(Open().GetLong("Cash", 0), 6);
+  // And in place of its write-ahead log.
+  Close();
+  ::unlink((DatabasePath() + "-wal").c_str());
+  ASSERT_EQ(::mkfifo((DatabasePath() + "-wal").c_str(), 0600), 0);
+  log_.Clear();
+  {
+    SqlitePreferences& prefs = Open();
+    EXPECT_EQ(prefs.GetLong("Cash", 30000), 30000);
+    EXPECT_EQ(log_.Count("prefs.sqlite-wal is a FIFO, not a file"), 1u);
+    ASSERT_TRUE(prefs.SetLong("Cash", 7));
+  }
+  Close();
+  EXPECT_EQ(Open().GetLong("Cash", 0), 7);
   ::alarm(0);
 }
 

@@ -1,6 +1,6 @@
 // Checks the art and sounds the build generated into <build>/assets: every sprite the screens
 // name is listed, loads and has the listed size; borders fit the sizes the screens draw at; every
-// clip parses as 16-bit mono PCM and is audible without clipping.
+// clip decodes as mono Ogg Vorbis and is audible without clipping.
 #include <SDL.h>
 #include <SDL_image.h>
 #include <gtest/gtest.h>
@@ -19,6 +19,8 @@
 #include <string>
 #include <utility>
 #include <vector>
+
+#include "support/ogg_vorbis.hpp"
 
 namespace {
 
@@ -308,60 +310,21 @@ TEST_F(Assets, TheStandardDeckIsTwoColouredAndTheFourColourDeckIsNot) {
   }
 }
 
-// A parsed WAV clip.
-struct Clip {
-  int format = 0, channels = 0, rate = 0, bits = 0;
-  std::vector<int16_t> samples;
-};
-
-bool ParseWav(const fs::path& file, Clip& clip, std::string& why) {
-  std::ifstream in(file, std::ios::binary);
-  std::vector<uint8_t> b((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  auto u16 = [&](size_t at) { return static_cast<uint32_t>(b[at] | (b[at + 1] << 8)); };
-  auto u32 = [&](size_t at) { return u16(at) | (u16(at + 2) << 16); };
-  if (b.size() < 12 || std::memcmp(b.data(), "RIFF", 4) != 0 ||
-      std::memcmp(b.data() + 8, "WAVE", 4) != 0) {
-    why = "not a RIFF WAVE file";
-    return false;
-  }
-  bool haveFormat = false;
-  for (size_t at = 12; at + 8 <= b.size();) {
-    const uint32_t size = u32(at + 4);
-    if (at + 8 + size > b.size()) {
-      why = "chunk runs past the end";
-      return false;
-    }
-    if (std::memcmp(b.data() + at, "fmt ", 4) == 0 && size >= 16) {
-      clip.format = static_cast<int>(u16(at + 8));
-      clip.channels = static_cast<int>(u16(at + 10));
-      clip.rate = static_cast<int>(u32(at + 12));
-      clip.bits = static_cast<int>(u16(at + 22));
-      haveFormat = true;
-    } else if (std::memcmp(b.data() + at, "data", 4) == 0) {
-      clip.samples.resize(size / 2);
-      std::memcpy(clip.samples.data(), b.data() + at + 8, clip.samples.size() * 2);
-    }
-    at += 8 + size + (size & 1u);
-  }
-  if (!haveFormat || clip.samples.empty()) {
-    why = "no format or no samples";
-    return false;
-  }
-  return true;
+// A clip as the game's mixer hears it: the Ogg Vorbis file decoded.
+cw::test::DecodedClip ReadClip(const char* name, std::string& why) {
+  return cw::test::DecodeOggVorbis(kAssets / "Sounds" / (std::string(name) + ".ogg"), why);
 }
 
-TEST(Sounds, EveryClipIsAudibleMonoPcmWithoutClipping) {
+TEST(Sounds, EveryClipIsAudibleMonoVorbisWithoutClipping) {
   const char* names[] = {"button", "card", "flip", "game", "deal",    "popup",
                          "credit", "open", "win1", "win2", "ambient", "hand"};
   for (const char* name : names) {
     SCOPED_TRACE(name);
-    Clip clip;
     std::string why;
-    ASSERT_TRUE(ParseWav(kAssets / "Sounds" / (std::string(name) + ".wav"), clip, why)) << why;
-    EXPECT_EQ(clip.format, 1);
+    const cw::test::DecodedClip clip = ReadClip(name, why);
+    ASSERT_FALSE(clip.samples.empty()) << why;
     EXPECT_EQ(clip.channels, 1);
     EXPECT_EQ(clip.rate, 44100);
-    EXPECT_EQ(clip.bits, 16);
     const double seconds = static_cast<double>(clip.samples.size()) / 44100.0;
     EXPECT_GT(seconds, 0.02);
     EXPECT_LT(seconds, 10.0);
@@ -375,9 +338,9 @@ TEST(Sounds, EveryClipIsAudibleMonoPcmWithoutClipping) {
 TEST(Sounds, LoopsJoinWithoutAClick) {
   for (const char* name : {"win2", "ambient"}) {
     SCOPED_TRACE(name);
-    Clip clip;
     std::string why;
-    ASSERT_TRUE(ParseWav(kAssets / "Sounds" / (std::string(name) + ".wav"), clip, why)) << why;
+    const cw::test::DecodedClip clip = ReadClip(name, why);
+    ASSERT_FALSE(clip.samples.empty()) << why;
     // Across the seam the wave moves no more than it does between neighbours inside the clip.
     int steepest = 0;
     for (size_t i = 1; i < clip.samples.size(); ++i)
@@ -400,9 +363,13 @@ TEST_F(Assets, HomeScreenIconsAreSquareOpaquePictures) {
     ASSERT_EQ(p.h, size);
     for (const auto& [x, y] : {std::pair{0, 0}, {size - 1, 0}, {0, size - 1}, {size - 1, size - 1}})
       EXPECT_EQ(p.Alpha(x, y), 255) << x << "," << y;
-    const auto red = [&](int x, int y) { return p.rgba[static_cast<size_t>((y * p.w + x) * 4)]; };
-    // The centre is the white card, the corner the green table.
-    EXPECT_GT(red(size / 2, size * 3 / 10), 200);
-    EXPECT_LT(red(2, 2), 60);
+    const auto channel = [&](int x, int y, int c) {
+      return p.rgba[static_cast<size_t>((y * p.w + x) * 4 + c)];
+    };
+    // The centre is the white card, the corner the blue of the lobby (the page's colour too).
+    EXPECT_GT(channel(size / 2, size * 3 / 10, 0), 200);
+    EXPECT_LT(channel(2, 2, 0), 60);
+    EXPECT_LT(channel(2, 2, 1), 60);
+    EXPECT_GT(channel(2, 2, 2), 150);
   }
 }

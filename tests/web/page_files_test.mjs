@@ -23,14 +23,19 @@ function assemble(work, wasmBytes) {
   execFileSync('cmake', [`-DOUT=${out}`, `-DBIN=${bin}`, `-DPAGE=${path.join(root, 'src/backends/web/page')}`,
                          `-DASSETS=${assets}`, '-P', path.join(root, 'cmake/web_page.cmake')]);
   const sw = fs.readFileSync(path.join(out, 'sw.js'), 'utf8');
-  return { out, sw, cache: /const CACHE = '([^']+)'/.exec(sw)?.[1] };
+  const index = fs.readFileSync(path.join(out, 'index.html'), 'utf8');
+  return { out, sw, index, cache: /const CACHE = '([^']+)'/.exec(sw)?.[1] };
 }
 
 test('the service worker lists every file of the page, and each of them is there', () => {
   const work = fs.mkdtempSync(path.join(os.tmpdir(), 'cardwright-page-'));
   try {
-    const { out, sw } = assemble(work, 'wasm-1');
+    const { out, sw, index } = assemble(work, 'wasm-1');
     assert.doesNotMatch(sw, /@[A-Z_]+@/, 'every placeholder filled');
+    assert.doesNotMatch(index, /@[A-Z_]+@/, 'every placeholder of the page filled');
+    // The loading bar counts against the sizes of the files as built.
+    const sizes = JSON.parse(/var sizes = (\{[^}]*\});/.exec(index)[1]);
+    assert.deepEqual(sizes, { 'cardwright.js': 2, 'cardwright.wasm': 6, 'cardwright.data': 4 });
     const listed = [...sw.matchAll(/'\.\/([^']*)'/g)].map((m) => m[1]);
     for (const file of ['', 'index.html', 'manifest.webmanifest', 'cardwright.js', 'cardwright.wasm',
                         'cardwright.data', 'icons/icon-192.png', 'icons/icon-512.png']) {

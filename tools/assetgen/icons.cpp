@@ -1,4 +1,4 @@
-// The home-screen icon: a spade on a card, on the green of the table, square and opaque so every
+// The home-screen icon: a spade on a card, on the blue of the lobby, square and opaque so every
 // launcher's mask (circle, squircle) cuts it cleanly.
 #include <cstdio>
 #include <filesystem>
@@ -11,7 +11,7 @@ Canvas DrawIcon(Fonts& fonts, int size) {
   const float s = static_cast<float>(size);
   Canvas c(size, size);
   c.Fill(RoundRect(0, 0, s, s, 0),
-         Paint::Radial(s * 0.5f, s * 0.35f, s * 0.8f, Hex(0x1f8a4c), Hex(0x0b4a27)));
+         Paint::Radial(s * 0.5f, s * 0.35f, s * 0.8f, Hex(0x2a3ee0), Hex(0x0000b3)));
   // The card stands inside the launchers' safe circle (80 % of the side).
   const float cw = s * 0.44f;
   const float ch = s * 0.58f;

@@ -1,4 +1,8 @@
-// The twelve sound clips, synthesised: 16-bit PCM, 44100 Hz, mono.
+// The twelve sound clips, synthesised at 44100 Hz, mono, and written as Ogg Vorbis: a tenth of
+// the bytes of PCM, and decoded by the mixer's built-in decoder on every platform.
+#include <vorbis/vorbisenc.h>
+
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -12,6 +16,9 @@ namespace cw::assetgen {
 namespace {
 
 constexpr int kRate = 44100;
+// Synthesised tones are simple: quality 0.4 (about 70 kbit/s) is clean for them.
+constexpr float kVorbisQuality = 0.4f;
+constexpr int kOggSerial = 0x43575344;
 constexpr double kPi = 3.14159265358979323846;
 
 using Samples = std::vector<double>;
@@ -249,35 +256,68 @@ Samples HandDing() {
   return s;
 }
 
-bool WriteWav(const std::string& path, const Samples& s) {
+// Ogg Vorbis at a fixed quality and stream serial, so every build writes the same bytes. The last
+// page's granule position is the clip's exact length in samples.
+bool WriteOgg(const std::string& path, const Samples& s) {
   std::ofstream f(path, std::ios::binary);
   if (!f) return false;
-  auto u32 = [&](uint32_t v) {
-    const char b[4] = {static_cast<char>(v & 0xFF), static_cast<char>((v >> 8) & 0xFF),
-                       static_cast<char>((v >> 16) & 0xFF), static_cast<char>((v >> 24) & 0xFF)};
-    f.write(b, 4);
-  };
-  auto u16 = [&](uint16_t v) {
-    const char b[2] = {static_cast<char>(v & 0xFF), static_cast<char>((v >> 8) & 0xFF)};
-    f.write(b, 2);
-  };
-  const uint32_t dataBytes = static_cast<uint32_t>(s.size() * 2);
-  f.write("RIFF", 4);
-  u32(36 + dataBytes);
-  f.write("WAVEfmt ", 8);
-  u32(16);
-  u16(1);  // PCM
-  u16(1);  // mono
-  u32(kRate);
-  u32(kRate * 2);
-  u16(2);
-  u16(16);
-  f.write("data", 4);
-  u32(dataBytes);
-  for (double v : s) {
-    const long q = std::lround(std::clamp(v, -1.0, 1.0) * 32767.0);
-    u16(static_cast<uint16_t>(static_cast<int16_t>(q)));
+  vorbis_info info;
+  vorbis_info_init(&info);
+  if (vorbis_encode_init_vbr(&info, 1, kRate, kVorbisQuality) != 0) {
+    vorbis_info_clear(&info);
+    return false;
   }
+  vorbis_comment comment;
+  vorbis_comment_init(&comment);
+  vorbis_dsp_state dsp;
+  vorbis_block block;
+  vorbis_analysis_init(&dsp, &info);
+  vorbis_block_init(&dsp, &block);
+  ogg_stream_state stream;
+  ogg_stream_init(&stream, kOggSerial);
+  ogg_page page;
+  const auto put = [&] {
+    f.write(reinterpret_cast<const char*>(page.header), page.header_len);
+    f.write(reinterpret_cast<const char*>(page.body), page.body_len);
+  };
+  ogg_packet identification;
+  ogg_packet comments;
+  ogg_packet codebooks;
+  vorbis_analysis_headerout(&dsp, &comment, &identification, &comments, &codebooks);
+  ogg_stream_packetin(&stream, &identification);
+  ogg_stream_packetin(&stream, &comments);
+  ogg_stream_packetin(&stream, &codebooks);
+  // The headers end a page of their own, as players expect.
+  while (ogg_stream_flush(&stream, &page) != 0) put();
+
+  const auto drain = [&] {
+    while (vorbis_analysis_blockout(&dsp, &block) == 1) {
+      vorbis_analysis(&block, nullptr);
+      vorbis_bitrate_addblock(&block);
+      ogg_packet packet;
+      while (vorbis_bitrate_flushpacket(&dsp, &packet) != 0) {
+        ogg_stream_packetin(&stream, &packet);
+        while (ogg_stream_pageout(&stream, &page) != 0) put();
+      }
+    }
+  };
+  constexpr size_t kChunk = 4096;
+  for (size_t at = 0; at < s.size(); at += kChunk) {
+    const size_t n = std::min(kChunk, s.size() - at);
+    float** buffer = vorbis_analysis_buffer(&dsp, static_cast<int>(n));
+    for (size_t i = 0; i < n; ++i)
+      buffer[0][i] = static_cast<float>(std::clamp(s[at + i], -1.0, 1.0));
+    vorbis_analysis_wrote(&dsp, static_cast<int>(n));
+    drain();
+  }
+  vorbis_analysis_wrote(&dsp, 0);  // the end of the clip
+  drain();
+  while (ogg_stream_flush(&stream, &page) != 0) put();
+  ogg_stream_clear(&stream);
+  vorbis_block_clear(&block);
+  vorbis_dsp_clear(&dsp);
+  vorbis_comment_clear(&comment);
+  vorbis_info_clear(&info);
   return static_cast<bool>(f);
 }
 
@@ -290,8 +330,8 @@ bool WriteSounds(const std::string& soundDir, std::string& report) {
       {"win1", WinJingle}, {"win2", CoinShower}, {"ambient", Ambient}, {"hand", HandDing}};
   for (const auto& [name, make] : clips) {
     const Samples s = make();
-    const std::string path = soundDir + "/" + name + ".wav";
-    if (!WriteWav(path, s)) {
+    const std::string path = soundDir + "/" + name + ".ogg";
+    if (!WriteOgg(path, s)) {
       report += "cannot write " + path + "\n";
       return false;
     }

@@ -202,7 +202,7 @@ int SqlitePreferences::OpenReadOnly() {
 int SqlitePreferences::OpenDatabase() {
   CloseDatabase();
   // A FIFO or device at the path would be waited on at the first read, for ever.
-  if (const std::string why = NotARegularFile(databasePath_); !why.empty()) {
+  if (const std::string why = NotARegularStore(databasePath_); !why.empty()) {
     ReportOnce("notafile", "preferences: " + why);
     return SQLITE_NOTADB;
   }

@@ -103,12 +103,21 @@ std::string NotARegularFile(const std::filesystem::path& path) {
   return path.string() + " is " + what + ", not a file";
 }
 
+std::string NotARegularStore(const std::filesystem::path& path) {
+  for (const char* suffix : {"", "-wal", "-shm", "-journal"}) {
+    std::filesystem::path file = path;
+    file += suffix;
+    if (std::string why = NotARegularFile(file); !why.empty()) return why;
+  }
+  return {};
+}
+
 SqliteOpenResult OpenCheckedDatabase(const std::filesystem::path& path, const char* schema,
                                      int busyTimeoutMs) {
   SqliteOpenResult result;
   // A FIFO or device would be waited on at the first read, for ever: it is no store. Moved aside
   // as a damaged one is, so a new store can start at the path.
-  if (std::string why = NotARegularFile(path); !why.empty()) {
+  if (std::string why = NotARegularStore(path); !why.empty()) {
     result.error = std::move(why);
     result.outcome = SqliteOpenOutcome::Damaged;
     return result;

@@ -62,6 +62,9 @@ struct SqliteOpenResult {
 // Why the path holds something other than a regular file (a FIFO, a device, a folder), for a
 // log line; empty when it is a regular file or nothing.
 [[nodiscard]] std::string NotARegularFile(const std::filesystem::path& path);
+// The same for a database and its side files (-wal, -shm, -journal), which SQLite opens and reads
+// as well.
+[[nodiscard]] std::string NotARegularStore(const std::filesystem::path& path);
 
 // Opens (or creates) the database read-write with synchronous=FULL, runs PRAGMA quick_check and
 // then `schema`. A file that is not a database, or fails the check, comes back Damaged; so does

@@ -49,7 +49,7 @@ class RecordingAudio::Source final : public TimedAudioSource {
 };
 
 AudioClipPtr RecordingAudio::LoadClip(std::string_view resourcePath) {
-  const std::optional<std::string> file = ResourceFile(assetDir_, resourcePath, ".wav");
+  const std::optional<std::string> file = ResourceFile(assetDir_, resourcePath, kSoundExtension);
   if (!file) {
     log_.Error("audio: not a sound path: " + std::string(resourcePath));
     return nullptr;

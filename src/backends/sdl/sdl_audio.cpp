@@ -71,11 +71,12 @@ class SdlAudio final : public TimedAudio {
   ~SdlAudio() override {
     Mix_HaltChannel(-1);
     Mix_CloseAudio();
+    Mix_Quit();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
   }
 
   [[nodiscard]] AudioClipPtr LoadClip(std::string_view resourcePath) override {
-    const std::optional<std::string> file = ResourceFile(assetDir_, resourcePath, ".wav");
+    const std::optional<std::string> file = ResourceFile(assetDir_, resourcePath, kSoundExtension);
     if (!file) {
       log_.Error("audio: not a sound path: " + std::string(resourcePath));
       return nullptr;
@@ -116,6 +117,11 @@ std::unique_ptr<IAudio> OpenAudio(ILog& log, std::string assetDir) {
     log.Warning(std::string("audio: no audio device (") + Mix_GetError() + "); sounds are silent");
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
     return std::make_unique<SilentAudio>(log, std::move(assetDir));
+  }
+  // The clips are Ogg Vorbis; a mixer built without its decoder plays nothing, and says so.
+  if ((Mix_Init(MIX_INIT_OGG) & MIX_INIT_OGG) == 0) {
+    log.Warning(std::string("audio: no Ogg Vorbis decoder (") + Mix_GetError() +
+                "); sounds are silent");
   }
   Mix_AllocateChannels(kChannels);
   return std::make_unique<SdlAudio>(log, std::move(assetDir));

@@ -149,6 +149,24 @@ TEST_F(SqliteHistoryTest, AFifoInPlaceOfTheStoreIsNotWaitedOn) {
   ::alarm(0);
 }
 
+// So is a FIFO in place of a side file SQLite would read (its write-ahead log): the store moves
+// aside with it, and the rounds start afresh.
+TEST_F(SqliteHistoryTest, AFifoInPlaceOfTheLogIsNotWaitedOn) {
+  ::alarm(60);  // a read that waits ends the test program instead of hanging it
+  ASSERT_TRUE(Open().Append(Round(1)).has_value());
+  store.reset();
+  const std::string wal = folder / (std::string(SqliteHistory::kFileName) + "-wal");
+  fs::remove(wal);
+  ASSERT_EQ(::mkfifo(wal.c_str(), 0600), 0);
+  SqliteHistory& history = Open();
+  ASSERT_TRUE(history.IsOpen());
+  EXPECT_EQ(log.Count("history.sqlite-wal is a FIFO, not a file"), 1u);
+  EXPECT_TRUE(fs::is_fifo(history.MovedAsidePath().string() + "-wal"));
+  EXPECT_TRUE(history.Append(Round(2)).has_value());
+  EXPECT_EQ(history.ReadLast(5).size(), 1u);
+  ::alarm(0);
+}
+
 // A store that could not be opened (its folder could not be made) is opened again at the next
 // write once it can be, with one line for the failure and one for the return.
 TEST_F(SqliteHistoryTest, AStoreThatCouldNotBeWrittenIsOpenedAgainOnceItCan) {

@@ -1,0 +1,36 @@
+// What a first visit to the page downloads: every file of the page, gzip-compressed as
+// scripts/web-serve.mjs sends it.
+import fs from 'node:fs';
+import path from 'node:path';
+import zlib from 'node:zlib';
+
+import { kGzipLevel } from '../../scripts/web-serve.mjs';
+
+// The page's budget for a first visit, compressed.
+export const kPageBudgetBytes = 4 * 1024 * 1024;
+
+// Each file's size as built and as sent, largest sent first, with the totals.
+export function pageTransfer(dir) {
+  const files = [];
+  const walk = (folder) => {
+    for (const entry of fs.readdirSync(folder, { withFileTypes: true })) {
+      const file = path.join(folder, entry.name);
+      if (entry.isDirectory()) {
+        walk(file);
+        continue;
+      }
+      const bytes = fs.readFileSync(file);
+      files.push({ name: path.relative(dir, file), raw: bytes.length,
+                   sent: zlib.gzipSync(bytes, { level: kGzipLevel }).length });
+    }
+  };
+  walk(dir);
+  files.sort((a, b) => b.sent - a.sent);
+  return {
+    files,
+    raw: files.reduce((sum, f) => sum + f.raw, 0),
+    sent: files.reduce((sum, f) => sum + f.sent, 0),
+  };
+}
+
+export const mb = (bytes) => (bytes / (1024 * 1024)).toFixed(2);
