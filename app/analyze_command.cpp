@@ -63,30 +63,29 @@ void PrintReturn(rules::GAME game, const Outcome& outcome) {
   }
 }
 
-int RunReturns(std::vector<rules::GAME> games, int threads) {
+int RunReturns(const std::vector<rules::GAME>& games, int threads) {
   std::vector<Outcome> outcomes(games.size());
-  if (games.size() == 1) {
-    outcomes[0] = Analyse(games[0], threads);
-  } else {
-    // Whole variants in parallel, the larger decks first so the small ones fill the end; a
-    // variant taken when fewer are left than there are workers shares out the idle cores.
-    std::vector<std::size_t> order(games.size());
-    for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
-    std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
-      return rules::Variant(games[a]).isJoker > rules::Variant(games[b]).isJoker;
-    });
-    std::atomic<std::size_t> next{0};
-    auto worker = [&] {
-      for (std::size_t k = next++; k < order.size(); k = next++) {
-        const auto left = static_cast<int>(order.size() - k);
-        outcomes[order[k]] = Analyse(games[order[k]], std::max(1, threads / left));
-      }
-    };
-    std::vector<std::thread> pool;
-    for (int t = 1; t < threads; ++t) pool.emplace_back(worker);
-    worker();
-    for (std::thread& t : pool) t.join();
-  }
+  // A few variants at a time, the larger decks first, the threads shared out among them: each
+  // variant's tables are shared by its threads, so the memory is that of a few variants, and a
+  // variant held up (a busy machine) does not hold up the others.
+  std::vector<std::size_t> order(games.size());
+  for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
+  std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
+    return rules::Variant(games[a]).isJoker > rules::Variant(games[b]).isJoker;
+  });
+  constexpr int kAtOnce = 4;
+  const int lanes = std::min({kAtOnce, threads, static_cast<int>(games.size())});
+  std::atomic<std::size_t> next{0};
+  auto lane = [&] {
+    for (std::size_t k = next++; k < order.size(); k = next++) {
+      const auto left = static_cast<int>(std::min<std::size_t>(order.size() - k, lanes));
+      outcomes[order[k]] = Analyse(games[order[k]], std::max(1, threads / left));
+    }
+  };
+  std::vector<std::thread> pool;
+  for (int l = 1; l < lanes; ++l) pool.emplace_back(lane);
+  lane();
+  for (std::thread& t : pool) t.join();
   for (std::size_t i = 0; i < games.size(); ++i) PrintReturn(games[i], outcomes[i]);
   return 0;
 }

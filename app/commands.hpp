@@ -28,7 +28,15 @@ inline constexpr int kFolderInUseStatus = 3;
 [[nodiscard]] std::unique_ptr<DataFolderLock> LockDataFolder(const std::string& folder,
                                                              std::string_view who);
 
-// No sub-command: the game itself (window, or headless with --headless).
+// No sub-command: the game itself (window, or headless with --headless), in its own program.
 int RunGame(std::span<char*> args);
+
+// The game's program, beside the executable of the commands.
+inline constexpr const char* kGameProgram = "cardwright-game";
+std::string GameProgramPath();
+
+// Replaces this process with the game's program on `args`; returns only when that fails, with
+// the exit status.
+int StartGame(std::span<char*> args);
 
 }  // namespace cw::app

@@ -1,6 +1,5 @@
-// The cardwright executable: the game, and the commands that let anyone check its parts.
-#include <cstdio>
-#include <cstring>
+// The cardwright executable: the commands that let anyone check the game's parts, and the game,
+// which it starts as a program of its own so that a command loads only what it uses.
 #include <span>
 #include <string_view>
 
@@ -14,5 +13,5 @@ int main(int argc, char** argv) {
       if (name == command.name) return command.run(args.subspan(1));
     }
   }
-  return cw::app::RunGame(args);
+  return cw::app::StartGame(args);
 }

@@ -1,13 +1,15 @@
-// Five-card evaluation side by side: the table-driven evaluator, the rule walk, a plain scalar
-// evaluator and the whole-deck lookup, on the same hands; then the per-variant tables and the 32
-// holds of one dealt hand.
+// Five-card evaluation side by side: the table-driven evaluator, the one it replaced (kept as the
+// baseline), the rule walk, a plain scalar evaluator and the whole-deck lookup, on the same
+// hands; then the per-variant tables and the 32 holds of one dealt hand.
 #include <benchmark/benchmark.h>
+#include <time.h>
 
 #include <algorithm>
 #include <random>
 #include <vector>
 
 #include "all_hands.hpp"
+#include "baseline_evaluator.hpp"
 #include "rules/evaluator.hpp"
 #include "rules/fast_evaluator.hpp"
 #include "rules/hand_table.hpp"
@@ -16,6 +18,7 @@
 
 namespace {
 
+using cw::bench::BaselineEvaluator;
 using cw::rules::CardKey;
 using cw::rules::FastEvaluator;
 using cw::rules::GAME;
@@ -38,6 +41,84 @@ const std::vector<Hand>& HandsOf(GAME game) {
 void Label(benchmark::State& state, GAME game, std::size_t hands) {
   state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(hands));
   state.SetLabel(std::string(cw::rules::GameName(game)));
+}
+
+// The same hands as five deck indexes packed in a word, in the same shuffled order.
+const std::vector<std::uint32_t>& PackedHandsOf(GAME game) {
+  static std::vector<std::vector<std::uint32_t>> cache(cw::rules::GAMES);
+  auto& packed = cache[static_cast<std::size_t>(game)];
+  if (packed.empty()) {
+    const cw::rules::VariantFields v = cw::rules::LoadVariant(game);
+    const std::vector<int> deck = cw::rules::BuildDeck(v.isJoker, v.isDeuce);
+    for (const Hand& hand : HandsOf(game)) {
+      std::array<int, 5> indexes{};
+      if (!cw::rules::DeckPositions(deck, hand, indexes)) std::abort();
+      packed.push_back(FastEvaluator::Pack(indexes));
+    }
+  }
+  return packed;
+}
+
+double ThreadSeconds() {
+  timespec now{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+  return static_cast<double>(now.tv_sec) + 1e-9 * static_cast<double>(now.tv_nsec);
+}
+
+// Every iteration evaluates the shuffled hands with the baseline (from codes), then with the
+// evaluator from codes and from packed deck indexes, each timed on this thread's clock; the
+// counters give each one's rate and the ratios to the baseline, so they come from one run.
+void ShuffledAgainstBaseline(benchmark::State& state) {
+  const auto game = static_cast<GAME>(state.range(0));
+  const cw::rules::VariantFields v = cw::rules::LoadVariant(game);
+  const BaselineEvaluator baseline(v);
+  const FastEvaluator evaluator(v);
+  const std::vector<Hand>& hands = HandsOf(game);
+  const std::vector<std::uint32_t>& packed = PackedHandsOf(game);
+  double base = 0;
+  double codes = 0;
+  double indexes = 0;
+  std::int64_t disagree = 0;
+  for (auto _ : state) {
+    int a = 0;
+    int b = 0;
+    int c = 0;
+    const double t0 = ThreadSeconds();
+    for (const Hand& hand : hands) a += baseline.Row(hand);
+    const double t1 = ThreadSeconds();
+    for (const Hand& hand : hands) b += evaluator.Row(hand);
+    const double t2 = ThreadSeconds();
+    for (const std::uint32_t hand : packed) c += evaluator.RowOfPacked(hand);
+    const double t3 = ThreadSeconds();
+    benchmark::DoNotOptimize(a);
+    benchmark::DoNotOptimize(b);
+    benchmark::DoNotOptimize(c);
+    disagree += (a != b) + (a != c);
+    base += t1 - t0;
+    codes += t2 - t1;
+    indexes += t3 - t2;
+    state.SetIterationTime(t3 - t2);
+  }
+  const double n = static_cast<double>(state.iterations()) * static_cast<double>(hands.size());
+  state.counters["baseline_M/s"] = n / base / 1e6;
+  state.counters["codes_M/s"] = n / codes / 1e6;
+  state.counters["indexes_M/s"] = n / indexes / 1e6;
+  state.counters["codes_x"] = base / codes;
+  state.counters["indexes_x"] = base / indexes;
+  state.counters["disagree"] = static_cast<double>(disagree);
+  Label(state, game, hands.size());
+}
+
+void BaselineEveryHandShuffled(benchmark::State& state) {
+  const auto game = static_cast<GAME>(state.range(0));
+  const BaselineEvaluator evaluator(cw::rules::LoadVariant(game));
+  const std::vector<Hand>& hands = HandsOf(game);
+  for (auto _ : state) {
+    int sum = 0;
+    for (const Hand& hand : hands) sum += evaluator.Row(hand);
+    benchmark::DoNotOptimize(sum);
+  }
+  Label(state, game, hands.size());
 }
 
 // Random hands one by one from their card codes.
@@ -116,6 +197,19 @@ void ScalarEveryHandShuffled(benchmark::State& state) {
   Label(state, GAME::jacks_or_better, hands.size());
 }
 
+// Random hands one by one from their deck indexes, packed in a word.
+void FastEveryHandShuffledIndexes(benchmark::State& state) {
+  const auto game = static_cast<GAME>(state.range(0));
+  const FastEvaluator evaluator(cw::rules::LoadVariant(game));
+  const std::vector<std::uint32_t>& packed = PackedHandsOf(game);
+  for (auto _ : state) {
+    int sum = 0;
+    for (const std::uint32_t hand : packed) sum += evaluator.RowOfPacked(hand);
+    benchmark::DoNotOptimize(sum);
+  }
+  Label(state, game, packed.size());
+}
+
 // The whole-deck table looked up by the colex index of the sorted deck indexes.
 void DeckTableEveryHandShuffled(benchmark::State& state) {
   const auto game = static_cast<GAME>(state.range(0));
@@ -139,11 +233,37 @@ void FastEveryHandEnumerated(benchmark::State& state) {
   const auto game = static_cast<GAME>(state.range(0));
   const cw::rules::VariantFields v = cw::rules::LoadVariant(game);
   const FastEvaluator evaluator(v);
+  const int n = 52 + v.isJoker;
   std::vector<CardKey> keys;
-  for (int code : cw::rules::BuildDeck(v.isJoker, v.isDeuce))
-    keys.push_back(FastEvaluator::Key(code));
-  const int n = static_cast<int>(keys.size());
+  for (int i = 0; i < n; ++i) keys.push_back(evaluator.IndexKey(i));
   const CardKey* k = keys.data();
+  for (auto _ : state) {
+    int sum = 0;
+    for (int e = 4; e < n; ++e)
+      for (int d = 3; d < e; ++d) {
+        const CardKey kd = k[e] + k[d];
+        for (int c = 2; c < d; ++c) {
+          const CardKey kc = kd + k[c];
+          for (int b = 1; b < c; ++b) {
+            const CardKey kb = kc + k[b];
+            for (int a = 0; a < b; ++a) sum += evaluator.RowOfKey(kb + k[a]);
+          }
+        }
+      }
+    benchmark::DoNotOptimize(sum);
+  }
+  Label(state, game, static_cast<std::size_t>(cw::rules::Choose(n, 5)));
+}
+
+void BaselineEveryHandEnumerated(benchmark::State& state) {
+  const auto game = static_cast<GAME>(state.range(0));
+  const cw::rules::VariantFields v = cw::rules::LoadVariant(game);
+  const BaselineEvaluator evaluator(v);
+  std::vector<cw::bench::BaselineKey> keys;
+  for (int code : cw::rules::BuildDeck(v.isJoker, v.isDeuce))
+    keys.push_back(BaselineEvaluator::Key(code));
+  const int n = static_cast<int>(keys.size());
+  const cw::bench::BaselineKey* k = keys.data();
   for (auto _ : state) {
     int sum = 0;
     for (int e = 4; e < n; ++e)
@@ -175,6 +295,7 @@ void BuildFastEvaluator(benchmark::State& state) {
     benchmark::DoNotOptimize(bytes);
   }
   state.counters["table_bytes"] = static_cast<double>(bytes);
+  state.counters["baseline_bytes"] = static_cast<double>(BaselineEvaluator(v).MemoryBytes());
   state.SetLabel(std::string(cw::rules::GameName(game)));
 }
 
@@ -213,6 +334,28 @@ constexpr int kJoker = static_cast<int>(GAME::joker_poker);
 constexpr int kTwoJokers = static_cast<int>(GAME::double_joker_poker);
 constexpr int kDeucesJoker = static_cast<int>(GAME::deuces_n_joker_poker);
 
+BENCHMARK(ShuffledAgainstBaseline)
+    ->Arg(kJacks)
+    ->Arg(kDeuces)
+    ->Arg(kJoker)
+    ->Arg(kTwoJokers)
+    ->Arg(kDeucesJoker)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BaselineEveryHandShuffled)
+    ->Arg(kJacks)
+    ->Arg(kDeuces)
+    ->Arg(kJoker)
+    ->Arg(kTwoJokers)
+    ->Arg(kDeucesJoker)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(FastEveryHandShuffledIndexes)
+    ->Arg(kJacks)
+    ->Arg(kDeuces)
+    ->Arg(kJoker)
+    ->Arg(kTwoJokers)
+    ->Arg(kDeucesJoker)
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(FastEveryHandShuffled)
     ->Arg(kJacks)
     ->Arg(kDeuces)
@@ -233,6 +376,13 @@ BENCHMARK(DeckTableEveryHandShuffled)
     ->Arg(kDeucesJoker)
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(FastEveryHandEnumerated)
+    ->Arg(kJacks)
+    ->Arg(kDeuces)
+    ->Arg(kJoker)
+    ->Arg(kTwoJokers)
+    ->Arg(kDeucesJoker)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BaselineEveryHandEnumerated)
     ->Arg(kJacks)
     ->Arg(kDeuces)
     ->Arg(kJoker)

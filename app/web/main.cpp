@@ -97,6 +97,14 @@ class Page {
       _outputWidth = outW;
       _outputHeight = outH;
       _renderer->Invalidate();
+      // A finger reaches a small button from anywhere in the 44 x 44 CSS pixels around it.
+      const double cssWidth = EM_ASM_DOUBLE({ return Module.canvas.clientWidth; });
+      const double pixelsPerCss = cssWidth > 0 ? outW / cssWidth : 1.0;
+      const float scale = _window.CameraFor(_winSize).Scale();
+      if (scale > 0) {
+        _engine.Pointers().SetMinimumTargetSize(
+            static_cast<float>(kFingerCss * pixelsPerCss / static_cast<double>(scale)));
+      }
     }
     const double now = emscripten_get_now();
     // A long stall (a busy tab) counts as a quarter second at most.
@@ -164,6 +172,7 @@ class Page {
   std::unique_ptr<WebPlatform> _platform;
   std::unique_ptr<Game> _game;
   static constexpr std::size_t kMaxCosts = 20000;
+  static constexpr double kFingerCss = 44.0;
   double _last = 0;
   int _outputWidth = 0;
   int _outputHeight = 0;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <utility>
 
 #include "engine/engine.hpp"
@@ -62,6 +63,52 @@ void Send(Object* object, Call call) {
   }
 }
 
+bool HandlesPointerItself(const Object& object) {
+  for (std::size_t i = 0; i < object.ComponentCount(); ++i) {
+    const Component* component = object.ComponentAt(i);
+    if (!component->IsBeingDestroyed() && component->Enabled() && component->HandlesPointer()) {
+      return true;
+    }
+  }
+  return false;
+}
+
+// In drawing order, the nearest target taking pointer events drawn after `exact` (over it, or
+// its descendants; all of them when `exact` is null) whose rectangle, grown to `minimum` each
+// way, holds the point. Clipping keeps its own rectangle.
+struct Reach {
+  const Object* exact = nullptr;
+  Vec2 world;
+  float minimum = 0;
+  bool open = false;
+  Object* best = nullptr;
+  float bestDistance = std::numeric_limits<float>::infinity();
+};
+
+void NearestReaching(Object& object, Reach& reach) {
+  if (!object.ActiveSelf() || object.IsBeingDestroyed()) return;
+  if (ClipsTouches(object) && !object.LocalRect().Contains(object.WorldToLocal(reach.world))) {
+    return;
+  }
+  if (&object == reach.exact) reach.open = true;
+  if (reach.open && HasTouchTarget(object) && HandlesPointerItself(object)) {
+    const Rect r = object.LocalRect();
+    const Affine2 toWorld = object.WorldTransform();
+    const Vec2 a = toWorld.Apply({r.x, r.y});
+    const Vec2 b = toWorld.Apply({r.x + r.w, r.y + r.h});
+    const Vec2 centre = toWorld.Apply({r.x + r.w / 2, r.y + r.h / 2});
+    const float halfW = std::max(std::abs(b.x - a.x), reach.minimum) / 2;
+    const float halfH = std::max(std::abs(b.y - a.y), reach.minimum) / 2;
+    const Vec2 off = reach.world - centre;
+    const float distance = std::hypot(off.x, off.y);
+    if (std::abs(off.x) <= halfW && std::abs(off.y) <= halfH && distance < reach.bestDistance) {
+      reach.best = &object;
+      reach.bestDistance = distance;
+    }
+  }
+  for (std::size_t i = 0; i < object.ChildCount(); ++i) NearestReaching(*object.Child(i), reach);
+}
+
 }  // namespace
 
 Object* HitTest(const Engine& engine, Vec2 world) {
@@ -69,6 +116,19 @@ Object* HitTest(const Engine& engine, Vec2 world) {
     if (Object* hit = HitIn(*engine.Root(i), world)) return hit;
   }
   return nullptr;
+}
+
+Object* HitTestReaching(const Engine& engine, Vec2 world, float minimumSize) {
+  Object* exact = HitTest(engine, world);
+  if (!(minimumSize > 0)) return exact;
+  if (FindUp(exact, [](const Component& c) { return c.HandlesPointer(); }) != nullptr) return exact;
+  Reach reach;
+  reach.exact = exact;
+  reach.world = world;
+  reach.minimum = minimumSize;
+  reach.open = exact == nullptr;
+  for (std::size_t i = 0; i < engine.RootCount(); ++i) NearestReaching(*engine.Root(i), reach);
+  return reach.best != nullptr ? reach.best : exact;
 }
 
 void PointerRouter::Dispatch(Engine& engine) {
@@ -92,7 +152,7 @@ void PointerRouter::UpdateHover(PointerState& state, Object* hit, const PointerI
 
 void PointerRouter::Handle(Engine& engine, const PointerInput& input) {
   PointerState& state = _pointers[input.pointerId];
-  Object* hit = HitTest(engine, input.position);
+  Object* hit = HitTestReaching(engine, input.position, _minimumTarget);
   PointerEvent event{input.pointerId, input.position, input.position - state.lastPosition,
                      state.pressPosition, state.press.Get()};
 

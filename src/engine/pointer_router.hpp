@@ -24,6 +24,12 @@ struct PointerInput {
 // parent, later siblings over earlier ones, later roots over earlier ones). Children of a mask
 // can only be hit inside the mask's rectangle. Null when nothing takes the point.
 Object* HitTest(const Engine& engine, Vec2 world);
+// As HitTest, but a finger also reaches a small target near the point: when the point hits
+// nothing that takes pointer events, the nearest target that does and is drawn over what was
+// hit (so nothing under a popup's cover is reached), whose rectangle grown to at least
+// `minimumSize` world units each way (centred) holds the point. A target actually under the
+// point always wins over a neighbour's grown reach.
+Object* HitTestReaching(const Engine& engine, Vec2 world, float minimumSize);
 
 // Turns pointer reports into component events during the input phase of a frame.
 // - Down goes to the nearest object, from the one hit upwards, with a component that handles
@@ -40,6 +46,9 @@ class PointerRouter {
   void Dispatch(Engine& engine);
   void SetDragThreshold(float units) { _dragThreshold = units; }
   float DragThreshold() const { return _dragThreshold; }
+  // The least size a target is reached at, in world units (see HitTestReaching); 0: exact.
+  void SetMinimumTargetSize(float units) { _minimumTarget = units; }
+  float MinimumTargetSize() const { return _minimumTarget; }
 
  private:
   struct PointerState {
@@ -58,6 +67,7 @@ class PointerRouter {
   std::vector<PointerInput> _queue;
   std::map<int, PointerState> _pointers;
   float _dragThreshold = 10;
+  float _minimumTarget = 0;
 };
 
 }  // namespace cw

@@ -45,7 +45,7 @@ struct VariantReturn {
 // subsets of the dealt hand by inclusion and exclusion over the discarded cards.
 class Analyzer {
  public:
-  // Fills the hand table on up to `threads` threads; the same tables for any number.
+  // Builds the tables on up to `threads` threads; the same tables for any number.
   explicit Analyzer(const VariantFields& variant, int threads = 1);
 
   const VariantFields& variant() const { return variant_; }
@@ -66,23 +66,35 @@ class Analyzer {
   // For a hold, how many of its draws end in each row (no win last).
   bool RowCounts(const Hand& dealt, unsigned mask, std::vector<std::int64_t>& counts) const;
 
-  // Every dealt hand, up to suit symmetry, played perfectly. Equal for any number of threads.
+  // Every dealt hand, up to suit symmetry, played perfectly, on up to `threads` threads sharing
+  // these tables. Equal for any number of threads.
   VariantReturn Return(int threads = 1) const;
 
+  // The bytes of the tables.
+  std::size_t MemoryBytes() const;
+
  private:
+  struct Pays {
+    std::int64_t full = 0;
+    std::int64_t unit = 0;
+  };
   struct Dealt;
+  // Final hands holding the subset `index` of `size` cards, per row, added times `sign`.
+  void AddCounts(int size, std::int64_t index, std::int64_t sign, std::int64_t* to) const;
   void SubsetSums(const std::array<std::int64_t, 32>& index, const std::array<int, 32>& size,
                   std::array<std::int64_t, 32>& full, std::array<std::int64_t, 32>& unit) const;
-  const std::uint32_t* Counts(int size, std::int64_t index) const;
 
   VariantFields variant_;
   HandTable table_;
   int rows_ = 0;
   int cards_ = 0;
-  // For subsets of 0..4 cards: per subset, final hands containing it per row, and pay sums.
-  std::array<std::vector<std::uint32_t>, 5> counts_;
-  std::array<std::vector<std::int64_t>, 5> full_;
-  std::array<std::vector<std::int64_t>, 5> unit_;
+  // Per subset of 0..4 cards, the final hands holding it in each row: a 4-card subset is in at
+  // most 50 of them, a 3-card one in at most 1,275, so those take one and two bytes a row.
+  std::vector<std::uint8_t> counts4_;
+  std::vector<std::uint16_t> counts3_;
+  std::array<std::vector<std::uint32_t>, 3> countsSmall_;
+  // Per subset of 0..4 cards, the pays summed over those final hands.
+  std::array<std::vector<Pays>, 5> pays_;
 };
 
 }  // namespace cw::rules

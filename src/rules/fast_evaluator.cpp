@@ -12,7 +12,8 @@ constexpr int kSlots = 14;
 constexpr int kJokerSlot = 13;
 
 // Found by a greedy search: each key is the least value keeping apart every multiset of five
-// slots with at most four cards a slot and two jokers.
+// slots with at most four cards a slot and two jokers. The largest sum, 535110, leaves the low
+// eleven bits of a 32-bit word to the suit counts.
 constexpr std::array<std::uint32_t, kSlots> kSlotKeys{
     0, 1, 5, 22, 94, 312, 992, 2422, 5624, 12522, 19998, 43258, 79415, 148432};
 
@@ -22,43 +23,64 @@ constexpr int SlotOf(int rank) {
   return rank - 2;
 }
 
+// Five cards of one suit count at most 5 in its base-six digit, so the digits never carry.
+constexpr std::array<std::uint32_t, 5> kSuitUnit{0, 1, 6, 36, 216};
+
+constexpr CardKey MakeKey(int code) {
+  const int rank = Rank(code);
+  const std::uint32_t suits = IsWild(code) ? 0 : kSuitUnit[static_cast<std::size_t>(Suit(code))];
+  return kSlotKeys[static_cast<std::size_t>(SlotOf(rank))] << 11 | suits;
+}
+
 constexpr std::array<CardKey, FastEvaluator::kMaxCode + 1> MakeCodeKeys() {
   std::array<CardKey, FastEvaluator::kMaxCode + 1> keys{};
-  keys[kJoker] = {kSlotKeys[kJokerSlot], 0xFFu};
+  keys[kJoker] = MakeKey(kJoker);
   for (int suit = 1; suit <= 4; ++suit) {
     for (int rank = kWildDeuceRank; rank <= kAce; ++rank) {
-      const bool wild = rank == kWildDeuceRank;
-      keys[static_cast<std::size_t>(CardCode(suit, rank))] = {
-          kSlotKeys[static_cast<std::size_t>(SlotOf(rank))], wild ? 0xFFu : 1u << suit};
+      keys[static_cast<std::size_t>(CardCode(suit, rank))] = MakeKey(CardCode(suit, rank));
     }
   }
   return keys;
 }
 
+constexpr std::array<std::uint8_t, 2048> MakeSuitedShift() {
+  std::array<std::uint8_t, 2048> shift{};
+  for (unsigned counts = 0; counts < 6 * 6 * 6 * 6; ++counts) {
+    int suits = 0;
+    for (unsigned rest = counts; rest != 0; rest /= 6) suits += rest % 6 != 0 ? 1 : 0;
+    shift[counts] = suits <= 1 ? 4 : 0;
+  }
+  return shift;
+}
+
+struct Entry {
+  std::uint32_t rankSum;
+  std::uint8_t both;
+};
+
 }  // namespace
 
 const std::array<CardKey, FastEvaluator::kMaxCode + 1> FastEvaluator::kCodeKeys = MakeCodeKeys();
+const std::array<std::uint8_t, FastEvaluator::kSuitCounts + 1> FastEvaluator::kSuitedShift =
+    MakeSuitedShift();
 
 FastEvaluator::FastEvaluator(const VariantFields& variant)
     : FastEvaluator(variant.reward_type, variant.isJoker, variant.isDeuce) {}
 
 FastEvaluator::FastEvaluator(std::span<const int> reward_type, int isJoker, bool isDeuce) {
+  const std::vector<int> deck = BuildDeck(std::clamp(isJoker, 0, 2), isDeuce);
+  for (std::size_t i = 0; i < deck.size(); ++i) indexKeys_[i] = Key(deck[i]);
+  pairKeys_.assign(64 * 64, 0);
+  for (std::size_t a = 0; a < deck.size(); ++a) {
+    for (std::size_t b = 0; b < deck.size(); ++b)
+      pairKeys_[a | b << 6] = indexKeys_[a] + indexKeys_[b];
+  }
+
+  // Every multiset of five slots the deck allows, through a representative hand of each.
   std::array<int, kSlots> limit{};
   limit.fill(4);
   limit[kJokerSlot] = std::clamp(isJoker, 0, 2);
-  std::uint32_t largest = 0;
-  {
-    // The largest sum: the highest keys taken as often as allowed.
-    int left = 5;
-    for (int slot = kSlots - 1; slot >= 0 && left > 0; --slot) {
-      const int take = std::min(left, limit[static_cast<std::size_t>(slot)]);
-      largest += static_cast<std::uint32_t>(take) * kSlotKeys[static_cast<std::size_t>(slot)];
-      left -= take;
-    }
-  }
-  table_.assign(largest + 1, 0);
-
-  // Every multiset of five slots the deck allows, through a representative hand of each.
+  std::vector<Entry> entries;
   std::array<int, kSlots> count{};
   auto fill = [&] {
     Hand unsuited{};
@@ -92,7 +114,7 @@ FastEvaluator::FastEvaluator(std::span<const int> reward_type, int isJoker, bool
     // With fewer than two natural cards the hand always counts as one suit.
     const int flush = distinct ? CheckHand(suited, reward_type) : plain;
     const int low = naturals < 2 ? flush : plain;
-    table_[sum] = static_cast<std::uint8_t>((low + 1) | ((flush + 1) << 4));
+    entries.push_back({sum, static_cast<std::uint8_t>((low + 1) | ((flush + 1) << 4))});
   };
   auto walk = [&](auto& self, int slot, int left) -> void {
     if (slot == kSlots) {
@@ -107,6 +129,61 @@ FastEvaluator::FastEvaluator(std::span<const int> reward_type, int isJoker, bool
     count[static_cast<std::size_t>(slot)] = 0;
   };
   walk(walk, 0, 5);
+
+  // Blocks of 2^kBlockBits sums, the fullest placed first, each at the lowest offset where every
+  // sum it holds lands on a free place or on one holding the same entry.
+  std::uint32_t largest = 0;
+  for (const Entry& e : entries) largest = std::max(largest, e.rankSum);
+  const std::uint32_t blocks = (largest >> kBlockBits) + 1;
+  const std::uint32_t width = 1u << kBlockBits;
+  std::vector<std::uint32_t> start(blocks + 1, 0);
+  for (const Entry& e : entries) ++start[(e.rankSum >> kBlockBits) + 1];
+  for (std::uint32_t b = 0; b < blocks; ++b) start[b + 1] += start[b];
+  std::vector<Entry> byBlock(entries.size());
+  {
+    std::vector<std::uint32_t> at(start.begin(), start.end() - 1);
+    for (const Entry& e : entries) byBlock[at[e.rankSum >> kBlockBits]++] = e;
+  }
+  std::vector<std::uint32_t> order;
+  for (std::uint32_t b = 0; b < blocks; ++b) {
+    if (start[b + 1] > start[b]) order.push_back(b);
+  }
+  std::stable_sort(order.begin(), order.end(), [&](std::uint32_t a, std::uint32_t b) {
+    return start[a + 1] - start[a] > start[b + 1] - start[b];
+  });
+  constexpr std::int16_t kFree = -1;
+  constexpr std::size_t kSearch = 256;
+  std::vector<std::int16_t> place;
+  displacement_.assign(blocks, 0);
+  for (const std::uint32_t b : order) {
+    const Entry* first = byBlock.data() + start[b];
+    const Entry* last = byBlock.data() + start[b + 1];
+    // Only the last stretch is searched: the table packs almost as tight, in a fraction of the
+    // time (this runs whenever an evaluator is made).
+    const std::size_t from = place.size() > kSearch ? place.size() - kSearch : 0;
+    for (auto offset = static_cast<std::uint32_t>(from);; ++offset) {
+      const bool fits = std::all_of(first, last, [&](const Entry& e) {
+        const std::size_t p = offset + (e.rankSum & (width - 1));
+        return p >= place.size() || place[p] == kFree || place[p] == e.both;
+      });
+      if (!fits) continue;
+      place.resize(std::max<std::size_t>(place.size(), offset + width), kFree);
+      for (const Entry* e = first; e != last; ++e)
+        place[offset + (e->rankSum & (width - 1))] = e->both;
+      // Unsigned wrap-around: adding the block's own sums lands on offset onwards.
+      displacement_[b] = offset - (b << kBlockBits);
+      break;
+    }
+  }
+  packed_.assign(place.size(), 0);
+  for (std::size_t p = 0; p < place.size(); ++p) {
+    if (place[p] != kFree) packed_[p] = static_cast<std::uint8_t>(place[p]);
+  }
+}
+
+std::size_t FastEvaluator::MemoryBytes() const {
+  return sizeof(*this) + pairKeys_.capacity() * sizeof(CardKey) +
+         displacement_.capacity() * sizeof(std::uint32_t) + packed_.capacity();
 }
 
 }  // namespace cw::rules

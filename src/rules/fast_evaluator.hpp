@@ -11,52 +11,79 @@
 
 namespace cw::rules {
 
-// What the fast evaluator needs of one card: a rank key, added over the hand, and a suit mask,
-// and-ed over the hand. Wild cards match every suit.
-struct CardKey {
-  std::uint32_t rank = 0;
-  std::uint32_t suit = 0;
-};
+// What the fast evaluator needs of one card, in one word that is added over the hand: the key of
+// its rank from bit 11 up, and below, the natural cards of each suit counted in base six (a wild
+// card counts in no suit). A hand's word says both its ranks and whether its natural cards share
+// one suit.
+using CardKey = std::uint32_t;
 
 // A hand's type depends only on its ranks (the joker and wild deuces being ranks of their own)
 // and on whether its natural cards share one suit. The rank keys are chosen so that every
-// multiset of five ranks a deck can deal has its own sum, so the sum indexes a table holding the
-// row for the hand unsuited and suited, filled once from the rule walk. A row takes four bits,
-// so a pay table may have up to 15 rows (the longest has 14).
+// multiset of five ranks a deck can deal has its own sum; the sums index a table holding the row
+// for the hand unsuited and suited, filled once from the rule walk and packed: the sums are cut
+// into blocks that are laid over one another wherever they agree, so the table is a few
+// kilobytes and stays in the nearest cache. A row takes four bits, so a pay table may have up to
+// 15 rows (the longest has 14).
 class FastEvaluator {
  public:
   explicit FastEvaluator(const VariantFields& variant);
   FastEvaluator(std::span<const int> reward_type, int isJoker, bool isDeuce);
 
   static constexpr int kMaxCode = 414;
+  // The bits of a key that count the suits.
+  static constexpr CardKey kSuitCounts = (1u << 11) - 1;
 
+  // The key of a card code; 0 for a code that is no card.
   static CardKey Key(int code) { return kCodeKeys[static_cast<std::size_t>(code)]; }
+
+  // The key of the card at `deckIndex` of this variant's deck (BuildDeck's order).
+  CardKey IndexKey(int deckIndex) const { return indexKeys_[static_cast<std::size_t>(deckIndex)]; }
 
   // The row of the pay table the hand makes, -1 for none: the same as CheckHand.
   int Row(const Hand& cards) const {
-    const CardKey a = Key(cards[0]);
-    const CardKey b = Key(cards[1]);
-    const CardKey c = Key(cards[2]);
-    const CardKey d = Key(cards[3]);
-    const CardKey e = Key(cards[4]);
-    return RowOfKeys(a.rank + b.rank + c.rank + d.rank + e.rank,
-                     a.suit & b.suit & c.suit & d.suit & e.suit);
+    return RowOfKey(Key(cards[0]) + Key(cards[1]) + Key(cards[2]) + Key(cards[3]) + Key(cards[4]));
   }
 
-  // The row from the summed rank keys and the and-ed suit masks of five cards of the deck.
-  int RowOfKeys(std::uint32_t rankSum, std::uint32_t suitAnd) const {
-    const unsigned shift = (suitAnd & kNaturalSuits) != 0 ? 4u : 0u;
-    return static_cast<int>((table_[rankSum] >> shift) & 15u) - 1;
+  // Five deck indexes (0..63) in one word, six bits each, in any order.
+  static constexpr std::uint32_t Pack(const std::array<int, 5>& indexes) {
+    std::uint32_t packed = 0;
+    for (std::size_t i = 0; i < 5; ++i) {
+      packed |= static_cast<std::uint32_t>(indexes[i] & 63) << (6 * i);
+    }
+    return packed;
   }
 
-  std::size_t MemoryBytes() const { return table_.capacity(); }
+  // The row of the hand of five distinct deck indexes packed by Pack: the keys of the first two
+  // and of the next two cards come from a table of pairs, so a hand costs three key lookups.
+  int RowOfPacked(std::uint32_t packed) const {
+    return RowOfKey(pairKeys_[packed & 4095u] + pairKeys_[(packed >> 12) & 4095u] +
+                    indexKeys_[(packed >> 24) & 63u]);
+  }
+
+  // The row from the summed keys of five cards of the deck: the path of callers that walk the
+  // deck's hands in deal order and add one card's key at a time.
+  int RowOfKey(CardKey sum) const {
+    const std::uint32_t rank = sum >> kSuitBits;
+    const std::uint8_t both = packed_[displacement_[rank >> kBlockBits] + rank];
+    return static_cast<int>((both >> kSuitedShift[sum & kSuitCounts]) & 15u) - 1;
+  }
+
+  std::size_t MemoryBytes() const;
 
  private:
-  static constexpr std::uint32_t kNaturalSuits = 0x1Eu;
+  static constexpr unsigned kSuitBits = 11;
+  static constexpr unsigned kBlockBits = 8;
   static const std::array<CardKey, kMaxCode + 1> kCodeKeys;
+  // By the suit counts of a hand: 4 when its natural cards share one suit (or there are none),
+  // which selects the suited half of a table entry, else 0.
+  static const std::array<std::uint8_t, kSuitCounts + 1> kSuitedShift;
 
+  std::array<CardKey, 64> indexKeys_{};
+  std::vector<CardKey> pairKeys_;  // by first index | second index << 6
+  // Per block of rank sums, where it starts in packed_, less the block's own first sum.
+  std::vector<std::uint32_t> displacement_;
   // Low half: one more than the row unsuited; high half: suited.
-  std::vector<std::uint8_t> table_;
+  std::vector<std::uint8_t> packed_;
 };
 
 }  // namespace cw::rules

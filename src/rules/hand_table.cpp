@@ -12,27 +12,20 @@ HandTable::HandTable(const VariantFields& variant, int threads)
   const int n = deckSize();
   rows_.resize(static_cast<std::size_t>(Choose(n, 5)));
   const FastEvaluator evaluator(variant);
-  std::vector<CardKey> keys;
-  for (int code : deck_) keys.push_back(FastEvaluator::Key(code));
   // Colex order: the hands whose highest card is e start at C(e, 5) and count up from there; the
-  // keys of the outer cards are combined once per loop.
+  // keys of the outer cards are added once per loop.
   auto fill = [&](int e) {
     auto index = static_cast<std::size_t>(Choose(e, 5));
-    const CardKey ke = keys[static_cast<std::size_t>(e)];
+    const CardKey ke = evaluator.IndexKey(e);
     for (int d = 3; d < e; ++d) {
-      const CardKey kd = keys[static_cast<std::size_t>(d)];
-      const std::uint32_t rankD = ke.rank + kd.rank;
-      const std::uint32_t suitD = ke.suit & kd.suit;
+      const CardKey kd = ke + evaluator.IndexKey(d);
       for (int c = 2; c < d; ++c) {
-        const std::uint32_t rankC = rankD + keys[static_cast<std::size_t>(c)].rank;
-        const std::uint32_t suitC = suitD & keys[static_cast<std::size_t>(c)].suit;
+        const CardKey kc = kd + evaluator.IndexKey(c);
         for (int b = 1; b < c; ++b) {
-          const std::uint32_t rankB = rankC + keys[static_cast<std::size_t>(b)].rank;
-          const std::uint32_t suitB = suitC & keys[static_cast<std::size_t>(b)].suit;
+          const CardKey kb = kc + evaluator.IndexKey(b);
           for (int a = 0; a < b; ++a) {
-            rows_[index++] = static_cast<std::int8_t>(
-                evaluator.RowOfKeys(rankB + keys[static_cast<std::size_t>(a)].rank,
-                                    suitB & keys[static_cast<std::size_t>(a)].suit));
+            rows_[index++] =
+                static_cast<std::int8_t>(evaluator.RowOfKey(kb + evaluator.IndexKey(a)));
           }
         }
       }

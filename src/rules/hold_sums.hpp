@@ -2,6 +2,7 @@
 
 #include <array>
 #include <bit>
+#include <cstddef>
 #include <cstdint>
 
 #include "rules/analyzer.hpp"
@@ -11,13 +12,22 @@ namespace cw::rules {
 
 // Subset sums over the 32 subsets of a dealt hand turn into hold totals: the total of holding
 // `m` is the alternating sum over the supersets of m within the hand.
+// Written as runs of masks without the bit, one run length at a time, so the compiler turns it
+// into straight vector code.
+template <std::size_t Bit, class T>
+void SupersetMobiusStep(std::array<T, 32>& values) {
+  for (std::size_t base = 0; base < 32; base += 2 * Bit) {
+    for (std::size_t m = base; m < base + Bit; ++m) values[m] -= values[m + Bit];
+  }
+}
+
 template <class T>
 void SupersetMobius(std::array<T, 32>& values) {
-  for (unsigned bit = 1; bit < 32; bit <<= 1) {
-    for (unsigned m = 0; m < 32; ++m) {
-      if ((m & bit) == 0) values[m] -= values[m | bit];
-    }
-  }
+  SupersetMobiusStep<1>(values);
+  SupersetMobiusStep<2>(values);
+  SupersetMobiusStep<4>(values);
+  SupersetMobiusStep<8>(values);
+  SupersetMobiusStep<16>(values);
 }
 
 // The hold of the positions in `mask`, with its totals over the draws from `cardsLeft` cards.

@@ -13,12 +13,14 @@ namespace cw::rules {
 
 // The exact expected pays of the 32 holds of one dealt hand, for a trainer that asks hand after
 // hand. Per variant it keeps only the pay sums over every final hand and over the final hands
-// holding one card of each rank (the same for every suit); a dealt hand's subsets of two or more
-// cards are completed card by card with the fast evaluator, and inclusion and exclusion over
-// the discards gives each hold. The numbers equal Analyzer::Holds.
+// holding one card of each rank (the same for every suit), counted over the multisets of ranks;
+// a dealt hand's subsets of two or more cards are completed card by card with the fast
+// evaluator, and inclusion and exclusion over the discards gives each hold. The numbers equal
+// Analyzer::Holds.
 class HoldEvaluator {
  public:
-  // Builds the per-variant sums on up to `threads` threads; 0 takes every core.
+  // Builds the per-variant sums, in well under a millisecond on one thread; `threads` is kept for
+  // the callers that still say how many they allow.
   explicit HoldEvaluator(const VariantFields& variant, int threads = 0);
 
   const VariantFields& variant() const { return variant_; }

@@ -84,6 +84,16 @@ TEST_P(EveryHand, EvaluatorAndHoldAcceptEveryHand) {
       failed = true;
       return;
     }
+    // From the deck indexes too, in an order that turns with the hand's number.
+    std::array<int, 5> turned{};
+    for (std::size_t i = 0; i < 5; ++i) turned[i] = indexes[(i + hands) % 5];
+    if (fast.RowOfPacked(FastEvaluator::Pack(turned)) != row) {
+      ADD_FAILURE() << "fast evaluator from deck indexes gives "
+                    << fast.RowOfPacked(FastEvaluator::Pack(turned)) << " for "
+                    << ::testing::PrintToString(cards) << ", rules " << row;
+      failed = true;
+      return;
+    }
     // The lookup table (filled in its own order) against the rule walk; now and then also
     // looked up by codes in another card order.
     const Hand reversed{cards[4], cards[3], cards[2], cards[1], cards[0]};

@@ -102,3 +102,32 @@ test('turning the phone mid-round fits the whole game into the new viewport and 
     await page.close();
   }
 });
+
+test('on a small phone a tap just beside a small button reaches it', async () => {
+  const { page, log } = await openPage(chrome.browser, served.url, { width: 360, height: 640, ratio: 2 });
+  try {
+    await page.goto(served.url);
+    await waitForGame(page);
+    await sleep(1000);
+    const option = 'MainView/BG/Safe Box/Option';
+    const at = await waitForObject(page, option);
+    const drawn = (await dump(page, option)).size[1] * (await measureScale(page));
+    assert.ok(drawn < 40, `OPTIONS is drawn ${drawn} CSS px tall`);
+    // Below the drawn button, within a finger's 44 px around its centre.
+    const below = at.y + drawn / 2 + 4;
+    assert.ok(below - at.y < 22);
+    await page.touchscreen.tap(at.x, below);
+    const popup = 'MainView/Options/Popup';
+    await until('the options', async () => (await object(page, popup))?.active);
+    assert.ok(!log.some((l) => l.startsWith('pageerror')), log.join('\n'));
+  } finally {
+    await page.close();
+  }
+});
+
+// CSS pixels per layout unit: the camera fits the lobby's root into the canvas.
+async function measureScale(page) {
+  const root = await dump(page, 'MainView');
+  const css = await page.evaluate(() => [Module.canvas.clientWidth, Module.canvas.clientHeight]);
+  return Math.min(css[0] / root.size[0], css[1] / root.size[1]);
+}
