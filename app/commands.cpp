@@ -10,13 +10,14 @@ int RunAnalyzeCommand(std::span<char*> args);
 int RunPrefsCommand(std::span<char*> args);
 int RunNotificationsCommand(std::span<char*> args);
 int RunHistoryCommand(std::span<char*> args);
+int RunStrategyCommand(std::span<char*> args);
 
 // Each command lives in its own file; list it here.
 std::span<const Command> Commands() {
   static const std::array kCommands{
       Command{"rules", RunRulesCommand},     Command{"analyze", RunAnalyzeCommand},
       Command{"prefs", RunPrefsCommand},     Command{"notifications", RunNotificationsCommand},
-      Command{"history", RunHistoryCommand},
+      Command{"history", RunHistoryCommand}, Command{"strategy", RunStrategyCommand},
   };
   return kCommands;
 }

@@ -63,7 +63,7 @@ void PrintUsage() {
   std::fputs(
       "usage: cardwright [--device NAME] [--variant NAME] [--headless [--script FILE|-] [--demo]]\n"
       "                  [--clock ISO-TIME] [--assets DIR] [--data-dir DIR] [--cache-dir DIR]\n"
-      "       cardwright rules|analyze|prefs|notifications|history ...\n"
+      "       cardwright rules|analyze|prefs|notifications|history|strategy ...\n"
       "devices: reference, phone-tall, tablet, phone-notch\n",
       stderr);
 }

@@ -1,12 +1,15 @@
 #include "controller/trainer_session.hpp"
 
+#include <cstdio>
 #include <utility>
 
 #include "controller/game.hpp"
 #include "money/number_format.hpp"
+#include "rules/strategy_chart.hpp"
 #include "settings/preference_keys.hpp"
 #include "ui/card.hpp"
 #include "ui/layout.hpp"
+#include "ui/strategy_view.hpp"
 #include "ui/trainer_view.hpp"
 #include "widgets/label.hpp"
 
@@ -50,8 +53,8 @@ ui::TrainerFigures FiguresOf(const rules::TrainerTally& tally) {
 
 }  // namespace
 
-std::string TrainerSession::MistakeText(const rules::Hand& dealt,
-                                        const rules::HoldVerdict& verdict) {
+std::string TrainerSession::MistakeText(const rules::Hand& dealt, const rules::HoldVerdict& verdict,
+                                        const std::string& line) {
   std::string cards;
   for (unsigned p = 0; p < 5; ++p) {
     if (((verdict.best >> p) & 1u) == 0) continue;
@@ -60,7 +63,7 @@ std::string TrainerSession::MistakeText(const rules::Hand& dealt,
   }
   if (cards.empty()) cards = "DRAW FIVE";
   return "MISTAKE  BEST: " + cards + "  COST " + rules::CreditsText(verdict.costHundredths) +
-         " CREDITS";
+         " CREDITS" + (line.empty() ? "" : "\n" + line);
 }
 
 std::string TrainerSession::HintText(const rules::TrainerAdvice& advice) {
@@ -84,6 +87,7 @@ void TrainerSession::Frame() {
   const bool pressable = _on && _game.Seat().State() == rules::RoundState::kHolding;
   if (pressable == _hintPressable) return;
   if (TextButton* button = _hintButton.Get()) button->SetInteractable(pressable);
+  if (TextButton* button = _chartButton.Get()) button->GetObject().SetActive(pressable);
   _hintPressable = pressable;
 }
 
@@ -114,6 +118,10 @@ void TrainerSession::BuildHintButton(Object* safe) {
   _hintButton = ui::BuildHintButton(_game.GetEngine(), safe, units, [this] {
     _game.PlaySound(_game.sounds.buttonSound, 1, 0);
     Hint();
+  });
+  _chartButton = ui::BuildChartButton(_game.GetEngine(), safe, units, [this] {
+    _game.PlaySound(_game.sounds.buttonSound, 1, 0);
+    ShowStrategy(_game.gameView.Get());
   });
   // Pressable from the next frame on, when it may be.
   if (TextButton* button = _hintButton.Get()) button->SetInteractable(false);
@@ -182,7 +190,12 @@ bool TrainerSession::HoldsDraw() {
     _flagged = verdict.chosen;
     // The deal waits for another press: the hand is dealt still.
     _dealtPending = true;
-    ShowMessage(MistakeText(advice->dealt, verdict));
+    const std::string line =
+        _game.Seat().Variant() >= 0 && _game.Seat().Variant() < rules::GAMES
+            ? rules::ChartVerdict(static_cast<rules::GAME>(_game.Seat().Variant()), advice->dealt,
+                                  verdict.chosen)
+            : std::string();
+    ShowMessage(MistakeText(advice->dealt, verdict, line));
     return true;
   }
   _drawVerdict = verdict;
@@ -214,7 +227,41 @@ void TrainerSession::ShowStats(Object* view) {
     _tally.Reset();
     return FiguresOf(_tally);
   };
+  if (_game.isPlaying) {
+    content.onStrategy = [this, target = ObjectHandle(view)] { ShowStrategy(target.Get()); };
+  }
   ui::BuildTrainerStats(_game.GetEngine(), view, ui::PopupFrameOf(units), std::move(content));
+}
+
+void TrainerSession::ShowStrategy(Object* view) {
+  if (view == nullptr || _game.Seat().Variant() < 0 || _game.Seat().Variant() >= rules::GAMES)
+    return;
+  const auto game = static_cast<rules::GAME>(_game.Seat().Variant());
+  const rules::StrategyChart& chart = rules::KeptChart(game);
+  const rules::VariantFields variant = rules::LoadVariant(game);
+  const rules::PatternContext context = rules::PatternContext::Of(variant);
+  ui::StrategyContent content;
+  content.title = rules::Title(game);
+  auto percent = [](double perCredit) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.2f%%", 100 * perCredit);
+    return std::string(text);
+  };
+  content.summary =
+      "THIS CHART " + percent(chart.chartReturn) + "  PERFECT PLAY " + percent(chart.perfectReturn);
+  for (const rules::ChartLine& line : chart.lines) {
+    content.lines.push_back(rules::PatternText(line.pattern, context));
+  }
+  if (_game.Seat().State() == rules::RoundState::kHolding && !_game.Seat().Cards().empty()) {
+    if (const auto pick =
+            rules::ChartHold(chart.lines, context, variant, _game.Seat().Cards().front())) {
+      content.marked = pick->line;
+    }
+  }
+  content.click = [this] { _game.PlaySound(_game.sounds.buttonSound, 1, 0); };
+  const ui::ScreenUnits units{_game.SAFE_SIZE, _game.WIN_SIZE, _game.SAFE_POSITION,
+                              _game.BANNER_HEIGHT};
+  ui::BuildStrategyChart(_game.GetEngine(), view, ui::PopupFrameOf(units), std::move(content));
 }
 
 }  // namespace cw

@@ -37,7 +37,7 @@ class TrainerSession {
   // The table of the current variant shows (built now or shown again); the lobby shows.
   void TableOpened();
   void TableLeft();
-  // The table was built under `safe`: its HINT button.
+  // The table was built under `safe`: its HINT and CHART buttons.
   void BuildHintButton(Object* safe);
   Object* HintObject() const;
 
@@ -54,6 +54,9 @@ class TrainerSession {
 
   // The session panel over `view`, from the options.
   void ShowStats(Object* view);
+  // The open table's strategy chart over `view`, the line that fits the dealt hand marked while
+  // it waits for its holds.
+  void ShowStrategy(Object* view);
 
   const rules::TrainerTally& Tally() const { return _tally; }
   const TrainerTables& Tables() const { return _tables; }
@@ -67,7 +70,9 @@ class TrainerSession {
 
   // "MISTAKE  BEST: KS QS JS 10S  COST 3.75 CREDITS"; "BEST: DRAW FIVE" when the best holds
   // nothing.
-  static std::string MistakeText(const rules::Hand& dealt, const rules::HoldVerdict& verdict);
+  // With `line` (the chart's "LINE 7: 4 TO A FLUSH BEATS LOW PAIR") on a line of its own.
+  static std::string MistakeText(const rules::Hand& dealt, const rules::HoldVerdict& verdict,
+                                 const std::string& line = {});
   // "BEST HOLD: 12.35 CREDITS": what the best hold is expected to pay one hand.
   static std::string HintText(const rules::TrainerAdvice& advice);
 
@@ -80,6 +85,7 @@ class TrainerSession {
   TrainerTables _tables;
   rules::TrainerTally _tally;
   Handle<TextButton> _hintButton;
+  Handle<TextButton> _chartButton;
   bool _hintPressable = false;
   // The hand of the current deal waits for advice (cleared at the draw).
   bool _dealtPending = false;

@@ -195,6 +195,12 @@ void Game::ShowOptions(Object* view) {
     PlaySound(sounds.buttonSound, 1, 0);
     trainer.ShowStats(target.Get());
   };
+  if (isPlaying) {
+    content.onStrategy = [this, target = ObjectHandle(view)] {
+      PlaySound(sounds.buttonSound, 1, 0);
+      trainer.ShowStrategy(target.Get());
+    };
+  }
   AddPlayControls(*this, content, view);
   ui::BuildOptions(_engine, view, ui::PopupFrameOf(Units()), std::move(content));
 }

@@ -141,6 +141,15 @@ Object* BuildOptions(Engine& engine, Object* view, const PopupFrame& frame,
     FitOnOneLine(*caption, 28);
   }
 
+  if (content.onStrategy) {
+    Object* strategy = Attach(
+        CreateButton(engine, "Strategy", "Images/bt_sky", {130, 44}, std::move(content.onStrategy)),
+        popup, 160, above(kHeaderY));
+    Attach(CreateLabel(engine, "Strategy", kCommonFont, "STRATEGY", 24, kWhite, Vec2{120, 44}),
+           strategy, 0, 0)
+        ->AddComponent<Outline>(kBlack);
+  }
+
   AddSwitch(engine, popup,
             Cell("Sound", "SOUND", above(kSwitchY[0]), 0, "SoundButton", "SoundToggle"),
             content.sound, std::move(content.onSound));

@@ -32,6 +32,8 @@ struct OptionsContent {
   std::function<void()> onBetMax;
   bool betMaxEnabled = false;
   std::function<void()> onHistory;
+  // STRATEGY, over a table only: the open table's chart.
+  std::function<void()> onStrategy;
   std::function<void()> onTrainerStats;
   std::function<void()> onAchievement;
   std::function<void()> onLeaderboard;

@@ -45,13 +45,27 @@ const std::string& FigureOf(const TrainerFigures& figures, std::size_t row) {
 Handle<TextButton> BuildHintButton(Engine& engine, Object* safe, const ScreenUnits& units,
                                    std::function<void()> onHint) {
   // The gap between the denomination (its right edge 150 units in from the left) and DOUBLE?,
-  // which only shows between rounds, when a hint has nothing to say.
+  // which only shows between rounds, when a hint has nothing to say; CHART beside it.
   const float left = 150 - units.safeSize.x / 2;
   Object* button =
-      Attach(CreateButton(engine, "HintButton", "Images/bt_sky", {100, 70}, std::move(onHint)),
-             safe, left + 55, LayoutTable(units).buttonsY);
+      Attach(CreateButton(engine, "HintButton", "Images/bt_sky", {90, 70}, std::move(onHint)), safe,
+             left + 50, LayoutTable(units).buttonsY);
   Object* label =
-      Attach(CreateLabel(engine, "HintText", kCommonFont, "HINT", 30, kBlack, Vec2{100, 100}),
+      Attach(CreateLabel(engine, "HintText", kCommonFont, "HINT", 30, kBlack, Vec2{90, 100}),
+             button, 0, 0);
+  TextButton* text = button->AddComponent<TextButton>()->SetLabel(label);
+  button->SetActive(false);
+  return Handle<TextButton>(text);
+}
+
+Handle<TextButton> BuildChartButton(Engine& engine, Object* safe, const ScreenUnits& units,
+                                    std::function<void()> onChart) {
+  const float left = 150 - units.safeSize.x / 2;
+  Object* button =
+      Attach(CreateButton(engine, "ChartButton", "Images/bt_sky", {90, 70}, std::move(onChart)),
+             safe, left + 150, LayoutTable(units).buttonsY);
+  Object* label =
+      Attach(CreateLabel(engine, "ChartText", kCommonFont, "CHART", 26, kBlack, Vec2{84, 100}),
              button, 0, 0);
   TextButton* text = button->AddComponent<TextButton>()->SetLabel(label);
   button->SetActive(false);
@@ -96,10 +110,21 @@ Object* BuildTrainerStats(Engine& engine, Object* view, const PopupFrame& frame,
                                             label->SetText(FigureOf(figures, r));
                                         }
                                       }),
-                         popup, 0, -200);
+                         popup, content.onStrategy ? -125.0f : 0.0f, -200);
   Attach(CreateLabel(engine, "Reset", kCommonFont, "RESET", 35, kWhite, Vec2{240, 100}), reset, 0,
          0)
       ->AddComponent<Outline>(kBlack);
+  if (content.onStrategy) {
+    Object* strategy = Attach(CreateButton(engine, "Strategy", "Images/bt_sky", {220, 60},
+                                           [click, open = std::move(content.onStrategy)] {
+                                             if (*click) (*click)();
+                                             open();
+                                           }),
+                              popup, 125, -200);
+    Attach(CreateLabel(engine, "Strategy", kCommonFont, "STRATEGY", 35, kWhite, Vec2{200, 100}),
+           strategy, 0, 0)
+        ->AddComponent<Outline>(kBlack);
+  }
   return dimmer;
 }
 

@@ -16,6 +16,11 @@ namespace cw::ui {
 Handle<TextButton> BuildHintButton(Engine& engine, Object* safe, const ScreenUnits& units,
                                    std::function<void()> onHint);
 
+// CHART beside HINT: the strategy chart while a dealt hand waits for its holds (DOUBLE? takes
+// that place between rounds); hidden until the controller shows it.
+Handle<TextButton> BuildChartButton(Engine& engine, Object* safe, const ScreenUnits& units,
+                                    std::function<void()> onChart);
+
 // The trainer's figures as the session panel shows them.
 struct TrainerFigures {
   std::string rounds;
@@ -29,6 +34,8 @@ struct TrainerStatsContent {
   std::function<void()> click;  // every button's click
   // RESET: empties the tally and answers the figures to show from then on.
   std::function<TrainerFigures()> onReset;
+  // STRATEGY beside RESET: the open table's chart.
+  std::function<void()> onStrategy;
 };
 
 // The session panel as the last child of `view`: the four figures and RESET; the close button

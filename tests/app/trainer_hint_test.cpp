@@ -161,7 +161,11 @@ TEST(TrainerHintCommand, TheDumpShowsTheHintAndTheMistake) {
   const std::size_t mistake = out.find("\"text\":\"MISTAKE  BEST: ");
   ASSERT_NE(mistake, std::string::npos) << out;
   EXPECT_GT(mistake, hint);
-  EXPECT_NE(out.find("  COST " + changedCost + " CREDITS\"", mistake), std::string::npos) << out;
+  // The cost ends the first line; the chart's line may follow on the next.
+  const std::size_t cost = out.find("  COST " + changedCost + " CREDITS", mistake);
+  ASSERT_NE(cost, std::string::npos) << out;
+  const char after = out[cost + changedCost.size() + 15];
+  EXPECT_TRUE(after == '"' || after == '\\') << out;
 }
 
 TEST(TrainerHintCommand, NeedsADealtHand) {

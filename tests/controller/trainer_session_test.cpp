@@ -10,6 +10,7 @@
 #include "controller/trainer_session.hpp"
 #include "rules/hold_values.hpp"
 #include "rules/perfect_returns.hpp"
+#include "rules/strategy_chart.hpp"
 #include "rules/trainer.hpp"
 #include "rules/variants.hpp"
 #include "support/table_fixture.hpp"
@@ -95,8 +96,10 @@ class TrainerTableTest : public test::TableFixture {
   std::string Message() const {
     return Shown("MessageBoard") ? Text("MessageBoard/MessageText") : std::string("<hidden>");
   }
-  static std::string MistakeOf(const std::vector<int>& dealt, const rules::HoldVerdict& verdict) {
-    return TrainerSession::MistakeText(HandOf(dealt), verdict);
+  static std::string MistakeOf(const std::vector<int>& dealt, const rules::HoldVerdict& verdict,
+                               GAME variant = GAME::jacks_or_better) {
+    return TrainerSession::MistakeText(HandOf(dealt), verdict,
+                                       rules::ChartVerdict(variant, HandOf(dealt), verdict.chosen));
   }
 };
 
@@ -113,8 +116,12 @@ TEST_F(TrainerTableTest, AWrongHoldShowsTheMistakeAndItsCostAndASecondDrawGoesOn
 
   EXPECT_FALSE(PressDraw());
   EXPECT_EQ(game->Seat().State(), RoundState::kHolding);
+  // The chart's line that decides the hand, over the line the pair of aces fits.
+  const std::string line =
+      rules::ChartVerdict(GAME::jacks_or_better, HandOf(kFourToRoyal), 0b10001u);
+  EXPECT_NE(line.find(": 4 TO A ROYAL FLUSH BEATS HIGH PAIR"), std::string::npos) << line;
   EXPECT_EQ(Message(), "MISTAKE  BEST: AS KS QS JS  COST " +
-                           rules::CreditsText(verdict.costHundredths) + " CREDITS");
+                           rules::CreditsText(verdict.costHundredths) + " CREDITS\n" + line);
   // Nothing was drawn: the first hand is the dealt hand still.
   EXPECT_EQ(game->Seat().Cards().front(), HandOf(kFourToRoyal));
   EXPECT_EQ(game->trainer.Tally().Rounds(), 0);
@@ -148,9 +155,12 @@ TEST_F(TrainerTableTest, WildCardsAndTheJokerAreNamedInTheMistake) {
     Deal(c.dealt);
     HoldMask(0b00000u);
     EXPECT_FALSE(PressDraw());
-    EXPECT_EQ(Message(), "MISTAKE  BEST: " + c.cards + "  COST " +
-                             rules::CreditsText(expected.Judge(0b00000u).costHundredths) +
-                             " CREDITS");
+    EXPECT_EQ(Message(), MistakeOf(c.dealt, expected.Judge(0b00000u), c.variant));
+    EXPECT_EQ(Message().rfind("MISTAKE  BEST: " + c.cards + "  COST " +
+                                  rules::CreditsText(expected.Judge(0b00000u).costHundredths) +
+                                  " CREDITS",
+                              0),
+              0u);
   }
 }
 
@@ -264,6 +274,52 @@ TEST_F(TrainerTableTest, TheSessionPanelShowsTheTallyAndResetsIt) {
   Step();
   EXPECT_EQ(Find("GameView/TrainerStats"), nullptr);
   EXPECT_EQ(Find("GameView/Options"), nullptr);
+}
+
+// The strategy chart from CHART at the table while a hand waits for its holds, the line that
+// decides it marked; and from the options and the session panel between rounds.
+TEST_F(TrainerTableTest, TheStrategyScreenShowsTheChartWithTheDealtHandsLine) {
+  StartTrainer();
+  const rules::StrategyChart& chart = rules::KeptChart(GAME::jacks_or_better);
+  const rules::PatternContext context =
+      rules::PatternContext::Of(rules::LoadVariant(GAME::jacks_or_better));
+  const auto pick = rules::ChartHold(
+      chart.lines, context, rules::LoadVariant(GAME::jacks_or_better), HandOf(kFourToRoyal));
+  ASSERT_TRUE(pick.has_value());
+  // Between rounds the table shows no CHART (DOUBLE? may stand there).
+  EXPECT_FALSE(Shown("ChartButton"));
+  Deal(kFourToRoyal);
+  // It shows from the frame after the deal, as HINT becomes pressable.
+  Step();
+  ASSERT_TRUE(Shown("ChartButton"));
+  Tap("ChartButton");
+  const std::string screen = "GameView/Strategy/Popup/";
+  EXPECT_EQ(TextAt(screen + "Table"), "JACKS OR BETTER");
+  const std::string marked =
+      screen + "ChartView/ChartLines/Marked/Line" + std::to_string(pick->line + 1);
+  EXPECT_EQ(TextAt(marked),
+            rules::PatternText(chart.lines[static_cast<std::size_t>(pick->line)].pattern, context));
+  EXPECT_EQ(TextAt(marked), "4 TO A ROYAL FLUSH");
+  EXPECT_EQ(TextAt(screen + "ChartView/ChartLines/Row/Line1"),
+            rules::PatternText(chart.lines[0].pattern, context));
+  ASSERT_TRUE(GameHarness::Tap(screen + "Close"));
+  Step();
+  EXPECT_EQ(Find("GameView/Strategy"), nullptr);
+
+  // From the options and their session panel, between rounds: nothing is marked.
+  HoldMask(0b01111u);
+  ASSERT_TRUE(PressDraw());
+  FinishRound();
+  EXPECT_FALSE(Shown("ChartButton"));
+  Tap("Option");
+  ASSERT_TRUE(GameHarness::Tap("GameView/Options/Popup/Strategy"));
+  EXPECT_EQ(Find(screen + "ChartView/ChartLines/Marked"), nullptr);
+  ASSERT_TRUE(GameHarness::Tap(screen + "Close"));
+  Step();
+  ASSERT_TRUE(GameHarness::Tap("GameView/Options/Popup/TrainerStats"));
+  ASSERT_TRUE(GameHarness::Tap("GameView/TrainerStats/Popup/Strategy"));
+  EXPECT_NE(Find(screen + "ChartView/ChartLines/Row"), nullptr);
+  EXPECT_EQ(Find(screen + "ChartView/ChartLines/Marked"), nullptr);
 }
 
 TEST_F(TrainerTableTest, WithTheTrainerOffNothingChanges) {
