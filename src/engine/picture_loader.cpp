@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <fstream>
 #include <iterator>
 #include <utility>
@@ -23,6 +26,43 @@ PictureLoader::~PictureLoader() {
   if (_worker.joinable()) _worker.join();
 }
 
+namespace {
+
+// Nearest-pixel resampling: each pixel of the result takes the source pixel under its centre.
+RgbaImage Resample(const RgbaImage& image, float scale) {
+  const int width =
+      std::max(1, static_cast<int>(std::lround(static_cast<float>(image.width) * scale)));
+  const int height =
+      std::max(1, static_cast<int>(std::lround(static_cast<float>(image.height) * scale)));
+  RgbaImage out;
+  out.width = width;
+  out.height = height;
+  out.pixels.resize(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4);
+  std::vector<std::size_t> columns(static_cast<std::size_t>(width));
+  for (int x = 0; x < width; ++x)
+    columns[static_cast<std::size_t>(x)] =
+        static_cast<std::size_t>((2 * std::int64_t{x} + 1) * image.width /
+                                 (2 * std::int64_t{width})) *
+        4;
+  const auto* source = reinterpret_cast<const std::uint8_t*>(image.pixels.data());
+  std::uint8_t* row = out.pixels.data();
+  for (int y = 0; y < height; ++y) {
+    const std::int64_t sy = (2 * std::int64_t{y} + 1) * image.height / (2 * std::int64_t{height});
+    const std::uint8_t* from =
+        source + static_cast<std::size_t>(sy) * static_cast<std::size_t>(image.width) * 4;
+    for (int x = 0; x < width; ++x, row += 4)
+      std::memcpy(row, from + columns[static_cast<std::size_t>(x)], 4);
+  }
+  return out;
+}
+
+}  // namespace
+
+void PictureLoader::SetScale(float scale) {
+  const std::lock_guard lock(_mutex);
+  _scale = scale > 0 ? scale : 1;
+}
+
 void PictureLoader::Request(std::string file) {
   ++_outstanding;
   {
@@ -32,11 +72,12 @@ void PictureLoader::Request(std::string file) {
   _wake.notify_one();
 }
 
-LoadedPicture PictureLoader::DecodeOne(const std::string& file) const {
+LoadedPicture PictureLoader::DecodeOne(const std::string& file, float scale) const {
   ImageDecodeResult decoded = _decode(file);
   LoadedPicture picture{file, nullptr};
-  if (decoded.ok && decoded.image.IsValid())
-    picture.image = std::make_shared<const RgbaImage>(std::move(decoded.image));
+  if (!decoded.ok || !decoded.image.IsValid()) return picture;
+  if (scale != 1) decoded.image = Resample(decoded.image, scale);
+  picture.image = std::make_shared<const RgbaImage>(std::move(decoded.image));
   return picture;
 }
 
@@ -49,8 +90,9 @@ void PictureLoader::Work() {
     _queue.pop_front();
     _busy = true;
     _current = file;
+    const float scale = _scale;
     lock.unlock();
-    LoadedPicture picture = DecodeOne(file);
+    LoadedPicture picture = DecodeOne(file, scale);
     lock.lock();
     _busy = false;
     _current.clear();
@@ -77,7 +119,7 @@ std::vector<LoadedPicture> PictureLoader::Poll() {
     while (!_queue.empty()) {
       std::string file = std::move(_queue.front());
       _queue.pop_front();
-      _done.push_back(DecodeOne(file));
+      _done.push_back(DecodeOne(file, _scale));
       if (std::chrono::steady_clock::now() - start >= budget) break;
     }
   }
@@ -89,7 +131,7 @@ std::vector<LoadedPicture> PictureLoader::Finish() {
     while (!_queue.empty()) {
       std::string file = std::move(_queue.front());
       _queue.pop_front();
-      _done.push_back(DecodeOne(file));
+      _done.push_back(DecodeOne(file, _scale));
     }
   } else {
     std::unique_lock lock(_mutex);
@@ -103,7 +145,7 @@ std::vector<LoadedPicture> PictureLoader::FinishFile(const std::string& file) {
     const auto it = std::find(_queue.begin(), _queue.end(), file);
     if (it != _queue.end()) {
       _queue.erase(it);
-      _done.push_back(DecodeOne(file));
+      _done.push_back(DecodeOne(file, _scale));
     }
   } else {
     std::unique_lock lock(_mutex);

@@ -42,6 +42,10 @@ class PictureLoader {
   PictureLoader& operator=(const PictureLoader&) = delete;
 
   Mode GetMode() const { return _mode; }
+  // Pictures decoded from here on are resampled by this factor (to the nearest pixel, on the
+  // worker): the art's density brought to the screen's, so that a frame copies a picture shown
+  // at its own size instead of stretching it. 1 keeps them as decoded.
+  void SetScale(float scale);
   void Request(std::string file);
   // Once per frame: the pictures finished since the last call, in the order asked. Without a
   // thread, first decodes what was asked until the frame's budget is spent (at least one file).
@@ -56,7 +60,7 @@ class PictureLoader {
 
  private:
   void Work();
-  LoadedPicture DecodeOne(const std::string& file) const;
+  LoadedPicture DecodeOne(const std::string& file, float scale) const;
   std::vector<LoadedPicture> TakeDone();
 
   DecodeFile _decode;
@@ -71,6 +75,7 @@ class PictureLoader {
   bool _busy = false;
   std::string _current;  // the file the worker decodes
   bool _closing = false;
+  float _scale = 1;  // under the mutex
   std::thread _worker;
 };
 

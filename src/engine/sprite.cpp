@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <fstream>
 #include <sstream>
 
@@ -51,6 +52,7 @@ float ManifestDensity(const std::string& dir) {
 
 void SpriteCatalog::PickArtDir() {
   _artDir = _assetDir;
+  _pictureScale = 1;
   if (_devicePixelsPerUnit <= 0) return;
   std::vector<std::pair<float, std::string>> sets;
   if (const float ppu = ManifestDensity(_assetDir); ppu > 0) sets.emplace_back(ppu, _assetDir);
@@ -61,12 +63,19 @@ void SpriteCatalog::PickArtDir() {
   if (sets.empty()) return;
   std::sort(sets.begin(), sets.end());
   _artDir = sets.back().second;
+  float artPixelsPerUnit = sets.back().first;
   for (const auto& [ppu, dir] : sets) {
     if (ppu >= _devicePixelsPerUnit * 0.9f) {
       _artDir = dir;
+      artPixelsPerUnit = ppu;
       break;
     }
   }
+  // Brought down to the device, or up by at most the tenth the choice allows; a device denser
+  // still is left to stretching, which keeps the decoded pictures at the set's size.
+  const float scale = _devicePixelsPerUnit / artPixelsPerUnit;
+  if (std::fabs(scale - 1) > 0.01f && scale >= 0.25f && scale <= 1.12f) _pictureScale = scale;
+  if (_loader) _loader->SetScale(_pictureScale);
 }
 
 void SpriteCatalog::SetAssetDir(std::string assetDir) {
@@ -83,6 +92,7 @@ void SpriteCatalog::SetAssetDir(std::string assetDir) {
 void SpriteCatalog::SetLoader(std::unique_ptr<PictureLoader> loader) {
   _loader = std::move(loader);
   _pictures.clear();
+  if (_loader) _loader->SetScale(_pictureScale);
   // What was asked before there was a loader is asked again, so it too is decoded ahead.
   if (_loader) {
     for (const std::string& file : _prefetched) Ask(file);

@@ -52,6 +52,11 @@ class SpriteCatalog {
   void ChooseDensity(float devicePixelsPerUnit);
   // The folder of the set in use.
   const std::string& ArtDir() const { return _artDir; }
+  // What the loader resamples the set's pictures by, so one drawn at its own size is as many
+  // pixels as it covers on the device: done once, ahead, instead of stretching it as it is drawn.
+  // 1 when the set is the device's density (within a hundredth), or none was chosen. A sprite
+  // keeps the size and borders of its file; the renderer maps them onto the picture it gets.
+  float PictureScale() const { return _pictureScale; }
 
   // The same sprite object for the same path; null when there is no such picture. The first load
   // of a sprite asks for its picture (see PrefetchedFiles).
@@ -100,6 +105,7 @@ class SpriteCatalog {
   std::string _assetDir;
   std::string _artDir;
   float _devicePixelsPerUnit = 0;  // 0: the densest set
+  float _pictureScale = 1;
   std::map<std::string, Sprite, std::less<>> _manifest;
   std::vector<std::string> _order;
   std::map<std::string, std::shared_ptr<const Sprite>, std::less<>> _loaded;

@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <cstdint>
+#include <cstdlib>
 #include <mutex>
 #include <set>
 #include <string>
@@ -49,6 +51,54 @@ std::vector<std::string> Files(const std::vector<LoadedPicture>& pictures) {
   std::vector<std::string> files;
   for (const LoadedPicture& picture : pictures) files.push_back(picture.file);
   return files;
+}
+
+// A scale set before the files are asked resamples each picture to the nearest pixel, in either
+// mode: each pixel of the result is the source pixel under its centre.
+TEST(PictureLoader, ResamplesByTheScaleSet) {
+  // "W.png" decodes to a W x 2 picture whose pixel at (x, y) holds x + 16 y in every byte.
+  const PictureLoader::DecodeFile decode = [](const std::string& file) {
+    ImageDecodeResult result;
+    result.ok = true;
+    result.image.width = std::atoi(file.c_str());
+    result.image.height = 2;
+    for (int y = 0; y < 2; ++y) {
+      for (int x = 0; x < result.image.width; ++x)
+        result.image.pixels.insert(result.image.pixels.end(), 4,
+                                   static_cast<std::uint8_t>(x + 16 * y));
+    }
+    return result;
+  };
+  struct Case {
+    float scale;
+    int width;  // of 8.png
+    int height;
+    std::vector<int> firstRow;  // the source column each pixel of the top row took
+  };
+  for (const PictureLoader::Mode mode :
+       {PictureLoader::Mode::Thread, PictureLoader::Mode::FrameBudget}) {
+    for (const Case& c : {Case{0.5f, 4, 1, {1, 3, 5, 7}}, Case{0.9f, 7, 2, {0, 1, 2, 4, 5, 6, 7}},
+                          Case{1.0f, 8, 2, {0, 1, 2, 3, 4, 5, 6, 7}},
+                          Case{1.25f, 10, 3, {0, 1, 2, 2, 3, 4, 5, 6, 6, 7}}}) {
+      SCOPED_TRACE(c.scale);
+      PictureLoader loader(decode, mode);
+      loader.SetScale(c.scale);
+      loader.Request("8.png");
+      const std::vector<LoadedPicture> done = loader.Finish();
+      ASSERT_EQ(done.size(), 1u);
+      ASSERT_NE(done[0].image, nullptr);
+      const RgbaImage& image = *done[0].image;
+      ASSERT_TRUE(image.IsValid());
+      EXPECT_EQ(image.width, c.width);
+      EXPECT_EQ(image.height, c.height);
+      std::vector<int> firstRow;
+      for (int x = 0; x < image.width; ++x)
+        firstRow.push_back(image.pixels[static_cast<std::size_t>(x) * 4] % 16);
+      EXPECT_EQ(firstRow, c.firstRow);
+      // The last row is the source's last.
+      EXPECT_EQ(image.pixels[static_cast<std::size_t>(image.height - 1) * image.width * 4] / 16, 1);
+    }
+  }
 }
 
 // Both modes hand back every file asked for, in the order asked, with what it decoded to; the

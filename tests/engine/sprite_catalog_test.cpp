@@ -40,15 +40,21 @@ TEST(SpriteCatalog, ChoosesTheArtNearestTheDevicesDensity) {
   const auto reference = dense.Load("Images/bt_yellow");
   ASSERT_NE(reference, nullptr);
   EXPECT_EQ(reference->pixelsPerUnit, 2.0f);
+  // The pictures are resampled to the device's density, except when the set has it already or
+  // the device is denser than the densest set by more than the tenth.
   struct Case {
     float devicePixelsPerUnit;
     float expected;
+    float pictureScale;
   };
-  for (const Case c : {Case{0.5f, 1}, Case{0.89f, 1}, Case{1.0f, 1}, Case{1.1f, 1}, Case{1.2f, 2},
-                       Case{1.69f, 2}, Case{2.0f, 2}, Case{3.5f, 2}}) {
+  for (const Case c :
+       {Case{0.5f, 1, 0.5f}, Case{0.89f, 1, 0.89f}, Case{1.0f, 1, 1}, Case{1.005f, 1, 1},
+        Case{1.1f, 1, 1.1f}, Case{1.2f, 2, 0.6f}, Case{1.69f, 2, 0.845f}, Case{2.0f, 2, 1},
+        Case{2.2f, 2, 1.1f}, Case{3.5f, 2, 1}}) {
     SCOPED_TRACE(c.devicePixelsPerUnit);
     SpriteCatalog catalog(config::kAssetDir);
     catalog.ChooseDensity(c.devicePixelsPerUnit);
+    EXPECT_FLOAT_EQ(catalog.PictureScale(), c.pictureScale);
     const auto sprite = catalog.Load("Images/bt_yellow");
     ASSERT_NE(sprite, nullptr);
     EXPECT_EQ(sprite->pixelsPerUnit, c.expected);

@@ -18,6 +18,8 @@ namespace {
 // The journal mode cannot change inside the transaction that makes a new store's tables, so it is
 // set on each connection after the open.
 constexpr const char* kConnection = "PRAGMA journal_mode = WAL; PRAGMA synchronous = NORMAL;";
+// A new store takes its journal mode as it is made, not as a write of its own.
+constexpr const char* kNewStoreSetup = "PRAGMA journal_mode = WAL";
 constexpr const char* kSchema =
     "CREATE TABLE IF NOT EXISTS rounds("
     " id INTEGER PRIMARY KEY AUTOINCREMENT, variant TEXT NOT NULL, time INTEGER NOT NULL,"
@@ -148,7 +150,7 @@ SqliteHistory::~SqliteHistory() {
 }
 
 void SqliteHistory::Open() {
-  SqliteStoreResult opened = OpenSqliteStore(_path, kSchema, 0);
+  SqliteStoreResult opened = OpenSqliteStore(_path, kSchema, 0, kNewStoreSetup);
   _db = opened.db;
   Configure();
   if (!opened.movedAside.empty()) {
@@ -202,7 +204,7 @@ void SqliteHistory::OnFailure(int code, std::string_view what) {
   _movedAside = moved.movedTo;
   _log.Error("history: " + _path.string() + " was damaged; moved to " + _movedAside.string() +
              " and a new one started");
-  SqliteOpenResult reopened = OpenCheckedDatabase(_path, kSchema, 0);
+  SqliteOpenResult reopened = OpenCheckedDatabase(_path, kSchema, 0, kNewStoreSetup);
   _db = reopened.db;
   Configure();
 }

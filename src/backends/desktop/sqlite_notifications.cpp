@@ -62,13 +62,40 @@ SqliteNotifications::~SqliteNotifications() {
 }
 
 void SqliteNotifications::Close() {
+  if (_db != nullptr && !CommitDeferred())
+    _lastError = "the channel and permission could not be kept: " + _lastError;
   // A statement still being finished (damage found mid-query) must not keep the connection open.
   if (_db != nullptr) sqlite3_close_v2(_db);
   _db = nullptr;
 }
 
+bool SqliteNotifications::Defer() {
+  if (_inBatch || _deferred) return true;
+  char* message = nullptr;
+  if (sqlite3_exec(_db, "BEGIN", nullptr, nullptr, &message) != SQLITE_OK) {
+    _lastError = message != nullptr ? message : "cannot begin a transaction";
+    sqlite3_free(message);
+    return false;
+  }
+  _deferred = true;
+  return true;
+}
+
+bool SqliteNotifications::CommitDeferred() {
+  if (!_deferred) return true;
+  _deferred = false;
+  char* message = nullptr;
+  if (sqlite3_exec(_db, "COMMIT", nullptr, nullptr, &message) != SQLITE_OK) {
+    _lastError = message != nullptr ? message : "cannot commit";
+    sqlite3_free(message);
+    if (sqlite3_get_autocommit(_db) == 0) sqlite3_exec(_db, "ROLLBACK", nullptr, nullptr, nullptr);
+    return false;
+  }
+  return true;
+}
+
 bool SqliteNotifications::RegisterChannel(const NotificationChannel& channel) {
-  if (_db == nullptr) return false;
+  if (_db == nullptr || !Defer()) return false;
   SqliteStatement write(
       _db,
       "INSERT INTO channels(id, name, description, importance) VALUES(?1, ?2, ?3, ?4)"
@@ -126,6 +153,8 @@ bool SqliteNotifications::Send(const Notification& notification) {
     _lastError = write.Error();
     return false;
   }
+  // A notification sent outside a batch is on the disk when this returns.
+  if (!CommitDeferred()) return false;
   _lastError.clear();
   return true;
 }
@@ -138,6 +167,7 @@ bool SqliteNotifications::Cancel(int id) {
     _lastError = remove.Error();
     return false;
   }
+  if (!CommitDeferred()) return false;
   _lastError.clear();
   return true;
 }
@@ -149,12 +179,20 @@ bool SqliteNotifications::CancelAll() {
     _lastError = remove.Error();
     return false;
   }
+  if (!CommitDeferred()) return false;
   _lastError.clear();
   return true;
 }
 
 bool SqliteNotifications::BeginBatch() {
   if (_db == nullptr || _inBatch) return false;
+  // The writes held back are part of the batch, committed with it.
+  if (_deferred) {
+    _deferred = false;
+    _inBatch = true;
+    _lastError.clear();
+    return true;
+  }
   // Immediate: the write lock is taken now, so no change of the batch can fail for want of it.
   char* message = nullptr;
   if (sqlite3_exec(_db, "BEGIN IMMEDIATE", nullptr, nullptr, &message) != SQLITE_OK) {
@@ -217,6 +255,16 @@ std::vector<HeldNotification> SqliteNotifications::List(std::int64_t nowTicks) c
 
 void SqliteNotifications::RequestPermission(NotificationPermissionCallback onAnswer) {
   if (onAnswer) _waiting.push_back(std::move(onAnswer));
+  // Granted always, answered at the next Poll; kept from now, so later runs start out allowed,
+  // and written with whatever the start writes next (the schedule). Not being able to keep it
+  // only means the next run asks again.
+  if (_permission != NotificationPermission::Allowed && _db != nullptr && Defer()) {
+    SqliteStatement write(_db,
+                          "INSERT INTO settings(key, value) VALUES(?1, ?2)"
+                          " ON CONFLICT(key) DO UPDATE SET value = excluded.value");
+    write.Bind(1, kPermissionKey).Bind(2, kAllowed);
+    if (!write.Run()) _lastError = write.Error();
+  }
   _permission = NotificationPermission::RequestPending;
   _answerDue = true;
 }
@@ -224,16 +272,7 @@ void SqliteNotifications::RequestPermission(NotificationPermissionCallback onAns
 void SqliteNotifications::Poll() {
   if (!_answerDue) return;
   _answerDue = false;
-  // Granted at once; kept so later runs start out allowed. Not being able to keep it only
-  // means the next run asks again.
   _permission = NotificationPermission::Allowed;
-  if (_db != nullptr) {
-    SqliteStatement write(_db,
-                          "INSERT INTO settings(key, value) VALUES(?1, ?2)"
-                          " ON CONFLICT(key) DO UPDATE SET value = excluded.value");
-    write.Bind(1, kPermissionKey).Bind(2, kAllowed);
-    if (!write.Run()) _lastError = write.Error();
-  }
   std::vector<NotificationPermissionCallback> waiting;
   waiting.swap(_waiting);
   for (const NotificationPermissionCallback& answer : waiting) answer(_permission);

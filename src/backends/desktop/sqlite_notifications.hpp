@@ -15,7 +15,9 @@ namespace cw {
 // notifications.sqlite.corrupt, -1, -2, ...) and a new one is started. A store that cannot be
 // opened for another reason (locked, no space, no rights) is left alone and the service reports
 // itself unavailable. The desktop shows nothing itself; permission is always granted, and
-// remembered.
+// remembered. A channel and the permission, both set again at every start, are not written on
+// their own: they go to the disk with the next change of the schedule, or at closing, so a start
+// costs one commit (one set of syncs) instead of three.
 class SqliteNotifications final : public INotifications {
  public:
   static constexpr const char* kFileName = "notifications.sqlite";
@@ -49,6 +51,10 @@ class SqliteNotifications final : public INotifications {
 
  private:
   bool ChannelExists(const std::string& id) const;
+  // Opens the transaction a channel or the permission is written in, unless one is open.
+  [[nodiscard]] bool Defer();
+  // Commits what Defer held back; true when nothing was held.
+  [[nodiscard]] bool CommitDeferred();
   void Close();
 
   std::filesystem::path _path;
@@ -57,6 +63,7 @@ class SqliteNotifications final : public INotifications {
   NotificationPermission _permission = NotificationPermission::NotRequested;
   bool _answerDue = false;
   bool _inBatch = false;
+  bool _deferred = false;  // a transaction of held-back writes is open
   std::vector<NotificationPermissionCallback> _waiting;
   mutable std::string _lastError;
 };

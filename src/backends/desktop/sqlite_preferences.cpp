@@ -207,14 +207,23 @@ int SqlitePreferences::OpenDatabase() {
     return SQLITE_NOTADB;
   }
   if (options_.readOnly) return OpenReadOnly();
+  const bool made = IsNewStore(databasePath_);
   int rc = sqlite3_open_v2(databasePath_.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE,
                            nullptr);
   if (rc == SQLITE_OK) rc = sqlite3_busy_timeout(db_, options_.busyTimeoutMs);
+  // A new store's journal mode and tables wait for no sync (see IsNewStore); only the file's
+  // header is then made durable, before the first commit to the log counts on it.
+  if (rc == SQLITE_OK && made)
+    rc = sqlite3_exec(db_, "PRAGMA synchronous=OFF", nullptr, nullptr, nullptr);
   // A commit appends to the write-ahead log and syncs it (FULL) before it returns: a fifth of the
   // work of a rollback journal's two syncs and a file made and removed, and reads never wait for
   // another process's write. The log is copied back into the database every few dozen commits,
   // a small step each time, and folded in when the store closes.
   if (rc == SQLITE_OK) rc = sqlite3_exec(db_, "PRAGMA journal_mode=WAL", nullptr, nullptr, nullptr);
+  if (rc == SQLITE_OK && made) {
+    rc = sqlite3_exec(db_, kSchema, nullptr, nullptr, nullptr);
+    if (rc == SQLITE_OK && !SyncFileData(databasePath_)) rc = SQLITE_IOERR;
+  }
   if (rc == SQLITE_OK) rc = sqlite3_exec(db_, "PRAGMA synchronous=FULL", nullptr, nullptr, nullptr);
   if (rc == SQLITE_OK)
     rc = sqlite3_exec(db_, "PRAGMA wal_autocheckpoint=64", nullptr, nullptr, nullptr);

@@ -1,7 +1,9 @@
 #include "backends/desktop/sqlite_store.hpp"
 
+#include <fcntl.h>
 #include <sqlite3.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <system_error>
 #include <utility>
@@ -92,6 +94,21 @@ std::vector<std::uint8_t> SqliteStatement::Blob(int column) const {
   return {bytes, bytes + length};
 }
 
+bool IsNewStore(const std::filesystem::path& path) {
+  std::error_code error;
+  const std::uintmax_t size = std::filesystem::file_size(path, error);
+  if (error) return error == std::errc::no_such_file_or_directory;
+  return size == 0;
+}
+
+bool SyncFileData(const std::filesystem::path& path) {
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return false;
+  const bool synced = ::fdatasync(fd) == 0;
+  ::close(fd);
+  return synced;
+}
+
 std::string NotARegularFile(const std::filesystem::path& path) {
   struct stat info {};
   if (::stat(path.c_str(), &info) != 0 || S_ISREG(info.st_mode)) return {};
@@ -113,7 +130,7 @@ std::string NotARegularStore(const std::filesystem::path& path) {
 }
 
 SqliteOpenResult OpenCheckedDatabase(const std::filesystem::path& path, const char* schema,
-                                     int busyTimeoutMs) {
+                                     int busyTimeoutMs, const char* setup) {
   SqliteOpenResult result;
   // A FIFO or device would be waited on at the first read, for ever: it is no store. Moved aside
   // as a damaged one is, so a new store can start at the path.
@@ -122,6 +139,7 @@ SqliteOpenResult OpenCheckedDatabase(const std::filesystem::path& path, const ch
     result.outcome = SqliteOpenOutcome::Damaged;
     return result;
   }
+  const bool made = IsNewStore(path);
   sqlite3* db = nullptr;
   const int opened =
       sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
@@ -146,14 +164,28 @@ SqliteOpenResult OpenCheckedDatabase(const std::filesystem::path& path, const ch
       code = SQLITE_CORRUPT;
     }
   }
+  // A new store's making waits for no sync and writes no journal file (see IsNewStore).
+  if (code == SQLITE_OK && made)
+    code = sqlite3_exec(db, "PRAGMA synchronous = OFF; PRAGMA journal_mode = MEMORY", nullptr,
+                        nullptr, &message);
   if (code == SQLITE_OK) {
-    // The tables of a new store are made in one transaction: one durable write, not one each.
+    // The tables of a new store are made in one transaction: one write, not one each.
     code = sqlite3_exec(db, "BEGIN", nullptr, nullptr, &message);
     if (code == SQLITE_OK) code = sqlite3_exec(db, schema, nullptr, nullptr, &message);
     if (code == SQLITE_OK) code = sqlite3_exec(db, "COMMIT", nullptr, nullptr, &message);
     if (code != SQLITE_OK && sqlite3_get_autocommit(db) == 0)
       sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
   }
+  if (code == SQLITE_OK && made)
+    code = sqlite3_exec(db, "PRAGMA journal_mode = DELETE", nullptr, nullptr, &message);
+  if (code == SQLITE_OK && made && setup != nullptr) {
+    code = sqlite3_exec(db, setup, nullptr, nullptr, &message);
+    // A write-ahead log's commits are played onto the file's header: that one is made durable
+    // before any commit counts on it.
+    if (code == SQLITE_OK && !SyncFileData(path)) code = SQLITE_IOERR;
+  }
+  if (code == SQLITE_OK && made)
+    code = sqlite3_exec(db, "PRAGMA synchronous = FULL", nullptr, nullptr, &message);
   if (code != SQLITE_OK) {
     result.error = message != nullptr ? message : sqlite3_errstr(code);
     sqlite3_free(message);
@@ -198,11 +230,11 @@ SqliteMoveResult MoveDatabaseAside(const std::filesystem::path& path) {
 }
 
 SqliteStoreResult OpenSqliteStore(const std::filesystem::path& path, const char* schema,
-                                  int busyTimeoutMs) {
+                                  int busyTimeoutMs, const char* setup) {
   std::error_code ignored;
   std::filesystem::create_directories(path.parent_path(), ignored);
   SqliteStoreResult store;
-  SqliteOpenResult opened = OpenCheckedDatabase(path, schema, busyTimeoutMs);
+  SqliteOpenResult opened = OpenCheckedDatabase(path, schema, busyTimeoutMs, setup);
   if (opened.outcome == SqliteOpenOutcome::Damaged) {
     store.damage = opened.error;
     SqliteMoveResult moved = MoveDatabaseAside(path);
@@ -211,7 +243,7 @@ SqliteStoreResult OpenSqliteStore(const std::filesystem::path& path, const char*
       return store;
     }
     store.movedAside = std::move(moved.movedTo);
-    opened = OpenCheckedDatabase(path, schema, busyTimeoutMs);
+    opened = OpenCheckedDatabase(path, schema, busyTimeoutMs, setup);
   }
   store.db = opened.db;
   store.error = std::move(opened.error);

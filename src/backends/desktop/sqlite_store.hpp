@@ -69,8 +69,19 @@ struct SqliteOpenResult {
 // Opens (or creates) the database read-write with synchronous=FULL, runs PRAGMA quick_check and
 // then `schema`. A file that is not a database, or fails the check, comes back Damaged; so does
 // something that is not a regular file, unopened. No busy timeout is set when busyTimeoutMs is 0.
+// A store made here (no file, or an empty one) gets its tables, and then `setup` (its journal
+// mode), without waiting for the disk; see IsNewStore.
 [[nodiscard]] SqliteOpenResult OpenCheckedDatabase(const std::filesystem::path& path,
-                                                   const char* schema, int busyTimeoutMs);
+                                                   const char* schema, int busyTimeoutMs,
+                                                   const char* setup = nullptr);
+
+// Whether the path holds no store yet: no file, or an empty one. Such a store holds nothing to
+// lose, so it is made without syncs: its first write syncs the journal, the folder and the file
+// as every write does, and a crash before that leaves no file, an empty one, or one the check at
+// the next opening finds damaged and starts afresh.
+[[nodiscard]] bool IsNewStore(const std::filesystem::path& path);
+// Makes a file's data durable (one sync); false when it cannot be opened or synced.
+[[nodiscard]] bool SyncFileData(const std::filesystem::path& path);
 
 struct SqliteMoveResult {
   bool ok = false;
@@ -93,6 +104,7 @@ struct SqliteStoreResult {
 // Creates the folder, opens the checked database, and when it is damaged moves it aside once and
 // starts a new one.
 [[nodiscard]] SqliteStoreResult OpenSqliteStore(const std::filesystem::path& path,
-                                                const char* schema, int busyTimeoutMs);
+                                                const char* schema, int busyTimeoutMs,
+                                                const char* setup = nullptr);
 
 }  // namespace cw

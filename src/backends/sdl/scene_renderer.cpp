@@ -7,6 +7,7 @@
 #include <climits>
 #include <cmath>
 #include <cstdio>
+#include <new>
 #include <utility>
 
 #include "backends/sdl/pixel_blend.hpp"
@@ -107,23 +108,10 @@ SceneRenderer::SceneRenderer(SDL_Renderer* renderer, TtfFonts& fonts)
 }
 
 SceneRenderer::~SceneRenderer() {
-  for (auto& [file, loaded] : _textures) {
-    if (loaded.texture != nullptr) SDL_DestroyTexture(loaded.texture);
+  for (auto& [address, texture] : _owned) {
+    if (texture->sdl != nullptr) SDL_DestroyTexture(texture->sdl);
+    if (texture->pixels != nullptr) SDL_FreeSurface(texture->pixels);
   }
-  for (auto& [key, scaled] : _scaled) {
-    if (scaled.texture != nullptr) SDL_DestroyTexture(scaled.texture);
-  }
-  for (auto& [key, entry] : _pixelTextures) {
-    if (entry.loaded.texture != nullptr) SDL_DestroyTexture(entry.loaded.texture);
-  }
-  for (auto& [id, pictures] : _text) {
-    for (const TextPicture& picture : pictures.recent) {
-      if (picture.fill != nullptr) SDL_DestroyTexture(picture.fill);
-      if (picture.shape != nullptr) SDL_DestroyTexture(picture.shape);
-      if (picture.baked != nullptr) SDL_DestroyTexture(picture.baked);
-    }
-  }
-  for (auto& [texture, pixels] : _pixels) SDL_FreeSurface(pixels);
   if (_scratch != nullptr) SDL_FreeSurface(_scratch);
 }
 
@@ -151,7 +139,14 @@ void SceneRenderer::PrepareText(const Label& label, const std::string& text, con
   }
 }
 
+std::size_t SceneRenderer::TextsToPrepare() const {
+  std::size_t count = 0;
+  for (const Engine::TextsToPrepare& asked : _toPrepare) count += asked.texts.size();
+  return count;
+}
+
 bool SceneRenderer::Draw(Engine& engine, const Camera& camera) {
+  const Uint64 frameStart = SDL_GetPerformanceCounter();
   ++_frame;
   SpriteCatalog& sprites = engine.Sprites();
   _sprites = &sprites;
@@ -166,7 +161,7 @@ bool SceneRenderer::Draw(Engine& engine, const Camera& camera) {
       const std::string& file = arrived[_arrivalsDone];
       if (_textures.contains(file)) continue;
       if (const std::shared_ptr<const RgbaImage> pixels = sprites.TakePicture(file))
-        _textures.emplace(file, TextureOf(*pixels));
+        _textures.emplace(file, TextureOf(pixels));
     }
   } else {
     const std::vector<std::string>& wanted = sprites.PrefetchedFiles();
@@ -177,11 +172,8 @@ bool SceneRenderer::Draw(Engine& engine, const Camera& camera) {
       SpriteTexture(wanted[_prefetchesDone], w, h, pending);
     }
   }
-  for (const Engine::TextsToPrepare& asked : engine.TakeTextsToPrepare()) {
-    if (const Label* label = asked.label.Get()) {
-      for (const std::string& text : asked.texts) PrepareText(*label, text, camera);
-    }
-  }
+  for (Engine::TextsToPrepare& asked : engine.TakeTextsToPrepare())
+    _toPrepare.push_back(std::move(asked));
   _commands.clear();
   _pendingFiles.clear();
   const SDL_Rect viewport = camera.Viewport();
@@ -219,6 +211,15 @@ bool SceneRenderer::Draw(Engine& engine, const Camera& camera) {
     drawn = true;
   }
   _sprites = nullptr;
+  const auto limit = static_cast<Uint64>(kPrepareBeforeSeconds *
+                                         static_cast<double>(SDL_GetPerformanceFrequency()));
+  std::size_t asked = 0;
+  for (; asked < _toPrepare.size() && SDL_GetPerformanceCounter() - frameStart < limit; ++asked) {
+    if (const Label* label = _toPrepare[asked].label.Get()) {
+      for (const std::string& text : _toPrepare[asked].texts) PrepareText(*label, text, camera);
+    }
+  }
+  _toPrepare.erase(_toPrepare.begin(), _toPrepare.begin() + static_cast<std::ptrdiff_t>(asked));
   for (auto it = _pixelTextures.begin(); it != _pixelTextures.end();) {
     if (it->second.pixels.expired()) {
       if (it->second.loaded.texture != nullptr) DropTexture(it->second.loaded.texture);
@@ -269,84 +270,106 @@ SDL_Rect SceneRenderer::Command::Covered() const {
 
 void SceneRenderer::Record(Command command) {
   command.clip = _clip;
-  if (command.texture != nullptr) {
-    const auto it = _serials.find(command.texture);
-    command.serial = it != _serials.end() ? it->second : 0;
-  }
+  if (command.texture != nullptr) command.serial = command.texture->serial;
   if (command.Covered().w <= 0) return;
   _commands.push_back(command);
 }
 
-SDL_Texture* SceneRenderer::MakeTexture(SDL_Surface* surface) {
+SceneRenderer::Texture* SceneRenderer::MakeTexture(SDL_Surface* surface) {
   if (_software) return MakeSoftwareTexture(surface);
-  SDL_Texture* texture = SDL_CreateTextureFromSurface(_renderer, surface);
-  if (texture == nullptr) return nullptr;
-  SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
-  _serials[texture] = _nextSerial++;
-  return texture;
+  SDL_Texture* made = SDL_CreateTextureFromSurface(_renderer, surface);
+  if (made == nullptr) return nullptr;
+  SDL_SetTextureBlendMode(made, SDL_BLENDMODE_BLEND);
+  auto texture = std::make_unique<Texture>();
+  texture->sdl = made;
+  texture->serial = _nextSerial++;
+  Texture* address = texture.get();
+  _owned.emplace(address, std::move(texture));
+  return address;
 }
 
-SDL_Texture* SceneRenderer::MakeSoftwareTexture(SDL_Surface* surface) {
-  // A software texture is a surface in memory, in the format asked for: its own pixels are the
-  // ones direct drawing and stretching read, instead of a second copy kept beside it.
+SceneRenderer::Texture* SceneRenderer::MakeSoftwareTexture(SDL_Surface* surface) {
+  if (surface->w <= 0 || surface->h <= 0) return nullptr;
+  // Written whole by the conversion, so never cleared first.
+  const auto count = static_cast<std::size_t>(surface->w) * static_cast<std::size_t>(surface->h);
+  std::unique_ptr<std::uint32_t[]> buffer(new (std::nothrow) std::uint32_t[count]);
+  if (buffer == nullptr) return nullptr;
+  const int pitch = surface->w * 4;
+  // Other formats through a converted surface, which also turns a colour key into alpha.
   SDL_Surface* rgba = surface;
   if (surface->format->format != SDL_PIXELFORMAT_RGBA32) {
     rgba = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_RGBA32, 0);
     if (rgba == nullptr) return nullptr;
   }
-  SDL_Texture* texture = SDL_CreateTexture(_renderer, SDL_PIXELFORMAT_RGBA32,
-                                           SDL_TEXTUREACCESS_STREAMING, rgba->w, rgba->h);
-  void* pixels = nullptr;
-  int pitch = 0;
-  SDL_Surface* view = nullptr;
-  if (texture != nullptr && SDL_LockTexture(texture, nullptr, &pixels, &pitch) == 0) {
-    // A software texture's lock hands out its own pixels, which stay where they are.
-    SDL_ConvertPixels(rgba->w, rgba->h, SDL_PIXELFORMAT_RGBA32, rgba->pixels, rgba->pitch,
-                      SDL_PIXELFORMAT_RGBA32, pixels, pitch);
-    SDL_UnlockTexture(texture);
-    view = SDL_CreateRGBSurfaceWithFormatFrom(pixels, rgba->w, rgba->h, 32, pitch,
-                                              SDL_PIXELFORMAT_RGBA32);
-  }
+  const int converted = SDL_ConvertPixels(rgba->w, rgba->h, SDL_PIXELFORMAT_RGBA32, rgba->pixels,
+                                          rgba->pitch, SDL_PIXELFORMAT_RGBA32, buffer.get(), pitch);
   if (rgba != surface) SDL_FreeSurface(rgba);
-  if (view == nullptr) {
-    if (texture != nullptr) SDL_DestroyTexture(texture);
-    return nullptr;
-  }
-  SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
-  _serials[texture] = _nextSerial++;
-  _pixels[texture] = view;
-  return texture;
+  if (converted != 0) return nullptr;
+  SDL_Surface* view = SDL_CreateRGBSurfaceWithFormatFrom(buffer.get(), surface->w, surface->h, 32,
+                                                         pitch, SDL_PIXELFORMAT_RGBA32);
+  if (view == nullptr) return nullptr;
+  return AdoptPixels(view, std::move(buffer), nullptr);
 }
 
-SceneRenderer::LoadedTexture SceneRenderer::TextureOf(const RgbaImage& image) {
+SceneRenderer::Texture* SceneRenderer::AdoptPixels(SDL_Surface* pixels,
+                                                   std::unique_ptr<std::uint32_t[]> buffer,
+                                                   std::shared_ptr<const RgbaImage> image) {
+  auto texture = std::make_unique<Texture>();
+  texture->pixels = pixels;
+  texture->buffer = std::move(buffer);
+  texture->image = std::move(image);
+  texture->serial = _nextSerial++;
+  Texture* address = texture.get();
+  _owned.emplace(address, std::move(texture));
+  return address;
+}
+
+SDL_Texture* SceneRenderer::SdlTexture(Texture* texture) {
+  if (texture == nullptr) return nullptr;
+  if (texture->sdl != nullptr || texture->pixels == nullptr) return texture->sdl;
+  SDL_Surface* pixels = texture->pixels;
+  texture->sdl = SDL_CreateTexture(_renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC,
+                                   pixels->w, pixels->h);
+  if (texture->sdl == nullptr) return nullptr;
+  SDL_UpdateTexture(texture->sdl, nullptr, pixels->pixels, pixels->pitch);
+  SDL_SetTextureBlendMode(texture->sdl, SDL_BLENDMODE_BLEND);
+  return texture->sdl;
+}
+
+SceneRenderer::LoadedTexture SceneRenderer::TextureOf(
+    const std::shared_ptr<const RgbaImage>& image) {
   LoadedTexture loaded;
-  if (!image.IsValid()) return loaded;
-  // SDL only reads these pixels, for the length of the copy into the texture.
+  if (!image->IsValid()) return loaded;
+  // Only read: by the copy into the texture, or, on a software renderer, for as long as the
+  // texture lives, which shares the decoded picture instead of copying it.
   SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(
-      const_cast<std::uint8_t*>(image.pixels.data()), image.width, image.height, 32,
-      image.width * 4, SDL_PIXELFORMAT_RGBA32);
+      const_cast<std::uint8_t*>(image->pixels.data()), image->width, image->height, 32,
+      image->width * 4, SDL_PIXELFORMAT_RGBA32);
   if (surface == nullptr) return loaded;
-  loaded.texture = MakeTexture(surface);
-  if (loaded.texture != nullptr) {
-    loaded.w = image.width;
-    loaded.h = image.height;
+  if (_software) {
+    loaded.texture = AdoptPixels(surface, nullptr, image);
+  } else {
+    loaded.texture = MakeTexture(surface);
+    SDL_FreeSurface(surface);
   }
-  SDL_FreeSurface(surface);
+  if (loaded.texture != nullptr) {
+    loaded.w = image->width;
+    loaded.h = image->height;
+  }
   return loaded;
 }
 
-void SceneRenderer::DropTexture(SDL_Texture* texture) {
+void SceneRenderer::DropTexture(Texture* texture) {
   // Its stretched copies go with it: another texture may later have its address.
   for (auto it = _scaled.lower_bound(
            ScaledKey{texture, INT_MIN, INT_MIN, INT_MIN, INT_MIN, INT_MIN, INT_MIN});
        it != _scaled.end() && std::get<0>(it->first) == texture;)
     DropScaled(it++);
-  _serials.erase(texture);
-  if (const auto it = _pixels.find(texture); it != _pixels.end()) {
-    SDL_FreeSurface(it->second);
-    _pixels.erase(it);
-  }
-  SDL_DestroyTexture(texture);
+  const auto it = _owned.find(texture);
+  if (it == _owned.end()) return;
+  if (texture->sdl != nullptr) SDL_DestroyTexture(texture->sdl);
+  if (texture->pixels != nullptr) SDL_FreeSurface(texture->pixels);
+  _owned.erase(it);
 }
 
 namespace {
@@ -466,20 +489,23 @@ void SceneRenderer::Execute(const Command& command, const SDL_Rect& region) {
       SDL_SetRenderDrawColor(_renderer, c.r, c.g, c.b, c.a);
       SDL_RenderFillRect(_renderer, &command.to);
       return;
-    case Command::Kind::Copy:
-      SDL_SetTextureColorMod(command.texture, c.r, c.g, c.b);
-      SDL_SetTextureAlphaMod(command.texture, c.a);
-      SDL_RenderCopy(_renderer, command.texture, &command.from, &command.to);
-      SDL_SetTextureColorMod(command.texture, 255, 255, 255);
-      SDL_SetTextureAlphaMod(command.texture, 255);
+    case Command::Kind::Copy: {
+      SDL_Texture* texture = SdlTexture(command.texture);
+      if (texture == nullptr) return;
+      SDL_SetTextureColorMod(texture, c.r, c.g, c.b);
+      SDL_SetTextureAlphaMod(texture, c.a);
+      SDL_RenderCopy(_renderer, texture, &command.from, &command.to);
+      SDL_SetTextureColorMod(texture, 255, 255, 255);
+      SDL_SetTextureAlphaMod(texture, 255);
       return;
+    }
     case Command::Kind::Geometry: {
       // Untextured geometry blends by the renderer's draw mode, which defaults to none on some
       // backends: translucent plain quads must blend the same on every renderer.
       SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_BLEND);
       static constexpr std::array<int, 6> kIndices{0, 1, 2, 0, 2, 3};
-      SDL_RenderGeometry(_renderer, command.texture, command.vertices.data(), 4, kIndices.data(),
-                         6);
+      SDL_RenderGeometry(_renderer, SdlTexture(command.texture), command.vertices.data(), 4,
+                         kIndices.data(), 6);
       return;
     }
   }
@@ -495,9 +521,8 @@ bool SceneRenderer::DrawDirectly(const Command& command, SDL_Rect covered) {
   if (command.kind != Command::Kind::Copy || command.from.w != command.to.w ||
       command.from.h != command.to.h)
     return false;
-  const auto it = _pixels.find(command.texture);
-  if (it == _pixels.end()) return false;
-  const SDL_Surface* source = it->second;
+  if (command.texture == nullptr || command.texture->pixels == nullptr) return false;
+  const SDL_Surface* source = command.texture->pixels;
   const int x = command.from.x + covered.x - command.to.x;
   const int y = command.from.y + covered.y - command.to.y;
   if (x < 0 || y < 0 || x + covered.w > source->w || y + covered.h > source->h) return false;
@@ -525,7 +550,8 @@ void SceneRenderer::DrawObject(const Object& object, const Affine2& parentToPixe
     DrawObject(*object.Child(i), toPixels, childClip);
 }
 
-SDL_Texture* SceneRenderer::SpriteTexture(const std::string& file, int& w, int& h, bool& pending) {
+SceneRenderer::Texture* SceneRenderer::SpriteTexture(const std::string& file, int& w, int& h,
+                                                     bool& pending) {
   pending = false;
   auto it = _textures.find(file);
   if (it == _textures.end() && _sprites != nullptr && _sprites->HasLoader()) {
@@ -539,7 +565,7 @@ SDL_Texture* SceneRenderer::SpriteTexture(const std::string& file, int& w, int& 
     // Pixels another renderer of the same scene took, or a file that did not decode, are read
     // from the file below.
     if (const std::shared_ptr<const RgbaImage> pixels = _sprites->TakePicture(file))
-      it = _textures.emplace(file, TextureOf(*pixels)).first;
+      it = _textures.emplace(file, TextureOf(pixels)).first;
   }
   if (it == _textures.end()) {
     LoadedTexture loaded;
@@ -556,8 +582,8 @@ SDL_Texture* SceneRenderer::SpriteTexture(const std::string& file, int& w, int& 
   return it->second.texture;
 }
 
-SDL_Texture* SceneRenderer::PixelsTexture(const std::shared_ptr<const RgbaImage>& pixels, int& w,
-                                          int& h) {
+SceneRenderer::Texture* SceneRenderer::PixelsTexture(const std::shared_ptr<const RgbaImage>& pixels,
+                                                     int& w, int& h) {
   auto it = _pixelTextures.find(pixels.get());
   if (it != _pixelTextures.end() && it->second.pixels.lock() != pixels) {
     if (it->second.loaded.texture != nullptr) DropTexture(it->second.loaded.texture);
@@ -612,29 +638,35 @@ void SceneRenderer::DropUnusedScaled() {
   }
 }
 
-SDL_Texture* SceneRenderer::ScaledTexture(SDL_Texture* texture, const SDL_Rect& from, int w,
-                                          int h) {
-  const auto source = _pixels.find(texture);
-  if (source == _pixels.end()) return nullptr;
+SceneRenderer::Texture* SceneRenderer::ScaledTexture(Texture* texture, const SDL_Rect& from, int w,
+                                                     int h) {
+  if (texture->pixels == nullptr) return nullptr;
   ScaledPicture& scaled = _scaled[{texture, from.x, from.y, from.w, from.h, w, h}];
   scaled.usedInFrame = _frame;
   if (scaled.texture != nullptr) return scaled.texture;
-  SDL_Surface* stretched = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
+  // Stretched straight into the copy's own pixels, which the stretch writes whole.
+  const auto count = static_cast<std::size_t>(w) * static_cast<std::size_t>(h);
+  std::unique_ptr<std::uint32_t[]> buffer(new (std::nothrow) std::uint32_t[count]);
+  if (buffer == nullptr) return nullptr;
+  SDL_Surface* stretched =
+      SDL_CreateRGBSurfaceWithFormatFrom(buffer.get(), w, h, 32, w * 4, SDL_PIXELFORMAT_RGBA32);
   if (stretched == nullptr) return nullptr;
-  SDL_SetSurfaceBlendMode(source->second, SDL_BLENDMODE_NONE);
+  SDL_SetSurfaceBlendMode(texture->pixels, SDL_BLENDMODE_NONE);
   SDL_Rect part = from;
-  if (SDL_BlitScaled(source->second, &part, stretched, nullptr) == 0) {
-    scaled.texture = MakeTexture(stretched);
-    scaled.bytes = static_cast<std::int64_t>(w) * h * 4;
-    _scaledBytes += scaled.bytes;
+  if (SDL_BlitScaled(texture->pixels, &part, stretched, nullptr) != 0) {
+    SDL_FreeSurface(stretched);
+    return nullptr;
   }
-  SDL_FreeSurface(stretched);
+  SDL_SetSurfaceBlendMode(stretched, SDL_BLENDMODE_BLEND);
+  scaled.texture = AdoptPixels(stretched, std::move(buffer), nullptr);
+  scaled.bytes = static_cast<std::int64_t>(w) * h * 4;
+  _scaledBytes += scaled.bytes;
   return scaled.texture;
 }
 
-void SceneRenderer::DrawQuad(SDL_Texture* texture, Rect source, int textureW, int textureH,
-                             Rect dest, const Affine2& toPixels, Color color,
-                             const SDL_Rect* part) {
+void SceneRenderer::DrawQuad(Texture* texture, Rect source, int textureW, int textureH, Rect dest,
+                             const Affine2& toPixels, Color color, const SDL_Rect* part,
+                             int slack) {
   if (color.a <= 0) return;
   const SDL_Color c = ToSdl(color);
   // Unrotated and unmirrored, which is nearly everything: a copy to whole pixels, which software
@@ -654,7 +686,7 @@ void SceneRenderer::DrawQuad(SDL_Texture* texture, Rect source, int textureW, in
                   static_cast<int>(std::lround(source.w)), static_cast<int>(std::lround(source.h))};
     if (from.w <= 0 || from.h <= 0) return;
     // A picture made at its own pixel size (a label's) is copied as it is.
-    if (std::abs(to.w - from.w) <= 1 && std::abs(to.h - from.h) <= 1) {
+    if (std::abs(to.w - from.w) <= slack && std::abs(to.h - from.h) <= slack) {
       to.w = from.w;
       to.h = from.h;
       if (part != nullptr) {
@@ -662,7 +694,7 @@ void SceneRenderer::DrawQuad(SDL_Texture* texture, Rect source, int textureW, in
         from = {0, 0, part->w, part->h};
       }
     } else if (_software) {
-      if (SDL_Texture* scaled = ScaledTexture(texture, from, to.w, to.h)) {
+      if (Texture* scaled = ScaledTexture(texture, from, to.w, to.h)) {
         texture = scaled;
         from = {0, 0, to.w, to.h};
       }
@@ -713,7 +745,7 @@ void SceneRenderer::DrawImage(const Image& image, const Affine2& toPixels) {
   const std::shared_ptr<const Sprite>& sprite = image.ActiveSprite();
   int tw = 0;
   int th = 0;
-  SDL_Texture* texture = nullptr;
+  Texture* texture = nullptr;
   if (sprite && sprite->pixels) {
     texture = PixelsTexture(sprite->pixels, tw, th);
   } else if (sprite) {
@@ -726,6 +758,15 @@ void SceneRenderer::DrawImage(const Image& image, const Affine2& toPixels) {
       return;
     }
   }
+  // A picture the loader resampled to the screen's density is smaller (or larger) than the file
+  // the sprite describes: its pieces are found at the same places scaled.
+  float kx = 1;
+  float ky = 1;
+  if (texture != nullptr && sprite && !sprite->pixels && sprite->widthPx > 0 &&
+      sprite->heightPx > 0 && (tw != sprite->widthPx || th != sprite->heightPx)) {
+    kx = static_cast<float>(tw) / static_cast<float>(sprite->widthPx);
+    ky = static_cast<float>(th) / static_cast<float>(sprite->heightPx);
+  }
   const auto drawAt = [&](Vec2 offset, Color tint) {
     if (texture == nullptr) {
       // No sprite (or one that failed to load): a plain rectangle in the colour.
@@ -733,10 +774,17 @@ void SceneRenderer::DrawImage(const Image& image, const Affine2& toPixels) {
                tint);
       return;
     }
-    for (const SlicePiece& piece : SliceSprite(*sprite, rect, image.Type() == ImageType::Sliced)) {
-      DrawQuad(texture, piece.source, tw, th,
+    const std::vector<SlicePiece> pieces =
+        SliceSprite(*sprite, rect, image.Type() == ImageType::Sliced);
+    // Resampled pieces round to whole pixels apart: one copied a pixel short of its place would
+    // leave a gap beside the next, so they are stretched to it instead.
+    const int slack = pieces.size() > 1 && (kx != 1 || ky != 1) ? 0 : 1;
+    for (const SlicePiece& piece : pieces) {
+      const Rect source{piece.source.x * kx, piece.source.y * ky, piece.source.w * kx,
+                        piece.source.h * ky};
+      DrawQuad(texture, source, tw, th,
                {piece.dest.x + offset.x, piece.dest.y + offset.y, piece.dest.w, piece.dest.h},
-               toPixels, tint);
+               toPixels, tint, nullptr, slack);
     }
   };
   if (outline != nullptr && outline->Enabled()) {

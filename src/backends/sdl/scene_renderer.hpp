@@ -5,6 +5,7 @@
 #include <array>
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <string>
 #include <tuple>
 #include <unordered_map>
@@ -52,12 +53,17 @@ class SceneRenderer {
   SceneRenderer(const SceneRenderer&) = delete;
   SceneRenderer& operator=(const SceneRenderer&) = delete;
 
-  // Also prepares the texts the engine was asked to (see Engine::PrepareTexts). True when the
-  // target's picture changed; false when the scene drew the same steps as the last frame, or when
-  // a sprite it shows is still being decoded (see SpriteCatalog::SetLoader), in which case the
-  // last picture stays for up to kMaxHeldFrames frames.
+  // Also prepares the texts the engine was asked to (see Engine::PrepareTexts), after the frame
+  // is drawn and only while it has taken less than kPrepareBeforeSeconds; the rest wait for a
+  // lighter frame, so the first frames of a screen are not made heavier by texts shown later. True
+  // when the target's picture changed; false when the scene drew the same steps as the last frame,
+  // or when a sprite it shows is still being decoded (see SpriteCatalog::SetLoader), in which case
+  // the last picture stays for up to kMaxHeldFrames frames.
   bool Draw(Engine& engine, const Camera& camera);
   static constexpr int kMaxHeldFrames = 30;
+  static constexpr double kPrepareBeforeSeconds = 0.006;
+  // How many texts wait to be prepared.
+  std::size_t TextsToPrepare() const;
   // How many frames kept the last picture while a picture was on its way.
   std::uint64_t FramesHeld() const { return _framesHeld; }
   // Whether the last Draw met a sprite whose picture had not come, and which files they were.
@@ -88,6 +94,19 @@ class SceneRenderer {
   std::int64_t RedrawnPixels() const { return _redrawnPixels; }
 
  private:
+  // A picture the steps draw from. On a software renderer its pixels are a surface of its own,
+  // which direct drawing and stretching read; the renderer's texture is made of them only for a
+  // step drawn through the renderer (turned, or clipped past the picture), so a new picture is
+  // written once instead of cleared first. Elsewhere it is the renderer's texture alone.
+  struct Texture {
+    SDL_Texture* sdl = nullptr;
+    SDL_Surface* pixels = nullptr;
+    // What the pixels are kept in: a buffer of its own, or the decoded picture it was made of.
+    std::unique_ptr<std::uint32_t[]> buffer;
+    std::shared_ptr<const RgbaImage> image;
+    // Tells apart the pictures one address held over time.
+    std::uint64_t serial = 0;
+  };
   // What a label's picture is made from; the picture is made again when any of it changes.
   struct TextKey {
     std::string text;
@@ -106,11 +125,11 @@ class SceneRenderer {
   };
   struct TextPicture {
     TextKey key;
-    SDL_Texture* fill = nullptr;   // not made when baked
-    SDL_Texture* shape = nullptr;  // white, for an outline drawn apart
+    Texture* fill = nullptr;   // not made when baked
+    Texture* shape = nullptr;  // white, for an outline drawn apart
     // The outline and the text in one picture, `margin` pixels larger on each side than the box,
     // so the label is one copy instead of five.
-    SDL_Texture* baked = nullptr;
+    Texture* baked = nullptr;
     int marginX = 0;
     int marginY = 0;
     // The part of the whole picture (box, or box and margins when baked) the textures hold.
@@ -133,7 +152,7 @@ class SceneRenderer {
     SDL_Rect from{};
     SDL_Rect to{};  // Geometry: the pixels its triangles may touch
     SDL_Color color{};
-    SDL_Texture* texture = nullptr;
+    Texture* texture = nullptr;
     std::uint64_t serial = 0;
     std::array<SDL_Vertex, 4> vertices{};
     bool operator==(const Command& other) const;
@@ -153,20 +172,28 @@ class SceneRenderer {
   // The parts of the output where the list differs from the last frame's, apart from each other;
   // false for "all".
   [[nodiscard]] bool ChangedRegions(const SDL_Rect& output, std::vector<SDL_Rect>& regions) const;
-  SDL_Texture* MakeTexture(SDL_Surface* surface);
-  SDL_Texture* MakeSoftwareTexture(SDL_Surface* surface);
-  void DropTexture(SDL_Texture* texture);
+  Texture* MakeTexture(SDL_Surface* surface);
+  Texture* MakeSoftwareTexture(SDL_Surface* surface);
+  // A software texture on pixels already made: its own buffer, or a decoded picture shared.
+  Texture* AdoptPixels(SDL_Surface* pixels, std::unique_ptr<std::uint32_t[]> buffer,
+                       std::shared_ptr<const RgbaImage> image);
+  // The renderer's texture of a picture, made at the first step that needs it.
+  SDL_Texture* SdlTexture(Texture* texture);
+  void DropTexture(Texture* texture);
 
   void DrawObject(const Object& object, const Affine2& parentToPixels, SDL_Rect clip);
   void DrawImage(const Image& image, const Affine2& toPixels);
   void DrawLabel(const Label& label, const Affine2& toPixels);
   // `part`: the texture holds only that part of the source picture, the rest being transparent;
   // only for a picture copied pixel for pixel (see CopiesExactly).
-  void DrawQuad(SDL_Texture* texture, Rect source, int textureW, int textureH, Rect dest,
-                const Affine2& toPixels, Color color, const SDL_Rect* part = nullptr);
+  // `slack`: how many pixels the cover may differ from the source's size for the picture to be
+  // copied at its own size (0 for the pieces of a sliced picture, which must meet edge to edge).
+  void DrawQuad(Texture* texture, Rect source, int textureW, int textureH, Rect dest,
+                const Affine2& toPixels, Color color, const SDL_Rect* part = nullptr,
+                int slack = 1);
   // `pending`: the catalogue's loader has not decoded it yet; nothing is returned.
-  SDL_Texture* SpriteTexture(const std::string& file, int& w, int& h, bool& pending);
-  SDL_Texture* PixelsTexture(const std::shared_ptr<const RgbaImage>& pixels, int& w, int& h);
+  Texture* SpriteTexture(const std::string& file, int& w, int& h, bool& pending);
+  Texture* PixelsTexture(const std::shared_ptr<const RgbaImage>& pixels, int& w, int& h);
   TextPicture* LabelPicture(const Label& label, TextKey key);
   void MakeLabelPicture(const Label& label, TextPicture& picture);
   void DropPicture(TextPicture& picture);
@@ -175,25 +202,25 @@ class SceneRenderer {
   SDL_Renderer* _renderer;
   TtfFonts& _fonts;
   struct LoadedTexture {
-    SDL_Texture* texture = nullptr;
+    Texture* texture = nullptr;
     int w = 0;
     int h = 0;
   };
-  LoadedTexture TextureOf(const RgbaImage& image);
+  LoadedTexture TextureOf(const std::shared_ptr<const RgbaImage>& image);
   struct ScaledPicture {
-    SDL_Texture* texture = nullptr;
+    Texture* texture = nullptr;
     std::uint64_t usedInFrame = 0;
     std::int64_t bytes = 0;
   };
   // The source texture, the part of it, and the pixel size stretched to.
-  using ScaledKey = std::tuple<SDL_Texture*, int, int, int, int, int, int>;
+  using ScaledKey = std::tuple<Texture*, int, int, int, int, int, int>;
   static constexpr std::uint64_t kScaledKeepFrames = 1800;  // half a minute at 60 fps
   static constexpr std::int64_t kScaledBudgetBytes = std::int64_t{16} << 20;
   void DropScaled(std::map<ScaledKey, ScaledPicture>::iterator it);
   void DropUnusedScaled();
   // A part of a sprite stretched to a pixel size once, on software renderers, which blend an
   // unscaled copy many times faster than a scaled one; dropped when a frame does not use it.
-  SDL_Texture* ScaledTexture(SDL_Texture* texture, const SDL_Rect& from, int w, int h);
+  Texture* ScaledTexture(Texture* texture, const SDL_Rect& from, int w, int h);
 
   std::map<std::string, LoadedTexture> _textures;
   // Run-time pictures by address; the weak pointer tells a picture gone (and its address
@@ -203,9 +230,7 @@ class SceneRenderer {
     LoadedTexture loaded;
   };
   std::map<const RgbaImage*, PixelsTextureEntry> _pixelTextures;
-  // On software renderers, every texture's own pixels seen as an RGBA32 surface: the source of
-  // scaled copies and of drawing straight onto the target.
-  std::unordered_map<SDL_Texture*, SDL_Surface*> _pixels;
+  std::unordered_map<const Texture*, std::unique_ptr<Texture>> _owned;
   SDL_Surface* _surface = nullptr;  // see DrawOnto
   SDL_Surface* _scratch = nullptr;  // what prepared texts are set on
   // What a label's picture is made on: the text, and the text with its outline baked in.
@@ -225,12 +250,12 @@ class SceneRenderer {
   SDL_Rect _shownOutput{};
   std::int64_t _redrawnPixels = 0;
   std::vector<SDL_Rect> _regions;  // of the frame being drawn
-  std::unordered_map<SDL_Texture*, std::uint64_t> _serials;
   std::uint64_t _nextSerial = 1;
   std::size_t _prefetchesDone = 0;
   std::size_t _arrivalsDone = 0;
-  SpriteCatalog* _sprites = nullptr;       // during Draw
-  std::vector<std::string> _pendingFiles;  // of the frame being drawn
+  SpriteCatalog* _sprites = nullptr;               // during Draw
+  std::vector<std::string> _pendingFiles;          // of the frame being drawn
+  std::vector<Engine::TextsToPrepare> _toPrepare;  // oldest first
   bool _waitsForPictures = false;
   int _heldFrames = 0;  // in a row
   std::uint64_t _framesHeld = 0;

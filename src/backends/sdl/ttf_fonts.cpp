@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <string>
 
 namespace cw {
 namespace {
@@ -112,13 +113,25 @@ void TtfFonts::Segments(std::string_view font, float size, std::string_view text
   if (current != nullptr) visit(current, text.substr(start));
 }
 
+int TtfFonts::RunWidth(TTF_Font* font, std::string_view run) {
+  // A font stays open, at its address, as long as this object lives.
+  _widthKey.assign(reinterpret_cast<const char*>(&font), sizeof font);
+  _widthKey.append(run);
+  if (const auto kept = _widths.find(_widthKey); kept != _widths.end()) return kept->second;
+  int w = 0;
+  int h = 0;
+  const std::string copy(run);
+  if (TTF_SizeUTF8(font, copy.c_str(), &w, &h) != 0) w = 0;
+  ++_runsMeasured;
+  if (_widths.size() >= kMaxKeptWidths) _widths.clear();
+  _widths.emplace(_widthKey, w);
+  return w;
+}
+
 float TtfFonts::Width(std::string_view font, float size, std::string_view text) {
   float width = 0;
   Segments(font, size, text, [&](TTF_Font* f, std::string_view piece) {
-    int w = 0;
-    int h = 0;
-    const std::string copy(piece);
-    if (TTF_SizeUTF8(f, copy.c_str(), &w, &h) == 0) width += static_cast<float>(w);
+    width += static_cast<float>(RunWidth(f, piece));
   });
   return width;
 }
@@ -134,9 +147,7 @@ void TtfFonts::Draw(SDL_Surface* target, std::string_view font, float size, std:
   const int ascent = static_cast<int>(Metrics(font, size).ascent);
   Segments(font, size, text, [&](TTF_Font* f, std::string_view piece) {
     const std::string copy(piece);
-    int w = 0;
-    int h = 0;
-    TTF_SizeUTF8(f, copy.c_str(), &w, &h);
+    const int w = RunWidth(f, piece);
     if (copy.find_first_not_of(' ') != std::string::npos) {
       if (SDL_Surface* glyphs = TTF_RenderUTF8_Blended(f, copy.c_str(), color)) {
         // Line the pieces up on one baseline whatever font set them.

@@ -1,6 +1,7 @@
 #include "backends/desktop/sqlite_notifications.hpp"
 
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -125,6 +126,57 @@ TEST_F(SqliteNotificationsTest, ABatchLastsWholeOrNotAtAll) {
       EXPECT_EQ(held[0].notification.text, "before");
     }
   }
+}
+
+// Rows as another connection to the file sees them: what has reached the file.
+int CommittedRows(const fs::path& store, const char* table) {
+  sqlite3* db = nullptr;
+  if (sqlite3_open_v2(store.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
+    sqlite3_close(db);
+    return -1;
+  }
+  sqlite3_stmt* count = nullptr;
+  const std::string sql = std::string("SELECT COUNT(*) FROM ") + table;
+  int rows = -1;
+  if (sqlite3_prepare_v2(db, sql.c_str(), -1, &count, nullptr) == SQLITE_OK &&
+      sqlite3_step(count) == SQLITE_ROW)
+    rows = sqlite3_column_int(count, 0);
+  sqlite3_finalize(count);
+  sqlite3_close(db);
+  return rows;
+}
+
+// The channel and the permission wait for the next change of the schedule, which commits them
+// with it; a notification is committed when its call returns, batch or none; closing commits
+// what is still held back.
+TEST_F(SqliteNotificationsTest, TheChannelAndPermissionGoWithTheNextChange) {
+  {
+    SqliteNotifications& service = Open();
+    ASSERT_TRUE(service.RegisterChannel(kChannel));
+    service.RequestPermission();
+    service.Poll();
+    EXPECT_EQ(CommittedRows(StorePath(), "channels"), 0);
+    EXPECT_EQ(CommittedRows(StorePath(), "settings"), 0);
+    ASSERT_TRUE(service.Send(Reminder(1, kNow + kHour)));
+    EXPECT_EQ(CommittedRows(StorePath(), "channels"), 1);
+    EXPECT_EQ(CommittedRows(StorePath(), "settings"), 1);
+    EXPECT_EQ(CommittedRows(StorePath(), "notifications"), 1);
+
+    ASSERT_TRUE(service.RegisterChannel(
+        {"other", "Other", "Other notifications", NotificationImportance::Low}));
+    ASSERT_TRUE(service.BeginBatch());
+    ASSERT_TRUE(service.Send(Reminder(2, kNow + 2 * kHour)));
+    EXPECT_EQ(CommittedRows(StorePath(), "channels"), 1);
+    ASSERT_TRUE(service.EndBatch());
+    EXPECT_EQ(CommittedRows(StorePath(), "channels"), 2);
+    EXPECT_EQ(CommittedRows(StorePath(), "notifications"), 2);
+
+    ASSERT_TRUE(service.RegisterChannel(
+        {"third", "Third", "Third notifications", NotificationImportance::High}));
+  }
+  _service.reset();
+  EXPECT_EQ(CommittedRows(StorePath(), "channels"), 3);
+  EXPECT_EQ(Open().Channels().size(), 3u);
 }
 
 TEST_F(SqliteNotificationsTest, DeliveredOnceTheFireTimeIsReached) {

@@ -262,6 +262,33 @@ TEST_F(RendererTest, StretchedPicturesAreKeptWhileHiddenAndNeverMixedUp) {
   EXPECT_EQ(host->Renderer().StretchedCopies(), 1u);
 }
 
+// A run of text is measured by the font library once per font and size: measuring or drawing it
+// again finds the width kept, and the same text at another size is measured afresh.
+TEST_F(RendererTest, EachRunOfTextIsMeasuredOncePerFontAndSize) {
+  auto& fonts = dynamic_cast<TtfFonts&>(engine->TextMeasurer());
+  const char* font = "Fonts/Roboto-Bold";
+  const float wide = fonts.Width(font, 24, "ROYAL FLUSH");
+  const std::size_t measured = fonts.RunsMeasured();
+  EXPECT_GT(wide, 0);
+  EXPECT_EQ(fonts.Width(font, 24.2f, "ROYAL FLUSH"), wide);  // the same pixel size
+  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, 300, 60, 32, SDL_PIXELFORMAT_RGBA32);
+  ASSERT_NE(surface, nullptr);
+  fonts.Draw(surface, font, 24, "ROYAL FLUSH", {255, 255, 255, 255}, 0, 0);
+  SDL_FreeSurface(surface);
+  EXPECT_EQ(fonts.RunsMeasured(), measured);
+  const float narrower = fonts.Width(font, 20, "ROYAL FLUSH");
+  EXPECT_EQ(fonts.RunsMeasured(), measured + 1);
+  EXPECT_LT(narrower, wide);
+  EXPECT_NE(fonts.Width("Fonts/Roboto-BoldCondensed", 24, "ROYAL FLUSH"), wide);
+  EXPECT_EQ(fonts.RunsMeasured(), measured + 2);
+  // A suit is set by the stand-in font: each font's run is measured, and kept, on its own.
+  const float suited = fonts.Width(font, 24, "A\u2660");
+  EXPECT_GT(suited, fonts.Width(font, 24, "A"));
+  const std::size_t withSuit = fonts.RunsMeasured();
+  EXPECT_EQ(fonts.Width(font, 24, "A\u2660"), suited);
+  EXPECT_EQ(fonts.RunsMeasured(), withSuit);
+}
+
 // Texts prepared for a hidden label open every font size they take at the next drawing, so
 // showing them later opens none.
 TEST_F(RendererTest, PreparedTextsOpenTheirFontSizesAhead) {
@@ -280,7 +307,10 @@ TEST_F(RendererTest, PreparedTextsOpenTheirFontSizesAhead) {
   const std::vector<std::string> names = {"ROYAL FLUSH", "FOUR OF A KIND", "NOT A WINNING HAND"};
   Label* prepared = makeLabel("Prepared");
   engine->PrepareTexts(*prepared, names);
+  // Prepared after a frame drawn within its time, so a frame or a few on a busy machine.
   host->Render();
+  for (int frame = 0; frame < 100 && host->Renderer().TextsToPrepare() > 0; ++frame) host->Render();
+  EXPECT_EQ(host->Renderer().TextsToPrepare(), 0u);
   const std::size_t opened = fonts.OpenFonts();
   EXPECT_GT(opened, 0u);
   prepared->GetObject().SetActive(true);
@@ -412,6 +442,50 @@ TEST_F(RendererTest, FramesDrawAgainOnlyWhereTheSceneChanged) {
   host->Render();
   EXPECT_EQ(drawn.RedrawnPixels(), 200 * 200);
   expectSameAsFreshDrawing("turned");
+}
+
+// On a screen less dense than the art, the loader hands over the pictures resampled to it: a
+// picture shown at its own size is copied pixel for pixel, and the pieces of a sliced one meet
+// edge to edge whatever size it is drawn at (none leaves a column of what lies under it).
+TEST(ResampledPictures, ArePiecedTogetherWithoutGaps) {
+  std::string error;
+  ASSERT_TRUE(InitSdl(false, error)) << error;
+  {
+    Engine engine;
+    // 0.9 pixels a unit: the 1x art, resampled to nine tenths.
+    HeadlessHost host(engine, 180, 180, Vec2{200, 200});
+    ASSERT_TRUE(host.Ready());
+    ASSERT_FLOAT_EQ(engine.Sprites().PictureScale(), 0.9f);
+    Object* under = engine.CreateObject("Under");
+    under->AddComponent<Image>()->SetColor(kBlue);
+    under->SetSize({200, 200});
+    Object* button = engine.CreateObject("Button");
+    auto* image = button->AddComponent<Image>();
+    image->SetSprite("Images/bt_yellow");
+    image->SetType(ImageType::Sliced);
+    for (float width = 60; width <= 190; width += 1) {
+      SCOPED_TRACE(width);
+      button->SetSize({width, 40 + width / 10});
+      host.Render();
+      // The middle row, inside the rounded ends: the button's own colours only.
+      const Vec2 left = host.WorldToPixel({-width / 2 + 6, 0});
+      const Vec2 right = host.WorldToPixel({width / 2 - 6, 0});
+      const int y = static_cast<int>(left.y);
+      int gaps = 0;
+      for (int x = static_cast<int>(left.x); x <= static_cast<int>(right.x); ++x) {
+        const Color c = host.Target().Pixel(x, y);
+        if (c.b > 0.9f && c.r < 0.1f) ++gaps;
+      }
+      EXPECT_EQ(gaps, 0);
+    }
+    // Drawn at its own size, the picture is copied: no stretched copy is made for it.
+    const std::size_t stretched = host.Renderer().StretchedCopies();
+    button->SetSize(image->ActiveSprite()->Size());
+    image->SetType(ImageType::Simple);
+    host.Render();
+    EXPECT_EQ(host.Renderer().StretchedCopies(), stretched);
+  }
+  QuitSdl();
 }
 
 // The engine's sprites decoded on a thread that waits while the gate is shut. Going out of scope
