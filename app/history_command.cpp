@@ -10,6 +10,7 @@
 
 #include "backends/desktop/desktop_files.hpp"
 #include "backends/desktop/sqlite_history.hpp"
+#include "controller/deal_history.hpp"
 #include "controller/history_checks.hpp"
 #include "controller/history_figures.hpp"
 #include "rules/hand_types.hpp"
@@ -23,8 +24,9 @@ constexpr std::size_t kShownRounds = 10;
 
 int Usage() {
   std::fputs(
-      "usage: cardwright history [--data-dir DIR] [--json]\n"
-      "  the last rounds, the latest session's figures and the fairness check of the deals\n",
+      "usage: cardwright history [--data-dir DIR] [--json | --verify]\n"
+      "  the last rounds, the latest session's figures and the fairness check of the deals;\n"
+      "  --verify recomputes every recorded round from its seed\n",
       stderr);
   return 2;
 }
@@ -69,7 +71,7 @@ std::string Cards(const std::array<int, 5>& cards) {
   return List(cards, [](int code) { return std::to_string(code); });
 }
 
-std::string RoundJson(const RoundRecord& round) {
+std::string RoundJson(const RoundRecord& round, const DealRecord* deal) {
   std::string out = "{\"id\": " + std::to_string(round.id);
   out += ", \"variant\": " + Quoted(round.variant);
   out += ", \"time\": " + Quoted(DateTime::FromTicks(round.time).ToIsoText());
@@ -95,8 +97,10 @@ std::string RoundJson(const RoundRecord& round) {
                   ", \"stake\": " + std::to_string(pick.stake) + "}";
          });
   out += ", \"result\": " + Quoted(FirstHandResult(round));
-  out += ", \"text\": " + Quoted(RoundLine(round)) + "}";
-  return out;
+  out += ", \"text\": " + Quoted(RoundLine(round));
+  out += ", \"commitment\": " + (deal != nullptr ? Quoted(deal->commitment) : "null");
+  out += ", \"seed\": " + (deal != nullptr && !deal->seed.empty() ? Quoted(deal->seed) : "null");
+  return out + "}";
 }
 
 std::string FiguresJson(const PlayFigures& figures) {
@@ -109,9 +113,43 @@ std::string FiguresJson(const PlayFigures& figures) {
          ", \"text\": " + Quoted(FiguresLine(figures));
 }
 
+std::string AuditTestJson(const rules::AuditTest& test) {
+  return "{\"name\": " + Quoted(test.name) + ", \"samples\": " + std::to_string(test.samples) +
+         ", \"cells\": " + std::to_string(test.cells) +
+         ", \"statistic\": " + Number(test.statistic) +
+         ", \"degrees_of_freedom\": " + std::to_string(test.degreesOfFreedom) +
+         ", \"p_value\": " + Number(test.pValue) +
+         ", \"testable\": " + (test.testable ? "true" : "false") +
+         ", \"threshold\": " + Number(test.threshold) +
+         ", \"failed\": " + (test.failed ? "true" : "false") +
+         ", \"detail\": " + Quoted(test.detail) + ", \"text\": " + Quoted(AuditTestLine(test)) +
+         "}";
+}
+
+std::string AuditJson(const DealAudit& audit) {
+  const rules::AuditVerdict& verdict = audit.verdict;
+  std::string out = "{\"verdict\": " + Quoted(verdict.text) +
+                    ", \"biased\": " + (verdict.biased ? "true" : "false") +
+                    ", \"level\": " + Number(verdict.level) +
+                    ", \"tests_made\": " + std::to_string(verdict.testsMade) +
+                    ", \"deals\": " + std::to_string(verdict.deals) +
+                    ", \"unreadable\": " + std::to_string(audit.unreadable);
+  out += ", \"decks\": " + List(verdict.decks, [](const rules::DeckAudit& deck) {
+           return "{\"deck\": " + Quoted(rules::DeckName(deck.deck)) +
+                  ", \"rounds\": " + std::to_string(deck.rounds) +
+                  ", \"deals\": " + std::to_string(deck.deals) +
+                  ", \"draws\": " + std::to_string(deck.draws) +
+                  ", \"tests\": " + List(deck.tests, AuditTestJson) + "}";
+         });
+  return out + "}";
+}
+
 void PrintJson(std::span<const RoundRecord> shown, const SessionFigures& session,
-               const std::vector<DeckFairness>& fairness) {
-  std::string out = "{\n  \"rounds\": " + List(shown, RoundJson);
+               const std::vector<DeckFairness>& fairness, const DealAudit& audit,
+               std::span<const DealRecord> deals) {
+  std::string out = "{\n  \"rounds\": " + List(shown, [deals](const RoundRecord& round) {
+                      return RoundJson(round, DealOfRound(deals, round.id));
+                    });
   out += ",\n  \"session\": {" + FiguresJson(session.all) +
          ", \"cash\": " + List(session.cash, [](std::int64_t c) { return std::to_string(c); }) +
          "}";
@@ -138,15 +176,21 @@ void PrintJson(std::span<const RoundRecord> shown, const SessionFigures& session
                        }) +
                   "}";
          });
+  out += ",\n  \"audit\": " + AuditJson(audit);
   out += "\n}\n";
   std::fputs(out.c_str(), stdout);
 }
 
 void PrintText(std::span<const RoundRecord> shown, const SessionFigures& session,
-               const std::vector<DeckFairness>& fairness) {
+               const std::vector<DeckFairness>& fairness, const DealAudit& audit,
+               std::span<const DealRecord> deals) {
   std::printf("LAST ROUNDS\n");
   for (const RoundRecord& round : shown) {
     std::printf("  %s  %s\n", RoundLine(round).c_str(), FirstHandResult(round).c_str());
+    if (const DealRecord* deal = DealOfRound(deals, round.id)) {
+      std::printf("    COMMITMENT %s\n    SEED %s\n", deal->commitment.c_str(),
+                  deal->seed.empty() ? "NOT REVEALED YET" : deal->seed.c_str());
+    }
   }
   std::printf("SESSION\n  %s\n", FiguresLine(session.all).c_str());
   for (const VariantFigures& v : session.byVariant) {
@@ -160,6 +204,28 @@ void PrintText(std::span<const RoundRecord> shown, const SessionFigures& session
     for (const rules::FairnessBin& bin : check.result.bins)
       std::printf("    %s\n", BinLine(bin).c_str());
   }
+  std::printf("AUDIT OF EVERY CARD\n  %s\n", audit.verdict.text.c_str());
+  for (const rules::DeckAudit& deck : audit.verdict.decks) {
+    std::printf("  %s, %lld ROUNDS, %lld DEALS, %lld CARDS DRAWN\n",
+                rules::DeckName(deck.deck).c_str(), static_cast<long long>(deck.rounds),
+                static_cast<long long>(deck.deals), static_cast<long long>(deck.draws));
+    for (const rules::AuditTest& test : deck.tests)
+      std::printf("    %s\n", AuditTestLine(test).c_str());
+  }
+  if (audit.unreadable > 0)
+    std::printf("  %lld RECORDS COULD NOT BE READ\n", static_cast<long long>(audit.unreadable));
+}
+
+// Every kept round recomputed from its seed; a round that does not follow is named.
+int PrintVerify(std::span<const DealRecord> deals, std::span<const RoundRecord> rounds) {
+  const SeedCheck check = CheckSeeds(deals, rounds);
+  for (const RoundFault& fault : check.faults) std::printf("%s\n", FaultLine(fault).c_str());
+  std::printf("%s\n", SeedCheckLine(check).c_str());
+  if (check.withoutDeal > 0) {
+    std::printf("%lld ROUNDS WERE RECORDED WITHOUT THEIR CARDS AND SEED\n",
+                static_cast<long long>(check.withoutDeal));
+  }
+  return check.faults.empty() ? 0 : 4;
 }
 
 }  // namespace
@@ -167,12 +233,15 @@ void PrintText(std::span<const RoundRecord> shown, const SessionFigures& session
 int RunHistoryCommand(std::span<char*> args) {
   FolderOverrides overrides;
   bool json = false;
+  bool verify = false;
   for (std::size_t i = 0; i < args.size(); ++i) {
     const std::string_view arg = args[i];
     if (arg == "--data-dir" && i + 1 < args.size()) {
       overrides.dataDir = args[++i];
-    } else if (arg == "--json") {
+    } else if (arg == "--json" && !verify) {
       json = true;
+    } else if (arg == "--verify" && !json) {
+      verify = true;
     } else {
       return Usage();
     }
@@ -199,11 +268,14 @@ int RunHistoryCommand(std::span<char*> args) {
   const std::span<const RoundRecord> all(rounds);
   const std::span<const RoundRecord> shown = all.last(std::min(all.size(), kShownRounds));
   const SessionFigures session = ComputeSession(LatestSession(all));
+  const std::vector<DealRecord> deals = history.ReadDeals(IHistory::kKeptDeals);
+  if (verify) return PrintVerify(deals, all);
   const std::vector<DeckFairness> fairness = CheckDealtHands(all);
+  const DealAudit audit = AuditDeals(deals);
   if (json) {
-    PrintJson(shown, session, fairness);
+    PrintJson(shown, session, fairness, audit, deals);
   } else {
-    PrintText(shown, session, fairness);
+    PrintText(shown, session, fairness, audit, deals);
   }
   return 0;
 }

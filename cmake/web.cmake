@@ -32,7 +32,7 @@ foreach(lib SDL2_ttf SDL2_image SDL2_mixer SDL2 freetype png16 z sqlite3 sodium)
 endforeach()
 
 cw_library(cw_money DIRS src/money)
-cw_library(cw_rules DIRS src/rules DEPS cw_money)
+cw_library(cw_rules DIRS src/rules DEPS cw_money cw_web_deps)
 cw_library(cw_engine DIRS src/engine DEPS cw_web_deps)
 cw_library(cw_widgets DIRS src/widgets DEPS cw_engine)
 cw_library(cw_services DIRS src/services DEPS cw_engine)

@@ -272,6 +272,8 @@ EMSCRIPTEN_KEEPALIVE void cw_seed(double seed) {
   using namespace cw::web;
   if (gPage != nullptr) {
     gPage->GetEngine().SetRandom(std::make_unique<cw::StdRandom>(static_cast<std::uint64_t>(seed)));
+    gPage->GetEngine().SetSeeds(
+        std::make_unique<cw::SequenceSeedSource>(static_cast<std::uint64_t>(seed)));
   }
 }
 

@@ -46,7 +46,8 @@ void Game::StartDouble() {
   SetButtonsInteractable(false);
   if (TextBoard* board = table.idleBoard.Get()) board->SetActive(false);
   // Natural cards only, whatever the variant.
-  _seat.DealPick(_engine.Random());
+  // From the round's seed, after its draw.
+  _seat.DealPick(dealing.Dealer());
   // The pick's five cards go to every hand; only the first hand's are turned.
   for (int position = 0; position < 5; ++position) {
     const int code = _seat.Cards()[0][static_cast<std::size_t>(position)];

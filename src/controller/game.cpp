@@ -20,6 +20,8 @@ Game::Game(Engine& engine, const Platform& platform)
 
 Game::~Game() {
   adScripts.ReleaseAds();
+  // No pick follows a round once the game ends: the last round's seed is written down.
+  dealing.Reveal();
 }
 
 void Game::OnFrame() {

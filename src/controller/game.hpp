@@ -17,6 +17,7 @@
 #include "controller/promotion.hpp"
 #include "controller/round_history.hpp"
 #include "controller/save_watch.hpp"
+#include "controller/seeded_dealing.hpp"
 #include "controller/services_menu.hpp"
 #include "controller/sounds.hpp"
 #include "controller/trainer_session.hpp"
@@ -258,6 +259,8 @@ class Game final : public EngineListener, public rules::VariantFields, public La
 
   // ---- Round history (controller/round_history.cpp, ui/history_view.cpp) ----
   RoundRecorder recorder{*this};
+  // Every card of a round from its committed seed (controller/seeded_dealing.cpp).
+  SeededDealing dealing{*this};
   // The HISTORY screen over `view` (the lobby's or the table's root); reads the history once.
   void ShowHistory(Object* view);
 

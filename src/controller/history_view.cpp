@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "controller/deal_history.hpp"
 #include "controller/game.hpp"
 #include "controller/history_checks.hpp"
 #include "controller/history_figures.hpp"
@@ -195,16 +196,23 @@ void BuildSession(Game& game, Object* popup, const SessionFigures& session) {
       ->AddComponent<Outline>(kBlack);
 }
 
-void BuildFairness(Game& game, Object* popup, const std::vector<DeckFairness>& checks) {
+void BuildFairness(Game& game, Object* popup, const std::vector<DeckFairness>& checks,
+                   const DealAudit& audit) {
   Engine& engine = game.GetEngine();
   Text(engine, popup, "FairnessTitle", "FAIRNESS OF THE DEALS", 24, ui::kTextYellow, {560, 34}, 0,
        -272);
-  std::string table;
+  // The verdict over every card first, then the figures behind it deck by deck.
+  std::string table = audit.verdict.decks.empty() ? std::string() : audit.verdict.text;
   for (const DeckFairness& check : checks) {
     if (!table.empty()) table += "\n";
     table += rules::DeckName(check.deck) + ", " + FormatPlain(check.result.deals) +
              " DEALS: " + FairnessLine(check.result);
     for (const rules::FairnessBin& bin : check.result.bins) table += "\n" + BinLine(bin);
+  }
+  for (const rules::DeckAudit& deck : audit.verdict.decks) {
+    table += "\n" + rules::DeckName(deck.deck) + ", EVERY CARD OF " + FormatGrouped(deck.rounds) +
+             " ROUNDS:";
+    for (const rules::AuditTest& test : deck.tests) table += "\n" + AuditTestLine(test);
   }
   if (table.empty()) table = "NO DEALS RECORDED YET";
   Text(engine, popup, "Fairness", table, 16, kWhite, {560, 150}, 0, -370);
@@ -257,7 +265,9 @@ void Game::ShowHistory(Object* view) {
          popup, 0, 415);
   BuildRounds(*this, popup, screen);
   BuildSession(*this, popup, ComputeSession(LatestSession(all)));
-  BuildFairness(*this, popup, CheckDealtHands(all));
+  // Every kept deal, read and tallied once as the screen opens.
+  const std::vector<DealRecord> deals = _platform.history.ReadDeals(IHistory::kKeptDeals);
+  BuildFairness(*this, popup, CheckDealtHands(all), AuditDeals(deals));
   PlaySound(sounds.popupSound, 0.35f, 0);
 }
 

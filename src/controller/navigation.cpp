@@ -52,6 +52,8 @@ void Game::OnLobby() {
   PlaySound(sounds.buttonSound, 1, 0);
   SaveCash(true);
   isPlaying = false;
+  // No pick can follow a round left behind: its seed can be shown.
+  dealing.Reveal();
   trainer.TableLeft();
   // One return in ten, after the first ten starts.
   if (promotion.RollBannerOnLobby()) promotion.StartBannerFetch();

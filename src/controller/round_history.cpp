@@ -37,6 +37,9 @@ void RoundRecorder::RecordRound(const std::vector<int>& count) {
     return;
   }
   historyRoundId = *id;
+  const std::vector<rules::Hand>& cards = _owner.Seat().Cards();
+  const std::vector<std::array<bool, 5>> heldByHand(cards.size(), historyHeld);
+  _owner.dealing.Record(historyRoundId, historyDealt, cards, heldByHand);
 }
 
 void RoundRecorder::RecordPick(bool won, std::int64_t stake) {

@@ -18,6 +18,7 @@ bool detail::RoutineIsRunning(const Engine& engine, RoutineHandle handle) {
 
 Engine::Engine()
     : _random(StdRandom::FromOs()),
+      _seeds(std::make_unique<SecureSeedSource>()),
       _sprites(config::kAssetDir),
       _textMeasurer(std::make_unique<ApproximateTextMeasurer>()) {}
 
@@ -61,6 +62,12 @@ void Engine::SetListener(EngineListener* listener) {
 
 void Engine::SetRandom(std::unique_ptr<IRandom> random) {
   if (random) _random = std::move(random);
+}
+
+void Engine::SetSeeds(std::unique_ptr<ISeedSource> seeds) {
+  if (!seeds) return;
+  _seeds = std::move(seeds);
+  ++_seedsVersion;
 }
 
 void Engine::Pause() {

@@ -90,6 +90,11 @@ class Engine {
 
   IRandom& Random() { return *_random; }
   void SetRandom(std::unique_ptr<IRandom> random);
+  // Where the rounds' seeds come from: the system's secure source unless a script fixes them.
+  ISeedSource& Seeds() { return *_seeds; }
+  void SetSeeds(std::unique_ptr<ISeedSource> seeds);
+  // Counts the SetSeeds calls, so a seed drawn ahead can be drawn again from the new source.
+  std::uint64_t SeedsVersion() const { return _seedsVersion; }
 
   // Routines. With an owner, the routine ends when the owner is destroyed.
   RoutineHandle StartRoutine(Routine routine, Object* owner = nullptr);
@@ -159,6 +164,8 @@ class Engine {
   std::int64_t _frameCount = 0;
   int _targetFrameRate = 60;
   std::unique_ptr<IRandom> _random;
+  std::unique_ptr<ISeedSource> _seeds;
+  std::uint64_t _seedsVersion = 0;
   std::map<std::uint64_t, RoutineEntry> _routines;  // by id, which is also start order
   std::uint64_t _nextRoutineId = 1;
   std::vector<ObjectHandle> _destroyedObjects;

@@ -1,5 +1,7 @@
 #include "engine/random.hpp"
 
+#include <sodium.h>
+
 namespace cw {
 
 std::unique_ptr<StdRandom> StdRandom::FromOs() {
@@ -19,6 +21,23 @@ int StdRandom::Range(int minInclusive, int maxExclusive) {
   while (draw < reject) draw = _generator();
   return static_cast<int>(static_cast<std::int64_t>(minInclusive) +
                           static_cast<std::int64_t>(draw % span));
+}
+
+std::array<std::uint8_t, 32> SecureSeedSource::NextSeed() {
+  // Idempotent; randombytes_buf itself never fails once the library has started.
+  [[maybe_unused]] static const int started = sodium_init();
+  std::array<std::uint8_t, 32> seed{};
+  randombytes_buf(seed.data(), seed.size());
+  return seed;
+}
+
+std::array<std::uint8_t, 32> SequenceSeedSource::NextSeed() {
+  std::array<std::uint8_t, 32> seed{};
+  for (std::size_t i = 0; i < seed.size(); i += 8) {
+    const std::uint64_t word = _generator();
+    for (std::size_t b = 0; b < 8; ++b) seed[i + b] = static_cast<std::uint8_t>(word >> (8 * b));
+  }
+  return seed;
 }
 
 }  // namespace cw

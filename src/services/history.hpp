@@ -46,6 +46,19 @@ struct RoundRecord {
   bool operator==(const RoundRecord&) const = default;
 };
 
+// The cards one round dealt from its deck and the seed they came from, kept apart from the rounds
+// and for many more of them, so that the audit and the check of the seeds see every card.
+struct DealRecord {
+  std::int64_t roundId = 0;         // the round of the history it belongs to
+  int isJoker = 0;                  // the deck: its jokers
+  bool isDeuce = false;             // and whether its deuces are wild
+  std::string commitment;           // SHA-256 of the seed's hex text, shown before the deal
+  std::string seed;                 // the seed's hex text once revealed; empty before
+  std::vector<std::uint8_t> cards;  // the first hand and every replacement, packed
+
+  bool operator==(const DealRecord&) const = default;
+};
+
 // The player's history of finished rounds, newest kept, oldest dropped beyond kKeptRounds.
 // Writes are separate from the money: a failed one loses history, never coins.
 class IHistory {
@@ -63,6 +76,16 @@ class IHistory {
   [[nodiscard]] virtual std::vector<RoundRecord> ReadLast(std::size_t count) = 0;
   // Forgets every round; false when that could not be stored.
   [[nodiscard]] virtual bool Clear() = 0;
+
+  // The deals, newest kept, oldest dropped beyond kKeptDeals. A store without them refuses.
+  static constexpr std::size_t kKeptDeals = 100000;
+  [[nodiscard]] virtual bool AppendDeal(const DealRecord& /*deal*/) { return false; }
+  // The seed of round `roundId`'s deal, written once the round is over; false when not stored.
+  [[nodiscard]] virtual bool RevealSeed(std::int64_t /*roundId*/, const std::string& /*seed*/) {
+    return false;
+  }
+  // The last `count` deals (or fewer), oldest first.
+  [[nodiscard]] virtual std::vector<DealRecord> ReadDeals(std::size_t /*count*/) { return {}; }
 };
 
 }  // namespace cw

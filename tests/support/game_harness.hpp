@@ -13,18 +13,43 @@
 #include "controller/game.hpp"
 #include "engine/engine.hpp"
 #include "engine/frame_driver.hpp"
+#include "engine/random.hpp"
 #include "root_views.hpp"
+#include "rules/round_dealer.hpp"
 #include "widgets/label.hpp"
 
 namespace cw::test {
+
+// Deals every card of a round from the engine's random instead of the round's seed, so that a
+// test's random (a stacked or scripted one) chooses the cards.
+class EngineRandomDealer final : public rules::RoundDealer {
+ public:
+  EngineRandomDealer(const rules::RoundSeed& seed, Engine& engine)
+      : RoundDealer(seed), _engine(engine) {}
+  int Range(int minInclusive, int maxExclusive) override {
+    return _engine.Random().Range(minInclusive, maxExclusive);
+  }
+
+ private:
+  Engine& _engine;
+};
+
+inline void DealFromEngineRandom(Game& game, Engine& engine) {
+  game.dealing.makeDealer = [&engine](const rules::RoundSeed& seed) {
+    return std::make_unique<EngineRandomDealer>(seed, engine);
+  };
+}
 
 // What differs between the starts of the tests; the defaults are the app's own start on the
 // headless platform.
 struct HarnessStart {
   // Stands in for the platform's bundle; must outlive the game.
   const Platform* services = nullptr;
-  // Installed in the engine before the game is made, so the first deal already draws from it.
+  // Installed in the engine before the game is made, so the first deal already draws from it:
+  // with one, the game deals from it instead of from the rounds' seeds.
   std::unique_ptr<IRandom> random;
+  // Where the rounds' seeds come from; a fixed sequence unless given.
+  std::unique_ptr<ISeedSource> seeds;
   // Runs once the roots exist, before the game is made (the app attaches its services there).
   std::function<void(Engine&)> beforeGame;
   // Runs once the game is made, before the engine is told about it.
@@ -56,10 +81,14 @@ class GameHarness {
   Game& Start(HarnessStart start = {}) {
     Stop();
     engine = std::make_unique<Engine>();
+    const bool dealFromRandom = start.random != nullptr;
     if (start.random) engine->SetRandom(std::move(start.random));
+    engine->SetSeeds(start.seeds ? std::move(start.seeds)
+                                 : std::make_unique<SequenceSeedSource>(0x5eed));
     app::CreateRootViews(*engine, app::RootViewSize(_platform.Screen()));
     if (start.beforeGame) start.beforeGame(*engine);
     game = std::make_unique<Game>(*engine, start.services ? *start.services : _platform.Services());
+    if (dealFromRandom) DealFromEngineRandom(*game, *engine);
     if (start.beforeAttach) start.beforeAttach(*game);
     engine->SetListener(game.get());
     if (start.beforeFirstFrame) start.beforeFirstFrame(*game);

@@ -83,6 +83,7 @@ class TableFixture : public ::testing::Test, public HeadlessFakes, public GameHa
       auto random = std::make_unique<StackedRandom>(made.Seat().Deck(), seed);
       stacked = random.get();
       engine->SetRandom(std::move(random));
+      DealFromEngineRandom(made, *engine);
     };
     return GameHarness::Start(std::move(start));
   }

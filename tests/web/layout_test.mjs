@@ -57,7 +57,7 @@ test('turning the phone mid-round fits the whole game into the new viewport and 
       }
     }
     await until('the popup to close', async () => !(await object(page, `${kPopup}/Cancel`)));
-    await page.evaluate(() => Module.ccall('cw_seed', null, ['number'], [7]));
+    await page.evaluate(() => Module.ccall('cw_seed', null, ['number'], [8]));
     await tap(page, `${kTable}/DealButton`);
     const dealText = async () => (await dump(page, `${kTable}/DealButton/DealText`)).text;
     await until('DRAW', async () => (await dealText()) === 'DRAW');

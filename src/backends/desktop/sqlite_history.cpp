@@ -25,7 +25,12 @@ constexpr const char* kSchema =
     " id INTEGER PRIMARY KEY AUTOINCREMENT, variant TEXT NOT NULL, time INTEGER NOT NULL,"
     " denom INTEGER NOT NULL, bet INTEGER NOT NULL, hands INTEGER NOT NULL,"
     " dealt TEXT NOT NULL, held INTEGER NOT NULL, drawn TEXT NOT NULL, counts TEXT NOT NULL,"
-    " payout INTEGER NOT NULL, cash_after INTEGER NOT NULL, picks TEXT NOT NULL)";
+    " payout INTEGER NOT NULL, cash_after INTEGER NOT NULL, picks TEXT NOT NULL);"
+    // Every card of many more rounds, two bytes a card, for the audit and the seeds' check.
+    "CREATE TABLE IF NOT EXISTS deals("
+    " id INTEGER PRIMARY KEY AUTOINCREMENT, round_id INTEGER NOT NULL, jokers INTEGER NOT NULL,"
+    " deuces INTEGER NOT NULL, commitment TEXT NOT NULL, seed TEXT NOT NULL, cards BLOB NOT NULL);"
+    "CREATE INDEX IF NOT EXISTS deals_round ON deals(round_id)";
 
 // Numbers in a text column: values joined by `separator`, parsed back leniently (a value that
 // does not parse reads as 0, so one bad row cannot stop a read).
@@ -312,13 +317,85 @@ std::vector<RoundRecord> SqliteHistory::ReadLast(std::size_t count) {
 
 bool SqliteHistory::Clear() {
   if (!EnsureWritable()) return false;
-  SqliteStatement clear(_db, "DELETE FROM rounds");
-  const int code = clear.Step();
-  if (code != SQLITE_DONE) {
+  const int code = [&] {
+    Transaction transaction(_db);
+    if (const int begun = transaction.Begun(); begun != SQLITE_OK) return begun;
+    SqliteStatement rounds(_db, "DELETE FROM rounds");
+    if (const int step = rounds.Step(); step != SQLITE_DONE) return step;
+    SqliteStatement deals(_db, "DELETE FROM deals");
+    if (const int step = deals.Step(); step != SQLITE_DONE) return step;
+    return transaction.Commit();
+  }();
+  if (code != SQLITE_OK) {
     OnFailure(code, "clearing");
     return false;
   }
   return true;
+}
+
+bool SqliteHistory::AppendDeal(const DealRecord& deal) {
+  if (!EnsureWritable()) return false;
+  const int code = [&] {
+    Transaction transaction(_db);
+    if (const int begun = transaction.Begun(); begun != SQLITE_OK) return begun;
+    SqliteStatement insert(_db,
+                           "INSERT INTO deals(round_id, jokers, deuces, commitment, seed, cards)"
+                           " VALUES(?1, ?2, ?3, ?4, ?5, ?6)");
+    insert.Bind(1, deal.roundId)
+        .Bind(2, static_cast<std::int64_t>(deal.isJoker))
+        .Bind(3, static_cast<std::int64_t>(deal.isDeuce ? 1 : 0))
+        .Bind(4, deal.commitment)
+        .Bind(5, deal.seed)
+        .BindBlob(6, deal.cards);
+    if (const int step = insert.Step(); step != SQLITE_DONE) return step;
+    SqliteStatement trim(_db, "DELETE FROM deals WHERE id <= ?1");
+    trim.Bind(1, static_cast<std::int64_t>(sqlite3_last_insert_rowid(_db)) -
+                     static_cast<std::int64_t>(kKeptDeals));
+    if (const int step = trim.Step(); step != SQLITE_DONE) return step;
+    return transaction.Commit();
+  }();
+  if (code != SQLITE_OK) {
+    OnFailure(code, "appending a deal");
+    return false;
+  }
+  return true;
+}
+
+bool SqliteHistory::RevealSeed(std::int64_t roundId, const std::string& seed) {
+  if (!EnsureWritable()) return false;
+  SqliteStatement update(_db, "UPDATE deals SET seed = ?1 WHERE round_id = ?2 AND seed = ''");
+  update.Bind(1, seed).Bind(2, roundId);
+  const int code = update.Step();
+  if (code != SQLITE_DONE) {
+    OnFailure(code, "revealing a seed");
+    return false;
+  }
+  return sqlite3_changes(_db) > 0;
+}
+
+std::vector<DealRecord> SqliteHistory::ReadDeals(std::size_t count) {
+  std::vector<DealRecord> deals;
+  if (_db == nullptr) Open();
+  if (_db == nullptr || count == 0) return deals;
+  SqliteStatement read(_db,
+                       "SELECT round_id, jokers, deuces, commitment, seed, cards FROM"
+                       " (SELECT * FROM deals ORDER BY id DESC LIMIT ?1) ORDER BY id");
+  read.Bind(1, static_cast<std::int64_t>(count));
+  int step = SQLITE_OK;
+  while ((step = read.Step()) == SQLITE_ROW) {
+    DealRecord& deal = deals.emplace_back();
+    deal.roundId = read.Int(0);
+    deal.isJoker = static_cast<int>(read.Int(1));
+    deal.isDeuce = read.Int(2) != 0;
+    deal.commitment = read.Text(3);
+    deal.seed = read.Text(4);
+    deal.cards = read.Blob(5);
+  }
+  if (step != SQLITE_DONE) {
+    OnFailure(step, "reading the deals");
+    return {};
+  }
+  return deals;
 }
 
 }  // namespace cw

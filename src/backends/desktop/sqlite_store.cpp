@@ -41,6 +41,16 @@ SqliteStatement& SqliteStatement::Bind(int index, double value) {
   return *this;
 }
 
+SqliteStatement& SqliteStatement::BindBlob(int index, std::span<const std::uint8_t> bytes) {
+  if (_code == SQLITE_OK) {
+    // A zero-length blob still binds as a blob, not as NULL.
+    static constexpr std::uint8_t kNone = 0;
+    _code = sqlite3_bind_blob64(_statement, index, bytes.empty() ? &kNone : bytes.data(),
+                                bytes.size(), SQLITE_TRANSIENT);
+  }
+  return *this;
+}
+
 int SqliteStatement::Step() {
   if (_code != SQLITE_OK) return _code;
   const int code = sqlite3_step(_statement);
@@ -75,6 +85,13 @@ std::string SqliteStatement::Text(int column) const {
   return text == nullptr
              ? std::string()
              : std::string(reinterpret_cast<const char*>(text), static_cast<std::size_t>(length));
+}
+
+std::vector<std::uint8_t> SqliteStatement::Blob(int column) const {
+  const auto* bytes = static_cast<const std::uint8_t*>(sqlite3_column_blob(_statement, column));
+  const int length = sqlite3_column_bytes(_statement, column);
+  if (bytes == nullptr || length <= 0) return {};
+  return {bytes, bytes + length};
 }
 
 bool IsNewStore(const std::filesystem::path& path) {

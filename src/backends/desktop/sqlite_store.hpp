@@ -2,8 +2,10 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 struct sqlite3;
 struct sqlite3_stmt;
@@ -25,6 +27,7 @@ class SqliteStatement {
   SqliteStatement& Bind(int index, std::string_view value);
   SqliteStatement& Bind(int index, std::int64_t value);
   SqliteStatement& Bind(int index, double value);
+  SqliteStatement& BindBlob(int index, std::span<const std::uint8_t> bytes);
 
   // SQLITE_ROW, SQLITE_DONE, or the code that stopped it.
   int Step();
@@ -39,6 +42,8 @@ class SqliteStatement {
   double Real(int column) const;
   // Empty for NULL.
   std::string Text(int column) const;
+  // Empty for NULL.
+  std::vector<std::uint8_t> Blob(int column) const;
 
  private:
   sqlite3* _db;

@@ -31,7 +31,31 @@ std::vector<RoundRecord> MemoryHistory::ReadLast(std::size_t count) {
 bool MemoryHistory::Clear() {
   if (failing_) return false;
   rounds_.clear();
+  deals_.clear();
   return true;
+}
+
+bool MemoryHistory::AppendDeal(const DealRecord& deal) {
+  if (failing_) return false;
+  deals_.push_back(deal);
+  while (deals_.size() > kKeptDeals) deals_.pop_front();
+  return true;
+}
+
+bool MemoryHistory::RevealSeed(std::int64_t roundId, const std::string& seed) {
+  if (failing_) return false;
+  for (auto at = deals_.rbegin(); at != deals_.rend(); ++at) {
+    if (at->roundId == roundId) {
+      at->seed = seed;
+      return true;
+    }
+  }
+  return false;
+}
+
+std::vector<DealRecord> MemoryHistory::ReadDeals(std::size_t count) {
+  const std::size_t first = deals_.size() > count ? deals_.size() - count : 0;
+  return {deals_.begin() + static_cast<std::ptrdiff_t>(first), deals_.end()};
 }
 
 }  // namespace cw

@@ -15,6 +15,11 @@ class MemoryHistory final : public IHistory {
                              std::int64_t cashAfter) override;
   [[nodiscard]] std::vector<RoundRecord> ReadLast(std::size_t count) override;
   [[nodiscard]] bool Clear() override;
+  [[nodiscard]] bool AppendDeal(const DealRecord& deal) override;
+  [[nodiscard]] bool RevealSeed(std::int64_t roundId, const std::string& seed) override;
+  [[nodiscard]] std::vector<DealRecord> ReadDeals(std::size_t count) override;
+  // The stored deals, for a test to change one as a damaged or forged store would.
+  std::deque<DealRecord>& Deals() { return deals_; }
 
   // While on, every write fails and changes nothing.
   void SetFailing(bool failing) { failing_ = failing; }
@@ -22,6 +27,7 @@ class MemoryHistory final : public IHistory {
 
  private:
   std::deque<RoundRecord> rounds_;
+  std::deque<DealRecord> deals_;
   std::int64_t nextId_ = 1;
   bool failing_ = false;
 };

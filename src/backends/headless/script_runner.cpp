@@ -184,7 +184,9 @@ ScriptRunner::Result ScriptRunner::RunLine(std::string_view line, std::ostream& 
   if (command == "seed") {
     std::uint64_t seed = 0;
     if (!ParseInteger(rest, seed)) return {false, false, "seed needs a whole number"};
+    // The rounds' seeds follow the number too, so the run deals the same cards again.
     _engine.SetRandom(std::make_unique<StdRandom>(seed));
+    _engine.SetSeeds(std::make_unique<SequenceSeedSource>(seed));
     return {};
   }
   if (command == "key") {

@@ -24,6 +24,15 @@ class SyncedHistory final : public IHistory {
     return _inner.ReadLast(count);
   }
   [[nodiscard]] bool Clear() override { return Synced(_inner.Clear()); }
+  [[nodiscard]] bool AppendDeal(const DealRecord& deal) override {
+    return Synced(_inner.AppendDeal(deal));
+  }
+  [[nodiscard]] bool RevealSeed(std::int64_t roundId, const std::string& seed) override {
+    return Synced(_inner.RevealSeed(roundId, seed));
+  }
+  [[nodiscard]] std::vector<DealRecord> ReadDeals(std::size_t count) override {
+    return _inner.ReadDeals(count);
+  }
 
  private:
   bool Synced(bool ok) {

@@ -1,0 +1,61 @@
+#include "controller/seeded_dealing.hpp"
+
+#include "controller/game.hpp"
+
+namespace cw {
+
+const std::string& SeededDealing::NextCommitment() {
+  // A script that fixes the seeds after this one was drawn deals from its own.
+  Engine& engine = _owner.GetEngine();
+  if (!_next || _nextFrom != engine.SeedsVersion()) {
+    _nextFrom = engine.SeedsVersion();
+    _next = engine.Seeds().NextSeed();
+    _nextCommitment = rules::CommitmentHex(*_next);
+  }
+  return _nextCommitment;
+}
+
+rules::RoundDealer& SeededDealing::StartRound(rules::DeckKind kind) {
+  Reveal();
+  NextCommitment();
+  _seed = *_next;
+  _commitment = _nextCommitment;
+  _next.reset();
+  _revealed.clear();
+  _recordedId = 0;
+  _kind = kind;
+  _dealer = makeDealer ? makeDealer(_seed) : std::make_unique<rules::RoundDealer>(_seed);
+  return *_dealer;
+}
+
+rules::RoundDealer& SeededDealing::Dealer() {
+  if (!_dealer) return StartRound(_kind);
+  return *_dealer;
+}
+
+void SeededDealing::Record(std::int64_t roundId, const rules::Hand& dealt,
+                           const std::vector<rules::Hand>& cards,
+                           std::span<const std::array<bool, 5>> held) {
+  if (!_dealer || _commitment.empty()) return;
+  DealRecord deal;
+  deal.roundId = roundId;
+  deal.isJoker = _kind.isJoker;
+  deal.isDeuce = _kind.isDeuce;
+  deal.commitment = _commitment;
+  deal.cards = rules::PackDeckRound(_kind, rules::RecordDeckRound(_kind, dealt, cards, held));
+  if (!_owner.GetPlatform().history.AppendDeal(deal)) {
+    _owner.GetPlatform().log.Error("history: the round's cards were not recorded");
+    return;
+  }
+  _recordedId = roundId;
+}
+
+void SeededDealing::Reveal() {
+  if (_commitment.empty() || !_revealed.empty()) return;
+  _revealed = rules::SeedHex(_seed);
+  if (_recordedId == 0) return;
+  if (!_owner.GetPlatform().history.RevealSeed(_recordedId, _revealed))
+    _owner.GetPlatform().log.Error("history: the round's seed was not recorded");
+}
+
+}  // namespace cw

@@ -1,0 +1,59 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "controller/game_part.hpp"
+#include "rules/card.hpp"
+#include "rules/round_dealer.hpp"
+#include "rules/round_seed.hpp"
+
+namespace cw {
+
+// Where a round's cards come from: a fresh seed from the engine's seed source, committed to
+// before the deal, every card of the round (deal, draws, double-up picks) from it, and the seed
+// written beside the round's cards once nothing more can come from it. The game holds it.
+class SeededDealing : public GamePart {
+ public:
+  using GamePart::GamePart;
+  using MakeDealer = std::function<std::unique_ptr<rules::RoundDealer>(const rules::RoundSeed&)>;
+
+  // A test's dealer in place of the fair one; empty for the fair one.
+  MakeDealer makeDealer;
+
+  // The next round's commitment (SHA-256 of its seed's hex text), its seed drawn on first ask.
+  const std::string& NextCommitment();
+  // The deal: the last round's seed revealed, the waiting seed taken; every card of the round
+  // is then drawn through the dealer returned (deal, draws, double-up picks, in that order).
+  rules::RoundDealer& StartRound(rules::DeckKind kind);
+  // The current round's dealer (a fresh round's when none was started).
+  rules::RoundDealer& Dealer();
+  // Once the round is in the history as `roundId`: its cards and commitment beside it.
+  void Record(std::int64_t roundId, const rules::Hand& dealt, const std::vector<rules::Hand>& cards,
+              std::span<const std::array<bool, 5>> held);
+  // Nothing more comes from the round's seed (a new deal, the lobby): it is written down.
+  void Reveal();
+
+  // The current round's commitment, and its seed once revealed (else empty).
+  const std::string& Commitment() const { return _commitment; }
+  const std::string& RevealedSeed() const { return _revealed; }
+
+ private:
+  std::optional<rules::RoundSeed> _next;
+  std::uint64_t _nextFrom = 0;  // the engine's seeds version it was drawn from
+  std::string _nextCommitment;
+  rules::RoundSeed _seed{};
+  std::string _commitment;
+  std::string _revealed;
+  std::unique_ptr<rules::RoundDealer> _dealer;
+  rules::DeckKind _kind;
+  std::int64_t _recordedId = 0;
+};
+
+}  // namespace cw

@@ -1,0 +1,421 @@
+#include "rules/deal_audit.hpp"
+
+#include <algorithm>
+#include <bit>
+#include <cmath>
+#include <cstdio>
+#include <limits>
+#include <numeric>
+
+#include "money/number_format.hpp"
+
+namespace cw::rules {
+
+namespace {
+
+constexpr int kMaxLeft = 64;
+constexpr double kInfinity = std::numeric_limits<double>::infinity();
+
+std::string Fixed(double value, int decimals) {
+  char text[64];
+  std::snprintf(text, sizeof text, "%.*f", decimals, value);
+  return text;
+}
+
+std::string CardText(int code) {
+  return "CARD " + FormatPlain(code);
+}
+
+// The deck's order, for finding a card among those a hand still has.
+struct DeckOrder {
+  explicit DeckOrder(DeckKind kind) : cards(BuildDeck(kind.isJoker, kind.isDeuce)) {
+    cell.assign(cards.size(), 0);
+    for (std::size_t i = 0; i < cards.size(); ++i) {
+      cell[i] = i > 0 && cards[i] == cards[i - 1] ? cell[i - 1] : (i > 0 ? cell[i - 1] + 1 : 0);
+    }
+  }
+  std::vector<int> cards;
+  std::vector<int> cell;  // distinct-code index of each place
+};
+
+// Cells of one row pooled from the first on until each expects `minExpected`; what is left at
+// the end joins the last cell. A row adds its cells less one to the degrees of freedom, as its
+// total is given.
+struct ChiSquare {
+  double statistic = 0;
+  int degreesOfFreedom = 0;
+  int cells = 0;
+  double worstContribution = -1;
+  std::string worst;
+
+  template <class Label>
+  void AddRow(std::span<const std::int64_t> observed, std::span<const double> weights,
+              double minExpected, Label label) {
+    const std::int64_t total = std::accumulate(observed.begin(), observed.end(), std::int64_t{0});
+    const double weight = std::accumulate(weights.begin(), weights.end(), 0.0);
+    if (total <= 0 || weight <= 0) return;
+    struct Cell {
+      std::size_t first;
+      std::int64_t observed;
+      double expected;
+    };
+    std::vector<Cell> pooled;
+    Cell pending{0, 0, 0};
+    for (std::size_t i = 0; i < observed.size(); ++i) {
+      if (pending.expected == 0 && pending.observed == 0) pending.first = i;
+      pending.observed += observed[i];
+      pending.expected += static_cast<double>(total) * weights[i] / weight;
+      if (pending.expected >= minExpected) {
+        pooled.push_back(pending);
+        pending = {i + 1, 0, 0};
+      }
+    }
+    if (pending.expected > 0 || pending.observed > 0) {
+      if (pooled.empty()) {
+        pooled.push_back(pending);
+      } else {
+        pooled.back().observed += pending.observed;
+        pooled.back().expected += pending.expected;
+      }
+    }
+    if (pooled.size() < 2) return;
+    cells += static_cast<int>(pooled.size());
+    degreesOfFreedom += static_cast<int>(pooled.size()) - 1;
+    for (const Cell& cell : pooled) {
+      const double difference = static_cast<double>(cell.observed) - cell.expected;
+      const double contribution = difference * difference / cell.expected;
+      statistic += contribution;
+      if (contribution > worstContribution) {
+        worstContribution = contribution;
+        worst = label(cell.first) + ": " + FormatGrouped(cell.observed) + " / " +
+                Fixed(cell.expected, 1);
+      }
+    }
+  }
+
+  void Into(AuditTest& test) const {
+    test.cells = cells;
+    test.degreesOfFreedom = degreesOfFreedom;
+    test.statistic = statistic;
+    test.testable = degreesOfFreedom >= 1;
+    test.pValue = test.testable ? ChiSquarePValue(statistic, degreesOfFreedom) : 1;
+    test.detail = worst;
+  }
+};
+
+void MarkImpossible(AuditTest& test, std::int64_t count, std::string_view what) {
+  if (count <= 0) return;
+  test.testable = true;
+  test.statistic = kInfinity;
+  test.pValue = 0;
+  test.detail = FormatGrouped(count) + " " + std::string(what) + " NO FAIR DECK COULD GIVE";
+}
+
+double LogBinomialTerm(std::int64_t k, std::int64_t n, double logP, double logQ) {
+  const double kd = static_cast<double>(k);
+  const double nd = static_cast<double>(n);
+  return std::lgamma(nd + 1) - std::lgamma(kd + 1) - std::lgamma(nd - kd + 1) + kd * logP +
+         (nd - kd) * logQ;
+}
+
+}  // namespace
+
+DeckTally::DeckTally(DeckKind kind) : deck(kind) {
+  const DeckOrder order(kind);
+  size = static_cast<int>(order.cards.size());
+  distinct = order.cell.empty() ? 0 : order.cell.back() + 1;
+  positions.assign(static_cast<std::size_t>(5 * distinct), 0);
+  ranks.resize(2 * kMaxLeft);
+  _cards = order.cards;
+  _cell = order.cell;
+  _place.fill(-1);
+  for (std::size_t i = _cards.size(); i-- > 0;) {
+    const int code = _cards[i];
+    if (code >= 0 && code < static_cast<int>(_place.size()))
+      _place[static_cast<std::size_t>(code)] = static_cast<std::int8_t>(i);
+  }
+}
+
+int DeckTally::Find(std::uint64_t mask, int code) const {
+  if (code < 0 || code >= static_cast<int>(_place.size())) return -1;
+  // Equal codes (two jokers) stand side by side from their first place.
+  for (int at = _place[static_cast<std::size_t>(code)];
+       at >= 0 && at < size && _cards[static_cast<std::size_t>(at)] == code; ++at) {
+    if ((mask >> at & 1) != 0) return at;
+  }
+  return -1;
+}
+
+void DeckTally::Add(const DeckRound& round) {
+  ++rounds;
+  deals += round.hands;
+  draws += static_cast<std::int64_t>(round.draws.size());
+  const std::uint64_t full = size >= 64 ? ~std::uint64_t{0} : (std::uint64_t{1} << size) - 1;
+  std::uint64_t afterDeal = full;
+  for (std::size_t p = 0; p < 5; ++p) {
+    const int at = Find(afterDeal, round.first[p]);
+    if (at < 0) {
+      ++impossible;
+      return;
+    }
+    afterDeal &= ~(std::uint64_t{1} << at);
+    ++positions[p * static_cast<std::size_t>(distinct) +
+                static_cast<std::size_t>(_cell[static_cast<std::size_t>(at)])];
+  }
+  ++classes[static_cast<std::size_t>(ClassifyDeal(round.first))];
+  const auto jokers = [this](std::uint64_t mask) {
+    int count = 0;
+    for (int i = 0; i < size && _cards[static_cast<std::size_t>(i)] == kJoker; ++i)
+      count += static_cast<int>(mask >> i & 1);
+    return count;
+  };
+  // Each hand draws from its own copy of what the deal left.
+  const auto hands = static_cast<std::size_t>(std::max(round.hands, 0));
+  std::vector<std::array<int, 5>>& drawn = _drawn;
+  drawn.assign(hands, {-1, -1, -1, -1, -1});
+  std::uint64_t left = afterDeal;
+  int hand = -1;
+  for (const DrawnCard& draw : round.draws) {
+    if (draw.hand != hand) {
+      hand = draw.hand;
+      left = afterDeal;
+    }
+    const int at = Find(left, draw.card);
+    const int count = std::popcount(left);
+    if (at < 0 || draw.left != count || draw.position < 0 || draw.position > 4) {
+      ++impossible;
+      continue;
+    }
+    const bool twoJokers = jokers(left) == 2;
+    const int rank = std::popcount(left & ((std::uint64_t{1} << at) - 1));
+    const int cell = twoJokers ? std::max(rank - 1, 0) : rank;
+    auto& row = ranks[static_cast<std::size_t>(2 * count + (twoJokers ? 1 : 0))];
+    row.resize(static_cast<std::size_t>(twoJokers ? count - 1 : count));
+    ++row[static_cast<std::size_t>(cell)];
+    left &= ~(std::uint64_t{1} << at);
+    if (draw.hand >= 0 && static_cast<std::size_t>(draw.hand) < hands)
+      drawn[static_cast<std::size_t>(draw.hand)][static_cast<std::size_t>(draw.position)] =
+          draw.card;
+  }
+  // Neighbouring hands draw independently: a position both replaced agrees by chance only.
+  const int pool = std::popcount(afterDeal);
+  if (pool < 2) return;
+  const double n = pool;
+  const double agree = jokers(afterDeal) == 2 ? (n + 2) / (n * n) : 1 / n;
+  const double together = 1 / (n * (n - 1)) - 1 / (n * n);
+  for (std::size_t h = 0; h + 1 < hands; ++h) {
+    int common = 0;
+    for (std::size_t p = 0; p < 5; ++p) {
+      if (drawn[h][p] < 0 || drawn[h + 1][p] < 0) continue;
+      ++common;
+      if (drawn[h][p] == drawn[h + 1][p]) ++agreements;
+    }
+    if (common == 0) continue;
+    ++pairsCompared;
+    agreementsExpected += common * agree;
+    agreementsVariance += common * agree * (1 - agree) + common * (common - 1) * together;
+  }
+}
+
+DeckAudit AuditDeck(const DeckTally& tally, double minExpected) {
+  DeckAudit audit;
+  audit.deck = tally.deck;
+  audit.rounds = tally.rounds;
+  audit.deals = tally.deals;
+  audit.draws = tally.draws;
+  const DeckOrder order(tally.deck);
+  const auto distinct = static_cast<std::size_t>(tally.distinct);
+  std::vector<double> weights(distinct, 0);
+  std::vector<int> codes(distinct, 0);
+  for (std::size_t i = 0; i < order.cards.size(); ++i) {
+    weights[static_cast<std::size_t>(order.cell[i])] += 1;
+    codes[static_cast<std::size_t>(order.cell[i])] = order.cards[i];
+  }
+  const std::int64_t firstHands =
+      std::accumulate(tally.classes.begin(), tally.classes.end(), std::int64_t{0});
+
+  audit.handClass = CheckFairness(
+      tally.classes, ExactDealCounts(tally.deck.isJoker, tally.deck.isDeuce), minExpected);
+  {
+    AuditTest& test = audit.tests.emplace_back();
+    test.name = "HAND CLASS";
+    test.samples = firstHands;
+    test.cells = static_cast<int>(audit.handClass.bins.size());
+    test.statistic = audit.handClass.statistic;
+    test.degreesOfFreedom = audit.handClass.degreesOfFreedom;
+    test.pValue = audit.handClass.pValue;
+    test.testable = audit.handClass.testable;
+    double worst = -1;
+    for (const FairnessBin& bin : audit.handClass.bins) {
+      const double difference = static_cast<double>(bin.observed) - bin.expected;
+      if (bin.expected > 0 && difference * difference / bin.expected > worst) {
+        worst = difference * difference / bin.expected;
+        test.detail =
+            bin.label + ": " + FormatGrouped(bin.observed) + " / " + Fixed(bin.expected, 1);
+      }
+    }
+  }
+  {
+    AuditTest& test = audit.tests.emplace_back();
+    test.name = "POSITIONS";
+    test.samples = 5 * firstHands;
+    ChiSquare chi;
+    for (std::size_t p = 0; p < 5; ++p) {
+      const std::span<const std::int64_t> row(tally.positions.data() + p * distinct, distinct);
+      chi.AddRow(row, weights, minExpected, [&](std::size_t cell) {
+        return CardText(codes[cell]) + " AT POSITION " +
+               FormatPlain(static_cast<std::int64_t>(p) + 1);
+      });
+    }
+    chi.Into(test);
+  }
+  {
+    AuditTest& test = audit.tests.emplace_back();
+    test.name = "FIRST CARD";
+    test.samples = firstHands;
+    test.cells = tally.distinct;
+    const double size = tally.size;
+    const double rarest = *std::min_element(weights.begin(), weights.end());
+    test.testable =
+        firstHands > 0 && static_cast<double>(firstHands) * rarest / size >= minExpected;
+    if (test.testable) {
+      // The card furthest from its share, by its exact binomial chance, then the chance that
+      // any of the deck's cards goes that far.
+      double least = 1;
+      for (std::size_t c = 0; c < distinct; ++c) {
+        const double share = weights[c] / size;
+        const std::int64_t seen = tally.positions[c];
+        const double p = BinomialTwoSided(seen, firstHands, share);
+        if (p < least || test.detail.empty()) {
+          least = std::min(least, p);
+          test.statistic = static_cast<double>(seen);
+          test.detail = CardText(codes[c]) + " FIRST " + FormatGrouped(seen) + " TIMES, " +
+                        Fixed(static_cast<double>(firstHands) * share, 1) + " EXPECTED";
+        }
+      }
+      test.pValue =
+          least >= 1 ? 1 : -std::expm1(static_cast<double>(distinct) * std::log1p(-least));
+    }
+  }
+  {
+    AuditTest& test = audit.tests.emplace_back();
+    test.name = "DRAW RANKS";
+    test.samples = tally.draws;
+    ChiSquare chi;
+    for (std::size_t key = 0; key < tally.ranks.size(); ++key) {
+      const auto& row = tally.ranks[key];
+      if (row.empty()) continue;
+      const bool twoJokers = key % 2 == 1;
+      std::vector<double> rowWeights(row.size(), 1.0);
+      if (twoJokers) rowWeights[0] = 2;
+      const std::int64_t count = static_cast<std::int64_t>(key / 2);
+      chi.AddRow(row, rowWeights, minExpected, [&](std::size_t cell) {
+        return "RANK " + FormatPlain(static_cast<std::int64_t>(cell) + 1) + " OF " +
+               FormatPlain(count) + " LEFT";
+      });
+    }
+    chi.Into(test);
+  }
+  {
+    AuditTest& test = audit.tests.emplace_back();
+    test.name = "NEIGHBOURS";
+    test.samples = tally.pairsCompared;
+    test.cells = 2;
+    test.statistic = static_cast<double>(tally.agreements);
+    // A normal approximation of a sum of many small chances: wants a fair number expected.
+    test.testable = tally.agreementsExpected >= 5 * minExpected && tally.agreementsVariance > 0;
+    if (test.testable) {
+      const double z = (static_cast<double>(tally.agreements) - tally.agreementsExpected) /
+                       std::sqrt(tally.agreementsVariance);
+      test.statistic = z * z;
+      test.degreesOfFreedom = 1;
+      test.pValue = ChiSquarePValue(z * z, 1);
+    }
+    test.detail = FormatGrouped(tally.agreements) + " CARDS AGREED / " +
+                  Fixed(tally.agreementsExpected, 1) + " EXPECTED";
+  }
+  if (tally.impossible > 0) MarkImpossible(audit.tests[3], tally.impossible, "CARDS");
+  return audit;
+}
+
+AuditVerdict JudgeAudits(std::vector<DeckAudit> decks, double level) {
+  AuditVerdict verdict;
+  verdict.decks = std::move(decks);
+  verdict.level = level;
+  std::vector<AuditTest*> made;
+  for (DeckAudit& deck : verdict.decks) {
+    verdict.deals += deck.deals;
+    for (AuditTest& test : deck.tests) {
+      test.failed = false;
+      test.threshold = 0;
+      if (test.testable) made.push_back(&test);
+    }
+  }
+  verdict.testsMade = static_cast<int>(made.size());
+  if (made.empty()) {
+    verdict.text = "NOT ENOUGH ROUNDS YET";
+    return verdict;
+  }
+  std::stable_sort(made.begin(), made.end(),
+                   [](const AuditTest* a, const AuditTest* b) { return a->pValue < b->pValue; });
+  // Holm: the i-th smallest p is held to level / (m - i), until one passes.
+  bool stillFailing = true;
+  for (std::size_t i = 0; i < made.size(); ++i) {
+    made[i]->threshold = level / static_cast<double>(made.size() - i);
+    stillFailing = stillFailing && made[i]->pValue <= made[i]->threshold;
+    made[i]->failed = stillFailing;
+  }
+  const AuditTest* worst = made.front();
+  verdict.biased = worst->failed;
+  if (!verdict.biased) {
+    verdict.text = "NO SIGN OF BIAS IN " + FormatGrouped(verdict.deals) + " DEALS";
+    return verdict;
+  }
+  std::string where;
+  if (verdict.decks.size() > 1) {
+    for (const DeckAudit& deck : verdict.decks) {
+      for (const AuditTest& test : deck.tests) {
+        if (&test == worst) where = DeckName(deck.deck) + ", ";
+      }
+    }
+  }
+  verdict.text = "THE DEALS DIFFER FROM A FAIR DECK: " + where + worst->name + ", P " +
+                 PValueText(worst->pValue);
+  const auto others = std::count_if(made.begin() + 1, made.end(),
+                                    [](const AuditTest* test) { return test->failed; });
+  if (others > 0) verdict.text += " (AND " + FormatPlain(others) + " MORE)";
+  return verdict;
+}
+
+std::string PValueText(double p) {
+  char text[32];
+  if (!(p > 0)) return "0";
+  if (p >= 0.001) {
+    std::snprintf(text, sizeof text, "%.3f", p);
+  } else if (p >= 0.0001) {
+    std::snprintf(text, sizeof text, "%.4f", p);
+  } else {
+    std::snprintf(text, sizeof text, "%.1E", p);
+  }
+  return text;
+}
+
+double BinomialTwoSided(std::int64_t observed, std::int64_t trials, double p) {
+  if (trials <= 0 || !(p > 0) || !(p < 1) || observed < 0 || observed > trials) return 1;
+  const double logP = std::log(p);
+  const double logQ = std::log1p(-p);
+  const double mean = static_cast<double>(trials) * p;
+  // The nearer tail, summed outward from the observed count until the terms stop counting.
+  const double first = LogBinomialTerm(observed, trials, logP, logQ);
+  double sum = 0;
+  const int step = static_cast<double>(observed) <= mean ? -1 : 1;
+  for (std::int64_t k = observed; k >= 0 && k <= trials; k += step) {
+    const double term = std::exp(LogBinomialTerm(k, trials, logP, logQ) - first);
+    sum += term;
+    if (term < 1e-17 * sum) break;
+  }
+  const double tail = std::exp(first) * sum;
+  return std::min(1.0, 2 * tail);
+}
+
+}  // namespace cw::rules
