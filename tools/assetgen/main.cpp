@@ -64,6 +64,9 @@ bool WriteArt(Fonts& fonts, const std::string& dir, std::size_t& count) {
 
 bool Generate(const std::string& dir) {
   std::error_code ec;
+  // Every clip is made again on each run: clips of an older format left in a kept build folder
+  // would otherwise be packed into the page beside the new ones.
+  fs::remove_all(fs::path(dir) / "Sounds", ec);
   fs::create_directories(fs::path(dir) / "Sounds", ec);
   if (ec) {
     std::fprintf(stderr, "cw_assetgen: cannot create %s: %s\n", dir.c_str(), ec.message().c_str());
