@@ -27,8 +27,8 @@ struct StrategyChart {
   double perfectReturn = 0;  // per credit bet, under perfect play
 };
 
-// The bound a chart keeps to: the most it may return below perfect play, per credit (0.0002 is
-// 0.02 percentage points); tables with wild cards get more room.
+// The bound a chart keeps to: the most it may return below perfect play, per credit (two
+// hundredths of a percentage point is 0.0002); tables with wild cards get more room.
 double ChartBound(const VariantFields& variant);
 
 // The line of `lines` that decides a dealt hand and the hold it says; empty when none fits.

@@ -81,8 +81,9 @@ class AudioTest : public ::testing::Test {
  protected:
   void SetUp() override {
     std::filesystem::create_directories(assets_ / "Sounds");
-    test::WriteBytes(assets_ / "Sounds/button.ogg", test::EncodeOggVorbis(8000, 2000));  // 0.25 s
-    test::WriteBytes(assets_ / "Sounds/win1.ogg", test::EncodeOggVorbis(8000, 8000));    // 1 s
+    // A quarter of a second and a whole second at 8 kHz.
+    test::WriteBytes(assets_ / "Sounds/button.ogg", test::EncodeOggVorbis(8000, 2000));
+    test::WriteBytes(assets_ / "Sounds/win1.ogg", test::EncodeOggVorbis(8000, 8000));
     test::WriteBytes(assets_ / "Sounds/bad.ogg", {'n', 'o', 'p', 'e'});
   }
 

@@ -452,7 +452,7 @@ TEST(ResampledPictures, ArePiecedTogetherWithoutGaps) {
   ASSERT_TRUE(InitSdl(false, error)) << error;
   {
     Engine engine;
-    // 0.9 pixels a unit: the 1x art, resampled to nine tenths.
+    // Nine tenths of a pixel a unit: the 1x art, resampled.
     HeadlessHost host(engine, 180, 180, Vec2{200, 200});
     ASSERT_TRUE(host.Ready());
     ASSERT_FLOAT_EQ(engine.Sprites().PictureScale(), 0.9f);
