@@ -17,13 +17,10 @@ namespace {
 
 using testing::CommandResult;
 using testing::FreshDataDir;
+using testing::Has;
 using testing::RunCardwright;
 
 namespace fs = std::filesystem;
-
-bool Has(const std::string& text, const std::string& part) {
-  return text.find(part) != std::string::npos;
-}
 
 // The text between `open` (after `from`) and the next `close`; empty when there is none.
 std::string Between(const std::string& text, const std::string& open, const std::string& close,

@@ -9,6 +9,7 @@
 #include <sstream>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace cw::app::testing {
 
@@ -58,6 +59,26 @@ inline std::filesystem::path FreshDataDir(std::string_view suite, const std::str
   std::filesystem::remove_all(dir);
   if (create) std::filesystem::create_directories(dir);
   return dir;
+}
+
+// Whether `text` holds `part`.
+inline bool Has(const std::string& text, const std::string& part) {
+  return text.find(part) != std::string::npos;
+}
+
+// The values of `key` in a JSON answer, in order, still escaped as JSON escapes them (as the
+// screen dump does too).
+inline std::vector<std::string> Texts(const std::string& json, const std::string& key) {
+  std::vector<std::string> texts;
+  const std::string opening = "\"" + key + "\": \"";
+  for (std::size_t at = json.find(opening); at != std::string::npos; at = json.find(opening, at)) {
+    at += opening.size();
+    std::size_t end = at;
+    while (end < json.size() && json[end] != '"') end += json[end] == '\\' ? 2 : 1;
+    texts.push_back(json.substr(at, end - at));
+    at = end;
+  }
+  return texts;
 }
 
 }  // namespace cw::app::testing

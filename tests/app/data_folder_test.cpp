@@ -19,16 +19,13 @@ namespace {
 
 using testing::CommandResult;
 using testing::FreshDataDir;
+using testing::Has;
 using testing::RunCardwright;
 
 namespace fs = std::filesystem;
 
 std::string Folders(const fs::path& dir) {
   return "--data-dir '" + dir.string() + "' --cache-dir '" + (dir / "cache").string() + "'";
-}
-
-bool Has(const std::string& text, const std::string& part) {
-  return text.find(part) != std::string::npos;
 }
 
 // Runs a shell command line, reading what it writes to standard output and error through a pipe

@@ -12,28 +12,11 @@
 namespace cw::app {
 namespace {
 
+using testing::Has;
+using testing::Texts;
 namespace fs = std::filesystem;
 using testing::CommandResult;
 using testing::RunCardwright;
-
-bool Has(const std::string& text, const std::string& part) {
-  return text.find(part) != std::string::npos;
-}
-
-// The values of `key` in a JSON answer, in order, still escaped as JSON escapes them (as the
-// screen dump does too).
-std::vector<std::string> Texts(const std::string& json, const std::string& key) {
-  std::vector<std::string> texts;
-  const std::string opening = "\"" + key + "\": \"";
-  for (std::size_t at = json.find(opening); at != std::string::npos; at = json.find(opening, at)) {
-    at += opening.size();
-    std::size_t end = at;
-    while (end < json.size() && json[end] != '"') end += json[end] == '\\' ? 2 : 1;
-    texts.push_back(json.substr(at, end - at));
-    at = end;
-  }
-  return texts;
-}
 
 fs::path Fresh(const std::string& name) {
   const fs::path dir = fs::path(CW_TEST_BINARY_DIR) / name;

@@ -11,25 +11,11 @@
 namespace cw::app {
 namespace {
 
+using testing::Has;
+using testing::Texts;
 namespace fs = std::filesystem;
 using testing::CommandResult;
 using testing::RunCardwright;
-
-bool Has(const std::string& text, const std::string& part) {
-  return text.find(part) != std::string::npos;
-}
-
-std::vector<std::string> Texts(const std::string& json, const std::string& key) {
-  std::vector<std::string> texts;
-  const std::string opening = "\"" + key + "\": \"";
-  for (std::size_t at = json.find(opening); at != std::string::npos; at = json.find(opening, at)) {
-    at += opening.size();
-    const std::size_t end = json.find('"', at);
-    texts.push_back(json.substr(at, end - at));
-    at = end;
-  }
-  return texts;
-}
 
 // One SQL statement on the store, as a player or a damaged disk could change it.
 void Change(const fs::path& store, const std::string& sql) {

@@ -10,16 +10,13 @@ namespace cw::app {
 namespace {
 
 using testing::CommandResult;
+using testing::Has;
 using testing::RunCardwright;
 
 namespace fs = std::filesystem;
 
 constexpr const char* kList = "MainView/BG/Safe Box/ScrollView/GameListPanel";
 constexpr const char* kTable = "GameView/BG/Safe Box";
-
-bool Has(const std::string& text, const std::string& part) {
-  return text.find(part) != std::string::npos;
-}
 
 CommandResult RunScript(const fs::path& dir, const std::string& script, const std::string& tag) {
   return RunCardwright("--headless --data-dir '" + dir.string() + "' --cache-dir '" +
