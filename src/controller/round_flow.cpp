@@ -392,6 +392,7 @@ void Game::StartDraw() {
 // Every frame: the idle board cycles while the table waits between rounds.
 void Game::StepIdle() {
   if (!isPlaying || !_seat.IsReady()) return;
+  dealing.ShowCommitment();
   ++timer_idle;
   if (timer_idle < kIdleFirstFrame || (timer_idle - kIdleFirstFrame) % kIdleEveryFrames != 0)
     return;

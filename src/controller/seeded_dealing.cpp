@@ -1,6 +1,7 @@
 #include "controller/seeded_dealing.hpp"
 
 #include "controller/game.hpp"
+#include "widgets/label.hpp"
 
 namespace cw {
 
@@ -48,6 +49,17 @@ void SeededDealing::Record(std::int64_t roundId, const rules::Hand& dealt,
     return;
   }
   _recordedId = roundId;
+}
+
+void SeededDealing::ShowCommitment() {
+  Label* label = _owner.table.commitmentText.Get();
+  if (label == nullptr) return;
+  // Sixteen of the 64 digits, in two lines of eight; all of them are in the history.
+  const std::string& next = NextCommitment();
+  std::string text = "SHA-256\n" + next.substr(0, 8) + "\n" + next.substr(8, 8);
+  if (text == _shown && label->Text() == text) return;
+  label->SetText(text);
+  _shown = std::move(text);
 }
 
 void SeededDealing::Reveal() {

@@ -40,6 +40,10 @@ class SeededDealing : public GamePart {
   // Nothing more comes from the round's seed (a new deal, the lobby): it is written down.
   void Reveal();
 
+  // The table's commitment: the next round's while the table waits for a deal, so the player
+  // has seen it before any card; it stays until the round is over.
+  void ShowCommitment();
+
   // The current round's commitment, and its seed once revealed (else empty).
   const std::string& Commitment() const { return _commitment; }
   const std::string& RevealedSeed() const { return _revealed; }
@@ -54,6 +58,7 @@ class SeededDealing : public GamePart {
   std::unique_ptr<rules::RoundDealer> _dealer;
   rules::DeckKind _kind;
   std::int64_t _recordedId = 0;
+  std::string _shown;
 };
 
 }  // namespace cw
