@@ -268,10 +268,11 @@ int RunHistoryCommand(std::span<char*> args) {
   const std::span<const RoundRecord> all(rounds);
   const std::span<const RoundRecord> shown = all.last(std::min(all.size(), kShownRounds));
   const SessionFigures session = ComputeSession(LatestSession(all));
-  const std::vector<DealRecord> deals = history.ReadDeals(IHistory::kKeptDeals);
-  if (verify) return PrintVerify(deals, all);
+  if (verify) return PrintVerify(history.ReadDeals(IHistory::kKeptDeals), all);
+  // The shown rounds' deals are among the last kept; the audit comes from the store's counts.
+  const std::vector<DealRecord> deals = history.ReadDeals(IHistory::kKeptRounds);
   const std::vector<DeckFairness> fairness = CheckDealtHands(all);
-  const DealAudit audit = AuditDeals(deals);
+  const DealAudit audit = AuditStore(history);
   if (json) {
     PrintJson(shown, session, fairness, audit, deals);
   } else {

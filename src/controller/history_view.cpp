@@ -265,9 +265,8 @@ void Game::ShowHistory(Object* view) {
          popup, 0, 415);
   BuildRounds(*this, popup, screen);
   BuildSession(*this, popup, ComputeSession(LatestSession(all)));
-  // Every kept deal, read and tallied once as the screen opens.
-  const std::vector<DealRecord> deals = _platform.history.ReadDeals(IHistory::kKeptDeals);
-  BuildFairness(*this, popup, CheckDealtHands(all), AuditDeals(deals));
+  // From the counts the store keeps of every deal, not a pass over them.
+  BuildFairness(*this, popup, CheckDealtHands(all), AuditStore(_platform.history));
   PlaySound(sounds.popupSound, 0.35f, 0);
 }
 

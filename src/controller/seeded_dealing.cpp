@@ -1,5 +1,6 @@
 #include "controller/seeded_dealing.hpp"
 
+#include "controller/deal_history.hpp"
 #include "controller/game.hpp"
 #include "widgets/label.hpp"
 
@@ -44,7 +45,7 @@ void SeededDealing::Record(std::int64_t roundId, const rules::Hand& dealt,
   deal.isDeuce = _kind.isDeuce;
   deal.commitment = _commitment;
   deal.cards = rules::PackDeckRound(_kind, rules::RecordDeckRound(_kind, dealt, cards, held));
-  if (!_owner.GetPlatform().history.AppendDeal(deal)) {
+  if (!RecordDeal(_owner.GetPlatform().history, deal)) {
     _owner.GetPlatform().log.Error("history: the round's cards were not recorded");
     return;
   }

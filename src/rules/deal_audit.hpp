@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
@@ -30,16 +31,27 @@ struct DeckTally {
   // A replacement's rank among the cards its hand still had, in deck order (two jokers one
   // rank), by the count left and whether both jokers were among them.
   std::vector<std::vector<std::int64_t>> ranks;
-  // Positions where neighbouring hands both drew, the cards they agreed on, and the agreements
-  // a fair deck expects with their variance.
+  // Positions where neighbouring hands both drew, and the cards they agreed on. What a fair deck
+  // expects of them is kept as whole sums, by whether both jokers were left, so that a round
+  // taken out again leaves the counts exactly as they were.
   std::int64_t pairsCompared = 0;
   std::int64_t agreements = 0;
-  double agreementsExpected = 0;
-  double agreementsVariance = 0;
+  std::array<std::int64_t, 2> sharedPositions{};  // positions both neighbours drew at
+  std::array<std::int64_t, 2> sharedPairs{};      // ordered pairs of such positions in a pair
+  double AgreementsExpected() const;
+  double AgreementsVariance() const;
 
-  void Add(const DeckRound& round);
+  void Add(const DeckRound& round) { Count(round, 1); }
+  // A round counted before and now dropped from the store.
+  void Remove(const DeckRound& round) { Count(round, -1); }
+
+  // The counts alone, not the scratch space.
+  bool operator==(const DeckTally& other) const;
+  // No count below zero (a round taken out that was never counted).
+  bool Consistent() const;
 
  private:
+  void Count(const DeckRound& round, int sign);
   // The lowest deck place of `code` still in `mask`, or -1.
   int Find(std::uint64_t mask, int code) const;
 
@@ -48,6 +60,20 @@ struct DeckTally {
   std::array<std::int8_t, 415> _place{};  // first place of each code, -1 when none
   std::vector<std::array<int, 5>> _drawn;
 };
+
+// Every deck's tally and the records that could not be read, as the store keeps them between
+// rounds: decks in their kind's order.
+struct DealTallies {
+  std::vector<DeckTally> decks;
+  std::int64_t unreadable = 0;
+  DeckTally& Of(DeckKind kind);
+  // Decks whose every round was taken out again go.
+  void DropEmpty();
+  bool operator==(const DealTallies&) const = default;
+};
+std::vector<std::uint8_t> EncodeTallies(const DealTallies& tallies);
+// Nothing when the bytes are not tallies, or a count is below zero.
+std::optional<DealTallies> DecodeTallies(std::span<const std::uint8_t> bytes);
 
 // One test of the audit.
 struct AuditTest {

@@ -31,7 +31,8 @@ class SqliteHistory final : public IHistory {
                              std::int64_t cashAfter) override;
   [[nodiscard]] std::vector<RoundRecord> ReadLast(std::size_t count) override;
   [[nodiscard]] bool Clear() override;
-  [[nodiscard]] bool AppendDeal(const DealRecord& deal) override;
+  [[nodiscard]] bool AppendDeal(const DealRecord& deal, const IDealTally& tally) override;
+  [[nodiscard]] std::optional<DealTallyRead> ReadDealTally(const IDealTally& tally) override;
   [[nodiscard]] bool RevealSeed(std::int64_t roundId, const std::string& seed) override;
   [[nodiscard]] std::vector<DealRecord> ReadDeals(std::size_t count) override;
 
