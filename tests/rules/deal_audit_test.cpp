@@ -123,22 +123,24 @@ std::array<bool, 5> SimpleHolds(const Hand& hand) {
 
 using MakeDealer = std::function<std::unique_ptr<RoundDealer>(const RoundSeed&)>;
 
-// A session through the dealing path the game takes: a dealer per round from its seed, the
-// first hand, every hand's draw, the round's record, added to the deck's tally.
+// One round through the dealing path the game takes: a dealer from its seed, the first hand,
+// every hand's draw, the round's record.
+DeckRound PlayRound(DeckKind kind, int hands, const RoundSeed& seed, const MakeDealer& make) {
+  const std::unique_ptr<RoundDealer> dealer = make(seed);
+  std::vector<int> deck;
+  const Hand dealt = dealer->DealFirst(kind, deck);
+  std::vector<Hand> cards(1, dealt);
+  const std::vector<std::array<bool, 5>> held(static_cast<std::size_t>(hands), SimpleHolds(dealt));
+  dealer->DrawAll(deck, cards, held);
+  return RecordDeckRound(kind, dealt, cards, held);
+}
+
+// A session of such rounds, each added to the deck's tally.
 DeckTally PlaySession(DeckKind kind, int rounds, int hands, std::uint64_t sessionSeed,
                       const MakeDealer& make) {
   std::mt19937_64 seeds(sessionSeed);
   DeckTally tally(kind);
-  for (int r = 0; r < rounds; ++r) {
-    const std::unique_ptr<RoundDealer> dealer = make(NextSeed(seeds));
-    std::vector<int> deck;
-    const Hand dealt = dealer->DealFirst(kind, deck);
-    std::vector<Hand> cards(1, dealt);
-    const std::vector<std::array<bool, 5>> held(static_cast<std::size_t>(hands),
-                                                SimpleHolds(dealt));
-    dealer->DrawAll(deck, cards, held);
-    tally.Add(RecordDeckRound(kind, dealt, cards, held));
-  }
+  for (int r = 0; r < rounds; ++r) tally.Add(PlayRound(kind, hands, NextSeed(seeds), make));
   return tally;
 }
 
@@ -197,6 +199,78 @@ const AuditTest& Named(const AuditVerdict& verdict, std::string_view name) {
   }
   static const AuditTest none;
   return none;
+}
+
+TEST(DealTallies, RoundsTakenOutAgainLeaveTheCountsOfThoseLeft) {
+  // As the store drops its oldest deals: the first rounds added, then taken out, against a tally
+  // that only ever had the others. One record names a card the deck never had.
+  for (const DeckKind kind : {DeckKind{0, false}, DeckKind{2, false}, DeckKind{1, true}}) {
+    SCOPED_TRACE(DeckName(kind));
+    std::mt19937_64 seeds(kind.isJoker + 10);
+    std::vector<DeckRound> rounds;
+    for (int r = 0; r < 40; ++r)
+      rounds.push_back(PlayRound(kind, 1 + r % 7, NextSeed(seeds), FairDealer));
+    rounds[3].draws.at(0).card = 999;
+    DeckTally kept(kind);
+    DeckTally rolling(kind);
+    for (std::size_t r = 0; r < rounds.size(); ++r) {
+      rolling.Add(rounds[r]);
+      if (r >= 10) rolling.Remove(rounds[r - 10]);
+      if (r + 10 >= rounds.size()) kept.Add(rounds[r]);
+    }
+    EXPECT_EQ(rolling, kept);
+    EXPECT_TRUE(rolling.Consistent());
+    EXPECT_EQ(rolling.rounds, 10);
+    EXPECT_GT(rolling.pairsCompared, 0);
+    EXPECT_EQ(rolling.AgreementsExpected(), kept.AgreementsExpected());
+    // Taking out a round never added goes below zero somewhere.
+    DeckTally once(kind);
+    once.Add(rounds[0]);
+    once.Remove(rounds[1]);
+    EXPECT_FALSE(once.Consistent());
+  }
+}
+
+TEST(DealTallies, ReadBackAsWrittenAndRefusedWhenDamaged) {
+  DealTallies tallies;
+  for (const DeckKind kind : {DeckKind{1, true}, DeckKind{0, false}}) {
+    std::mt19937_64 seeds(3);
+    for (int r = 0; r < 20; ++r)
+      tallies.Of(kind).Add(PlayRound(kind, 10, NextSeed(seeds), FairDealer));
+  }
+  tallies.unreadable = 2;
+  // Decks in their kind's order, whatever the order first seen.
+  ASSERT_EQ(tallies.decks.size(), 2u);
+  EXPECT_EQ(tallies.decks[0].deck, (DeckKind{0, false}));
+  const std::vector<std::uint8_t> bytes = EncodeTallies(tallies);
+  const std::optional<DealTallies> back = DecodeTallies(bytes);
+  ASSERT_TRUE(back);
+  EXPECT_EQ(*back, tallies);
+
+  DealTallies below;
+  below.Of({0, false}).deals = -1;
+  struct Case {
+    const char* what;
+    std::vector<std::uint8_t> bytes;
+  };
+  const std::vector<Case> damaged{
+      {"nothing", {}},
+      {"another version",
+       [&] {
+         auto b = bytes;
+         b[0] = 9;
+         return b;
+       }()},
+      {"cut short", {bytes.begin(), bytes.end() - 3}},
+      {"a byte too many",
+       [&] {
+         auto b = bytes;
+         b.push_back(0);
+         return b;
+       }()},
+      {"a count below zero", EncodeTallies(below)},
+  };
+  for (const Case& c : damaged) EXPECT_FALSE(DecodeTallies(c.bytes)) << c.what;
 }
 
 TEST(DealAudit, AFairSessionIsTestedOnEveryCountAndPasses) {

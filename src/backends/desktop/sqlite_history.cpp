@@ -154,8 +154,8 @@ class Transaction {
 
 }  // namespace
 
-SqliteHistory::SqliteHistory(std::filesystem::path dataFolder, ILog& log)
-    : _path(std::move(dataFolder) / kFileName), _log(log) {
+SqliteHistory::SqliteHistory(std::filesystem::path dataFolder, ILog& log, std::size_t keptDeals)
+    : _path(std::move(dataFolder) / kFileName), _log(log), _keptDeals(keptDeals) {
   Open();
 }
 
@@ -387,7 +387,7 @@ bool SqliteHistory::AppendDeal(const DealRecord& deal, const IDealTally& tally) 
         .BindBlob(6, deal.cards);
     if (const int step = insert.Step(); step != SQLITE_DONE) return step;
     const std::int64_t oldest = static_cast<std::int64_t>(sqlite3_last_insert_rowid(_db)) -
-                                static_cast<std::int64_t>(kKeptDeals);
+                                static_cast<std::int64_t>(_keptDeals);
     // The deals that drop out, taken out of the counts in the same step.
     std::vector<DealRecord> removed;
     {

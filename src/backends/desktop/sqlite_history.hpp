@@ -21,7 +21,8 @@ class SqliteHistory final : public IHistory {
  public:
   static constexpr const char* kFileName = "history.sqlite";
 
-  SqliteHistory(std::filesystem::path dataFolder, ILog& log);
+  // `keptDeals` smaller than the game's only for tests of what drops out.
+  SqliteHistory(std::filesystem::path dataFolder, ILog& log, std::size_t keptDeals = kKeptDeals);
   ~SqliteHistory() override;
   SqliteHistory(const SqliteHistory&) = delete;
   SqliteHistory& operator=(const SqliteHistory&) = delete;
@@ -55,6 +56,7 @@ class SqliteHistory final : public IHistory {
   ILog& _log;
   sqlite3* _db = nullptr;
   std::filesystem::path _movedAside;
+  std::size_t _keptDeals;
   bool _unusableReported = false;  // said that it cannot be opened or written, until it can
 };
 

@@ -49,7 +49,7 @@ bool MemoryHistory::AppendDeal(const DealRecord& deal, const IDealTally& tally) 
   if (!before && deals_.empty()) before.emplace();
   deals_.push_back(deal);
   std::vector<DealRecord> removed;
-  while (deals_.size() > kKeptDeals) {
+  while (deals_.size() > keptDeals_) {
     removed.push_back(std::move(deals_.front()));
     deals_.pop_front();
   }

@@ -12,6 +12,8 @@ namespace cw {
 // every write.
 class MemoryHistory final : public IHistory {
  public:
+  // `keptDeals` smaller than the game's only for tests of what drops out.
+  explicit MemoryHistory(std::size_t keptDeals = kKeptDeals) : keptDeals_(keptDeals) {}
   [[nodiscard]] std::optional<std::int64_t> Append(const RoundRecord& round) override;
   [[nodiscard]] bool AddPick(std::int64_t id, const DoublePick& pick,
                              std::int64_t cashAfter) override;
@@ -38,6 +40,7 @@ class MemoryHistory final : public IHistory {
   std::deque<RoundRecord> rounds_;
   std::deque<DealRecord> deals_;
   std::optional<std::vector<std::uint8_t>> tally_;
+  std::size_t keptDeals_;
   std::int64_t nextId_ = 1;
   bool failing_ = false;
 };
