@@ -313,6 +313,23 @@ DeckAudit AuditDeck(const DeckTally& tally, double minExpected) {
     }
   }
   {
+    // The first hands that make nothing, against their exact share: one exact binomial.
+    AuditTest& test = audit.tests.emplace_back();
+    test.name = "NOTHING SHARE";
+    test.samples = firstHands;
+    test.cells = 2;
+    const DealCounts exact = ExactDealCounts(tally.deck.isJoker, tally.deck.isDeuce);
+    const std::int64_t all = std::accumulate(exact.begin(), exact.end(), std::int64_t{0});
+    const double share = all > 0 ? static_cast<double>(exact[0]) / static_cast<double>(all) : 0;
+    const double expected = static_cast<double>(firstHands) * share;
+    const std::int64_t seen = tally.classes[0];
+    test.statistic = static_cast<double>(seen);
+    test.testable = share > 0 && share < 1 && expected >= minExpected &&
+                    static_cast<double>(firstHands) - expected >= minExpected;
+    if (test.testable) test.pValue = BinomialTwoSided(seen, firstHands, share);
+    test.detail = "NOTHING " + FormatGrouped(seen) + " / " + Fixed(expected, 1);
+  }
+  {
     AuditTest& test = audit.tests.emplace_back();
     test.name = "POSITIONS";
     test.samples = 5 * firstHands;
@@ -392,7 +409,11 @@ DeckAudit AuditDeck(const DeckTally& tally, double minExpected) {
     test.detail =
         FormatGrouped(tally.agreements) + " CARDS AGREED / " + Fixed(expected, 1) + " EXPECTED";
   }
-  if (tally.impossible > 0) MarkImpossible(audit.tests[3], tally.impossible, "CARDS");
+  for (AuditTest& test : audit.tests) {
+    test.weight = test.name == "NOTHING SHARE" ? kNothingShareWeight : kOtherTestWeight;
+    if (test.name == "DRAW RANKS" && tally.impossible > 0)
+      MarkImpossible(test, tally.impossible, "CARDS");
+  }
   return audit;
 }
 
@@ -414,14 +435,22 @@ AuditVerdict JudgeAudits(std::vector<DeckAudit> decks, double level) {
     verdict.text = "NOT ENOUGH ROUNDS YET";
     return verdict;
   }
-  std::stable_sort(made.begin(), made.end(),
-                   [](const AuditTest* a, const AuditTest* b) { return a->pValue < b->pValue; });
-  // Holm: the i-th smallest p is held to level / (m - i), until one passes.
+  // Holm with weights: in order of p over weight, each is held to its share of the level among
+  // the tests not yet failed, until one passes.
+  const auto scaled = [](const AuditTest* test) {
+    return test->weight > 0 ? test->pValue / test->weight : kInfinity;
+  };
+  std::stable_sort(made.begin(), made.end(), [&scaled](const AuditTest* a, const AuditTest* b) {
+    return scaled(a) < scaled(b);
+  });
+  double left = 0;
+  for (const AuditTest* test : made) left += test->weight;
   bool stillFailing = true;
-  for (std::size_t i = 0; i < made.size(); ++i) {
-    made[i]->threshold = level / static_cast<double>(made.size() - i);
-    stillFailing = stillFailing && made[i]->pValue <= made[i]->threshold;
-    made[i]->failed = stillFailing;
+  for (AuditTest* test : made) {
+    test->threshold = left > 0 ? level * test->weight / left : 0;
+    stillFailing = stillFailing && test->pValue <= test->threshold;
+    test->failed = stillFailing;
+    if (stillFailing) left -= test->weight;
   }
   const AuditTest* worst = made.front();
   verdict.biased = worst->failed;

@@ -77,7 +77,8 @@ std::optional<DealTallies> DecodeTallies(std::span<const std::uint8_t> bytes);
 
 // One test of the audit.
 struct AuditTest {
-  std::string name;          // "HAND CLASS", "POSITIONS", "FIRST CARD", "DRAW RANKS", "NEIGHBOURS"
+  // "HAND CLASS", "NOTHING SHARE", "POSITIONS", "FIRST CARD", "DRAW RANKS", "NEIGHBOURS"
+  std::string name;
   std::int64_t samples = 0;  // deals or cards it looked at
   int cells = 0;
   double statistic = 0;
@@ -87,6 +88,8 @@ struct AuditTest {
   bool testable = false;
   // The figure behind it, in words: "CARD 214 FIRST 0 TIMES, 19.2 EXPECTED".
   std::string detail;
+  // Its share of the level when the tests are held together.
+  double weight = 1;
   // The level it was held to once every test is counted (Holm); 0 when it was not made.
   double threshold = 0;
   bool failed = false;
@@ -101,7 +104,11 @@ struct DeckAudit {
   std::vector<AuditTest> tests;
 };
 
-// The five tests of one deck's counts; cells pooled until each expects `minExpected`.
+// The six tests of one deck's counts; cells pooled until each expects `minExpected`. The share of
+// first hands that make nothing carries most of the level: it is where a dealing that changes the
+// mix of hands shows first, and a chi-square over every class spreads that over many cells.
+inline constexpr double kNothingShareWeight = 0.7;
+inline constexpr double kOtherTestWeight = 0.06;
 DeckAudit AuditDeck(const DeckTally& tally, double minExpected = 5.0);
 
 struct AuditVerdict {
@@ -116,7 +123,7 @@ struct AuditVerdict {
 };
 
 // Every deck's tests held together at `level` (all of them at once, by Holm's step-down
-// correction), with the verdict in words.
+// correction with the tests' weights), with the verdict in words.
 AuditVerdict JudgeAudits(std::vector<DeckAudit> decks, double level = 0.01);
 
 // "0.523", "0.0003", "1.7E-42".
