@@ -1,6 +1,7 @@
 // `cardwright history [--data-dir DIR] [--json]`: the player's last rounds, the figures of the
 // latest session and the fairness check of every recorded deal, as the HISTORY screen shows
-// them. It reads the store the game keeps; a folder without one is reported and left alone.
+// them. It reads the store the game keeps (writing back only the audit's counts, when it had to
+// make them afresh); a folder without one is reported and left alone.
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
