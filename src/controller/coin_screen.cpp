@@ -6,6 +6,7 @@
 #include "ads/rewarded_ads_button.hpp"
 #include "controller/coin_screen.hpp"
 #include "controller/game.hpp"
+#include "controller/game_parts.hpp"
 #include "rewards/bonus_clock.hpp"
 #include "ui/captions.hpp"
 #include "ui/coin_view.hpp"
@@ -81,7 +82,7 @@ void CoinScreen::OnShopClose() {
     // The dimmer with "Loading..." stays while the ad is up; the screen goes once it is over.
     if (root->ChildCount() > 1) root->Child(1)->SetActive(false);
     const ObjectHandle handle = root;
-    _owner.adScripts.ShowInterstitial([handle] {
+    _owner.Ads().ShowInterstitial([handle] {
       if (Object* shop = handle.Get()) shop->SetActive(false);
     });
     return;

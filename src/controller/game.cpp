@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "controller/game_parts.hpp"
 #include "rewards/picture_worker.hpp"
 #include "ui/money_meters.hpp"
 #include "ui/number.hpp"
@@ -16,12 +17,11 @@ Game::Game(Engine& engine, const Platform& platform)
       _saveWatch(platform),
       _platform(_saveWatch.Watched()) {
   sounds.LoadClips(_platform.audio);
+  _parts = std::make_unique<GameParts>(*this);
 }
 
 Game::~Game() {
-  adScripts.ReleaseAds();
-  // No pick follows a round once the game ends: the last round's seed is written down.
-  dealing.Reveal();
+  Ads().ReleaseAds(coinScreen.rewardedAds_shop);
 }
 
 void Game::OnFrame() {

@@ -10,22 +10,17 @@
 #include <utility>
 #include <vector>
 
-#include "controller/ad_scripts.hpp"
 #include "controller/bonus.hpp"
 #include "controller/coin_screen.hpp"
 #include "controller/layout_units.hpp"
 #include "controller/promotion.hpp"
-#include "controller/round_history.hpp"
 #include "controller/save_watch.hpp"
-#include "controller/seeded_dealing.hpp"
-#include "controller/services_menu.hpp"
 #include "controller/sounds.hpp"
 #include "controller/trainer_session.hpp"
 #include "engine/engine.hpp"
 #include "engine/geometry.hpp"
 #include "model/table.hpp"
 #include "model/wallet.hpp"
-#include "rewards/game_service_ids.hpp"
 #include "rules/auto_hold.hpp"
 #include "rules/card.hpp"
 #include "rules/hand_types.hpp"
@@ -39,11 +34,16 @@
 
 namespace cw {
 
+class AdScripts;
 class Card;
 class Image;
 class Label;
 class Notifier;
 class Number;
+class RoundRecorder;
+class SeededDealing;
+class ServicesMenu;
+struct GameParts;
 struct MoneyMeters;
 
 // The one controller of the game: money, settings, statistics, the round, and the screens. The
@@ -128,7 +128,10 @@ class Game final : public EngineListener, public rules::VariantFields, public La
   // ---- Sound (controller/sound.cpp) ----
   GameSounds sounds;
   // Every effect goes through here; silent while isSound is off.
-  void PlaySound(const AudioClipPtr& clip, float volumn, float delay);
+  void PlaySound(const AudioClipPtr& clip, float volumn, float delay) const {
+    Effects().Play(clip, volumn, delay);
+  }
+  SoundPort Effects() const { return {sounds, isSound}; }
 
   // ---- Round state (the variant's data, isDeuce to reward_full, comes with the table) ----
   // 1 once a reveal has ended: the next reveal first turns down what it left face up.
@@ -145,8 +148,11 @@ class Game final : public EngineListener, public rules::VariantFields, public La
   // ---- Coin screen (controller/coin_screen.cpp) ----
   CoinScreen coinScreen{*this};
 
-  // ---- Ads (controller/game_ads.cpp) ----
-  AdScripts adScripts{*this};
+  // ---- The parts (controller/game_parts.cpp) ----
+  AdScripts& Ads() const;
+  SeededDealing& Dealing() const;  // every card of a round from its committed seed
+  RoundRecorder& Recorder() const;
+  ServicesMenu& Services() const;  // game services and the rating prompt
 
   // ---- Card widget (ui/card.cpp; its signal is answered in controller/round_flow.cpp) ----
   // A card finished opening: at once inside Card::Open for a speed above 3, otherwise at the end
@@ -218,12 +224,6 @@ class Game final : public EngineListener, public rules::VariantFields, public La
   // The notification service's operations, with the engine's random source as it is now.
   Notifier Notices();
 
-  // ---- Game services and rating (controller/game_services.cpp, controller/rating.cpp) ----
-  // By achievement class, and for 5, 10, 15 and 20 rounds played.
-  std::array<std::string, kHandAchievements> achievementID = HandAchievementIds();
-  std::array<std::string, kGameCountAchievements> achievementID_games = GameCountAchievementIds();
-  ServicesMenu servicesMenu{*this};
-
   // ---- Cross-promotion (controller/promotion.cpp, rewards/banner_fetcher.cpp) ----
   CrossPromotion promotion;
   // The lobby's MORE GAMES tile.
@@ -258,9 +258,6 @@ class Game final : public EngineListener, public rules::VariantFields, public La
   void ShowHand();
 
   // ---- Round history (controller/round_history.cpp, ui/history_view.cpp) ----
-  RoundRecorder recorder{*this};
-  // Every card of a round from its committed seed (controller/seeded_dealing.cpp).
-  SeededDealing dealing{*this};
   // The HISTORY screen over `view` (the lobby's or the table's root); reads the history once.
   void ShowHistory(Object* view);
 
@@ -293,6 +290,8 @@ class Game final : public EngineListener, public rules::VariantFields, public La
   int _tableAtStart = -1;        // the variant to open at the end of the main start-up, or -1
   // What the cash file holds as far as this run knows; empty when it held nothing readable.
   std::optional<std::int64_t> _cashOnFile;
+  // Last, so the parts go first.
+  std::unique_ptr<GameParts> _parts;
 };
 
 }  // namespace cw

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "controller/game.hpp"
+#include "controller/game_parts.hpp"
 #include "settings/preference_keys.hpp"
 #include "ui/factory.hpp"
 #include "ui/palette.hpp"
@@ -53,7 +54,7 @@ void Game::OnLobby() {
   SaveCash(true);
   isPlaying = false;
   // No pick can follow a round left behind: its seed can be shown.
-  dealing.Reveal();
+  Dealing().Reveal();
   trainer.TableLeft();
   // One return in ten, after the first ten starts.
   if (promotion.RollBannerOnLobby()) promotion.StartBannerFetch();
@@ -71,8 +72,8 @@ void Game::OnLobby() {
     cover = bg;
   }
   // Runs at once when no ad is ready, else once the ad has closed.
-  adScripts.ShowInterstitial([this, cover] {
-    if (servicesMenu.RollReviewAlert()) servicesMenu.ShowReviewAlert(true, mainView.Get());
+  Ads().ShowInterstitial([this, cover] {
+    if (Services().RollReviewAlert()) Services().ShowReviewAlert(true, mainView.Get());
     if (Object* lobby = mainView.Get()) lobby->SetActive(true);
     if (Object* object = cover.Get()) object->Destroy();
   });

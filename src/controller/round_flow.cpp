@@ -4,6 +4,7 @@
 #include <string>
 
 #include "controller/game.hpp"
+#include "controller/game_parts.hpp"
 #include "engine/assert.hpp"
 #include "engine/pointer_router.hpp"
 #include "money/number_format.hpp"
@@ -210,7 +211,7 @@ void Game::StartDeal() {
   if (TextBoard* board = table.messageBoard.Get()) board->SetActive(false);
   if (Object* object = table.plusObject.Get()) object->SetActive(true);
   // The dealt hand goes to every hand's widgets; only the first hand's are turned.
-  _seat.Deal(isJoker, isDeuce, dealing.StartRound({isJoker, isDeuce}));
+  _seat.Deal(isJoker, isDeuce, Dealing().StartRound({isJoker, isDeuce}));
   for (int position = 0; position < 5; ++position) {
     const int code = _seat.Cards()[0][static_cast<std::size_t>(position)];
     if (Card* card = CardAt(table.cards0, position)) {
@@ -376,8 +377,8 @@ void Game::StartDraw() {
   if (TextButton* button = table.dealButton.Get()) button->SetInteractable(false);
   // Every hand draws from its own copy of the deck; held positions keep the dealt card.
   const std::array<bool, 5> held = HeldPositions(table);
-  recorder.NoteDrawn(held);
-  _seat.Draw(held, dealing.Dealer());
+  Recorder().NoteDrawn(held);
+  _seat.Draw(held, Dealing().Dealer());
   const std::vector<rules::Hand>& cards = _seat.Cards();
   for (std::size_t h = 0; h < cards.size() && h < table.cards.size(); ++h) {
     for (int j = 0; j < 5; ++j) {

@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "controller/game.hpp"
+#include "controller/game_parts.hpp"
 #include "engine/assert.hpp"
 #include "rewards/bonus_clock.hpp"
 #include "rewards/notifier.hpp"
@@ -106,7 +107,7 @@ void Game::OnCreate() {
   _engine.SetFixedStep(kFixedStepSeconds);
   EstimateBannerHeight();
   // The first ad network measures the banner and reports its height back.
-  adScripts.InitDisplayAds();
+  Ads().InitDisplayAds();
   sounds.CreateSources(_platform.audio);
   Notices().RegisterChannel();
 }
@@ -139,11 +140,11 @@ void Game::OnStart() {
   InitMainView();
   CountOpen(_platform);
   if (isAmbient) sounds.StartAmbient();
-  servicesMenu.StartGameServices();
+  Services().StartGameServices();
   // The schedule goes out without waiting for the permission's answer.
   _engine.StartRoutine(RequestNotificationPermission(_platform.notifications));
   SendNotifications();
-  adScripts.InitVideoAds();
+  Ads().InitVideoAds();
   if (!settings.End()) _platform.log.Warning("start-up: the settings were not stored");
   // A table asked for on the command line opens last, in place of the lobby.
   if (_tableAtStart >= 0) OnGame(std::exchange(_tableAtStart, -1));

@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "controller/game.hpp"
+#include "controller/game_parts.hpp"
 #include "controller/table_controls.hpp"
 #include "engine/assert.hpp"
 #include "money/number_format.hpp"
@@ -184,9 +185,9 @@ void Game::ShowOptions(Object* view) {
     static_cast<void>(WritePreference(_platform.preferences, kIsAutoHold, on));
     PlaySound(sounds.buttonSound, 1, 0);
   };
-  content.onAchievement = [this] { servicesMenu.OnAchievement(); };
-  content.onLeaderboard = [this] { servicesMenu.OnLeaderBoard(); };
-  content.onRateNow = [this] { servicesMenu.OnRateNow(); };
+  content.onAchievement = [this] { Services().OnAchievement(); };
+  content.onLeaderboard = [this] { Services().OnLeaderBoard(); };
+  content.onRateNow = [this] { Services().OnRateNow(); };
   content.onTrainer = [this](bool on) {
     PlaySound(sounds.buttonSound, 1, 0);
     trainer.Switch(on);
