@@ -10,13 +10,9 @@
 #include <utility>
 #include <vector>
 
-#include "controller/bonus.hpp"
-#include "controller/coin_screen.hpp"
 #include "controller/layout_units.hpp"
-#include "controller/promotion.hpp"
 #include "controller/save_watch.hpp"
 #include "controller/sounds.hpp"
-#include "controller/trainer_session.hpp"
 #include "engine/engine.hpp"
 #include "engine/geometry.hpp"
 #include "model/table.hpp"
@@ -35,7 +31,10 @@
 namespace cw {
 
 class AdScripts;
+class BonusRewards;
 class Card;
+class CoinScreen;
+class CrossPromotion;
 class Image;
 class Label;
 class Notifier;
@@ -43,6 +42,7 @@ class Number;
 class RoundRecorder;
 class SeededDealing;
 class ServicesMenu;
+class TrainerSession;
 struct GameParts;
 struct MoneyMeters;
 
@@ -63,8 +63,6 @@ class Game final : public EngineListener, public rules::VariantFields, public La
   static constexpr std::int64_t DENOM = kDenom.defaultValue;
   static constexpr int MAXBET = rules::MAXBET;
   static constexpr std::string_view PROJECT_VERSION = "1.5.3";
-  static constexpr std::int64_t FREE_BONUS = 500;
-  static constexpr std::int64_t AD_REWARD = 50;
 
   // Both must outlive the game. Every setting comes from `platform.config`.
   Game(Engine& engine, const Platform& platform);
@@ -137,22 +135,19 @@ class Game final : public EngineListener, public rules::VariantFields, public La
   // 1 once a reveal has ended: the next reveal first turns down what it left face up.
   int _state_card = 0;
 
-  // ---- Free bonus and ad reward (controller/bonus.cpp) ----
-  BonusRewards rewards{*this};
-  // The cash counters of the lobby and the coin screen, empty until their screen is built; the
-  // table's are with its widgets.
+  // The cash counter of the lobby, empty until it is built; the table's is with its widgets.
   Handle<Number> cashNumber_main;
-  Handle<Number> cashNumber_shop;
   MoneyMeters Meters() const;  // the money meters of the screens built so far
-
-  // ---- Coin screen (controller/coin_screen.cpp) ----
-  CoinScreen coinScreen{*this};
 
   // ---- The parts (controller/game_parts.cpp) ----
   AdScripts& Ads() const;
+  BonusRewards& Rewards() const;  // the free bonus and the ad reward
+  CoinScreen& Shop() const;
+  CrossPromotion& Promotion() const;
   SeededDealing& Dealing() const;  // every card of a round from its committed seed
   RoundRecorder& Recorder() const;
   ServicesMenu& Services() const;  // game services and the rating prompt
+  TrainerSession& Trainer() const;
 
   // ---- Card widget (ui/card.cpp; its signal is answered in controller/round_flow.cpp) ----
   // A card finished opening: at once inside Card::Open for a speed above 3, otherwise at the end
@@ -224,11 +219,6 @@ class Game final : public EngineListener, public rules::VariantFields, public La
   // The notification service's operations, with the engine's random source as it is now.
   Notifier Notices();
 
-  // ---- Cross-promotion (controller/promotion.cpp, rewards/banner_fetcher.cpp) ----
-  CrossPromotion promotion;
-  // The lobby's MORE GAMES tile.
-  void OnCompany();
-
   // ---- Double-up (controller/double_up.cpp) ----
   void OnDouble();
   void StartDouble();
@@ -257,12 +247,9 @@ class Game final : public EngineListener, public rules::VariantFields, public La
   void ShowDenom();
   void ShowHand();
 
-  // ---- Round history (controller/round_history.cpp, ui/history_view.cpp) ----
+  // ---- Round history (ui/history_view.cpp) ----
   // The HISTORY screen over `view` (the lobby's or the table's root); reads the history once.
   void ShowHistory(Object* view);
-
-  // ---- The trainer (controller/trainer_session.cpp, ui/trainer_view.cpp) ----
-  TrainerSession trainer{*this};
 
  private:
   // ---- Round flow's steps (controller/round_flow.cpp, controller/payout.cpp) ----

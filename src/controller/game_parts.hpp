@@ -1,9 +1,13 @@
 #pragma once
 
 #include "controller/ad_scripts.hpp"
+#include "controller/bonus.hpp"
+#include "controller/coin_screen.hpp"
+#include "controller/promotion.hpp"
 #include "controller/round_history.hpp"
 #include "controller/seeded_dealing.hpp"
 #include "controller/services_menu.hpp"
+#include "controller/trainer_session.hpp"
 
 namespace cw {
 
@@ -18,9 +22,13 @@ struct GameParts {
   GameParts& operator=(const GameParts&) = delete;
 
   AdScripts ads;
+  BonusRewards rewards;
+  CoinScreen shop;
+  CrossPromotion promotion;
   SeededDealing dealing;
   RoundRecorder recorder;
   ServicesMenu services;
+  TrainerSession trainer;
 };
 
 }  // namespace cw

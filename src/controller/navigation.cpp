@@ -44,8 +44,8 @@ void Game::OnGame(int game) {
   timer_idle = 0;
   _idle = 0;
   isPlaying = true;
-  trainer.TableOpened();
-  rewards.StartBonusPrompt(gameView);
+  Trainer().TableOpened();
+  Rewards().StartBonusPrompt(gameView);
 }
 
 // The table's MORE GAMES: back to the lobby, after an interstitial when one is ready.
@@ -55,9 +55,9 @@ void Game::OnLobby() {
   isPlaying = false;
   // No pick can follow a round left behind: its seed can be shown.
   Dealing().Reveal();
-  trainer.TableLeft();
+  Trainer().TableLeft();
   // One return in ten, after the first ten starts.
-  if (promotion.RollBannerOnLobby()) promotion.StartBannerFetch();
+  if (Promotion().RollBannerOnLobby()) Promotion().StartBannerFetch();
   // Covers the table until the lobby shows, which may be after an interstitial.
   Object* view = gameView.Get();
   ObjectHandle cover;
@@ -79,7 +79,7 @@ void Game::OnLobby() {
   });
   // The flags and the bonus prompt are ready without waiting for the ad.
   PlaceFlags();
-  rewards.StartBonusPrompt(mainView);
+  Rewards().StartBonusPrompt(mainView);
 }
 
 // Puts the LAST PLAYED and MOST PLAYED flags on their tiles, or hides them.

@@ -70,7 +70,7 @@ void Game::BlankWin() {
 }
 
 void Game::EndDraw() {
-  trainer.RoundFinished();
+  Trainer().RoundFinished();
   if (TextButton* button = table.dealButton.Get()) {
     if (Label* label = button->Label()) label->SetText("DEAL");
   }

@@ -173,7 +173,7 @@ void Game::OnDeal() {
   static_cast<void>(WritePreference(_platform.preferences, kLastPlayedGame, _seat.Variant()));
   switch (rules::DealButtonAction(_seat.State())) {
     case rules::DealAction::kDraw:
-      if (!trainer.HoldsDraw()) StartDraw();
+      if (!Trainer().HoldsDraw()) StartDraw();
       break;
     case rules::DealAction::kDeal:
       StartDeal();
@@ -189,7 +189,7 @@ void Game::StartDeal() {
     ShowConfirm(gameView.Get(), "NOT ENOUGH CREDIT",
                 "Lower your bet amount, cash denomination, or get more coins.", "GET COINS",
                 "CLOSE", [this](bool ok) {
-                  if (ok) coinScreen.OnShop();
+                  if (ok) Shop().OnShop();
                 });
     return;
   }
@@ -302,7 +302,7 @@ void Game::OnOpenCardsEnded() {
 }
 
 void Game::EndDeal() {
-  trainer.Dealt();
+  Trainer().Dealt();
   if (TextButton* button = table.dealButton.Get()) {
     if (Label* label = button->Label()) label->SetText("DRAW");
   }
@@ -449,7 +449,7 @@ void Game::OnKey(Key key) {
       tap(table.doubleObject.Get());
       break;
     case Key::H:
-      tap(trainer.HintObject());
+      tap(Trainer().HintObject());
       break;
   }
 }

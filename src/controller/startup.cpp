@@ -32,7 +32,7 @@ void ReadSettings(Game& game) {
   game.isAutoHold = ReadPreference(preferences, kIsAutoHold, log);
   game.isFourColour = ReadPreference(preferences, kIsFourColour, log);
   game.isReview = ReadPreference(preferences, kIsReview, log);
-  game.trainer.Load(ReadPreference(preferences, kIsTrainer, log));
+  game.Trainer().Load(ReadPreference(preferences, kIsTrainer, log));
 }
 
 // A missing or unreadable "BonusTime" means "now"; either way the key is written back at once,
@@ -44,25 +44,25 @@ void ReadBonusTime(Game& game) {
   const std::optional<DateTime> parsed = ParseDateTime(text);
   // A text that cannot be read back (a damaged value) makes the bonus collectable now rather
   // than holding it back.
-  game.rewards.bonusTime = parsed.value_or(now);
+  game.Rewards().bonusTime = parsed.value_or(now);
   if (!text.empty() && !parsed) {
     platform.log.Warning("start-up: \"" + std::string(kBonusTime.name) + "\" holds \"" + text +
                          "\", not a date-time; the bonus is due now");
   }
   // No collection puts the bonus more than one wait ahead: a later time comes from a clock set
   // back or a value from the future, and would hold the bonus back for as long.
-  if (const DateTime held = BonusTimeWithinOneWait(game.rewards.bonusTime, now);
-      held != game.rewards.bonusTime) {
+  if (const DateTime held = BonusTimeWithinOneWait(game.Rewards().bonusTime, now);
+      held != game.Rewards().bonusTime) {
     platform.log.Warning("start-up: \"" + std::string(kBonusTime.name) + "\" holds " +
-                         game.rewards.bonusTime.ToText() + ", further ahead than the " +
+                         game.Rewards().bonusTime.ToText() + ", further ahead than the " +
                          std::to_string(kBonusIntervalHours) + "-hour wait; the bonus is due at " +
                          held.ToText());
-    game.rewards.bonusTime = held;
+    game.Rewards().bonusTime = held;
   }
-  game.rewards.ticks = now.Ticks();
+  game.Rewards().ticks = now.Ticks();
   // A failed save reaches the player through the save watch.
   static_cast<void>(
-      platform.preferences.SetString(kBonusTime.name, game.rewards.bonusTime.ToText()));
+      platform.preferences.SetString(kBonusTime.name, game.Rewards().bonusTime.ToText()));
 }
 
 void ReadGamePlayed(Game& game) {

@@ -51,7 +51,7 @@ ui::TableActions TableActionsOf(Game& game) {
   actions.onStroke = [&game](int i) { game.HoldHands(i, false); };
   actions.onCardOpenEnded = [&game] { game.OnCardOpenEnded(); };
   actions.onDeal = [&game] { game.OnDeal(); };
-  actions.onShop = [&game] { game.coinScreen.OnShop(); };
+  actions.onShop = [&game] { game.Shop().OnShop(); };
   actions.onDouble = [&game] { game.OnDouble(); };
   actions.onHand = [&game] {
     game.PlaySound(game.sounds.buttonSound, 1, 0);
@@ -97,7 +97,7 @@ void Game::InitGameView(int game) {
   table = ui::BuildTable(_engine, gameView.Get(), Units(), content, TableActionsOf(*this));
   table.str_idle = {"GOOD LUCK", "TAP 'DEAL' TO START", content.title, "BET 5 CREDITS"};
   table.colors = ui::kPayRowColours;
-  if (Object* bg = table.bg.Get()) trainer.BuildHintButton(bg->Find("Safe Box"));
+  if (Object* bg = table.bg.Get()) Trainer().BuildHintButton(bg->Find("Safe Box"));
   // The faces are decoded ahead, not on their first reveal; asked after the table's own art,
   // which the table shows at once, when the lobby has not already asked for them.
   ShowDeckColours(*this);
@@ -130,17 +130,17 @@ void Game::InitMainView() {
   content.cash = _wallet.Cash();
   content.onOptions = [this] { OnOptions(mainView.Get()); };
   content.onGame = [this](int g) { OnGame(g); };
-  content.onCompany = [this] { OnCompany(); };
-  content.onShop = [this] { coinScreen.OnShop(); };
+  content.onCompany = [this] { Promotion().OnCompany(); };
+  content.onShop = [this] { Shop().OnShop(); };
   content.cashTick = [this] { PlaySound(sounds.creditSound, 1, 0); };
   const ui::LobbyWidgets w = ui::BuildLobby(_engine, root, Units(), content);
   gameListPanel = w.gameListPanel;
   lastPlayedFlag = w.lastPlayedFlag;
   mostPlayedFlag = w.mostPlayedFlag;
   cashNumber_main = w.cash;
-  rewards.bonusText_main = w.bonusText;
+  Rewards().bonusText_main = w.bonusText;
   PlaceFlags();
-  rewards.ShowBonusCountdownNow();
+  Rewards().ShowBonusCountdownNow();
   // The card faces are decoded next, after the lobby's own art, while the lobby shows: a table
   // then opens with them ready.
   AskCardFaces(*this);
@@ -159,7 +159,7 @@ void Game::ShowOptions(Object* view) {
   content.sound = isSound;
   content.ambient = isAmbient;
   content.autoHold = isAutoHold;
-  content.trainer = trainer.IsOn();
+  content.trainer = Trainer().IsOn();
   content.version = PROJECT_VERSION;
   content.click = [this] { PlaySound(sounds.buttonSound, 1, 0); };
   content.onSound = [this](bool on) {
@@ -190,16 +190,16 @@ void Game::ShowOptions(Object* view) {
   content.onRateNow = [this] { Services().OnRateNow(); };
   content.onTrainer = [this](bool on) {
     PlaySound(sounds.buttonSound, 1, 0);
-    trainer.Switch(on);
+    Trainer().Switch(on);
   };
   content.onTrainerStats = [this, target = ObjectHandle(view)] {
     PlaySound(sounds.buttonSound, 1, 0);
-    trainer.ShowStats(target.Get());
+    Trainer().ShowStats(target.Get());
   };
   if (isPlaying) {
     content.onStrategy = [this, target = ObjectHandle(view)] {
       PlaySound(sounds.buttonSound, 1, 0);
-      trainer.ShowStrategy(target.Get());
+      Trainer().ShowStrategy(target.Get());
     };
   }
   AddPlayControls(*this, content, view);
@@ -249,7 +249,7 @@ void Game::ShowDenom() {
   ui::BuildDenomPicker(
       _engine, view, ui::PopupFrameOf(Units()), choices,
       [this] { PlaySound(sounds.buttonSound, 1, 0); }, [this](std::size_t k) { SelectDenom(k); },
-      [this] { coinScreen.OnShop(); });
+      [this] { Shop().OnShop(); });
 }
 
 void Game::ShowHand() {
@@ -285,9 +285,9 @@ void Game::ShowSaveFailure() {
   if (reason.empty() || _saveAlertShown) return;
   // Over whatever the player is looking at: the coin screen, the table or the lobby.
   Object* shop = shopView.Get();
-  Object* view = shop != nullptr && shop->ActiveSelf() && coinScreen.IsShopViewBuilt() ? shop
-                 : isPlaying ? gameView.Get()
-                             : mainView.Get();
+  Object* view = shop != nullptr && shop->ActiveSelf() && Shop().IsShopViewBuilt() ? shop
+                 : isPlaying                                                       ? gameView.Get()
+                                                                                   : mainView.Get();
   if (view == nullptr) return;  // told at a later failure, once a screen exists
   _saveAlertShown = true;
   _platform.log.Error("saves: progress not saved (" + reason + "); telling the player");

@@ -4,6 +4,7 @@
 #include <limits>
 #include <string>
 
+#include "controller/bonus.hpp"
 #include "ui/game_fixture.hpp"
 #include "ui/number.hpp"
 #include "widgets/effects.hpp"
@@ -119,7 +120,7 @@ TEST(MainView, TitleCashAndBonusLabelAreTheOnesTheGameDrives) {
   lobby.game.GainCoins(123456 - lobby.game.Money().Cash());
   lobby.game.cashNumber_main->SetNumber(lobby.game.Money().Cash(), "CASH: ${0:#,##0.00}", 2);
   EXPECT_EQ(lobby.At("Cash")->GetComponent<Label>()->Text(), "CASH: $1,234.56");
-  EXPECT_EQ(lobby.game.rewards.bonusText_main.Get(),
+  EXPECT_EQ(lobby.game.Rewards().bonusText_main.Get(),
             lobby.At("Bonus/BonusLabel")->GetComponent<Label>());
   // Counting up plays the credit sound at each step.
   lobby.game.sounds.creditSound = lobby.platform.Audio().LoadClip("Sounds/credit");
