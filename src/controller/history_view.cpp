@@ -92,22 +92,25 @@ std::vector<ChartBar> ChartBars(std::span<const std::int64_t> cash, std::size_t 
 }
 
 void Game::ShowHistory(Object* view) {
-  if (view == nullptr) return;
-  // One read of the whole store: a few milliseconds at most for the kept rounds.
-  const std::vector<RoundRecord> rounds =
-      CheckedRounds(_platform.history.ReadLast(IHistory::kKeptRounds), _platform.log);
-  const std::span<const RoundRecord> all(rounds);
-  ui::HistoryContent content;
-  for (const RoundRecord& round : all.last(std::min(all.size(), kShownRounds)))
-    content.rounds.push_back(ShownRound(round));
-  content.fourColour = isFourColour;
-  AddSession(content, ComputeSession(LatestSession(all)));
-  // Every kept deal, read and tallied once as the screen opens.
-  const std::vector<DealRecord> deals = _platform.history.ReadDeals(IHistory::kKeptDeals);
-  content.fairness = FairnessText(CheckDealtHands(all), AuditDeals(deals));
-  content.click = [this] { PlaySound(sounds.buttonSound, 1, 0); };
-  ui::HistoryScreen::Open(_engine, view, ui::PopupFrameOf(Units()), std::move(content));
-  PlaySound(sounds.popupSound, 0.35f, 0);
+  ChangeScreen([this, target = ObjectHandle(view)] {
+    Object* shown = target.Get();
+    if (shown == nullptr) return;
+    // One read of the whole store: a few milliseconds at most for the kept rounds.
+    const std::vector<RoundRecord> rounds =
+        CheckedRounds(_platform.history.ReadLast(IHistory::kKeptRounds), _platform.log);
+    const std::span<const RoundRecord> all(rounds);
+    ui::HistoryContent content;
+    for (const RoundRecord& round : all.last(std::min(all.size(), kShownRounds)))
+      content.rounds.push_back(ShownRound(round));
+    content.fourColour = isFourColour;
+    AddSession(content, ComputeSession(LatestSession(all)));
+    // Every kept deal, read and tallied once as the screen opens.
+    const std::vector<DealRecord> deals = _platform.history.ReadDeals(IHistory::kKeptDeals);
+    content.fairness = FairnessText(CheckDealtHands(all), AuditDeals(deals));
+    content.click = [this] { PlaySound(sounds.buttonSound, 1, 0); };
+    ui::HistoryScreen::Open(_engine, shown, ui::PopupFrameOf(Units()), std::move(content));
+    PlaySound(sounds.popupSound, 0.35f, 0);
+  });
 }
 
 }  // namespace cw
