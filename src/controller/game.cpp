@@ -26,10 +26,16 @@ void Game::OnFrame() {
   _platform.notifications.Poll();
   StepIdle();
   Rewards().TickBonusTimer();
-  ShowSaveFailure();
   Trainer().Frame();
   // Decoded pictures of earlier frames; the routines waiting on them go on in the next frame.
   Promotion().Frame(_engine.FrameCount());
+}
+
+void Game::OnInputEnd() {
+  // A failure of the input just handled, or of the last frame, is told in this frame, over the
+  // screen the changes asked for so far leave in front.
+  _screens.Queue([this] { ShowSaveFailure(); });
+  _screens.Apply();
 }
 
 void Game::OnFixedStep() {}
