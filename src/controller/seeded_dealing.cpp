@@ -1,17 +1,17 @@
 #include "controller/seeded_dealing.hpp"
 
 #include "controller/deal_history.hpp"
-#include "controller/game.hpp"
-#include "widgets/label.hpp"
+#include "engine/engine.hpp"
+#include "services/history.hpp"
+#include "services/log.hpp"
 
 namespace cw {
 
 const std::string& SeededDealing::NextCommitment() {
   // A script that fixes the seeds after this one was drawn deals from its own.
-  Engine& engine = _owner.GetEngine();
-  if (!_next || _nextFrom != engine.SeedsVersion()) {
-    _nextFrom = engine.SeedsVersion();
-    _next = engine.Seeds().NextSeed();
+  if (!_next || _nextFrom != _engine.SeedsVersion()) {
+    _nextFrom = _engine.SeedsVersion();
+    _next = _engine.Seeds().NextSeed();
     _nextCommitment = rules::CommitmentHex(*_next);
   }
   return _nextCommitment;
@@ -45,30 +45,29 @@ void SeededDealing::Record(std::int64_t roundId, const rules::Hand& dealt,
   deal.isDeuce = _kind.isDeuce;
   deal.commitment = _commitment;
   deal.cards = rules::PackDeckRound(_kind, rules::RecordDeckRound(_kind, dealt, cards, held));
-  if (!RecordDeal(_owner.GetPlatform().history, deal)) {
-    _owner.GetPlatform().log.Error("history: the round's cards were not recorded");
+  if (!RecordDeal(_history, deal)) {
+    _log.Error("history: the round's cards were not recorded");
     return;
   }
   _recordedId = roundId;
 }
 
-void SeededDealing::ShowCommitment() {
-  Label* label = _owner.table.commitmentText.Get();
-  if (label == nullptr) return;
-  // Sixteen of the 64 digits, in two lines of eight; all of them are in the history.
+const std::string& SeededDealing::CommitmentLine() {
   const std::string& next = NextCommitment();
-  std::string text = "SHA-256\n" + next.substr(0, 8) + "\n" + next.substr(8, 8);
-  if (text == _shown && label->Text() == text) return;
-  label->SetText(text);
-  _shown = std::move(text);
+  // Sixteen of the 64 digits, in two lines of eight; all of them are in the history.
+  if (_shownFrom != next) {
+    _shownFrom = next;
+    _shown = "SHA-256\n" + next.substr(0, 8) + "\n" + next.substr(8, 8);
+  }
+  return _shown;
 }
 
 void SeededDealing::Reveal() {
   if (_commitment.empty() || !_revealed.empty()) return;
   _revealed = rules::SeedHex(_seed);
   if (_recordedId == 0) return;
-  if (!_owner.GetPlatform().history.RevealSeed(_recordedId, _revealed))
-    _owner.GetPlatform().log.Error("history: the round's seed was not recorded");
+  if (!_history.RevealSeed(_recordedId, _revealed))
+    _log.Error("history: the round's seed was not recorded");
 }
 
 }  // namespace cw

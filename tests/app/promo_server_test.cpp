@@ -122,6 +122,23 @@ class LiveGame {
   LiveGame& operator=(const LiveGame&) = delete;
 
   bool Running() const { return pid_ > 0; }
+  // Its exit status once it has ended (its input closed first), or -1 when it is still running
+  // at `until` or did not end by itself.
+  int Wait(std::chrono::steady_clock::time_point until) {
+    if (in_ >= 0) close(in_);
+    in_ = -1;
+    while (pid_ > 0) {
+      int status = 0;
+      const pid_t done = waitpid(pid_, &status, WNOHANG);
+      if (done == pid_) {
+        pid_ = -1;
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+      }
+      if (done < 0 || std::chrono::steady_clock::now() >= until) return -1;
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    return -1;
+  }
   bool Send(const std::string& lines) {
     for (std::size_t sent = 0; sent < lines.size();) {
       const ssize_t n = write(in_, lines.data() + sent, lines.size() - sent);
@@ -205,8 +222,10 @@ TEST(PromoServer, MoreGamesShowsItsBannerAndCachesThePicture) {
   ASSERT_TRUE(game.Send("dump BannerView/BG/Banner\nquit\n"));
   const std::optional<std::string> banner = game.ReadLine(until);
   ASSERT_TRUE(banner) << testing::ReadAll((dir / "err").string());
-  // The wide sample at its own size in pixels, and its picture kept in the cache.
+  // The wide sample at its own size in pixels, and its picture kept in the cache by the time the
+  // game has ended.
   EXPECT_NE(banner->find("\"size\":[700,300]"), std::string::npos) << *banner;
+  EXPECT_EQ(game.Wait(until), 0) << testing::ReadAll((dir / "err").string());
   EXPECT_TRUE(fs::is_regular_file(dir / "cache" / "promo_wide.png"));
 }
 
