@@ -36,15 +36,10 @@ void Game::StartDouble() {
   ShowMoney(Meters(), _wallet.Cash() - stake * _wallet.Denom(), _wallet.Credit() - stake,
             {.lobbyAndShop = false});
   BlankWin();
-  if (TextBoard* board = table.messageBoard.Get()) {
-    if (Label* label = board->Label()) label->SetText(std::string(kPickCaption));
-    board->SetActive(true);
-  }
-  for (const Handle<TextBoard>& panel : table.winPanel) {
-    if (TextBoard* board = panel.Get()) board->SetActive(false);
-  }
+  table.ShowMessage(kPickCaption);
+  table.HideResults();
   SetButtonsInteractable(false);
-  if (TextBoard* board = table.idleBoard.Get()) board->SetActive(false);
+  table.HideIdle();
   // Natural cards only, whatever the variant.
   // From the round's seed, after its draw.
   _seat.DealPick(dealing.Dealer());
@@ -99,15 +94,8 @@ bool Game::CheckDoubleWin() const {
 // The end of a pick, once its last card has turned.
 void Game::EndDouble() {
   const bool won = CheckDoubleWin();
-  if (TextBoard* board = table.messageBoard.Get()) {
-    if (Label* label = board->Label())
-      label->SetText(std::string(won ? kPickWonCaption : kPickLostCaption));
-    board->SetActive(true);
-  }
-  if (!won) {
-    if (Object* object = table.doubleObject.Get()) object->SetActive(false);
-    if (Object* object = table.plusObject.Get()) object->SetActive(true);
-  }
+  table.ShowMessage(won ? kPickWonCaption : kPickLostCaption);
+  if (!won) table.ShowDoubleOffer(false);
   // The pick and the dealer's card let go of their held flags for the next round.
   for (int j = 0; j < 5; ++j) {
     const Card* card = table.cards0[static_cast<std::size_t>(j)].Get();
@@ -119,10 +107,7 @@ void Game::EndDouble() {
   SetButtonsInteractable(true);
   MoveRound(RoundState::kReady);
   // A chain whose next win would no longer fit the counters ends here, won.
-  if (won && !_wallet.CanDouble()) {
-    if (Object* object = table.doubleObject.Get()) object->SetActive(false);
-    if (Object* object = table.plusObject.Get()) object->SetActive(true);
-  }
+  if (won && !_wallet.CanDouble()) table.ShowDoubleOffer(false);
 }
 
 // Pays or takes the stake of the current pick, saves it and shows it.

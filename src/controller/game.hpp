@@ -36,7 +36,7 @@
 #include "settings/preference_keys.hpp"
 #include "ui/palette.hpp"
 #include "ui/screen_changes.hpp"
-#include "ui/table_widgets.hpp"
+#include "ui/table_screen.hpp"
 
 namespace cw {
 
@@ -180,8 +180,10 @@ class Game final : public EngineListener, public rules::VariantFields, public La
   // Rebuilds the further hands' grid for `hand` hands; leaves _hand alone.
   void ChangeHand(int hand);
 
-  // The table's widgets, with the idle board's texts and the pay table's row colours.
-  ui::TableWidgets table;
+  // The table screen, with the idle board's texts and the pay table's row colours.
+  ui::TableScreen table;
+  // The bet row and the pays, from the table and the wallet as they are now.
+  void ShowTable();
 
   // ---- Round flow (controller/round_flow.cpp) ----
   void OnBet();

@@ -4,13 +4,10 @@
 
 #include "controller/game.hpp"
 #include "settings/preference_keys.hpp"
-#include "ui/factory.hpp"
-#include "ui/palette.hpp"
+#include "ui/dialogs.hpp"
 #include "ui/text_widgets.hpp"
 
 namespace cw {
-
-using ui::kWhite;
 
 namespace {
 
@@ -67,17 +64,8 @@ void Game::OnLobby() {
 void Game::OpenLobby() {
   // Covers the table until the lobby shows, which may be after an interstitial.
   Object* view = gameView.Get();
-  ObjectHandle cover;
-  if (view != nullptr) {
-    Object* bg = ui::CreateImage(_engine, "BG", "", WIN_SIZE, ui::kDimmer);
-    bg->SetParent(view);
-    bg->SetLocalPosition(0, 0);
-    Object* loading = ui::CreateLabel(_engine, "Loading", ui::kCommonFont, "Loading...", 45, kWhite,
-                                      Vec2{200, 100});
-    loading->SetParent(bg);
-    loading->SetLocalPosition(0, 0);
-    cover = bg;
-  }
+  const ObjectHandle cover =
+      view != nullptr ? ui::BuildLoadingCover(_engine, view, WIN_SIZE) : nullptr;
   // Runs at once when no ad is ready, else once the ad has closed.
   adScripts.ShowInterstitial([this, cover] {
     if (servicesMenu.RollReviewAlert()) servicesMenu.ShowReviewAlert(true, mainView.Get());

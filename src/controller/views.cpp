@@ -16,6 +16,7 @@
 #include "ui/factory.hpp"
 #include "ui/game_view.hpp"
 #include "ui/main_view.hpp"
+#include "ui/money_meters.hpp"
 #include "ui/options_view.hpp"
 #include "ui/palette.hpp"
 #include "ui/pickers.hpp"
@@ -93,9 +94,8 @@ void Game::InitGameView(int game) {
   reward_type = std::move(fields.reward_type);
   reward_unit = std::move(fields.reward_unit);
   reward_full = std::move(fields.reward_full);
-  table = ui::BuildTable(_engine, gameView.Get(), Units(), content, TableActionsOf(*this));
-  table.str_idle = {"GOOD LUCK", "TAP 'DEAL' TO START", content.title, "BET 5 CREDITS"};
-  table.colors = ui::kPayRowColours;
+  table.Build(_engine, gameView.Get(), Units(), content, TableActionsOf(*this),
+              {"GOOD LUCK", "TAP 'DEAL' TO START", content.title, "BET 5 CREDITS"});
   if (Object* bg = table.bg.Get()) trainer.BuildHintButton(bg->Find("Safe Box"));
   // The faces are decoded ahead, not on their first reveal; asked after the table's own art,
   // which the table shows at once, when the lobby has not already asked for them.
@@ -103,15 +103,7 @@ void Game::InitGameView(int game) {
 }
 
 void Game::ChangeHand(int hand) {
-  // Each further hand's panel goes whole, at the end of the frame.
-  for (std::size_t i = 1; i < table.cards.size(); ++i) {
-    if (Card* first = table.cards[i][0].Get()) {
-      if (Object* panel = first->GetObject().Parent()) panel->Destroy();
-    }
-  }
-  ui::SetFurtherHands(
-      table, ui::BuildFurtherHands(_engine, table.cardsPanel.Get(), hand, ResultNames(reward_type),
-                                   [this] { OnCardOpenEnded(); }));
+  table.RebuildHands(_engine, hand, ResultNames(reward_type), [this] { OnCardOpenEnded(); });
   ShowDeckColours(*this);
 }
 
@@ -220,14 +212,11 @@ void Game::SelectDenom(std::size_t k) {
   }
   // A win is staked at the denomination it was won at: the double-up offer ends here, as it
   // does on a bet change.
-  if (d != _wallet.Denom()) {
-    if (Object* object = table.doubleObject.Get()) object->SetActive(false);
-    if (Object* object = table.plusObject.Get()) object->SetActive(true);
-  }
+  if (d != _wallet.Denom()) table.ShowDoubleOffer(false);
   [[maybe_unused]] const bool set = _wallet.SetDenom(d);
   CW_ASSERT(set);
-  if (Label* label = table.denomText.Get()) label->SetText(FormatDenom(d));
-  if (Label* label = table.creditText.Get()) label->SetText(FormatCredit(_wallet.Credit()));
+  ShowTable();
+  ShowMoney(Meters(), _wallet.Cash(), _wallet.Credit(), {.lobbyAndShop = false});
   // A failed save reaches the player through the save watch.
   static_cast<void>(WritePreference(_platform.preferences, kDenom, _wallet.Denom()));
 }
@@ -237,10 +226,7 @@ void Game::SelectHand(std::size_t k) {
   // The old hands' panels go at the end of the frame.
   ChangeHand(n);
   _seat.SetHand(n);
-  if (Label* label = table.handText.Get()) label->SetText(FormatPlain(n));
-  if (Label* label = table.totalText.Get()) label->SetText(FormatPlain(_seat.TotalBet()));
-  // The new hands were added after the message board: it goes back on top of them.
-  if (TextBoard* board = table.messageBoard.Get()) board->GetObject().SetAsLastSibling();
+  ShowTable();
   // A failed save reaches the player through the save watch.
   static_cast<void>(WritePreference(_platform.preferences, kHand, _seat.Hand()));
 }
