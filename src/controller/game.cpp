@@ -47,7 +47,7 @@ void Game::OnInputEnd() {
 void Game::OnFixedStep() {}
 
 MoneyMeters Game::Meters() const {
-  return {table.cashNumber, table.creditText, cashNumber_main,
+  return {table.cashNumber, table.creditText, lobby.cash,
           coinScreen.IsShopViewBuilt() ? cashNumber_shop : Handle<Number>{}};
 }
 

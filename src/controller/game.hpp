@@ -34,6 +34,7 @@
 #include "services/date_time.hpp"
 #include "services/platform.hpp"
 #include "settings/preference_keys.hpp"
+#include "ui/main_view.hpp"
 #include "ui/palette.hpp"
 #include "ui/screen_changes.hpp"
 #include "ui/table_screen.hpp"
@@ -141,9 +142,8 @@ class Game final : public EngineListener, public rules::VariantFields, public La
 
   // ---- Free bonus and ad reward (controller/bonus.cpp) ----
   BonusRewards rewards{*this};
-  // The cash counters of the lobby and the coin screen, empty until their screen is built; the
-  // table's are with its widgets.
-  Handle<Number> cashNumber_main;
+  // The coin screen's cash counter, empty until that screen is built; the lobby's and the
+  // table's are with their screens.
   Handle<Number> cashNumber_shop;
   MoneyMeters Meters() const;  // the money meters of the screens built so far
 
@@ -251,9 +251,7 @@ class Game final : public EngineListener, public rules::VariantFields, public La
   // ---- The lobby (controller/views.cpp, built by ui/main_view.cpp) ----
   // Builds the lobby under "MainView"; once, at the main start-up.
   void InitMainView();
-  ObjectHandle gameListPanel;  // the tiles: 22 variants, then MORE GAMES and FREE COINS
-  ObjectHandle lastPlayedFlag;
-  ObjectHandle mostPlayedFlag;
+  ui::LobbyScreen lobby;  // the tiles (22 variants, then MORE GAMES and FREE COINS) and flags
 
   // ---- Options and pickers (controller/views.cpp, built by ui/options_view.cpp, ui/pickers.cpp)
   // The options popup over `view` (the lobby's or the table's root).

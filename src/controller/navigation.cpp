@@ -9,22 +9,6 @@
 
 namespace cw {
 
-namespace {
-
-// Moves `flag` onto tile `index` of the lobby's list, keeping its place on the tile, and shows
-// it; hides it when there is no such tile.
-void PutFlag(Object* flag, Object* list, int index) {
-  if (flag == nullptr) return;
-  if (list == nullptr || index < 0 || static_cast<std::size_t>(index) >= list->ChildCount()) {
-    flag->SetActive(false);
-    return;
-  }
-  flag->SetParent(list->Child(static_cast<std::size_t>(index)));
-  flag->SetActive(true);
-}
-
-}  // namespace
-
 // From a lobby tile: the variant's table, reused when it is the one already built.
 void Game::OnGame(int game) {
   PlaySound(sounds.gameSound, 1, 0);
@@ -39,7 +23,7 @@ void Game::OpenTable(int game) {
   }
   if (game != open) InitGameView(game);
   _seat.SetVariant(game);
-  if (Object* lobby = mainView.Get()) lobby->SetActive(false);
+  if (Object* root = mainView.Get()) root->SetActive(false);
   if (TextBoard* board = table.idleBoard.Get()) board->SetActive(false);
   timer_idle = 0;
   _idle = 0;
@@ -69,7 +53,7 @@ void Game::OpenLobby() {
   // Runs at once when no ad is ready, else once the ad has closed.
   adScripts.ShowInterstitial([this, cover] {
     if (servicesMenu.RollReviewAlert()) servicesMenu.ShowReviewAlert(true, mainView.Get());
-    if (Object* lobby = mainView.Get()) lobby->SetActive(true);
+    if (Object* root = mainView.Get()) root->SetActive(true);
     if (Object* object = cover.Get()) object->Destroy();
   });
   // The flags and the bonus prompt are ready without waiting for the ad.
@@ -79,22 +63,16 @@ void Game::OpenLobby() {
 
 // Puts the LAST PLAYED and MOST PLAYED flags on their tiles, or hides them.
 void Game::PlaceFlags() {
-  Object* list = gameListPanel.Get();
-  Object* last = lastPlayedFlag.Get();
-  if (last != nullptr) {
-    // Negative before the first deal; a number past the variants (a damaged store) hides it too.
-    const int index = ReadPreference(_platform.preferences, kLastPlayedGame, &_platform.log);
-    PutFlag(last, list, index < GAMES ? index : -1);
-  }
-  if (Object* most = mostPlayedFlag.Get()) {
-    const auto top = std::max_element(gamePlayedCount.begin(), gamePlayedCount.end());
-    if (top == gamePlayedCount.end() || *top < 1) {
-      most->SetActive(false);
-    } else {
-      // max_element finds the first of equal counts: the lowest variant wins a tie.
-      PutFlag(most, list, static_cast<int>(top - gamePlayedCount.begin()));
-    }
-  }
+  if (lobby.gameListPanel.Get() == nullptr) return;
+  ui::LobbyView view;
+  // Negative before the first deal; a number past the variants (a damaged store) hides it too.
+  const int last = ReadPreference(_platform.preferences, kLastPlayedGame, &_platform.log);
+  view.lastPlayed = last < GAMES ? last : -1;
+  // max_element finds the first of equal counts: the lowest variant wins a tie.
+  const auto top = std::max_element(gamePlayedCount.begin(), gamePlayedCount.end());
+  if (top != gamePlayedCount.end() && *top >= 1)
+    view.mostPlayed = static_cast<int>(top - gamePlayedCount.begin());
+  lobby.Show(view);
 }
 
 }  // namespace cw

@@ -124,12 +124,8 @@ void Game::InitMainView() {
   content.onCompany = [this] { OnCompany(); };
   content.onShop = [this] { coinScreen.OnShop(); };
   content.cashTick = [this] { PlaySound(sounds.creditSound, 1, 0); };
-  const ui::LobbyWidgets w = ui::BuildLobby(_engine, root, Units(), content);
-  gameListPanel = w.gameListPanel;
-  lastPlayedFlag = w.lastPlayedFlag;
-  mostPlayedFlag = w.mostPlayedFlag;
-  cashNumber_main = w.cash;
-  rewards.bonusText_main = w.bonusText;
+  lobby.Build(_engine, root, Units(), content);
+  rewards.bonusText_main = lobby.bonusText;
   PlaceFlags();
   rewards.ShowBonusCountdownNow();
   // The card faces are decoded next, after the lobby's own art, while the lobby shows: a table
