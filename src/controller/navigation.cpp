@@ -4,6 +4,7 @@
 
 #include "controller/game.hpp"
 #include "controller/game_parts.hpp"
+#include "controller/views.hpp"
 #include "settings/preference_keys.hpp"
 #include "ui/dialogs.hpp"
 #include "ui/text_widgets.hpp"
@@ -22,7 +23,7 @@ void Game::OpenTable(int game) {
   if (open >= 0 && game != open) {
     if (Object* old = table.bg.Get()) old->Destroy();
   }
-  if (game != open) InitGameView(game);
+  if (game != open) InitGameView(*this, game);
   _seat.SetVariant(game);
   if (Object* root = mainView.Get()) root->SetActive(false);
   if (TextBoard* board = table.idleBoard.Get()) board->SetActive(false);
@@ -58,22 +59,10 @@ void Game::OpenLobby() {
     if (Object* object = cover.Get()) object->Destroy();
   });
   // The flags and the bonus prompt are ready without waiting for the ad.
-  PlaceFlags();
+  PlaceFlags(*this);
   Rewards().StartBonusPrompt(mainView);
 }
 
 // Puts the LAST PLAYED and MOST PLAYED flags on their tiles, or hides them.
-void Game::PlaceFlags() {
-  if (lobby.gameListPanel.Get() == nullptr) return;
-  ui::LobbyView view;
-  // Negative before the first deal; a number past the variants (a damaged store) hides it too.
-  const int last = ReadPreference(_platform.preferences, kLastPlayedGame, &_platform.log);
-  view.lastPlayed = last < GAMES ? last : -1;
-  // max_element finds the first of equal counts: the lowest variant wins a tie.
-  const auto top = std::max_element(gamePlayedCount.begin(), gamePlayedCount.end());
-  if (top != gamePlayedCount.end() && *top >= 1)
-    view.mostPlayed = static_cast<int>(top - gamePlayedCount.begin());
-  lobby.Show(view);
-}
 
 }  // namespace cw

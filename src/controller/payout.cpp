@@ -34,28 +34,30 @@ constexpr int kBigWin = 3;  // credits; above this the win loops its sound while
 
 // A win of `amount` above 3 credits loops the coin shower until the count ends, a smaller one
 // chimes once. Paid rounds and won picks.
-void Game::CountUpWin(std::int64_t from, std::int64_t to, std::int64_t amount) {
+void CountUpWin(Game& game, std::int64_t from, std::int64_t to, std::int64_t amount) {
+  GameSounds& sounds = game.sounds;
   const bool big = amount > kBigWin;
-  const bool loops = big && isSound && sounds.audioSource != nullptr;
-  table.CountWin(from, to, [this, loops] {
+  const bool loops = big && game.isSound && sounds.audioSource != nullptr;
+  game.table.CountWin(from, to, [&sounds, loops] {
     if (!loops || sounds.audioSource == nullptr) return;
     sounds.audioSource->SetLoop(false);
     sounds.audioSource->Stop();
   });
-  if (!isSound) return;
+  if (!game.isSound) return;
   if (loops) {
     sounds.audioSource->SetClip(sounds.win2Sound);
     sounds.audioSource->SetLoop(true);
     sounds.audioSource->Play();
   } else if (!big) {
-    PlaySound(sounds.win1Sound, 1, 0);
+    game.PlaySound(sounds.win1Sound, 1, 0);
   }
 }
 
 // For the next deal or pick: a count still running stops, and so does its coin shower, which only
 // the count's end would have stopped.
-void Game::BlankWin() {
-  table.BlankWin();
+void BlankWin(Game& game) {
+  GameSounds& sounds = game.sounds;
+  game.table.BlankWin();
   // Only the main clip: the deal's one-shot may already be sounding.
   if (sounds.audioSource != nullptr && sounds.audioSource->Loop() &&
       sounds.audioSource->Clip() == sounds.win2Sound) {
@@ -73,7 +75,7 @@ void Game::EndDraw() {
   const int hands = _seat.Hand();
   std::vector<int> result(static_cast<std::size_t>(hands), -1);
   for (int h = 0; h < hands && static_cast<std::size_t>(h) < _seat.Cards().size(); ++h) {
-    const int row = CheckHand(h);
+    const int row = HandRow(*this, h);
     result[static_cast<std::size_t>(h)] = row;
     if (row >= 0) ++count[static_cast<std::size_t>(row)];
   }
@@ -97,11 +99,11 @@ void Game::EndDraw() {
   // The held cards let go, for the next deal.
   for (int j = 0; j < 5; ++j) {
     const Card* card = table.cards0[static_cast<std::size_t>(j)].Get();
-    if (card != nullptr && card->held()) HoldCard(j);
+    if (card != nullptr && card->held()) HoldCard(*this, j);
   }
   UpdateResult(count);
   ShowDoubleStake(*this);
-  SetButtonsInteractable(true);
+  table.SetButtonsInteractable(true);
   MoveRound(rules::RoundState::kReady);
 }
 
@@ -138,7 +140,7 @@ void Game::UpdateResult(const std::vector<int>& count) {
   IGameServices& services = _platform.gameServices;
   // The win counts up, and a signed-in player's total and hands are reported.
   if (const int won = _wallet.Win(); won > 0) {
-    CountUpWin(0, won, won);
+    CountUpWin(*this, 0, won, won);
     if (services.IsSignedIn()) {
       services.ReportScore(LeaderboardScore(winTotal), GameServiceIds::leaderboard_total_wins, {});
       for (std::size_t r = 0; r < count.size() && r < reward_type.size(); ++r) {

@@ -5,6 +5,8 @@
 
 #include "controller/game.hpp"
 #include "controller/game_parts.hpp"
+#include "controller/table_controls.hpp"
+#include "controller/views.hpp"
 #include "engine/assert.hpp"
 #include "engine/pointer_router.hpp"
 #include "money/number_format.hpp"
@@ -70,6 +72,13 @@ void ToggleHeldMarker(Game& game, int index, bool withSound) {
   card->held(!card->held());
 }
 
+// The positions to hold of hand `index`, which makes pay row `row`.
+rules::HoldList HoldsFor(const Game& game, int row, int index) {
+  const std::vector<rules::Hand>& cards = game.Seat().Cards();
+  CW_ASSERT(index >= 0 && static_cast<std::size_t>(index) < cards.size());
+  return rules::CheckCardsToHold(cards[static_cast<std::size_t>(index)], game.reward_type, row);
+}
+
 // One reveal pass on the table, which ends with it.
 void StartReveal(Game& game, int speed) {
   game.GetEngine().StartRoutine(game.OpenCards(speed), game.table.bg.Get());
@@ -81,17 +90,10 @@ void Game::SetBet(int bet) {
   if (!_seat.IsReady()) return;
   PlaySound(sounds.buttonSound, 1, 0);
   _seat.SetBet(bet);
-  ShowTable();
+  ShowTable(*this);
   // A failed save reaches the player through the save watch.
   static_cast<void>(WritePreference(_platform.preferences, kBet, _seat.Bet()));
   table.ShowDoubleOffer(false);
-}
-
-void Game::ShowTable() {
-  ui::TableView view{_seat.Bet(), _seat.Hand(), _seat.TotalBet(), _wallet.Denom(), {}};
-  for (std::size_t r = 0; r < reward_unit.size(); ++r)
-    view.pays.push_back(rules::RowPay(reward_unit, reward_full, static_cast<int>(r), view.bet));
-  table.Show(view);
 }
 
 void Game::MoveRound(RoundState next) {
@@ -106,22 +108,10 @@ void Game::FinishHolding() {
   MoveRound(RoundState::kHolding);
 }
 
-int Game::CheckHand(int index) const {
-  const std::vector<rules::Hand>& cards = _seat.Cards();
+int HandRow(const Game& game, int index) {
+  const std::vector<rules::Hand>& cards = game.Seat().Cards();
   CW_ASSERT(index >= 0 && static_cast<std::size_t>(index) < cards.size());
-  return rules::CheckHand(cards[static_cast<std::size_t>(index)], reward_type);
-}
-
-rules::HoldList Game::CheckCardsToHold(int row, int index) const {
-  const std::vector<rules::Hand>& cards = _seat.Cards();
-  CW_ASSERT(index >= 0 && static_cast<std::size_t>(index) < cards.size());
-  return rules::CheckCardsToHold(cards[static_cast<std::size_t>(index)], reward_type, row);
-}
-
-void Game::SetButtonsInteractable(bool interactable) {
-  for (const Handle<TextButton>& button : table.buttons) {
-    if (TextButton* b = button.Get()) b->SetInteractable(interactable);
-  }
+  return rules::CheckHand(cards[static_cast<std::size_t>(index)], game.reward_type);
 }
 
 void Game::OnBet() {
@@ -177,11 +167,11 @@ void Game::StartDeal() {
   // that (a bonus collected between deal and draw) leaves it out.
   MoveRound(RoundState::kDealing);
   timer_idle = 0;
-  BlankWin();
+  BlankWin(*this);
   ShowMoney(Meters(), _wallet.Cash(), _wallet.Credit(), {.lobbyAndShop = false});
   table.HideResults();
   table.ShowCounts({});
-  SetButtonsInteractable(false);
+  table.SetButtonsInteractable(false);
   table.HideIdle();
   table.HideMessage();
   table.ShowDoubleOffer(false);
@@ -191,7 +181,7 @@ void Game::StartDeal() {
     const int code = _seat.Cards()[0][static_cast<std::size_t>(position)];
     if (Card* card = CardAt(table.cards0, position)) {
       card->SetCard(code);
-      if (card->held()) HoldCard(position);
+      if (card->held()) HoldCard(*this, position);
     }
     for (std::size_t h = 1; h < table.cards.size(); ++h) {
       if (Card* card = CardAt(table.cards[h], position)) {
@@ -279,7 +269,7 @@ void Game::OnOpenCardsEnded() {
 void Game::EndDeal() {
   Trainer().Dealt();
   table.ShowDealCaption("DRAW");
-  const int row = CheckHand(0);
+  const int row = HandRow(*this, 0);
   if (row >= 0) {
     PlaySound(sounds.handSound, 1, 0);
     const auto r = static_cast<std::size_t>(row);
@@ -288,7 +278,7 @@ void Game::EndDeal() {
     counts[r] = 1;
     table.ShowCounts(counts);
     if (isAutoHold) {
-      _engine.StartRoutine(AutoHoldCards(CheckCardsToHold(row, 0)), table.bg.Get());
+      _engine.StartRoutine(AutoHoldCards(HoldsFor(*this, row, 0)), table.bg.Get());
       return;
     }
   } else if (ReadPreference(_platform.preferences, kPlayCount) <= kHoldHintRounds) {
@@ -330,8 +320,8 @@ void Game::HoldHands(int index, bool isAuto) {
   }
 }
 
-void Game::HoldCard(int index) {
-  ToggleHeldMarker(*this, index, true);
+void HoldCard(Game& game, int index) {
+  ToggleHeldMarker(game, index, true);
 }
 
 void Game::StartDraw() {

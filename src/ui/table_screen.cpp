@@ -65,6 +65,12 @@ void TableScreen::Show(const TableView& view) {
     SetLabel(rewardText[r], FormatPlain(view.pays[r]));
 }
 
+void TableScreen::SetButtonsInteractable(bool interactable) {
+  for (const Handle<TextButton>& button : buttons) {
+    if (TextButton* b = button.Get()) b->SetInteractable(interactable);
+  }
+}
+
 void TableScreen::MarkHeld(Engine& engine, int index, bool held, bool hidden) {
   Card* card = cards0[static_cast<std::size_t>(index)].Get();
   if (card == nullptr) return;

@@ -47,6 +47,8 @@ class TableScreen : public TableWidgets {
 
   // The bet row and the pays.
   void Show(const TableView& view);
+  // Every button of the table on or off.
+  void SetButtonsInteractable(bool interactable);
   // Puts the HELD marker on card `index` of the first hand (hidden while `hidden`), or takes it
   // off.
   void MarkHeld(Engine& engine, int index, bool held, bool hidden);
