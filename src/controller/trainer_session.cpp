@@ -13,6 +13,7 @@
 #include "ui/card.hpp"
 #include "ui/layout.hpp"
 #include "ui/strategy_view.hpp"
+#include "ui/table_screen.hpp"
 #include "ui/table_widgets.hpp"
 #include "ui/trainer_view.hpp"
 #include "widgets/label.hpp"
@@ -45,9 +46,10 @@ std::string CardName(int code) {
       name = std::to_string(rank);
       break;
   }
-  static constexpr char kSuits[] = {'?', 'S', 'H', 'C', 'D'};
+  // Spades, hearts, clubs, diamonds: the fallback font carries them on the desktop and the page.
+  static constexpr const char* kSuits[] = {"?", "\u2660", "\u2665", "\u2663", "\u2666"};
   const int suit = code / 100;
-  return name + (suit >= 1 && suit <= 4 ? kSuits[suit] : '?');
+  return name + (suit >= 1 && suit <= 4 ? kSuits[suit] : "?");
 }
 
 ui::TrainerFigures FiguresOf(const rules::TrainerTally& tally) {
@@ -57,22 +59,27 @@ ui::TrainerFigures FiguresOf(const rules::TrainerTally& tally) {
 
 }  // namespace
 
-std::string TrainerSession::MistakeText(const rules::Hand& dealt, const rules::HoldVerdict& verdict,
+std::string TrainerSession::MistakeText(const rules::TrainerAdvice& advice,
+                                        const rules::HoldVerdict& verdict,
                                         const std::string& line) {
   std::string cards;
   for (unsigned p = 0; p < 5; ++p) {
     if (((verdict.best >> p) & 1u) == 0) continue;
     if (!cards.empty()) cards += ' ';
-    cards += CardName(dealt[p]);
+    cards += CardName(advice.dealt[p]);
   }
   if (cards.empty()) cards = "DRAW FIVE";
+  auto worth = [&advice](unsigned mask) {
+    return rules::CreditsText(advice.HandValue(mask).Hundredths());
+  };
   return "MISTAKE  BEST: " + cards + "  COST " + rules::CreditsText(verdict.costHundredths) +
-         " CREDITS" + (line.empty() ? "" : "\n" + line);
+         " CREDITS\nYOURS EV " + worth(verdict.chosen) + "  BEST EV " + worth(verdict.best) +
+         " PER HAND" + (line.empty() ? "" : "\n" + line) + "\nDRAW AGAIN TO KEEP YOURS";
 }
 
 std::string TrainerSession::HintText(const rules::TrainerAdvice& advice) {
-  return "BEST HOLD: " + rules::CreditsText(advice.HandValue(advice.best).Hundredths()) +
-         " CREDITS";
+  return "BEST HOLD  EV " + rules::CreditsText(advice.HandValue(advice.best).Hundredths()) +
+         " PER HAND";
 }
 
 void TrainerSession::Switch(bool on) {
@@ -202,7 +209,7 @@ bool TrainerSession::HoldsDraw() {
             ? rules::ChartVerdict(static_cast<rules::GAME>(_seat.table.Variant()), advice->dealt,
                                   verdict.chosen)
             : std::string();
-    ShowMessage(MistakeText(advice->dealt, verdict, line));
+    ShowMessage(MistakeText(*advice, verdict, line));
     return true;
   }
   _drawVerdict = verdict;
@@ -217,10 +224,7 @@ void TrainerSession::RoundFinished() {
 }
 
 void TrainerSession::ShowMessage(const std::string& text) {
-  TextBoard* board = _seat.widgets.messageBoard.Get();
-  if (board == nullptr) return;
-  if (Label* label = board->Label()) label->SetText(text);
-  board->SetActive(true);
+  ui::ShowBoardMessage(_seat.widgets, text);
 }
 
 void TrainerSession::ShowStats(Object* view) {

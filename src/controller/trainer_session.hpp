@@ -92,12 +92,12 @@ class TrainerSession {
   // for its holds, or the hand is not five cards of the table's deck.
   [[nodiscard]] std::optional<rules::TrainerAdvice> AdviseDealt();
 
-  // "MISTAKE  BEST: KS QS JS 10S  COST 3.75 CREDITS"; "BEST: DRAW FIVE" when the best holds
-  // nothing.
-  // With `line` (the chart's "LINE 7: 4 TO A FLUSH BEATS LOW PAIR") on a line of its own.
-  static std::string MistakeText(const rules::Hand& dealt, const rules::HoldVerdict& verdict,
-                                 const std::string& line = {});
-  // "BEST HOLD: 12.35 CREDITS": what the best hold is expected to pay one hand.
+  // "MISTAKE  BEST: K♠ Q♠ J♠ 10♠  COST 3.75 CREDITS" ("BEST: DRAW FIVE" when the best holds
+  // nothing), then both holds' worth to one hand, the chart's line ("LINE 7: 4 TO A FLUSH BEATS
+  // LOW PAIR") when given, and what a second DRAW does; a line each.
+  static std::string MistakeText(const rules::TrainerAdvice& advice,
+                                 const rules::HoldVerdict& verdict, const std::string& line = {});
+  // "BEST HOLD  EV 12.35 PER HAND": what the best hold is expected to pay one hand, in credits.
   static std::string HintText(const rules::TrainerAdvice& advice);
 
  private:

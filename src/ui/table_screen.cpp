@@ -1,5 +1,6 @@
 #include "ui/table_screen.hpp"
 
+#include <algorithm>
 #include <utility>
 
 #include "money/number_format.hpp"
@@ -91,11 +92,24 @@ void TableScreen::ShowDealCaption(std::string_view caption) {
   }
 }
 
-void TableScreen::ShowMessage(std::string_view text) {
-  if (TextBoard* board = messageBoard.Get()) {
-    if (Label* label = board->Label()) label->SetText(std::string(text));
-    board->SetActive(true);
+void ShowBoardMessage(const TableWidgets& widgets, std::string_view text) {
+  TextBoard* board = widgets.messageBoard.Get();
+  if (board == nullptr) return;
+  // Two lines fit the board; more (the trainer's) make it taller so no line shrinks below two's.
+  const auto lines = static_cast<float>(std::count(text.begin(), text.end(), '\n') + 1);
+  const float height = lines > 2 ? 25 * lines : 50;
+  Object& object = board->GetObject();
+  object.SetSize({object.Size().x, height});
+  if (Label* label = board->Label()) {
+    label->SetText(std::string(text));
+    Object& labelObject = label->GetObject();
+    labelObject.SetSize({labelObject.Size().x, height});
   }
+  board->SetActive(true);
+}
+
+void TableScreen::ShowMessage(std::string_view text) {
+  ShowBoardMessage(*this, text);
 }
 
 void TableScreen::HideMessage() {

@@ -73,4 +73,7 @@ class TableScreen : public TableWidgets {
   void BlankWin();
 };
 
+// The message board shows `text`, as tall as its lines need.
+void ShowBoardMessage(const TableWidgets& widgets, std::string_view text);
+
 }  // namespace cw::ui

@@ -156,16 +156,14 @@ TEST(TrainerHintCommand, TheDumpShowsTheHintAndTheMistake) {
     }
   }
   ASSERT_TRUE(changedIsMistake) << "letting the first card go is no mistake on this deal: " << out;
-  const std::size_t hint = out.find("\"text\":\"BEST HOLD: " + bestWorth + " CREDITS\"");
+  const std::size_t hint = out.find("\"text\":\"BEST HOLD  EV " + bestWorth + " PER HAND\"");
   EXPECT_NE(hint, std::string::npos) << out;
   const std::size_t mistake = out.find("\"text\":\"MISTAKE  BEST: ");
   ASSERT_NE(mistake, std::string::npos) << out;
   EXPECT_GT(mistake, hint);
-  // The cost ends the first line; the chart's line may follow on the next.
-  const std::size_t cost = out.find("  COST " + changedCost + " CREDITS", mistake);
-  ASSERT_NE(cost, std::string::npos) << out;
-  const char after = out[cost + changedCost.size() + 15];
-  EXPECT_TRUE(after == '"' || after == '\\') << out;
+  // The cost ends the first line; the next begins with the chosen hold's worth.
+  const std::string cost = "  COST " + changedCost + " CREDITS\\nYOURS EV ";
+  EXPECT_NE(out.find(cost, mistake), std::string::npos) << out;
 }
 
 TEST(TrainerHintCommand, NeedsADealtHand) {

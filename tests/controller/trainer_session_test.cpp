@@ -98,10 +98,11 @@ class TrainerTableTest : public test::TableFixture {
   std::string Message() const {
     return Shown("MessageBoard") ? Text("MessageBoard/MessageText") : std::string("<hidden>");
   }
-  static std::string MistakeOf(const std::vector<int>& dealt, const rules::HoldVerdict& verdict,
+  static std::string MistakeOf(const rules::TrainerAdvice& advice,
+                               const rules::HoldVerdict& verdict,
                                GAME variant = GAME::jacks_or_better) {
-    return TrainerSession::MistakeText(HandOf(dealt), verdict,
-                                       rules::ChartVerdict(variant, HandOf(dealt), verdict.chosen));
+    return TrainerSession::MistakeText(advice, verdict,
+                                       rules::ChartVerdict(variant, advice.dealt, verdict.chosen));
   }
 };
 
@@ -122,8 +123,15 @@ TEST_F(TrainerTableTest, AWrongHoldShowsTheMistakeAndItsCostAndASecondDrawGoesOn
   const std::string line =
       rules::ChartVerdict(GAME::jacks_or_better, HandOf(kFourToRoyal), 0b10001u);
   EXPECT_NE(line.find(": 4 TO A ROYAL FLUSH BEATS HIGH PAIR"), std::string::npos) << line;
-  EXPECT_EQ(Message(), "MISTAKE  BEST: AS KS QS JS  COST " +
-                           rules::CreditsText(verdict.costHundredths) + " CREDITS\n" + line);
+  // Both holds' worth to one hand, the pair's below the four to the royal's.
+  const std::string yours = rules::CreditsText(expected.HandValue(0b10001u).Hundredths());
+  const std::string best = rules::CreditsText(expected.HandValue(expected.best).Hundredths());
+  ASSERT_LT(expected.HandValue(0b10001u).Hundredths(),
+            expected.HandValue(expected.best).Hundredths());
+  EXPECT_EQ(Message(), "MISTAKE  BEST: A\u2660 K\u2660 Q\u2660 J\u2660  COST " +
+                           rules::CreditsText(verdict.costHundredths) + " CREDITS\nYOURS EV " +
+                           yours + "  BEST EV " + best + " PER HAND\n" + line +
+                           "\nDRAW AGAIN TO KEEP YOURS");
   // Nothing was drawn: the first hand is the dealt hand still.
   EXPECT_EQ(game->Seat().Cards().front(), HandOf(kFourToRoyal));
   EXPECT_EQ(game->Trainer().Tally().Rounds(), 0);
@@ -146,8 +154,14 @@ TEST_F(TrainerTableTest, WildCardsAndTheJokerAreNamedInTheMistake) {
     std::string cards;
   };
   const std::vector<Case> cases{
-      {GAME::deuces_wild, {C(1, 1), C(2, 1), C(3, 5), C(4, 9), C(1, 13)}, 0b00011u, "2S 2H"},
-      {GAME::joker_poker, {0, C(1, 14), C(1, 13), C(1, 12), C(2, 5)}, 0b01111u, "JOKER AS KS QS"},
+      {GAME::deuces_wild,
+       {C(1, 1), C(2, 1), C(3, 5), C(4, 9), C(1, 13)},
+       0b00011u,
+       "2\u2660 2\u2665"},
+      {GAME::joker_poker,
+       {0, C(1, 14), C(1, 13), C(1, 12), C(2, 5)},
+       0b01111u,
+       "JOKER A\u2660 K\u2660 Q\u2660"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(rules::GameName(c.variant));
@@ -157,7 +171,7 @@ TEST_F(TrainerTableTest, WildCardsAndTheJokerAreNamedInTheMistake) {
     Deal(c.dealt);
     HoldMask(0b00000u);
     EXPECT_FALSE(PressDraw());
-    EXPECT_EQ(Message(), MistakeOf(c.dealt, expected.Judge(0b00000u), c.variant));
+    EXPECT_EQ(Message(), MistakeOf(expected, expected.Judge(0b00000u), c.variant));
     EXPECT_EQ(Message().rfind("MISTAKE  BEST: " + c.cards + "  COST " +
                                   rules::CreditsText(expected.Judge(0b00000u).costHundredths) +
                                   " CREDITS",
@@ -178,12 +192,12 @@ TEST_F(TrainerTableTest, TheBestHoldDrawsAtOnceAndChangedHoldsAreJudgedAgain) {
   Deal(kFourToRoyal);
   HoldMask(0b10001u);
   EXPECT_FALSE(PressDraw());
-  EXPECT_EQ(Message(), MistakeOf(kFourToRoyal, expected.Judge(0b10001u)));
+  EXPECT_EQ(Message(), MistakeOf(expected, expected.Judge(0b10001u)));
   HoldMask(0b00000u);
   // Changing a hold takes the mistake off the board.
   EXPECT_EQ(Message(), "<hidden>");
   EXPECT_FALSE(PressDraw());
-  EXPECT_EQ(Message(), MistakeOf(kFourToRoyal, expected.Judge(0b00000u)));
+  EXPECT_EQ(Message(), MistakeOf(expected, expected.Judge(0b00000u)));
   // Put right: the draw goes at once, and the round is no mistake.
   HoldMask(expected.best);
   EXPECT_TRUE(PressDraw());
@@ -203,9 +217,9 @@ TEST_F(TrainerTableTest, HintHoldsTheBestHoldAndShowsWhatItIsWorth) {
     HoldMask(expected.best ^ 0b00110u);
     Key(cw::Key::H);
     EXPECT_EQ(HeldMask(), expected.best);
-    EXPECT_EQ(Message(),
-              "BEST HOLD: " + rules::CreditsText(expected.HandValue(expected.best).Hundredths()) +
-                  " CREDITS");
+    EXPECT_EQ(Message(), "BEST HOLD  EV " +
+                             rules::CreditsText(expected.HandValue(expected.best).Hundredths()) +
+                             " PER HAND");
     // The further hands show the held cards face up, as after a hold by hand.
     for (unsigned p = 0; p < 5; ++p)
       EXPECT_EQ(game->table.cards[1][p]->open(), ((expected.best >> p) & 1u) != 0) << p;
@@ -233,7 +247,7 @@ TEST_F(TrainerTableTest, AutoHoldsMistakeIsCaughtTheSameWay) {
   ASSERT_EQ(HeldMask(), 0b10001u);
   const rules::HoldVerdict verdict = Expected(kFourToRoyal).Judge(0b10001u);
   EXPECT_FALSE(PressDraw());
-  EXPECT_EQ(Message(), MistakeOf(kFourToRoyal, verdict));
+  EXPECT_EQ(Message(), MistakeOf(Expected(kFourToRoyal), verdict));
   EXPECT_TRUE(PressDraw());
   FinishRound();
   EXPECT_EQ(game->Trainer().Tally().Mistakes(), 1);
@@ -380,12 +394,12 @@ TEST_F(TrainerTableTest, WithoutThreadsTheSwitchHintAndMistakeWorkFromFrames) {
   HoldMask(expected.best ^ 0b00110u);
   Tap("HintButton");
   EXPECT_EQ(HeldMask(), expected.best);
-  EXPECT_EQ(Message(),
-            "BEST HOLD: " + rules::CreditsText(expected.HandValue(expected.best).Hundredths()) +
-                " CREDITS");
+  EXPECT_EQ(Message(), "BEST HOLD  EV " +
+                           rules::CreditsText(expected.HandValue(expected.best).Hundredths()) +
+                           " PER HAND");
   HoldMask(0b10001u);
   EXPECT_FALSE(PressDraw());
-  EXPECT_EQ(Message(), MistakeOf(kFourToRoyal, expected.Judge(0b10001u)));
+  EXPECT_EQ(Message(), MistakeOf(expected, expected.Judge(0b10001u)));
   EXPECT_TRUE(PressDraw());
   FinishRound();
   EXPECT_EQ(game->Trainer().Tally().Mistakes(), 1);

@@ -26,7 +26,7 @@ export const sessions = [
   {
     name: 'TRAINER at a table: HINT, MISTAKE and TRAINER STATS',
     // What the page must have shown on the way, whatever the desktop shows.
-    shows: ['"text":"BEST HOLD: ', '"text":"MISTAKE  BEST: ', '"text":"CREDITS LOST"'],
+    shows: ['"text":"BEST HOLD  EV ', '"text":"MISTAKE  BEST: ', 'DRAW AGAIN TO KEEP YOURS"', '"text":"CREDITS LOST"'],
     script: [
       ...openTable, ...options, `tap ${O}/Trainer/TrainerButton`, 'wait 1', 'dump GameView/Options',
       `tap ${O}/Close`, 'wait 10',
