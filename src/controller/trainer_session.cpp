@@ -57,24 +57,40 @@ ui::TrainerFigures FiguresOf(const rules::TrainerTally& tally) {
           rules::CreditsText(tally.LostHundredths()), tally.AccuracyText()};
 }
 
+// The cards of `hand` at the positions in `mask`, "DRAW FIVE" for none.
+std::string HoldCards(const rules::Hand& hand, unsigned mask) {
+  std::string cards;
+  for (unsigned p = 0; p < 5; ++p) {
+    if (((mask >> p) & 1u) == 0) continue;
+    if (!cards.empty()) cards += ' ';
+    cards += CardName(hand[p]);
+  }
+  return cards.empty() ? "DRAW FIVE" : cards;
+}
+
 }  // namespace
 
 std::string TrainerSession::MistakeText(const rules::TrainerAdvice& advice,
                                         const rules::HoldVerdict& verdict,
                                         const std::string& line) {
-  std::string cards;
-  for (unsigned p = 0; p < 5; ++p) {
-    if (((verdict.best >> p) & 1u) == 0) continue;
-    if (!cards.empty()) cards += ' ';
-    cards += CardName(advice.dealt[p]);
-  }
-  if (cards.empty()) cards = "DRAW FIVE";
+  const std::string cards = HoldCards(advice.dealt, verdict.best);
   auto worth = [&advice](unsigned mask) {
     return rules::CreditsText(advice.HandValue(mask).Hundredths());
   };
   return "MISTAKE  BEST: " + cards + "  COST " + rules::CreditsText(verdict.costHundredths) +
          " CREDITS\nYOURS EV " + worth(verdict.chosen) + "  BEST EV " + worth(verdict.best) +
          " PER HAND" + (line.empty() ? "" : "\n" + line) + "\nDRAW AGAIN TO KEEP YOURS";
+}
+
+ui::TrainerReviewRow TrainerSession::ReviewRow(const Mistake& mistake) {
+  const std::string cost = rules::CreditsText(mistake.costHundredths);
+  const std::string yours = HoldCards(mistake.dealt, mistake.chosen);
+  const std::string best = HoldCards(mistake.dealt, mistake.best);
+  return {
+      HoldCards(mistake.dealt, 0b11111u) + "  COST " + cost + "\nYOURS " + yours + "  BEST " + best,
+      HoldCards(mistake.dealt, 0b11111u) + "\nYOURS: " + yours + "\nEV " +
+          rules::CreditsText(mistake.yoursHundredths) + " PER HAND\nBEST: " + best + "\nEV " +
+          rules::CreditsText(mistake.bestHundredths) + " PER HAND\nCOST " + cost + " CREDITS"};
 }
 
 std::string TrainerSession::HintText(const rules::TrainerAdvice& advice) {
@@ -146,6 +162,7 @@ Object* TrainerSession::HintObject() const {
 }
 
 void TrainerSession::Dealt() {
+  ui::MarkBestHold(_engine, _seat.widgets.cards0, 0);
   _advice.reset();
   _flagged.reset();
   _drawVerdict.reset();
@@ -187,6 +204,7 @@ void TrainerSession::Hint() {
     const bool best = ((advice->best >> p) & 1u) != 0;
     if (card->held() != best) _seat.hold(p);
   }
+  ui::MarkBestHold(_engine, _seat.widgets.cards0, advice->best);
   ShowMessage(HintText(*advice));
 }
 
@@ -210,14 +228,24 @@ bool TrainerSession::HoldsDraw() {
                                   verdict.chosen)
             : std::string();
     ShowMessage(MistakeText(*advice, verdict, line));
+    ui::MarkBestHold(_engine, _seat.widgets.cards0, verdict.best);
     return true;
   }
+  ui::MarkBestHold(_engine, _seat.widgets.cards0, 0);
   _drawVerdict = verdict;
   return false;
 }
 
 void TrainerSession::RoundFinished() {
-  if (_drawVerdict) _tally.Add(*_drawVerdict);
+  if (_drawVerdict) {
+    _tally.Add(*_drawVerdict);
+    if (_drawVerdict->mistake && _advice) {
+      _mistakes.push_back({_advice->dealt, _drawVerdict->chosen, _drawVerdict->best,
+                           _drawVerdict->costHundredths,
+                           _advice->HandValue(_drawVerdict->chosen).Hundredths(),
+                           _advice->HandValue(_drawVerdict->best).Hundredths()});
+    }
+  }
   _drawVerdict.reset();
   _advice.reset();
   _dealtPending = false;
@@ -233,8 +261,15 @@ void TrainerSession::ShowStats(Object* view) {
   ui::TrainerStatsContent content;
   content.figures = FiguresOf(_tally);
   content.click = [this] { _sound.Click(); };
+  content.review = [this] {
+    std::vector<ui::TrainerReviewRow> rows;
+    for (auto mistake = _mistakes.rbegin(); mistake != _mistakes.rend(); ++mistake)
+      rows.push_back(ReviewRow(*mistake));
+    return rows;
+  };
   content.onReset = [this] {
     _tally.Reset();
+    _mistakes.clear();
     return FiguresOf(_tally);
   };
   if (_seat.isPlaying) {

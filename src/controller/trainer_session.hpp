@@ -1,10 +1,12 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "controller/sounds.hpp"
 #include "engine/handle.hpp"
@@ -13,6 +15,7 @@
 #include "rules/trainer.hpp"
 #include "trainer/trainer_tables.hpp"
 #include "ui/text_widgets.hpp"
+#include "ui/trainer_view.hpp"
 
 namespace cw {
 
@@ -83,6 +86,19 @@ class TrainerSession {
   void ShowStrategy(Object* view);
 
   const rules::TrainerTally& Tally() const { return _tally; }
+  // A round of the session drawn on a mistake, as the review shows it.
+  struct Mistake {
+    rules::Hand dealt{};
+    unsigned chosen = 0;
+    unsigned best = 0;
+    std::int64_t costHundredths = 0;
+    std::int64_t yoursHundredths = 0;  // one hand's expected pay, each hold
+    std::int64_t bestHundredths = 0;
+  };
+  // Oldest first; RESET empties it with the tally.
+  const std::vector<Mistake>& Mistakes() const { return _mistakes; }
+  // The review's row and opened text of one mistake.
+  static ui::TrainerReviewRow ReviewRow(const Mistake& mistake);
   const TrainerTables& Tables() const { return _tables; }
   // The advice on the hand dealt last, worked out now if the tables came in after the deal;
   // null when the trainer is off, the tables are not in or no hand waits for its holds.
@@ -111,6 +127,7 @@ class TrainerSession {
   bool _on = false;
   TrainerTables _tables;
   rules::TrainerTally _tally;
+  std::vector<Mistake> _mistakes;
   Handle<TextButton> _hintButton;
   Handle<TextButton> _chartButton;
   bool _hintPressable = false;

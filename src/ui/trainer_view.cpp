@@ -2,18 +2,24 @@
 
 #include <array>
 #include <memory>
+#include <string>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 #include "ui/factory.hpp"
 #include "ui/game_view.hpp"
 #include "ui/palette.hpp"
 #include "widgets/effects.hpp"
+#include "widgets/image.hpp"
 #include "widgets/label.hpp"
 
 namespace cw::ui {
 
 namespace {
+
+// Lime against the table's blue and the cards' white.
+constexpr Color kGlowGreen{0.35f, 1, 0.2f, 1};
 
 struct FigureRow {
   std::string_view name;
@@ -100,7 +106,7 @@ Object* BuildTrainerStats(Engine& engine, Object* view, const PopupFrame& frame,
                            popup, 130, y);
     (*values)[r] = Handle<Label>(value->GetComponent<Label>());
   }
-  Object* reset = Attach(CreateButton(engine, "Reset", "Images/bt_red", {220, 60},
+  Object* reset = Attach(CreateButton(engine, "Reset", "Images/bt_red", {160, 60},
                                       [click, values, reset = std::move(content.onReset)] {
                                         if (*click) (*click)();
                                         if (!reset) return;
@@ -110,22 +116,122 @@ Object* BuildTrainerStats(Engine& engine, Object* view, const PopupFrame& frame,
                                             label->SetText(FigureOf(figures, r));
                                         }
                                       }),
-                         popup, content.onStrategy ? -125.0f : 0.0f, -200);
-  Attach(CreateLabel(engine, "Reset", kCommonFont, "RESET", 35, kWhite, Vec2{240, 100}), reset, 0,
+                         popup, content.onStrategy ? -170.0f : -85.0f, -200);
+  Attach(CreateLabel(engine, "Reset", kCommonFont, "RESET", 32, kWhite, Vec2{130, 100}), reset, 0,
          0)
       ->AddComponent<Outline>(kBlack);
   if (content.onStrategy) {
-    Object* strategy = Attach(CreateButton(engine, "Strategy", "Images/bt_sky", {220, 60},
+    Object* strategy = Attach(CreateButton(engine, "Strategy", "Images/bt_sky", {160, 60},
                                            [click, open = std::move(content.onStrategy)] {
                                              if (*click) (*click)();
                                              open();
                                            }),
-                              popup, 125, -200);
-    Attach(CreateLabel(engine, "Strategy", kCommonFont, "STRATEGY", 35, kWhite, Vec2{200, 100}),
+                              popup, 170, -200);
+    Attach(CreateLabel(engine, "Strategy", kCommonFont, "STRATEGY", 32, kWhite, Vec2{130, 100}),
            strategy, 0, 0)
         ->AddComponent<Outline>(kBlack);
   }
+  Object* review = Attach(
+      CreateButton(
+          engine, "Review", "Images/bt_sky", {160, 60},
+          [&engine, view = ObjectHandle(view), frame, click, rows = std::move(content.review)] {
+            if (*click) (*click)();
+            if (rows) BuildTrainerReview(engine, view.Get(), frame, rows(), *click);
+          }),
+      popup, content.onStrategy ? 0.0f : 85.0f, -200);
+  Attach(CreateLabel(engine, "Review", kCommonFont, "REVIEW", 32, kWhite, Vec2{130, 100}), review,
+         0, 0)
+      ->AddComponent<Outline>(kBlack);
   return dimmer;
+}
+
+namespace {
+
+// A panel over `view` with a title and a close button that takes it away whole.
+Object* ReviewPanel(Engine& engine, Object* view, const PopupFrame& frame, std::string_view name,
+                    std::string_view title, const std::function<void()>& click) {
+  Object* dimmer = Attach(CreateImage(engine, name, "", frame.winSize, kDimmer), view, 0, 0);
+  Object* popup = Attach(CreateImage(engine, "Popup", "Images/popup", {540, 520}, kWhite), dimmer,
+                         frame.centre);
+  Attach(CreateButton(engine, "Close", "Images/bt_close", {0, 0},
+                      [click, handle = ObjectHandle(dimmer)] {
+                        if (click) click();
+                        if (Object* object = handle.Get()) object->Destroy();
+                      }),
+         popup, 260, 250);
+  Attach(CreateLabel(engine, "Title", kCommonFont, title, 40, kTextYellow, Vec2{440, 100}), popup,
+         0, 200);
+  return popup;
+}
+
+}  // namespace
+
+Object* BuildTrainerReview(Engine& engine, Object* view, const PopupFrame& frame,
+                           std::vector<TrainerReviewRow> rows, std::function<void()> click) {
+  if (view == nullptr) return nullptr;
+  Object* popup = ReviewPanel(engine, view, frame, "TrainerReview", "MISTAKES", click);
+  if (rows.empty()) {
+    Attach(CreateLabel(engine, "None", kCommonFont, "NO MISTAKES YET", 32, kWhite, Vec2{460, 60}),
+           popup, 0, 0);
+    return popup->Parent();
+  }
+  // Rows 70 units apart between the title and the popup's foot.
+  constexpr std::size_t kShown = 5;
+  for (std::size_t r = 0; r < rows.size() && r < kShown; ++r) {
+    const float y = 120 - 70 * static_cast<float>(r);
+    Object* row = Attach(
+        CreateButton(
+            engine, "Mistake" + std::to_string(r + 1), "Images/bt_sky", {480, 64},
+            [&engine, view = ObjectHandle(view), frame, click, detail = rows[r].detail] {
+              if (click) click();
+              if (view.Get() == nullptr) return;
+              Object* open =
+                  ReviewPanel(engine, view.Get(), frame, "TrainerMistake", "MISTAKE", click);
+              Attach(CreateLabel(engine, "Detail", kCommonFont, detail, 30, kWhite, Vec2{460, 300}),
+                     open, 0, -20);
+            }),
+        popup, 0, y);
+    Attach(CreateLabel(engine, "Text", kCommonFont, rows[r].row, 26, kBlack, Vec2{450, 60}), row, 0,
+           0);
+  }
+  if (rows.size() > kShown) {
+    Attach(CreateLabel(engine, "More", kCommonFont,
+                       "AND " + std::to_string(rows.size() - kShown) + " EARLIER", 26, kWhite,
+                       Vec2{460, 40}),
+           popup, 0, -225);
+  }
+  return popup->Parent();
+}
+
+void MarkBestHold(Engine& engine, const std::array<Handle<Card>, 5>& cards, unsigned mask) {
+  constexpr float kBar = 6;
+  for (std::size_t p = 0; p < cards.size(); ++p) {
+    Card* card = cards[p].Get();
+    if (card == nullptr) continue;
+    Object& object = card->GetObject();
+    Object* glow = object.Find(kBestGlow);
+    const bool best = ((mask >> p) & 1u) != 0;
+    if (!best) {
+      if (glow != nullptr) glow->Destroy();
+      continue;
+    }
+    if (glow != nullptr) continue;
+    glow = engine.CreateObject(std::string(kBestGlow), &object);
+    glow->SetLocalPosition(0, 0);
+    const Vec2 size = object.Size();
+    const float w = size.x + 2 * kBar;
+    const float h = size.y + 2 * kBar;
+    const std::array<std::pair<Vec2, Vec2>, 4> bars{{
+        {{w, kBar}, {0, (h - kBar) / 2}},
+        {{w, kBar}, {0, -(h - kBar) / 2}},
+        {{kBar, h}, {-(w - kBar) / 2, 0}},
+        {{kBar, h}, {(w - kBar) / 2, 0}},
+    }};
+    for (const auto& [barSize, at] : bars) {
+      Object* bar = Attach(CreateImage(engine, "", "", barSize, kGlowGreen), glow, at.x, at.y);
+      if (auto* image = bar->GetComponent<Image>()) image->SetRaycastTarget(false);
+    }
+  }
 }
 
 }  // namespace cw::ui

@@ -1,11 +1,15 @@
 #pragma once
 
+#include <array>
 #include <functional>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "engine/engine.hpp"
 #include "engine/handle.hpp"
 #include "engine/object.hpp"
+#include "ui/card.hpp"
 #include "ui/layout.hpp"
 #include "ui/text_widgets.hpp"
 
@@ -29,8 +33,18 @@ struct TrainerFigures {
   std::string accuracy;
 };
 
+// One mistake of the session in the review: its row in the list ("4♠ A♥ 5♣ 2♣ J♣  COST 6.31"
+// over "YOURS 4♠ A♥ J♣  BEST A♥ J♣") and what opening it shows (the hand, both holds with their
+// worth, the cost), a line each.
+struct TrainerReviewRow {
+  std::string row;
+  std::string detail;
+};
+
 struct TrainerStatsContent {
   TrainerFigures figures;
+  // The session's mistakes as REVIEW finds them, newest first.
+  std::function<std::vector<TrainerReviewRow>()> review;
   std::function<void()> click;  // every button's click
   // RESET: empties the tally and answers the figures to show from then on.
   std::function<TrainerFigures()> onReset;
@@ -38,9 +52,18 @@ struct TrainerStatsContent {
   std::function<void()> onStrategy;
 };
 
-// The session panel as the last child of `view`: the four figures and RESET; the close button
-// destroys it whole at the end of that frame. Returns its dimmer.
+// The session panel as the last child of `view`: the four figures, REVIEW and RESET; the close
+// button destroys it whole at the end of that frame. Returns its dimmer.
 Object* BuildTrainerStats(Engine& engine, Object* view, const PopupFrame& frame,
                           TrainerStatsContent content);
+// REVIEW's list over `view`: the newest mistakes that fit, each opening its own panel over the
+// list. Returns its dimmer.
+Object* BuildTrainerReview(Engine& engine, Object* view, const PopupFrame& frame,
+                           std::vector<TrainerReviewRow> rows, std::function<void()> click);
+
+// The best hold's glow: a bright frame on each card of `cards` whose position is in `mask`,
+// taken off the others (mask 0 takes it off all). It lets taps through to the card.
+inline constexpr std::string_view kBestGlow = "BestGlow";
+void MarkBestHold(Engine& engine, const std::array<Handle<Card>, 5>& cards, unsigned mask);
 
 }  // namespace cw::ui

@@ -80,6 +80,14 @@ class TrainerTableTest : public test::TableFixture {
     }
     return mask;
   }
+  // The first hand's cards that glow as the best hold.
+  unsigned GlowMask() const {
+    unsigned mask = 0;
+    for (unsigned p = 0; p < 5; ++p) {
+      if (Shown("Cards0 Panel/Card" + std::to_string(p + 1) + "/BestGlow")) mask |= 1u << p;
+    }
+    return mask;
+  }
   void HoldMask(unsigned mask) {
     for (unsigned p = 0; p < 5; ++p) {
       if (game->table.cards0[p]->held() != (((mask >> p) & 1u) != 0))
@@ -134,10 +142,14 @@ TEST_F(TrainerTableTest, AWrongHoldShowsTheMistakeAndItsCostAndASecondDrawGoesOn
                            "\nDRAW AGAIN TO KEEP YOURS");
   // Nothing was drawn: the first hand is the dealt hand still.
   EXPECT_EQ(game->Seat().Cards().front(), HandOf(kFourToRoyal));
+  // The four to the royal glow until the draw goes on.
+  EXPECT_EQ(GlowMask(), expected.best);
   EXPECT_EQ(game->Trainer().Tally().Rounds(), 0);
 
   // The same holds again: the draw goes on, and the round counts as a mistake at its cost.
   EXPECT_TRUE(PressDraw());
+  Step();
+  EXPECT_EQ(GlowMask(), 0u);
   FinishRound();
   EXPECT_EQ(game->Trainer().Tally().Rounds(), 1);
   EXPECT_EQ(game->Trainer().Tally().Mistakes(), 1);
@@ -217,6 +229,7 @@ TEST_F(TrainerTableTest, HintHoldsTheBestHoldAndShowsWhatItIsWorth) {
     HoldMask(expected.best ^ 0b00110u);
     Key(cw::Key::H);
     EXPECT_EQ(HeldMask(), expected.best);
+    EXPECT_EQ(GlowMask(), expected.best);
     EXPECT_EQ(Message(), "BEST HOLD  EV " +
                              rules::CreditsText(expected.HandValue(expected.best).Hundredths()) +
                              " PER HAND");
@@ -290,6 +303,63 @@ TEST_F(TrainerTableTest, TheSessionPanelShowsTheTallyAndResetsIt) {
   Step();
   EXPECT_EQ(Find("GameView/TrainerStats"), nullptr);
   EXPECT_EQ(Find("GameView/Options"), nullptr);
+}
+
+// REVIEW lists the session's mistakes newest first, each opening the hand with both holds, and
+// RESET empties it with the tally.
+TEST_F(TrainerTableTest, TheReviewListsTheMistakesAndOpensEach) {
+  StartTrainer();
+  const rules::TrainerAdvice royal = Expected(kFourToRoyal);
+  const rules::TrainerAdvice nothing = Expected(kNothing);
+  ASSERT_TRUE(nothing.Judge(0b11111u).mistake);
+  // A right round between two mistakes: only the mistakes are listed.
+  const std::vector<std::pair<std::vector<int>, unsigned>> rounds{
+      {kFourToRoyal, 0b10001u}, {kFourToRoyal, royal.best}, {kNothing, 0b11111u}};
+  for (const auto& [dealt, mask] : rounds) {
+    Deal(dealt);
+    HoldMask(mask);
+    if (!PressDraw()) {
+      ASSERT_TRUE(PressDraw());
+    }
+    FinishRound();
+  }
+  ASSERT_EQ(game->Trainer().Mistakes().size(), 2u);
+
+  Tap("Option");
+  ASSERT_TRUE(GameHarness::Tap("GameView/Options/Popup/TrainerStats"));
+  Step();
+  ASSERT_TRUE(GameHarness::Tap("GameView/TrainerStats/Popup/Review"));
+  Step();
+  const std::string list = "GameView/TrainerReview/Popup/";
+  const rules::HoldVerdict pair = royal.Judge(0b10001u);
+  const std::string cost = rules::CreditsText(pair.costHundredths);
+  const std::string spades = "A\u2660 K\u2660 Q\u2660 J\u2660";
+  EXPECT_EQ(TextAt(list + "Mistake1/Text"),
+            TrainerSession::ReviewRow(game->Trainer().Mistakes()[1]).row);
+  EXPECT_EQ(TextAt(list + "Mistake2/Text"),
+            spades + " A\u2665  COST " + cost + "\nYOURS A\u2660 A\u2665  BEST " + spades);
+  EXPECT_EQ(Find(list + "Mistake3"), nullptr);
+
+  // The older one opened: the hand, both holds with their worth to one hand, the cost.
+  ASSERT_TRUE(GameHarness::Tap(list + "Mistake2"));
+  Step();
+  EXPECT_EQ(TextAt("GameView/TrainerMistake/Popup/Detail"),
+            spades + " A\u2665\nYOURS: A\u2660 A\u2665\nEV " +
+                rules::CreditsText(royal.HandValue(0b10001u).Hundredths()) + " PER HAND\nBEST: " +
+                spades + "\nEV " + rules::CreditsText(royal.HandValue(royal.best).Hundredths()) +
+                " PER HAND\nCOST " + cost + " CREDITS");
+  ASSERT_TRUE(GameHarness::Tap("GameView/TrainerMistake/Popup/Close"));
+  ASSERT_TRUE(GameHarness::Tap(list + "Close"));
+  Step();
+  EXPECT_EQ(Find("GameView/TrainerMistake"), nullptr);
+  EXPECT_EQ(Find("GameView/TrainerReview"), nullptr);
+
+  ASSERT_TRUE(GameHarness::Tap("GameView/TrainerStats/Popup/Reset"));
+  EXPECT_TRUE(game->Trainer().Mistakes().empty());
+  ASSERT_TRUE(GameHarness::Tap("GameView/TrainerStats/Popup/Review"));
+  Step();
+  EXPECT_EQ(TextAt(list + "None"), "NO MISTAKES YET");
+  EXPECT_EQ(Find(list + "Mistake1"), nullptr);
 }
 
 // The strategy chart from CHART at the table while a hand waits for its holds, the line that

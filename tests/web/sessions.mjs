@@ -26,7 +26,8 @@ export const sessions = [
   {
     name: 'TRAINER at a table: HINT, MISTAKE and TRAINER STATS',
     // What the page must have shown on the way, whatever the desktop shows.
-    shows: ['"text":"BEST HOLD  EV ', '"text":"MISTAKE  BEST: ', 'DRAW AGAIN TO KEEP YOURS"', '"text":"CREDITS LOST"'],
+    shows: ['"text":"BEST HOLD  EV ', '"text":"MISTAKE  BEST: ', 'DRAW AGAIN TO KEEP YOURS"',
+      '"text":"CREDITS LOST"', '"name":"BestGlow"', '"name":"Mistake1"', 'PER HAND\\nCOST '],
     script: [
       ...openTable, ...options, `tap ${O}/Trainer/TrainerButton`, 'wait 1', 'dump GameView/Options',
       `tap ${O}/Close`, 'wait 10',
@@ -36,6 +37,9 @@ export const sessions = [
       `tap ${T}/Cards0 Panel/Card1`, `tap ${T}/Cards0 Panel/Card3`, `tap ${T}/DealButton`,
       'wait 1', 'dump GameView', `tap ${T}/DealButton`, 'wait 4', 'dump GameView',
       ...options, `tap ${O}/TrainerStats`, 'wait 1', 'dump GameView',
+      // The review lists that round's mistake and opens it.
+      'tap GameView/TrainerStats/Popup/Review', 'wait 1', 'dump GameView',
+      'tap GameView/TrainerReview/Popup/Mistake1', 'wait 1', 'dump GameView',
     ],
   },
   { name: 'a table at 10 hands', script: [...openTable, ...hands('Hand3'), ...round(7)] },
