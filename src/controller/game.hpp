@@ -49,9 +49,9 @@ struct MoneyMeters;
 // (OnStart: the main start-up), every frame, on every fixed step, and on pause and resume.
 //
 // Whole sections are parts it holds (controller/game_parts.hpp), which do not know it. The
-// screens are built by ui/, which knows nothing of the controller; their members here, in
-// controller/views.cpp, hand the builders the controller's data and actions and keep the
-// widgets they return.
+// screens are ui/ classes that own their widgets and set their texts, knowing nothing of the
+// controller; controller/views.hpp makes and refreshes them from the model, and every change of
+// screen waits for the frame's one point for it (ChangeScreen).
 // Each section below names the file that defines it.
 class Game final : public EngineListener, public rules::VariantFields, public LayoutUnits {
  public:
