@@ -106,6 +106,8 @@ Object* BuildTrainerStats(Engine& engine, Object* view, const PopupFrame& frame,
                            popup, 130, y);
     (*values)[r] = Handle<Label>(value->GetComponent<Label>());
   }
+  // Read before STRATEGY's button takes its function.
+  const bool withStrategy = static_cast<bool>(content.onStrategy);
   Object* reset = Attach(CreateButton(engine, "Reset", "Images/bt_red", {160, 60},
                                       [click, values, reset = std::move(content.onReset)] {
                                         if (*click) (*click)();
@@ -116,7 +118,7 @@ Object* BuildTrainerStats(Engine& engine, Object* view, const PopupFrame& frame,
                                             label->SetText(FigureOf(figures, r));
                                         }
                                       }),
-                         popup, content.onStrategy ? -170.0f : -85.0f, -200);
+                         popup, withStrategy ? -170.0f : -85.0f, -200);
   Attach(CreateLabel(engine, "Reset", kCommonFont, "RESET", 32, kWhite, Vec2{130, 100}), reset, 0,
          0)
       ->AddComponent<Outline>(kBlack);
@@ -138,7 +140,7 @@ Object* BuildTrainerStats(Engine& engine, Object* view, const PopupFrame& frame,
             if (*click) (*click)();
             if (rows) BuildTrainerReview(engine, view.Get(), frame, rows(), *click);
           }),
-      popup, content.onStrategy ? 0.0f : 85.0f, -200);
+      popup, withStrategy ? 0.0f : 85.0f, -200);
   Attach(CreateLabel(engine, "Review", kCommonFont, "REVIEW", 32, kWhite, Vec2{130, 100}), review,
          0, 0)
       ->AddComponent<Outline>(kBlack);
