@@ -20,8 +20,9 @@ Game::Game(Engine& engine, const Platform& platform)
 
 Game::~Game() {
   adScripts.ReleaseAds();
-  // No pick follows a round once the game ends: the last round's seed is written down.
-  dealing.Reveal();
+  // No pick follows a finished round once the game ends: its seed is written down. A round
+  // still in play comes back at the next start, its seed still unknown.
+  if (roundSave.Left()) dealing.Reveal();
 }
 
 void Game::OnFrame() {
@@ -34,6 +35,7 @@ void Game::OnFrame() {
   rewards.TickBonusTimer();
   ShowSaveFailure();
   trainer.Frame();
+  roundSave.Step();
   // Decoded pictures of earlier frames; the routines waiting on them go on in the next frame.
   if (promotion.pictureWorker) promotion.pictureWorker->Deliver(_engine.FrameCount());
 }

@@ -16,6 +16,7 @@
 #include "controller/layout_units.hpp"
 #include "controller/promotion.hpp"
 #include "controller/round_history.hpp"
+#include "controller/round_save.hpp"
 #include "controller/save_watch.hpp"
 #include "controller/seeded_dealing.hpp"
 #include "controller/services_menu.hpp"
@@ -261,6 +262,9 @@ class Game final : public EngineListener, public rules::VariantFields, public La
   RoundRecorder recorder{*this};
   // Every card of a round from its committed seed (controller/seeded_dealing.cpp).
   SeededDealing dealing{*this};
+  // The round in play, stored before it shows and brought back after a kill
+  // (controller/round_save.cpp).
+  RoundSave roundSave{*this};
   // The HISTORY screen over `view` (the lobby's or the table's root); reads the history once.
   void ShowHistory(Object* view);
 
@@ -268,6 +272,9 @@ class Game final : public EngineListener, public rules::VariantFields, public La
   TrainerSession trainer{*this};
 
  private:
+  // The round's save settles the money it stores.
+  friend class RoundSave;
+
   // ---- Round flow's steps (controller/round_flow.cpp, controller/payout.cpp) ----
   void EndDeal();
   void EndDraw();

@@ -53,7 +53,7 @@ void Game::OnLobby() {
   SaveCash(true);
   isPlaying = false;
   // No pick can follow a round left behind: its seed can be shown.
-  dealing.Reveal();
+  if (roundSave.Left()) dealing.Reveal();
   trainer.TableLeft();
   // One return in ten, after the first ten starts.
   if (promotion.RollBannerOnLobby()) promotion.StartBannerFetch();

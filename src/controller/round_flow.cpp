@@ -192,8 +192,6 @@ void Game::StartDeal() {
                 });
     return;
   }
-  // The debit stays in memory: cash is saved only when the round is paid, and a save before
-  // that (a bonus collected between deal and draw) leaves it out.
   MoveRound(RoundState::kDealing);
   timer_idle = 0;
   BlankWin();
@@ -210,7 +208,9 @@ void Game::StartDeal() {
   if (TextBoard* board = table.messageBoard.Get()) board->SetActive(false);
   if (Object* object = table.plusObject.Get()) object->SetActive(true);
   // The dealt hand goes to every hand's widgets; only the first hand's are turned.
-  _seat.Deal(isJoker, isDeuce, dealing.StartRound({isJoker, isDeuce}));
+  _seat.Deal(isJoker, isDeuce, roundSave.DealerFor({isJoker, isDeuce}));
+  // The debit and the round are stored before a card turns.
+  roundSave.Dealt();
   for (int position = 0; position < 5; ++position) {
     const int code = _seat.Cards()[0][static_cast<std::size_t>(position)];
     if (Card* card = CardAt(table.cards0, position)) {
@@ -247,6 +247,7 @@ Routine Game::OpenCards(int speed) {
     Card* card = CardAt(table.cards0, j);
     if (card == nullptr || card->open()) continue;
     co_await Wait(kRevealPause);
+    while (!roundSave.MayShow()) co_await NextFrame();
     if (speed < 4) {
       PlaySound(sounds.flipSound, 0.5f, 0);
     } else {
@@ -378,6 +379,8 @@ void Game::StartDraw() {
   const std::array<bool, 5> held = HeldPositions(table);
   recorder.NoteDrawn(held);
   _seat.Draw(held, dealing.Dealer());
+  // Judged, paid and stored before the first new card turns.
+  roundSave.Drawn(held);
   const std::vector<rules::Hand>& cards = _seat.Cards();
   for (std::size_t h = 0; h < cards.size() && h < table.cards.size(); ++h) {
     for (int j = 0; j < 5; ++j) {

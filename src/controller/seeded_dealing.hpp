@@ -34,6 +34,13 @@ class SeededDealing : public GamePart {
   rules::RoundDealer& StartRound(rules::DeckKind kind);
   // The current round's dealer (a fresh round's when none was started).
   rules::RoundDealer& Dealer();
+  // A round brought back from the save deals again from its own seed, untouched so far; its
+  // commitment stands, and `recordedId` is its round in the history (0: not recorded yet).
+  rules::RoundDealer& ResumeRound(const rules::RoundSeed& seed, rules::DeckKind kind,
+                                  std::int64_t recordedId);
+  // The current round's seed, for the save that brings the round back; never shown.
+  const rules::RoundSeed& Seed() const { return _seed; }
+  void SetRecordedId(std::int64_t roundId) { _recordedId = roundId; }
   // Once the round is in the history as `roundId`: its cards and commitment beside it.
   void Record(std::int64_t roundId, const rules::Hand& dealt, const std::vector<rules::Hand>& cards,
               std::span<const std::array<bool, 5>> held);
