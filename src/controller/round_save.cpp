@@ -81,16 +81,17 @@ void RoundSave::Dealt() {
 void RoundSave::Drawn(const std::array<bool, 5>& held) {
   Game& game = _owner;
   std::vector<int> count(game.reward_type.size(), 0);
-  const std::size_t hands = std::min(game._seat.Cards().size(),
-                                     static_cast<std::size_t>(std::max(game._seat.Hand(), 0)));
+  const std::size_t hands =
+      std::min(game._seat.Cards().size(), static_cast<std::size_t>(std::max(game._seat.Hand(), 0)));
   for (std::size_t h = 0; h < hands; ++h) {
     const int row = game.CheckHand(static_cast<int>(h));
     if (row >= 0) ++count[static_cast<std::size_t>(row)];
   }
   std::int64_t win = 0;
   for (std::size_t r = 0; r < count.size() && r < game.reward_unit.size(); ++r)
-    win += rules::RowPay(game.reward_unit, game.reward_full, static_cast<int>(r), game._seat.Bet()) *
-           count[r];
+    win +=
+        rules::RowPay(game.reward_unit, game.reward_full, static_cast<int>(r), game._seat.Bet()) *
+        count[r];
   // The round is settled here, before its first new card shows.
   game._wallet.Pay(win);
   _cards.hands = game._seat.Cards();
@@ -138,8 +139,8 @@ bool RoundSave::Picked(int position) {
   Game& game = _owner;
   const std::vector<rules::Hand>& cards = game._seat.Cards();
   const int at = std::clamp(position, 1, 4);
-  const bool won = !cards.empty() && rules::PickBeatsDealer(
-                                         cards[0][0], cards[0][static_cast<std::size_t>(at)]);
+  const bool won =
+      !cards.empty() && rules::PickBeatsDealer(cards[0][0], cards[0][static_cast<std::size_t>(at)]);
   if (game._wallet.Double() < 1) return won;
   const std::int64_t change = game._wallet.SettlePick(won);
   if (!cards.empty()) _cards.picks.push_back(cards[0]);
@@ -180,9 +181,9 @@ void RoundSave::ShowWhenStored(std::function<void()> show) {
 
 RoundSave::Cards RoundSave::DealAgain(const model::RoundInPlay& round, std::size_t picks) const {
   const rules::VariantFields variant = rules::LoadVariant(static_cast<rules::GAME>(round.variant));
-  const std::unique_ptr<rules::RoundDealer> dealer = _owner.dealing.makeDealer
-                                      ? _owner.dealing.makeDealer(round.seed)
-                                      : std::make_unique<rules::RoundDealer>(round.seed);
+  const std::unique_ptr<rules::RoundDealer> dealer =
+      _owner.dealing.makeDealer ? _owner.dealing.makeDealer(round.seed)
+                                : std::make_unique<rules::RoundDealer>(round.seed);
   model::Table table;
   table.SetHand(round.hands);
   table.Deal(variant.isJoker, variant.isDeuce, *dealer);
@@ -224,9 +225,9 @@ RoundRecord RoundSave::RowOf(const model::RoundInPlay& round, const Cards& cards
   row.cashAfter = round.picks.empty() ? round.cashAfter : round.picks.back().cashAfter;
   for (std::size_t k = 0; k < round.picks.size() && k < cards.picks.size(); ++k) {
     const rules::Hand& pick = cards.picks[k];
-    row.picks.push_back({pick[0], pick[static_cast<std::size_t>(round.picks[k].position)],
-                         round.picks[k].won,
-                         rules::DoubleStake(static_cast<int>(row.payout), static_cast<int>(k) + 1)});
+    row.picks.push_back(
+        {pick[0], pick[static_cast<std::size_t>(round.picks[k].position)], round.picks[k].won,
+         rules::DoubleStake(static_cast<int>(row.payout), static_cast<int>(k) + 1)});
   }
   return row;
 }

@@ -34,7 +34,7 @@ rules::RoundDealer& SeededDealing::Dealer() {
 }
 
 rules::RoundDealer& SeededDealing::ResumeRound(const rules::RoundSeed& seed, rules::DeckKind kind,
-                                              std::int64_t recordedId) {
+                                               std::int64_t recordedId) {
   _seed = seed;
   _commitment = rules::CommitmentHex(seed);
   _revealed.clear();

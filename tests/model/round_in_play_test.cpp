@@ -9,7 +9,8 @@ namespace {
 
 RoundInPlay Drawn() {
   RoundInPlay round;
-  for (std::size_t i = 0; i < round.seed.size(); ++i) round.seed[i] = static_cast<std::uint8_t>(i * 7);
+  for (std::size_t i = 0; i < round.seed.size(); ++i)
+    round.seed[i] = static_cast<std::uint8_t>(i * 7);
   round.variant = 21;
   round.bet = 5;
   round.hands = 50;

@@ -79,8 +79,9 @@ class TableFixture : public ::testing::Test, public HeadlessFakes, public GameHa
     Stop();
     // Stacked cards do not follow from the round's seed, so a round left in play by the last
     // launch could not be dealt again: every launch here opens a table with no round on it.
-    if (!ReadPreference(Prefs(), kRoundInPlay).empty())
+    if (!ReadPreference(Prefs(), kRoundInPlay).empty()) {
       EXPECT_TRUE(WritePreference(Prefs(), kRoundInPlay, ""));
+    }
     HarnessStart start;
     start.beforeAttach = [variant](Game& made) { made.OpenTableAtStart(variant); };
     start.beforeFirstFrame = [this, seed](Game& made) {
