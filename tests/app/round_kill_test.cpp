@@ -15,6 +15,8 @@
 #include <string>
 #include <vector>
 
+#include "backends/desktop/sqlite_history.hpp"
+#include "backends/headless/recording_log.hpp"
 #include "command_runner.hpp"
 
 namespace cw::app::testing {
@@ -224,6 +226,7 @@ TEST_P(RoundKill, WhatTheScreenShowedComesBack) {
   std::mt19937 random(static_cast<std::uint32_t>(c.hands * 31 + static_cast<int>(c.after)));
   const int kills = Kills();
   int cameBack = 0;
+  int faces = 0;  // cards turned by the presses and seen before a kill
   auto game = std::make_unique<Game>(data, 1);
   for (int kill = 0; kill < kills; ++kill) {
     SCOPED_TRACE("kill " + std::to_string(kill));
@@ -246,6 +249,10 @@ TEST_P(RoundKill, WhatTheScreenShowedComesBack) {
       ASSERT_TRUE(Until(*game, "", [](const Screen& s) { return s.picking; }));
     }
     const int frames = std::uniform_int_distribution<int>(0, c.mostFrames)(random);
+    // What showed before the press: a face still up from it (the last round's, a dealt card not
+    // turned down yet) is not an outcome of the press.
+    const std::optional<Screen> before = game->Dump();
+    ASSERT_TRUE(before);
     game->Send(c.after == After::kPick ? "key 3" : "key space");
     game->Send("frames " + std::to_string(frames));
     const std::optional<Screen> shown = game->Dump();
@@ -260,9 +267,11 @@ TEST_P(RoundKill, WhatTheScreenShowedComesBack) {
     const std::optional<Screen> back = game->Dump();
     ASSERT_TRUE(back);
     ASSERT_EQ(back->cards.size(), shown->cards.size());
+    ASSERT_EQ(before->cards.size(), shown->cards.size());
     bool same = true;
     for (std::size_t i = 0; i < shown->cards.size(); ++i) {
-      if (shown->cards[i] == kBack) continue;
+      if (shown->cards[i] == kBack || shown->cards[i] == before->cards[i]) continue;
+      ++faces;
       EXPECT_EQ(back->cards[i], shown->cards[i])
           << "card " << i << " after " << frames << " frames";
       same = same && back->cards[i] == shown->cards[i];
@@ -283,20 +292,22 @@ TEST_P(RoundKill, WhatTheScreenShowedComesBack) {
   }
   ASSERT_TRUE(ToReady(*game));
   ASSERT_TRUE(game->Quit());
-  std::printf("%s: %d kills, %d came back as shown\n", c.name, kills, cameBack);
-  // Every paid round has its one row.
+  std::printf("%s: %d kills, %d came back as shown (%d new faces seen before the kills)\n", c.name,
+              kills, cameBack, faces);
+  // Every paid round has its one row, and the last one the cash the game keeps.
   const CommandResult prefs = RunCardwright("prefs --data-dir '" + data.string() + "'", "", "read");
-  const CommandResult history =
-      RunCardwright("history --json --data-dir '" + data.string() + "'", "", "history");
-  ASSERT_EQ(history.exitCode, 0) << history.err;
-  std::size_t rows = 0;
-  for (std::size_t at = history.out.find("\"payout\""); at != std::string::npos;
-       at = history.out.find("\"payout\"", at + 1))
-    ++rows;
-  const std::size_t count = prefs.out.find("\"PlayCount");
-  ASSERT_NE(count, std::string::npos) << prefs.out;
-  const std::size_t colon = prefs.out.find(':', count);
-  EXPECT_EQ(rows, std::stoul(prefs.out.substr(colon + 1)));
+  ASSERT_EQ(prefs.exitCode, 0) << prefs.err;
+  const auto number = [&prefs](const std::string& key) {
+    const std::size_t at = prefs.out.find("\"" + key);
+    EXPECT_NE(at, std::string::npos) << key << " in " << prefs.out;
+    return at == std::string::npos ? -1 : std::stoll(prefs.out.substr(prefs.out.find(':', at) + 1));
+  };
+  RecordingLog log;
+  SqliteHistory history(data, log);
+  const std::vector<RoundRecord> rows = history.ReadLast(IHistory::kKeptRounds);
+  EXPECT_EQ(static_cast<std::int64_t>(rows.size()), number("PlayCount"));
+  ASSERT_FALSE(rows.empty());
+  EXPECT_EQ(rows.back().cashAfter, number("Cash"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, RoundKill,
