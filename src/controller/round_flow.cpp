@@ -4,6 +4,7 @@
 #include <string>
 
 #include "controller/game.hpp"
+#include "controller/game_parts.hpp"
 #include "engine/assert.hpp"
 #include "engine/pointer_router.hpp"
 #include "money/number_format.hpp"
@@ -172,7 +173,7 @@ void Game::OnDeal() {
   static_cast<void>(WritePreference(_platform.preferences, kLastPlayedGame, _seat.Variant()));
   switch (rules::DealButtonAction(_seat.State())) {
     case rules::DealAction::kDraw:
-      if (!trainer.HoldsDraw()) StartDraw();
+      if (!Trainer().HoldsDraw()) StartDraw();
       break;
     case rules::DealAction::kDeal:
       StartDeal();
@@ -188,7 +189,7 @@ void Game::StartDeal() {
     ShowConfirm(gameView.Get(), "NOT ENOUGH CREDIT",
                 "Lower your bet amount, cash denomination, or get more coins.", "GET COINS",
                 "CLOSE", [this](bool ok) {
-                  if (ok) coinScreen.OnShop();
+                  if (ok) Shop().OnShop();
                 });
     return;
   }
@@ -302,7 +303,7 @@ void Game::OnOpenCardsEnded() {
 }
 
 void Game::EndDeal() {
-  trainer.Dealt();
+  Trainer().Dealt();
   if (TextButton* button = table.dealButton.Get()) {
     if (Label* label = button->Label()) label->SetText("DRAW");
   }
@@ -377,8 +378,8 @@ void Game::StartDraw() {
   if (TextButton* button = table.dealButton.Get()) button->SetInteractable(false);
   // Every hand draws from its own copy of the deck; held positions keep the dealt card.
   const std::array<bool, 5> held = HeldPositions(table);
-  recorder.NoteDrawn(held);
-  _seat.Draw(held, dealing.Dealer());
+  Recorder().NoteDrawn(held);
+  _seat.Draw(held, Dealing().Dealer());
   // Judged, paid and stored before the first new card turns.
   roundSave.Drawn(held);
   const std::vector<rules::Hand>& cards = _seat.Cards();
@@ -451,7 +452,7 @@ void Game::OnKey(Key key) {
       tap(table.doubleObject.Get());
       break;
     case Key::H:
-      tap(trainer.HintObject());
+      tap(Trainer().HintObject());
       break;
   }
 }

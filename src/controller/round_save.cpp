@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "controller/game.hpp"
+#include "controller/game_parts.hpp"
 #include "engine/routine.hpp"
 #include "money/money.hpp"
 #include "rules/double_up.hpp"
@@ -43,8 +44,8 @@ bool SameRound(const RoundRecord& a, const RoundRecord& b) {
 rules::RoundDealer& RoundSave::DealerFor(rules::DeckKind kind) {
   // The last round's row and picks go to the history before the dealing moves on from its seed.
   WriteOwed(true);
-  if (_replay) return _owner.dealing.ResumeRound(_replay->round.seed, kind, _replay->recordedId);
-  return _owner.dealing.StartRound(kind);
+  if (_replay) return _owner.Dealing().ResumeRound(_replay->round.seed, kind, _replay->recordedId);
+  return _owner.Dealing().StartRound(kind);
 }
 
 void RoundSave::Save(std::string_view what, const std::function<void()>& alsoStore) {
@@ -68,7 +69,7 @@ void RoundSave::Dealt() {
   const model::Wallet& wallet = _owner._wallet;
   const model::Table& seat = _owner._seat;
   model::RoundInPlay round;
-  round.seed = _owner.dealing.Seed();
+  round.seed = _owner.Dealing().Seed();
   round.variant = seat.Variant();
   round.bet = seat.Bet();
   round.hands = seat.Hand();
@@ -182,7 +183,7 @@ void RoundSave::ShowWhenStored(std::function<void()> show) {
 RoundSave::Cards RoundSave::DealAgain(const model::RoundInPlay& round, std::size_t picks) const {
   const rules::VariantFields variant = rules::LoadVariant(static_cast<rules::GAME>(round.variant));
   const std::unique_ptr<rules::RoundDealer> dealer =
-      _owner.dealing.makeDealer ? _owner.dealing.makeDealer(round.seed)
+      _owner.Dealing().makeDealer ? _owner.Dealing().makeDealer(round.seed)
                                 : std::make_unique<rules::RoundDealer>(round.seed);
   model::Table table;
   table.SetHand(round.hands);
@@ -247,16 +248,16 @@ void RoundSave::WriteOwed(bool wait) {
   ILog& log = _owner._platform.log;
   if (rowOwed) {
     const std::optional<std::int64_t> id = history.Append(row);
-    _owner.recorder.historyRoundId = id.value_or(0);
+    _owner.Recorder().historyRoundId = id.value_or(0);
     if (!id) {
       log.Error("history: the round was not recorded");
       return;
     }
     const std::vector<std::array<bool, 5>> held(_cards.hands.size(), _round->held);
-    _owner.dealing.Record(*id, _cards.dealt, _cards.hands, held);
+    _owner.Dealing().Record(*id, _cards.dealt, _cards.hands, held);
     return;
   }
-  const std::int64_t id = _owner.recorder.historyRoundId;
+  const std::int64_t id = _owner.Recorder().historyRoundId;
   if (id == 0) return;
   for (std::size_t k = row.picks.size() - std::min(picksOwed, row.picks.size());
        k < row.picks.size(); ++k) {
@@ -306,8 +307,8 @@ RoundSave::Missing RoundSave::RecordMissing(const model::RoundInPlay& round) {
   const rules::VariantFields variant = rules::LoadVariant(static_cast<rules::GAME>(round.variant));
   const std::vector<std::array<bool, 5>> held(cards.hands.size(), round.held);
   static_cast<void>(
-      _owner.dealing.ResumeRound(round.seed, {variant.isJoker, variant.isDeuce}, missing.id));
-  _owner.dealing.Record(missing.id, cards.dealt, cards.hands, held);
+      _owner.Dealing().ResumeRound(round.seed, {variant.isJoker, variant.isDeuce}, missing.id));
+  _owner.Dealing().Record(missing.id, cards.dealt, cards.hands, held);
   return missing;
 }
 
@@ -336,7 +337,7 @@ bool RoundSave::Restore() {
   replay.recordedId = missing.id;
   replay.speed = game._speed;
   _replay = replay;
-  game.recorder.historyRoundId = missing.id;
+  game.Recorder().historyRoundId = missing.id;
   // Played through again from the cash before its deal, at once; the stored cash is put back at
   // the end.
   static_cast<void>(game._wallet.SetDenom(round->denom));

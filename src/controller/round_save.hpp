@@ -7,7 +7,6 @@
 #include <string_view>
 #include <vector>
 
-#include "controller/game_part.hpp"
 #include "model/round_in_play.hpp"
 #include "rules/round_dealer.hpp"
 #include "services/history.hpp"
@@ -22,9 +21,14 @@ namespace cw {
 // after a kill writes it when the history lacks it. A start that finds a round in play opens its
 // table and plays it through again from the seed, to the holds, the result or the pick it had
 // reached, without touching the money twice. The game holds it.
-class RoundSave : public GamePart {
+class Game;
+
+class RoundSave {
  public:
-  using GamePart::GamePart;
+  // It settles the game's money and drives its round, so it holds the game itself.
+  explicit RoundSave(Game& game) : _owner(game) {}
+  RoundSave(const RoundSave&) = delete;
+  RoundSave& operator=(const RoundSave&) = delete;
 
   // The deal's dealer: a fresh seed's, or the round's own while one is brought back.
   rules::RoundDealer& DealerFor(rules::DeckKind kind);
@@ -88,6 +92,7 @@ class RoundSave : public GamePart {
   Missing RecordMissing(const model::RoundInPlay& round);
   void FinishReplay();
 
+  Game& _owner;
   std::optional<model::RoundInPlay> _round;
   std::optional<Replay> _replay;
   Cards _cards;  // of the round on the table, as dealt

@@ -31,6 +31,7 @@
 #include "backends/headless/headless_platform.hpp"
 #include "controller/cash_file.hpp"
 #include "controller/game.hpp"
+#include "controller/game_parts.hpp"
 #include "engine/engine.hpp"
 #include "engine/frame_driver.hpp"
 #include "engine/random.hpp"
@@ -229,7 +230,7 @@ State Snapshot(IPreferences& prefs, IFiles& files, const Game& game) {
       const std::int64_t next = headless.Clock().UtcNow().Ticks() + 4 * kTicksPerHour;
       settle();
       WriteLine(fd, std::string("op ") + Name(path) + " " + std::to_string(next));
-      game.rewards.GetBonus();
+      game.Rewards().GetBonus();
       done();
     };
     // The draw: the round's pay, its count and its win total in one step (the debit was the
@@ -284,7 +285,7 @@ State Snapshot(IPreferences& prefs, IFiles& files, const Game& game) {
         case Path::kAd:
           settle();
           WriteLine(fd, "op ad 0");
-          game.rewards.GetAdReward();
+          game.Rewards().GetAdReward();
           done();
           break;
         case Path::kDeal:

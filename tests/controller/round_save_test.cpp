@@ -106,7 +106,7 @@ TEST_P(KilledAtTheHolds, ComesBackWithTheSameCardsAndOneDebit) {
   Settings(c.hands, c.bet, c.autoHold);
   Launch(c.variant);
   const std::int64_t before = game->Money().Cash();
-  const std::string commitment = game->dealing.NextCommitment();
+  const std::string commitment = game->Dealing().NextCommitment();
   Press("DealButton");
   StepUntil(RoundState::kHolding);
   const rules::Hand dealt = game->Seat().Cards()[0];
@@ -126,7 +126,7 @@ TEST_P(KilledAtTheHolds, ComesBackWithTheSameCardsAndOneDebit) {
     EXPECT_EQ(game->Money().Cash(), debited);
     EXPECT_EQ(ReadPreference(preferences, kCash), debited);
     EXPECT_EQ(Text("CreditText"), credit);
-    EXPECT_EQ(game->dealing.Commitment(), commitment);
+    EXPECT_EQ(game->Dealing().Commitment(), commitment);
   }
   // The round goes on from the holds: paid once, recorded once, its seed the one committed to.
   Press("DealButton");
