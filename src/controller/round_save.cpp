@@ -166,7 +166,11 @@ bool RoundSave::Picked(int position) {
 
 bool RoundSave::MayShow() {
   if (_replay) return true;
-  if (!_owner._platform.preferences.Settled()) return false;
+  IPreferences& preferences = _owner._platform.preferences;
+  if (!preferences.Settled()) {
+    if (!_owner._platform.config.framesWaitForSaves) return false;
+    preferences.Flush();
+  }
   WriteOwed(false);
   return true;
 }
@@ -184,7 +188,7 @@ RoundSave::Cards RoundSave::DealAgain(const model::RoundInPlay& round, std::size
   const rules::VariantFields variant = rules::LoadVariant(static_cast<rules::GAME>(round.variant));
   const std::unique_ptr<rules::RoundDealer> dealer =
       _owner.Dealing().makeDealer ? _owner.Dealing().makeDealer(round.seed)
-                                : std::make_unique<rules::RoundDealer>(round.seed);
+                                  : std::make_unique<rules::RoundDealer>(round.seed);
   model::Table table;
   table.SetHand(round.hands);
   table.Deal(variant.isJoker, variant.isDeuce, *dealer);
