@@ -70,10 +70,10 @@ async function cashAtStart(page) {
     if (st.frames <= 10) return null;
     const lobby = await object(page, kTile);
     const deal = await object(page, `${kTable}/DealButton`);
-    const atTable = deal && deal.active && deal.interactable;
+    const atTable = Boolean(deal && deal.active);
     if (!(lobby && lobby.active) && !atTable) return null;
-    // Waiting for DEAL, DRAW or the pick: the round brought back has been played through.
-    return [kReady, kHolding, 2].includes(st.state) ? { ...st, atTable } : null;
+    // Waiting for DEAL, DRAW or the pick, the round brought back played through.
+    return !st.replaying && [kReady, kHolding, 2].includes(st.state) ? { ...st, atTable } : null;
   });
   await sleep(500);
   const settled = await status(page);
@@ -86,7 +86,7 @@ async function cashAtStart(page) {
 
 // Plays rounds by touch until killed at `killAt` (a Date.now() time). Every probe of the game's
 // state comes after the tap it follows, so the last one is what the screen showed at the kill.
-async function playUntilKilled(browser, page, killAt) {
+async function playUntilKilled(browser, page, killAt, restAtKill) {
   const probes = [];
   const latencies = [];
   let deal = null;
@@ -99,7 +99,9 @@ async function playUntilKilled(browser, page, killAt) {
       return { probes, latencies, killedAt: Date.now() };
     }
     const last = probes[probes.length - 1];
-    if (last && (last.state === kReady || last.state === kHolding)) {
+    // Half the kills find the table at rest (at the holds or the result), the others in play.
+    const resting = restAtKill && Date.now() > killAt - 1500;
+    if (!resting && last && (last.state === kReady || last.state === kHolding)) {
       deal = deal || await object(page, `${kTable}/DealButton`);
       if (deal && deal.active) await page.touchscreen.tap(deal.x, deal.y);
     }
@@ -185,7 +187,7 @@ test(`${kills} kills at random moments of play lose no coins, make none and undo
       }
       const startedAt = Date.now();
       const { probes, latencies, killedAt } =
-        await playUntilKilled(chrome.browser, page, startedAt + 500 + Math.random() * 5500);
+        await playUntilKilled(chrome.browser, page, startedAt + 2000 + Math.random() * 5000, cycle % 2 === 1);
       ++report.kills;
       report.probes += probes.length;
       for (const ms of latencies) report.slowestMs = Math.max(report.slowestMs, ms);
