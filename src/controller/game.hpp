@@ -1,6 +1,5 @@
 #pragma once
 
-#include <array>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -23,12 +22,12 @@
 #include "rules/hand_types.hpp"
 #include "rules/round_state.hpp"
 #include "rules/variants.hpp"
-#include "services/date_time.hpp"
 #include "services/platform.hpp"
 #include "settings/preference_keys.hpp"
+#include "ui/main_view.hpp"
 #include "ui/palette.hpp"
 #include "ui/screen_changes.hpp"
-#include "ui/table_widgets.hpp"
+#include "ui/table_screen.hpp"
 
 namespace cw {
 
@@ -37,9 +36,7 @@ class BonusRewards;
 class Card;
 class CoinScreen;
 class CrossPromotion;
-class Image;
-class Label;
-class Notifier;
+class LocalNotifications;
 class Number;
 class RoundRecorder;
 class SeededDealing;
@@ -52,11 +49,10 @@ struct MoneyMeters;
 // engine calls it at creation (OnCreate: the early start-up), once before the first frame
 // (OnStart: the main start-up), every frame, on every fixed step, and on pause and resume.
 //
-// Whole sections are parts it holds, each a class of its own file over the units of rewards/ and
-// ads/, which do not know the game: the bonus, the coin screen, the ad scripts, the promotion,
-// the services menu, the round recorder and the trainer. The screens are built by ui/, which
-// knows nothing of the controller; their members here, in controller/views.cpp, hand the
-// builders the controller's data and actions and keep the widgets they return.
+// Whole sections are parts it holds (controller/game_parts.hpp), which do not know it. The
+// screens are built by ui/, which knows nothing of the controller; their members here, in
+// controller/views.cpp, hand the builders the controller's data and actions and keep the
+// widgets they return.
 // Each section below names the file that defines it.
 class Game final : public EngineListener, public rules::VariantFields, public LayoutUnits {
  public:
@@ -74,8 +70,6 @@ class Game final : public EngineListener, public rules::VariantFields, public La
 
   Engine& GetEngine() const { return _engine; }
   const Platform& GetPlatform() const { return _platform; }
-  // What the game sends to the two ad networks.
-  const AdIdentifiers& AdIds() const { return _platform.config.adIds; }
 
   // ---- Engine hooks (controller/game.cpp, controller/startup.cpp) ----
   void OnCreate() override;  // the early start-up, when the engine attaches the game
@@ -141,8 +135,6 @@ class Game final : public EngineListener, public rules::VariantFields, public La
   // 1 once a reveal has ended: the next reveal first turns down what it left face up.
   int _state_card = 0;
 
-  // The cash counter of the lobby, empty until it is built; the table's is with its widgets.
-  Handle<Number> cashNumber_main;
   MoneyMeters Meters() const;  // the money meters of the screens built so far
 
   // ---- The parts (controller/game_parts.cpp) ----
@@ -150,6 +142,7 @@ class Game final : public EngineListener, public rules::VariantFields, public La
   BonusRewards& Rewards() const;  // the free bonus and the ad reward
   CoinScreen& Shop() const;
   CrossPromotion& Promotion() const;
+  LocalNotifications& Notifications() const;
   SeededDealing& Dealing() const;  // every card of a round from its committed seed
   RoundRecorder& Recorder() const;
   ServicesMenu& Services() const;  // game services and the rating prompt
@@ -178,15 +171,9 @@ class Game final : public EngineListener, public rules::VariantFields, public La
   // A save failure found outside the stores (the page's storage): told through ShowSaveFailure.
   void ReportSaveFailure(std::string reason) { _saveWatch.Report(std::move(reason)); }
 
-  // ---- The table (controller/views.cpp, built by ui/game_view.cpp) ----
-  // Builds the whole table of variant `game` under "GameView", which must hold no earlier
-  // table; loads the variant's pay table first.
-  void InitGameView(int game);
-  // Rebuilds the further hands' grid for `hand` hands; leaves _hand alone.
-  void ChangeHand(int hand);
-
-  // The table's widgets, with the idle board's texts and the pay table's row colours.
-  ui::TableWidgets table;
+  // ---- The screens (controller/views.hpp; built by ui/) ----
+  ui::TableScreen table;
+  ui::LobbyScreen lobby;  // the tiles (22 variants, then MORE GAMES and FREE COINS) and flags
 
   // ---- Round flow (controller/round_flow.cpp) ----
   void OnBet();
@@ -196,56 +183,29 @@ class Game final : public EngineListener, public rules::VariantFields, public La
   void OnDeal();
   void OnCard(int index);
   void HoldHands(int index, bool isAuto);
-  void HoldCard(int index);
   void StartDeal();
   void StartDraw();
   Routine OpenCards(int speed);  // one reveal pass, which starts the next
   Routine AutoHoldCards(rules::HoldList hands);
   void OnOpenCardsEnded();
-  int CheckHand(int index) const;  // the pay-table row hand `index` makes, or -1
-  rules::HoldList CheckCardsToHold(int row, int index) const;
   // Opens the table of `game` once the main start-up has run (the command line's --variant).
   void OpenTableAtStart(rules::GAME game) { _tableAtStart = static_cast<int>(game); }
-  void SetButtonsInteractable(bool interactable);  // every button of the table
 
   int _idle = 0;
   int timer_idle = 0;
 
   // ---- Payout (controller/payout.cpp) ----
   void UpdateResult(const std::vector<int>& count);
-  // The win meter counts up, with the coin shower or a chime.
-  void CountUpWin(std::int64_t from, std::int64_t to, std::int64_t amount);
-  // Empties the win meter for the next deal or pick: a count still running stops, and so does its
-  // coin shower, which only the count's end would have stopped.
-  void BlankWin();
-  // ---- Notifications (controller/notifications.cpp, rewards/notifier.cpp) ----
-  // Rebuilds the whole schedule: the bonus (only while it is still counting down), the
-  // reminders, the yearly and dated greetings, and the coming Friday. At the main start-up and
-  // on every pause. Sent as one batch of the service (one durable write).
-  void SendNotifications();
-  // Notification 1 alone, for the bonus time as it is now; nothing when the bonus is collectable.
-  void SendBonusNotification();
-  // The notification service's operations, with the engine's random source as it is now.
-  Notifier Notices();
 
   // ---- Double-up (controller/double_up.cpp) ----
   void OnDouble();
   void StartDouble();
   void OpenCard(int index);  // the player's pick, position 1..4 of the first hand
-  bool CheckDoubleWin() const;
   void UpdateDoubleResult(bool result);
 
   // ---- Lobby navigation (controller/navigation.cpp) ----
   void OnGame(int game);
   void OnLobby();
-  void PlaceFlags();
-
-  // ---- The lobby (controller/views.cpp, built by ui/main_view.cpp) ----
-  // Builds the lobby under "MainView"; once, at the main start-up.
-  void InitMainView();
-  ObjectHandle gameListPanel;  // the tiles: 22 variants, then MORE GAMES and FREE COINS
-  ObjectHandle lastPlayedFlag;
-  ObjectHandle mostPlayedFlag;
 
   // ---- Options and pickers (controller/views.cpp, built by ui/options_view.cpp, ui/pickers.cpp)
   // The options popup over `view` (the lobby's or the table's root).

@@ -85,7 +85,7 @@ void RoundSave::Drawn(const std::array<bool, 5>& held) {
   const std::size_t hands =
       std::min(game._seat.Cards().size(), static_cast<std::size_t>(std::max(game._seat.Hand(), 0)));
   for (std::size_t h = 0; h < hands; ++h) {
-    const int row = game.CheckHand(static_cast<int>(h));
+    const int row = rules::CheckHand(game._seat.Cards()[h], game.reward_type);
     if (row >= 0) ++count[static_cast<std::size_t>(row)];
   }
   std::int64_t win = 0;
@@ -252,7 +252,7 @@ void RoundSave::WriteOwed(bool wait) {
   ILog& log = _owner._platform.log;
   if (rowOwed) {
     const std::optional<std::int64_t> id = history.Append(row);
-    _owner.Recorder().historyRoundId = id.value_or(0);
+    _recordedId = id.value_or(0);
     if (!id) {
       log.Error("history: the round was not recorded");
       return;
@@ -261,7 +261,7 @@ void RoundSave::WriteOwed(bool wait) {
     _owner.Dealing().Record(*id, _cards.dealt, _cards.hands, held);
     return;
   }
-  const std::int64_t id = _owner.Recorder().historyRoundId;
+  const std::int64_t id = _recordedId;
   if (id == 0) return;
   for (std::size_t k = row.picks.size() - std::min(picksOwed, row.picks.size());
        k < row.picks.size(); ++k) {
@@ -341,7 +341,7 @@ bool RoundSave::Restore() {
   replay.recordedId = missing.id;
   replay.speed = game._speed;
   _replay = replay;
-  game.Recorder().historyRoundId = missing.id;
+  _recordedId = missing.id;
   // Played through again from the cash before its deal, at once; the stored cash is put back at
   // the end.
   static_cast<void>(game._wallet.SetDenom(round->denom));

@@ -95,7 +95,8 @@ class RoundSave {
   Game& _owner;
   std::optional<model::RoundInPlay> _round;
   std::optional<Replay> _replay;
-  Cards _cards;  // of the round on the table, as dealt
+  Cards _cards;                  // of the round on the table, as dealt
+  std::int64_t _recordedId = 0;  // the round's row in the history, 0 when it has none
   bool _rowOwed = false;
   std::size_t _picksOwed = 0;
 };

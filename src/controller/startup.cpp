@@ -6,6 +6,7 @@
 
 #include "controller/game.hpp"
 #include "controller/game_parts.hpp"
+#include "controller/views.hpp"
 #include "engine/assert.hpp"
 #include "rewards/bonus_clock.hpp"
 #include "rewards/notifier.hpp"
@@ -109,7 +110,7 @@ void Game::OnCreate() {
   // The first ad network measures the banner and reports its height back.
   Ads().InitDisplayAds();
   sounds.CreateSources(_platform.audio);
-  Notices().RegisterChannel();
+  Notifications().Notices().RegisterChannel();
 }
 
 void Game::OnStart() {
@@ -137,13 +138,13 @@ void Game::OnStart() {
   ReadGamePlayed(*this);
   // The lobby is built into its root, so the roots are found first.
   FindRootViews(*this);
-  InitMainView();
+  InitMainView(*this);
   CountOpen(_platform);
   if (isAmbient) sounds.StartAmbient();
   Services().StartGameServices();
   // The schedule goes out without waiting for the permission's answer.
   _engine.StartRoutine(RequestNotificationPermission(_platform.notifications));
-  SendNotifications();
+  Notifications().SendNotifications();
   Ads().InitVideoAds();
   if (!settings.End()) _platform.log.Warning("start-up: the settings were not stored");
   // A round a kill left in play comes back at its table, in place of the lobby.

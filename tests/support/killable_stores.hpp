@@ -63,7 +63,12 @@ class KillableHistory final : public IHistory {
   }
   std::vector<RoundRecord> ReadLast(std::size_t count) override { return _inner.ReadLast(count); }
   bool Clear() override { return !dead && _inner.Clear(); }
-  bool AppendDeal(const DealRecord& deal) override { return !dead && _inner.AppendDeal(deal); }
+  bool AppendDeal(const DealRecord& deal, const IDealTally& tally) override {
+    return !dead && _inner.AppendDeal(deal, tally);
+  }
+  std::optional<DealTallyRead> ReadDealTally(const IDealTally& tally) override {
+    return _inner.ReadDealTally(tally);
+  }
   bool RevealSeed(std::int64_t roundId, const std::string& seed) override {
     return !dead && _inner.RevealSeed(roundId, seed);
   }
