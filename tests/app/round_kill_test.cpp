@@ -285,8 +285,9 @@ TEST_P(RoundKill, WhatTheScreenShowedComesBack) {
     if (c.after == After::kDeal) {
       EXPECT_TRUE(Holding(*back));
     }
-    if (c.after == After::kDraw && shown->win > 0) {
-      EXPECT_EQ(back->win, shown->win);
+    // The win meter may have been counting up: what it reached is not taken back.
+    if (c.after == After::kDraw) {
+      EXPECT_GE(back->win, shown->win);
     }
     if (same && credit) ++cameBack;
   }
