@@ -167,11 +167,9 @@ bool RoundSave::Picked(int position) {
 bool RoundSave::MayShow() {
   if (_replay) return true;
   IPreferences& preferences = _owner._platform.preferences;
-  if (!preferences.Settled()) {
-    if (!_owner._platform.config.framesWaitForSaves) return false;
-    preferences.Flush();
-  }
-  WriteOwed(false);
+  if (!preferences.Settled() && !_owner._platform.config.framesWaitForSaves) return false;
+  // Durable, or frames that wait for the store: the history's writes go first.
+  WriteOwed(true);
   return true;
 }
 
