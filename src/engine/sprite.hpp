@@ -95,6 +95,15 @@ class SpriteCatalog {
   // Asked for and not yet decoded.
   std::size_t PicturesOutstanding() const { return _loader ? _loader->Outstanding() : 0; }
 
+  // Part of the art may reach the asset folder after the game starts (a page downloads it once
+  // the first screen shows). From ExpectLateFiles on, a listed sprite whose file is not there yet
+  // takes its size from the manifest, and its picture is asked for once FilesArrived says the
+  // rest has come; until then it is late: not ready, and never read as missing.
+  void ExpectLateFiles();
+  void FilesArrived();
+  bool ExpectsLateFiles() const { return _expectsLate; }
+  bool IsLate(const std::string& file) const;
+
  private:
   void ReadManifest();
   void Ask(const std::string& file);
@@ -117,6 +126,8 @@ class SpriteCatalog {
   };
   std::map<std::string, PictureState, std::less<>> _pictures;
   std::vector<std::string> _arrived;
+  bool _expectsLate = false;
+  std::vector<std::string> _late;  // asked for before their files came
 };
 
 // Width and height of a PNG file from its header; false when it is not a readable PNG.
