@@ -71,11 +71,18 @@ set(fonts
 set(pack "${CMAKE_BINARY_DIR}/pack")
 # A command line keeps no list: the fonts go as one argument, separated by "|".
 string(REPLACE ";" "|" font_list "${fonts}")
+# The art the lobby does not need goes in a package of its own, which the page fetches once the
+# game has started (see index.html).
+find_program(CW_FILE_PACKAGER file_packager PATHS "${EMSCRIPTEN_ROOT_PATH}/tools" REQUIRED)
 add_custom_command(
-  OUTPUT "${pack}/.stamp"
+  OUTPUT "${pack}/.stamp" "${CMAKE_BINARY_DIR}/cardwright-more.data"
+         "${CMAKE_BINARY_DIR}/cardwright-more.js"
   COMMAND ${CMAKE_COMMAND} -DASSETS=${CW_HOST_ASSETS} -DOUT=${pack}
           -DFALLBACK_FONT=${fallback_font} "-DFONTS=${font_list}"
           -P "${CMAKE_SOURCE_DIR}/cmake/web_pack.cmake"
+  COMMAND "${CW_FILE_PACKAGER}" cardwright-more.data --preload "${pack}/later/assets@/assets"
+          --js-output=cardwright-more.js --no-node
+  WORKING_DIRECTORY "${CMAKE_BINARY_DIR}"
   DEPENDS "${CW_HOST_ASSETS}/.stamp" "${CMAKE_SOURCE_DIR}/cmake/web_pack.cmake"
   COMMENT "Packing the art and fonts for the page" VERBATIM)
 add_custom_target(cw_web_pack DEPENDS "${pack}/.stamp")

@@ -757,8 +757,11 @@ void SceneRenderer::DrawImage(const Image& image, const Affine2& toPixels) {
     bool pending = false;
     texture = SpriteTexture(sprite->file, tw, th, pending);
     if (pending) {
-      if (std::find(_pendingFiles.begin(), _pendingFiles.end(), sprite->file) ==
-          _pendingFiles.end())
+      // One wholly outside its mask's window (a tile scrolled off the list) is not waited for.
+      const SDL_Rect shown = Intersect(_clip, Bounds(rect, toPixels));
+      if (shown.w > 0 && shown.h > 0 &&
+          std::find(_pendingFiles.begin(), _pendingFiles.end(), sprite->file) ==
+              _pendingFiles.end())
         _pendingFiles.push_back(sprite->file);
       return;
     }
