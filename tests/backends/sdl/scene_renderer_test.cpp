@@ -585,6 +585,16 @@ TEST_F(RendererTest, AFrameWaitingForAPictureStillDownloadingKeepsTheLastOneUnti
   };
   Object* background = Rect(nullptr, {200, 200}, {0, 0}, kRed);
   EXPECT_TRUE(draw());
+  // Scrolled out of its mask's window, it is not waited for.
+  Object* window = Rect(nullptr, {60, 60}, {-60, -60}, kBlue);
+  window->AddComponent<Mask>(true);
+  Object* hidden = window->CreateChild("Hidden");
+  hidden->SetSize({48, 48});
+  hidden->SetLocalPosition(0, 100);
+  ASSERT_NE(hidden->AddComponent<Image>("Images/late")->GetSprite(), nullptr);
+  EXPECT_TRUE(draw());
+  EXPECT_FALSE(renderer.PicturesPending());
+  EXPECT_EQ(At(-60, -60), kBlue);
   Object* late = engine->CreateObject("Late");
   late->SetSize({48, 48});
   ASSERT_NE(late->AddComponent<Image>("Images/late")->GetSprite(), nullptr);
