@@ -32,10 +32,16 @@ void Game::OnFrame() {
   _platform.notifications.Poll();
   StepIdle();
   rewards.TickBonusTimer();
-  ShowSaveFailure();
   trainer.Frame();
   // Decoded pictures of earlier frames; the routines waiting on them go on in the next frame.
   if (promotion.pictureWorker) promotion.pictureWorker->Deliver(_engine.FrameCount());
+}
+
+void Game::OnInputEnd() {
+  // A failure of the input just handled, or of the last frame, is told in this frame, over the
+  // screen the changes asked for so far leave in front.
+  _screens.Queue([this] { ShowSaveFailure(); });
+  _screens.Apply();
 }
 
 void Game::OnFixedStep() {}

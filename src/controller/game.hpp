@@ -35,6 +35,7 @@
 #include "services/platform.hpp"
 #include "settings/preference_keys.hpp"
 #include "ui/palette.hpp"
+#include "ui/screen_changes.hpp"
 #include "ui/table_widgets.hpp"
 
 namespace cw {
@@ -85,6 +86,10 @@ class Game final : public EngineListener, public rules::VariantFields, public La
   void OnPause(bool paused) override;
   // A desktop shortcut (controller/round_flow.cpp), during the input phase of a frame.
   void OnKey(Key key) override;
+  // The frame's one point for screen changes: the lobby and the table swap, popups open.
+  void OnInputEnd() override;
+  // A screen change, applied at that point (at once when it comes while applying).
+  void ChangeScreen(std::function<void()> change) { _screens.Queue(std::move(change)); }
 
   // ---- Money and the table (the model, src/model) ----
   // The wallet: cash, denomination, credit, the open round's debit, the win and the picks.
@@ -162,8 +167,8 @@ class Game final : public EngineListener, public rules::VariantFields, public La
   // As ShowConfirm with one button.
   void ShowAlert(Object* view, std::string_view title, std::string_view body, std::string_view ok,
                  std::function<void()> callback = {});
-  // In the per-frame step: when a save has failed since the last frame, and the player has not
-  // been told yet this session, an alert over the screen in front says so, with the reason.
+  // At the frame's point for screen changes: when a save has failed since the last one, and the
+  // player has not been told yet this session, an alert over the screen in front says so.
   void ShowSaveFailure();
   // A save failure found outside the stores (the page's storage): told through ShowSaveFailure.
   void ReportSaveFailure(std::string reason) { _saveWatch.Report(std::move(reason)); }
@@ -281,8 +286,14 @@ class Game final : public EngineListener, public rules::VariantFields, public La
   // A choice of a picker, by its index in kDenomChoices or kHandCounts; the picker closes after it.
   void SelectDenom(std::size_t k);
   void SelectHand(std::size_t k);
+  // The options popup built at once over `view`.
+  void BuildOptions(Object* view);
+  // The screen changes of OnGame and OnLobby, at the frame's point for them.
+  void OpenTable(int game);
+  void OpenLobby();
 
   Engine& _engine;
+  ui::ScreenChanges _screens;
   model::Wallet _wallet;
   model::Table _seat;
   int _speed = 4;

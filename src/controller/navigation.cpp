@@ -31,6 +31,10 @@ void PutFlag(Object* flag, Object* list, int index) {
 // From a lobby tile: the variant's table, reused when it is the one already built.
 void Game::OnGame(int game) {
   PlaySound(sounds.gameSound, 1, 0);
+  ChangeScreen([this, game] { OpenTable(game); });
+}
+
+void Game::OpenTable(int game) {
   // The old table goes whole at the end of the frame; its routines end with it.
   const int open = _seat.Variant();
   if (open >= 0 && game != open) {
@@ -57,6 +61,10 @@ void Game::OnLobby() {
   trainer.TableLeft();
   // One return in ten, after the first ten starts.
   if (promotion.RollBannerOnLobby()) promotion.StartBannerFetch();
+  ChangeScreen([this] { OpenLobby(); });
+}
+
+void Game::OpenLobby() {
   // Covers the table until the lobby shows, which may be after an interstitial.
   Object* view = gameView.Get();
   ObjectHandle cover;

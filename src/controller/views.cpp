@@ -153,7 +153,12 @@ void Game::OnOptions(Object* view) {
 }
 
 void Game::ShowOptions(Object* view) {
-  if (view == nullptr) return;
+  ChangeScreen([this, target = ObjectHandle(view)] {
+    if (Object* shown = target.Get()) BuildOptions(shown);
+  });
+}
+
+void Game::BuildOptions(Object* view) {
   ui::OptionsContent content;
   content.sound = isSound;
   content.ambient = isAmbient;
@@ -193,12 +198,12 @@ void Game::ShowOptions(Object* view) {
   };
   content.onTrainerStats = [this, target = ObjectHandle(view)] {
     PlaySound(sounds.buttonSound, 1, 0);
-    trainer.ShowStats(target.Get());
+    ChangeScreen([this, target] { trainer.ShowStats(target.Get()); });
   };
   if (isPlaying) {
     content.onStrategy = [this, target = ObjectHandle(view)] {
       PlaySound(sounds.buttonSound, 1, 0);
-      trainer.ShowStrategy(target.Get());
+      ChangeScreen([this, target] { trainer.ShowStrategy(target.Get()); });
     };
   }
   AddPlayControls(*this, content, view);
@@ -241,23 +246,27 @@ void Game::SelectHand(std::size_t k) {
 }
 
 void Game::ShowDenom() {
-  Object* view = gameView.Get();
-  if (view == nullptr) return;
-  const std::vector<ui::DenomChoice> choices =
-      ui::DenomChoices(kDenomChoices, _wallet.Cash(), _seat.Hand(), _seat.Bet(), _wallet.Denom());
-  ui::BuildDenomPicker(
-      _engine, view, ui::PopupFrameOf(Units()), choices,
-      [this] { PlaySound(sounds.buttonSound, 1, 0); }, [this](std::size_t k) { SelectDenom(k); },
-      [this] { coinScreen.OnShop(); });
+  ChangeScreen([this] {
+    Object* view = gameView.Get();
+    if (view == nullptr) return;
+    const std::vector<ui::DenomChoice> choices =
+        ui::DenomChoices(kDenomChoices, _wallet.Cash(), _seat.Hand(), _seat.Bet(), _wallet.Denom());
+    ui::BuildDenomPicker(
+        _engine, view, ui::PopupFrameOf(Units()), choices,
+        [this] { PlaySound(sounds.buttonSound, 1, 0); }, [this](std::size_t k) { SelectDenom(k); },
+        [this] { coinScreen.OnShop(); });
+  });
 }
 
 void Game::ShowHand() {
-  Object* view = gameView.Get();
-  if (view == nullptr) return;
-  ui::BuildHandPicker(
-      _engine, view, ui::PopupFrameOf(Units()), kHandCounts,
-      [this] { PlaySound(sounds.buttonSound, 1, 0); }, [this](std::size_t k) { SelectHand(k); },
-      _seat.Hand());
+  ChangeScreen([this] {
+    Object* view = gameView.Get();
+    if (view == nullptr) return;
+    ui::BuildHandPicker(
+        _engine, view, ui::PopupFrameOf(Units()), kHandCounts,
+        [this] { PlaySound(sounds.buttonSound, 1, 0); }, [this](std::size_t k) { SelectHand(k); },
+        _seat.Hand());
+  });
 }
 
 // ---- Dialogs ----
@@ -265,18 +274,31 @@ void Game::ShowHand() {
 void Game::ShowConfirm(Object* view, std::string_view title, std::string_view body,
                        std::string_view ok, std::string_view cancel,
                        std::function<void(bool)> callback) {
-  ui::BuildConfirm(
-      _engine, view, ui::PopupFrameOf(Units()), title, body, ok, cancel,
-      [this] { PlaySound(sounds.buttonSound, 1, 0); }, std::move(callback));
-  PlaySound(sounds.popupSound, 0.35f, 0);
+  ChangeScreen([this, target = ObjectHandle(view), given = view != nullptr,
+                title = std::string(title), body = std::string(body), ok = std::string(ok),
+                cancel = std::string(cancel), callback = std::move(callback)]() mutable {
+    // Not over a screen that has gone since.
+    Object* shown = target.Get();
+    if (given && shown == nullptr) return;
+    ui::BuildConfirm(
+        _engine, shown, ui::PopupFrameOf(Units()), title, body, ok, cancel,
+        [this] { PlaySound(sounds.buttonSound, 1, 0); }, std::move(callback));
+    PlaySound(sounds.popupSound, 0.35f, 0);
+  });
 }
 
 void Game::ShowAlert(Object* view, std::string_view title, std::string_view body,
                      std::string_view ok, std::function<void()> callback) {
-  ui::BuildAlert(
-      _engine, view, ui::PopupFrameOf(Units()), title, body, ok,
-      [this] { PlaySound(sounds.buttonSound, 1, 0); }, std::move(callback));
-  PlaySound(sounds.popupSound, 0.5f, 0);
+  ChangeScreen([this, target = ObjectHandle(view), given = view != nullptr,
+                title = std::string(title), body = std::string(body), ok = std::string(ok),
+                callback = std::move(callback)]() mutable {
+    Object* shown = target.Get();
+    if (given && shown == nullptr) return;
+    ui::BuildAlert(
+        _engine, shown, ui::PopupFrameOf(Units()), title, body, ok,
+        [this] { PlaySound(sounds.buttonSound, 1, 0); }, std::move(callback));
+    PlaySound(sounds.popupSound, 0.5f, 0);
+  });
 }
 
 void Game::ShowSaveFailure() {

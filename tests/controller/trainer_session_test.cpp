@@ -398,6 +398,7 @@ TEST_F(TrainerTableTest, LeavingTheTableReleasesTheTablesAndComingBackOpensThem)
   EXPECT_FALSE(game->trainer.Tables().Opened().has_value());
   EXPECT_EQ(game->trainer.Tables().MemoryBytes(), 0u);
   game->OnGame(static_cast<int>(GAME::deuces_wild));
+  driver->Step();
   EXPECT_EQ(game->trainer.Tables().Opened(), GAME::deuces_wild);
 }
 

@@ -137,6 +137,7 @@ TEST_F(GameServicesTest, RatingPromptRateNowAndLater) {
   EXPECT_EQ(lobby->ChildCount(), before);
 
   game->servicesMenu.ShowReviewAlert(true, lobby);
+  driver->Step();
   Object* title = engine->FindByPath("MainView/BG#1/Popup/Title");
   Object* body = engine->FindByPath("MainView/BG#1/Popup/Body");
   ASSERT_NE(title, nullptr);
@@ -154,6 +155,7 @@ TEST_F(GameServicesTest, RatingPromptRateNowAndLater) {
   EXPECT_TRUE(fakes.LinkOpener().Calls().empty());
 
   game->servicesMenu.ShowReviewAlert(true, lobby);
+  driver->Step();
   ASSERT_TRUE(Tap("MainView/BG#1/Popup/Ok"));
   EXPECT_TRUE(game->isReview);
   EXPECT_EQ(fakes.Preferences().GetString(kIsReview.name, ""), "True");
