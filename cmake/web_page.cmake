@@ -1,13 +1,15 @@
 # Assembles the page in OUT from the build's output in BIN and the page's files in PAGE:
 #   cmake -DOUT=... -DBIN=... -DPAGE=... -DASSETS=... -P web_page.cmake
 file(MAKE_DIRECTORY "${OUT}/icons")
-foreach(name cardwright.js cardwright.wasm cardwright.data cardwright-more.js cardwright-more.data)
+foreach(name cardwright.js cardwright.wasm cardwright.data cardwright-lobby.js
+             cardwright-lobby.data cardwright-more.js cardwright-more.data)
   file(COPY_FILE "${BIN}/${name}" "${OUT}/${name}" ONLY_IF_DIFFERENT)
 endforeach()
 file(COPY_FILE "${PAGE}/manifest.webmanifest" "${OUT}/manifest.webmanifest" ONLY_IF_DIFFERENT)
 # The page's loading bar counts the program's bytes against their sizes.
 set(sizes "")
-foreach(name cardwright.js cardwright.wasm cardwright.data cardwright-more.js cardwright-more.data)
+foreach(name cardwright.js cardwright.wasm cardwright.data cardwright-lobby.js
+             cardwright-lobby.data cardwright-more.js cardwright-more.data)
   file(SIZE "${OUT}/${name}" size)
   string(APPEND sizes "${sizes_sep}\"${name}\": ${size}")
   set(sizes_sep ", ")
@@ -21,7 +23,8 @@ endforeach()
 
 # Every file the game needs, and a digest of their contents naming the offline cache.
 set(files index.html manifest.webmanifest cardwright.js cardwright.wasm cardwright.data
-          cardwright-more.js cardwright-more.data icons/icon-192.png icons/icon-512.png)
+          cardwright-lobby.js cardwright-lobby.data cardwright-more.js cardwright-more.data
+          icons/icon-192.png icons/icon-512.png)
 set(all "")
 set(list "")
 foreach(name IN LISTS files)

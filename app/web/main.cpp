@@ -140,9 +140,9 @@ class Page {
 
   // What the last picture waits for is decoded at once, so a table held for its cards shows
   // whole as soon as they are in.
-  void ArtArrived() {
+  void ArtArrived(bool moreToCome) {
     const std::vector<std::string> pending = _renderer->PendingFiles();
-    _engine.Sprites().FilesArrived();
+    _engine.Sprites().FilesArrived(moreToCome);
     _engine.Sprites().FinishPictures(pending);
   }
   std::size_t PicturesPending() const { return _renderer->PendingFiles().size(); }
@@ -346,10 +346,10 @@ EMSCRIPTEN_KEEPALIVE const char* cw_script(const char* line) {
   return out.c_str();
 }
 
-// The rest of the art has been written to the asset folder.
-EMSCRIPTEN_KEEPALIVE void cw_files_arrived() {
+// A part of the art has been written to the asset folder; more_to_come when it was not the last.
+EMSCRIPTEN_KEEPALIVE void cw_files_arrived(int more_to_come) {
   using namespace cw::web;
-  if (gPage != nullptr) gPage->ArtArrived();
+  if (gPage != nullptr) gPage->ArtArrived(more_to_come != 0);
 }
 
 EMSCRIPTEN_KEEPALIVE const char* cw_frame_costs() {

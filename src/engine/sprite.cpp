@@ -105,8 +105,8 @@ void SpriteCatalog::ExpectLateFiles() {
   _expectsLate = true;
 }
 
-void SpriteCatalog::FilesArrived() {
-  _expectsLate = false;
+void SpriteCatalog::FilesArrived(bool moreToCome) {
+  _expectsLate = moreToCome;
   for (const std::string& file : std::exchange(_late, {})) Ask(file);
 }
 

@@ -145,8 +145,8 @@ class LateArt {
              ("cw-late-art-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
               "-" + std::to_string(reinterpret_cast<std::uintptr_t>(this)))) {
     std::filesystem::create_directories(_dir / "Images");
-    std::ofstream(_dir / "sprites.txt")
-        << "Images/here 4 2 2 0 0 0 0\nImages/later 6 8 2 1 1 1 1\n";
+    std::ofstream(_dir / "sprites.txt") << "Images/here 4 2 2 0 0 0 0\nImages/later 6 8 2 1 1 1 1\n"
+                                           "Images/last 2 2 2 0 0 0 0\n";
     WritePng("here", 4, 2);
   }
   ~LateArt() { std::filesystem::remove_all(_dir); }
@@ -196,14 +196,25 @@ TEST(SpriteCatalog, ALateFileIsSizedFromItsManifestAndAskedForOnceItHasCome) {
   EXPECT_FALSE(catalog.IsReady(later->file));
   EXPECT_FALSE(catalog.AreReady("Images/"));
 
+  // The art comes in parts: what has come is asked for, the rest stays late.
+  const auto last = catalog.Load("Images/last");
+  ASSERT_NE(last, nullptr);
   art.WritePng("later", 6, 8);
-  catalog.FilesArrived();
-  EXPECT_FALSE(catalog.ExpectsLateFiles());
+  catalog.FilesArrived(true);
+  EXPECT_TRUE(catalog.ExpectsLateFiles());
   EXPECT_FALSE(catalog.IsLate(later->file));
+  EXPECT_TRUE(catalog.IsLate(last->file));
   catalog.FinishPictures();
   EXPECT_EQ(decoded, (std::vector<std::string>{here->file, later->file}));
   EXPECT_TRUE(catalog.IsReady(later->file));
   EXPECT_NE(catalog.TakePicture(later->file), nullptr);
+  EXPECT_FALSE(catalog.IsReady(last->file));
+  // Nothing more to come: what is still missing is asked for as it is, and no longer waited on.
+  catalog.FilesArrived();
+  EXPECT_FALSE(catalog.ExpectsLateFiles());
+  EXPECT_FALSE(catalog.IsLate(last->file));
+  catalog.FinishPictures();
+  EXPECT_EQ(decoded, (std::vector<std::string>{here->file, later->file, last->file}));
 
   // Expected no longer: a listed file that is not there finds nothing, as on a desktop.
   std::filesystem::remove(art.Dir() + "/Images/later.png");

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -291,6 +293,9 @@ TEST_F(AudioTest, DeviceAndSilentBackendsKeepTime) {
 // Clips decoded later are decoded one at a time, each once, whether played first or not; clips
 // decoded at load leave nothing to do.
 TEST_F(AudioTest, ClipsDecodedLaterAreDecodedOneAtATimeEachOnce) {
+  // SDL's dummy device, whatever the machine has: without a device the audio is silent and
+  // decodes nothing.
+  ASSERT_EQ(setenv("SDL_AUDIODRIVER", "dummy", 1), 0);
   {
     std::unique_ptr<IAudio> later = OpenAudio(log_, assets_.Path(), ClipDecoding::Later);
     const AudioClipPtr button = later->LoadClip("Sounds/button");

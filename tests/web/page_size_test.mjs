@@ -20,7 +20,8 @@ test('a first visit downloads at most 4 MB, compressed as the server sends it', 
   console.log(`the page: ${mb(transfer.sent)} MB sent gzipped, ${mb(transfer.brotli)} MB as Brotli (${mb(transfer.raw)} MB)`);
   assert.ok(!transfer.files.some((f) => f.name.endsWith('.br')), 'a Brotli copy counted as a file');
   for (const name of ['index.html', 'cardwright.js', 'cardwright.wasm', 'cardwright.data',
-                      'cardwright-more.js', 'cardwright-more.data']) {
+                      'cardwright-lobby.js', 'cardwright-lobby.data', 'cardwright-more.js',
+                      'cardwright-more.data']) {
     assert.ok(transfer.files.some((f) => f.name === name), `${name} is missing from the page`);
   }
   assert.ok(transfer.sent <= kPageBudgetBytes,

@@ -382,7 +382,8 @@ test('after the first visit the game starts offline from the service worker\'s c
       const cache = await caches.open(names.find((n) => n.startsWith('cardwright-')));
       return (await cache.keys()).map((r) => new URL(r.url).pathname);
     });
-    for (const file of ['/', '/cardwright.js', '/cardwright.wasm', '/cardwright.data', '/cardwright-more.js',
+    for (const file of ['/', '/cardwright.js', '/cardwright.wasm', '/cardwright.data', '/cardwright-lobby.js',
+                        '/cardwright-lobby.data', '/cardwright-more.js',
                         '/cardwright-more.data', '/manifest.webmanifest']) {
       assert.ok(cached.includes(file), `${file} not cached: ${cached}`);
     }
