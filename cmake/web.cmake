@@ -108,6 +108,9 @@ target_link_options(cardwright PRIVATE
   -sUSE_SDL=0 -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=33554432 -sMAXIMUM_MEMORY=268435456
   -sFORCE_FILESYSTEM=1 -sFETCH=1 -sENVIRONMENT=web -sEXIT_RUNTIME=0 -sMIN_WEBGL_VERSION=1
   -sEXPORTED_RUNTIME_METHODS=['FS','ccall']
+  # SDL's renderer needs no WebGL extension; enabling every one the browser has costs the start
+  # a tenth of a second on a slow phone.
+  -sGL_SUPPORT_AUTOMATIC_ENABLE_EXTENSIONS=0
   # SDL's audio and timers call these library functions (a file: their names start with $).
   "-sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${page_dir}/library_funcs.json" -sEXPORTED_FUNCTIONS=['_main','_malloc','_free']
   -lidbfs.js -lhtml5
