@@ -2,7 +2,7 @@
 
 #include <utility>
 
-#include "rewards/picture_worker.hpp"
+#include "controller/game_parts.hpp"
 #include "ui/money_meters.hpp"
 #include "ui/number.hpp"
 
@@ -11,18 +11,12 @@ namespace cw {
 // The clips belong to the game from the start, like the rest of what the build supplies; the
 // sources that play them come with the early start-up.
 Game::Game(Engine& engine, const Platform& platform)
-    : promotion(*this, platform.config.promotionHost),
-      _engine(engine),
-      _saveWatch(platform),
-      _platform(_saveWatch.Watched()) {
+    : _engine(engine), _saveWatch(platform), _platform(_saveWatch.Watched()) {
   sounds.LoadClips(_platform.audio);
+  _parts = std::make_unique<GameParts>(*this);
 }
 
-Game::~Game() {
-  adScripts.ReleaseAds();
-  // No pick follows a round once the game ends: the last round's seed is written down.
-  dealing.Reveal();
-}
+Game::~Game() = default;
 
 void Game::OnFrame() {
   sounds.Advance(_platform.audio, _engine.Time());
@@ -31,10 +25,10 @@ void Game::OnFrame() {
   _platform.http.Poll();
   _platform.notifications.Poll();
   StepIdle();
-  rewards.TickBonusTimer();
-  trainer.Frame();
+  Rewards().TickBonusTimer();
+  Trainer().Frame();
   // Decoded pictures of earlier frames; the routines waiting on them go on in the next frame.
-  if (promotion.pictureWorker) promotion.pictureWorker->Deliver(_engine.FrameCount());
+  Promotion().Frame(_engine.FrameCount());
 }
 
 void Game::OnInputEnd() {
@@ -47,19 +41,18 @@ void Game::OnInputEnd() {
 void Game::OnFixedStep() {}
 
 MoneyMeters Game::Meters() const {
-  return {table.cashNumber, table.creditText, cashNumber_main,
-          coinScreen.IsShopViewBuilt() ? cashNumber_shop : Handle<Number>{}};
+  return {table.cashNumber, table.creditText, cashNumber_main, Shop().CashMeter()};
 }
 
 void Game::OnPause(bool paused) {
   // Paused: the notifications are rescheduled; resumed: the cross-promotion check runs.
   // Nothing of the money or settings is saved here: SaveCash has already run where it matters.
   if (paused) {
-    SendNotifications();
+    Notifications().SendNotifications();
     // A paused app may be ended without another frame: every write handed over is made durable.
     _saveWatch.Flush();
   } else {
-    promotion.CheckBannerOnResume();
+    Promotion().CheckBannerOnResume();
   }
 }
 

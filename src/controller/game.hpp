@@ -1,6 +1,5 @@
 #pragma once
 
-#include <array>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -10,28 +9,18 @@
 #include <utility>
 #include <vector>
 
-#include "controller/ad_scripts.hpp"
-#include "controller/bonus.hpp"
-#include "controller/coin_screen.hpp"
 #include "controller/layout_units.hpp"
-#include "controller/promotion.hpp"
-#include "controller/round_history.hpp"
 #include "controller/save_watch.hpp"
-#include "controller/seeded_dealing.hpp"
-#include "controller/services_menu.hpp"
 #include "controller/sounds.hpp"
-#include "controller/trainer_session.hpp"
 #include "engine/engine.hpp"
 #include "engine/geometry.hpp"
 #include "model/table.hpp"
 #include "model/wallet.hpp"
-#include "rewards/game_service_ids.hpp"
 #include "rules/auto_hold.hpp"
 #include "rules/card.hpp"
 #include "rules/hand_types.hpp"
 #include "rules/round_state.hpp"
 #include "rules/variants.hpp"
-#include "services/date_time.hpp"
 #include "services/platform.hpp"
 #include "settings/preference_keys.hpp"
 #include "ui/palette.hpp"
@@ -40,22 +29,28 @@
 
 namespace cw {
 
+class AdScripts;
+class BonusRewards;
 class Card;
-class Image;
-class Label;
-class Notifier;
+class CoinScreen;
+class CrossPromotion;
+class LocalNotifications;
 class Number;
+class RoundRecorder;
+class SeededDealing;
+class ServicesMenu;
+class TrainerSession;
+struct GameParts;
 struct MoneyMeters;
 
 // The one controller of the game: money, settings, statistics, the round, and the screens. The
 // engine calls it at creation (OnCreate: the early start-up), once before the first frame
 // (OnStart: the main start-up), every frame, on every fixed step, and on pause and resume.
 //
-// Whole sections are parts it holds, each a class of its own file over the units of rewards/ and
-// ads/, which do not know the game: the bonus, the coin screen, the ad scripts, the promotion,
-// the services menu, the round recorder and the trainer. The screens are built by ui/, which
-// knows nothing of the controller; their members here, in controller/views.cpp, hand the
-// builders the controller's data and actions and keep the widgets they return.
+// Whole sections are parts it holds (controller/game_parts.hpp), which do not know it. The
+// screens are built by ui/, which knows nothing of the controller; their members here, in
+// controller/views.cpp, hand the builders the controller's data and actions and keep the
+// widgets they return.
 // Each section below names the file that defines it.
 class Game final : public EngineListener, public rules::VariantFields, public LayoutUnits {
  public:
@@ -64,8 +59,6 @@ class Game final : public EngineListener, public rules::VariantFields, public La
   static constexpr std::int64_t DENOM = kDenom.defaultValue;
   static constexpr int MAXBET = rules::MAXBET;
   static constexpr std::string_view PROJECT_VERSION = "1.5.3";
-  static constexpr std::int64_t FREE_BONUS = 500;
-  static constexpr std::int64_t AD_REWARD = 50;
 
   // Both must outlive the game. Every setting comes from `platform.config`.
   Game(Engine& engine, const Platform& platform);
@@ -75,8 +68,6 @@ class Game final : public EngineListener, public rules::VariantFields, public La
 
   Engine& GetEngine() const { return _engine; }
   const Platform& GetPlatform() const { return _platform; }
-  // What the game sends to the two ad networks.
-  const AdIdentifiers& AdIds() const { return _platform.config.adIds; }
 
   // ---- Engine hooks (controller/game.cpp, controller/startup.cpp) ----
   void OnCreate() override;  // the early start-up, when the engine attaches the game
@@ -133,25 +124,29 @@ class Game final : public EngineListener, public rules::VariantFields, public La
   // ---- Sound (controller/sound.cpp) ----
   GameSounds sounds;
   // Every effect goes through here; silent while isSound is off.
-  void PlaySound(const AudioClipPtr& clip, float volumn, float delay);
+  void PlaySound(const AudioClipPtr& clip, float volumn, float delay) const {
+    Effects().Play(clip, volumn, delay);
+  }
+  SoundPort Effects() const { return {sounds, isSound}; }
 
   // ---- Round state (the variant's data, isDeuce to reward_full, comes with the table) ----
   // 1 once a reveal has ended: the next reveal first turns down what it left face up.
   int _state_card = 0;
 
-  // ---- Free bonus and ad reward (controller/bonus.cpp) ----
-  BonusRewards rewards{*this};
-  // The cash counters of the lobby and the coin screen, empty until their screen is built; the
-  // table's are with its widgets.
+  // The cash counter of the lobby, empty until it is built; the table's is with its widgets.
   Handle<Number> cashNumber_main;
-  Handle<Number> cashNumber_shop;
   MoneyMeters Meters() const;  // the money meters of the screens built so far
 
-  // ---- Coin screen (controller/coin_screen.cpp) ----
-  CoinScreen coinScreen{*this};
-
-  // ---- Ads (controller/game_ads.cpp) ----
-  AdScripts adScripts{*this};
+  // ---- The parts (controller/game_parts.cpp) ----
+  AdScripts& Ads() const;
+  BonusRewards& Rewards() const;  // the free bonus and the ad reward
+  CoinScreen& Shop() const;
+  CrossPromotion& Promotion() const;
+  LocalNotifications& Notifications() const;
+  SeededDealing& Dealing() const;  // every card of a round from its committed seed
+  RoundRecorder& Recorder() const;
+  ServicesMenu& Services() const;  // game services and the rating prompt
+  TrainerSession& Trainer() const;
 
   // ---- Card widget (ui/card.cpp; its signal is answered in controller/round_flow.cpp) ----
   // A card finished opening: at once inside Card::Open for a speed above 3, otherwise at the end
@@ -213,26 +208,6 @@ class Game final : public EngineListener, public rules::VariantFields, public La
   // Empties the win meter for the next deal or pick: a count still running stops, and so does its
   // coin shower, which only the count's end would have stopped.
   void BlankWin();
-  // ---- Notifications (controller/notifications.cpp, rewards/notifier.cpp) ----
-  // Rebuilds the whole schedule: the bonus (only while it is still counting down), the
-  // reminders, the yearly and dated greetings, and the coming Friday. At the main start-up and
-  // on every pause. Sent as one batch of the service (one durable write).
-  void SendNotifications();
-  // Notification 1 alone, for the bonus time as it is now; nothing when the bonus is collectable.
-  void SendBonusNotification();
-  // The notification service's operations, with the engine's random source as it is now.
-  Notifier Notices();
-
-  // ---- Game services and rating (controller/game_services.cpp, controller/rating.cpp) ----
-  // By achievement class, and for 5, 10, 15 and 20 rounds played.
-  std::array<std::string, kHandAchievements> achievementID = HandAchievementIds();
-  std::array<std::string, kGameCountAchievements> achievementID_games = GameCountAchievementIds();
-  ServicesMenu servicesMenu{*this};
-
-  // ---- Cross-promotion (controller/promotion.cpp, rewards/banner_fetcher.cpp) ----
-  CrossPromotion promotion;
-  // The lobby's MORE GAMES tile.
-  void OnCompany();
 
   // ---- Double-up (controller/double_up.cpp) ----
   void OnDouble();
@@ -262,15 +237,9 @@ class Game final : public EngineListener, public rules::VariantFields, public La
   void ShowDenom();
   void ShowHand();
 
-  // ---- Round history (controller/round_history.cpp, ui/history_view.cpp) ----
-  RoundRecorder recorder{*this};
-  // Every card of a round from its committed seed (controller/seeded_dealing.cpp).
-  SeededDealing dealing{*this};
+  // ---- Round history (ui/history_view.cpp) ----
   // The HISTORY screen over `view` (the lobby's or the table's root); reads the history once.
   void ShowHistory(Object* view);
-
-  // ---- The trainer (controller/trainer_session.cpp, ui/trainer_view.cpp) ----
-  TrainerSession trainer{*this};
 
  private:
   // ---- Round flow's steps (controller/round_flow.cpp, controller/payout.cpp) ----
@@ -304,6 +273,8 @@ class Game final : public EngineListener, public rules::VariantFields, public La
   int _tableAtStart = -1;        // the variant to open at the end of the main start-up, or -1
   // What the cash file holds as far as this run knows; empty when it held nothing readable.
   std::optional<std::int64_t> _cashOnFile;
+  // Last, so the parts go first.
+  std::unique_ptr<GameParts> _parts;
 };
 
 }  // namespace cw

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "controller/game.hpp"
+#include "controller/game_parts.hpp"
 #include "settings/preference_keys.hpp"
 #include "ui/factory.hpp"
 #include "ui/palette.hpp"
@@ -47,8 +48,8 @@ void Game::OpenTable(int game) {
   timer_idle = 0;
   _idle = 0;
   isPlaying = true;
-  trainer.TableOpened();
-  rewards.StartBonusPrompt(gameView);
+  Trainer().TableOpened();
+  Rewards().StartBonusPrompt(gameView);
 }
 
 // The table's MORE GAMES: back to the lobby, after an interstitial when one is ready.
@@ -57,10 +58,10 @@ void Game::OnLobby() {
   SaveCash(true);
   isPlaying = false;
   // No pick can follow a round left behind: its seed can be shown.
-  dealing.Reveal();
-  trainer.TableLeft();
+  Dealing().Reveal();
+  Trainer().TableLeft();
   // One return in ten, after the first ten starts.
-  if (promotion.RollBannerOnLobby()) promotion.StartBannerFetch();
+  if (Promotion().RollBannerOnLobby()) Promotion().StartBannerFetch();
   ChangeScreen([this] { OpenLobby(); });
 }
 
@@ -79,14 +80,14 @@ void Game::OpenLobby() {
     cover = bg;
   }
   // Runs at once when no ad is ready, else once the ad has closed.
-  adScripts.ShowInterstitial([this, cover] {
-    if (servicesMenu.RollReviewAlert()) servicesMenu.ShowReviewAlert(true, mainView.Get());
+  Ads().ShowInterstitial([this, cover] {
+    if (Services().RollReviewAlert()) Services().ShowReviewAlert(true, mainView.Get());
     if (Object* lobby = mainView.Get()) lobby->SetActive(true);
     if (Object* object = cover.Get()) object->Destroy();
   });
   // The flags and the bonus prompt are ready without waiting for the ad.
   PlaceFlags();
-  rewards.StartBonusPrompt(mainView);
+  Rewards().StartBonusPrompt(mainView);
 }
 
 // Puts the LAST PLAYED and MOST PLAYED flags on their tiles, or hides them.

@@ -112,7 +112,7 @@ TEST_F(NotificationsTest, BonusNotificationOnlyWhileTheBonusIsAhead) {
                         Case{"collectable this very moment", 0, false}}) {
     SCOPED_TRACE(c.name);
     Service().ClearCalls();
-    game->rewards.bonusTime = utcNow.AddSeconds(c.bonusInSeconds);
+    game->Rewards().bonusTime = utcNow.AddSeconds(c.bonusInSeconds);
     engine->Pause();
     engine->Resume();
     EXPECT_FALSE(Sent(kBonusNotificationId));
@@ -123,7 +123,7 @@ TEST_F(NotificationsTest, BonusNotificationOnlyWhileTheBonusIsAhead) {
 
   // Counting down: first in the schedule, at the bonus time to the whole second.
   Service().ClearCalls();
-  game->rewards.bonusTime = utcNow.AddSeconds(3600).AddTicks(kTicksPerSecond / 2);
+  game->Rewards().bonusTime = utcNow.AddSeconds(3600).AddTicks(kTicksPerSecond / 2);
   engine->Pause();
   engine->Resume();
   ASSERT_FALSE(Service().SentIds().empty());
@@ -141,14 +141,14 @@ TEST_F(NotificationsTest, TheScheduleIsSentAsOneBatch) {
     SCOPED_TRACE(when);
     // Reminders 24 and 3 have fired meanwhile, so the schedule also cancels.
     fakes.Clock().AdvanceSeconds(4 * 86'400);
-    game->rewards.bonusTime = fakes.Clock().UtcNow().AddSeconds(600);
+    game->Rewards().bonusTime = fakes.Clock().UtcNow().AddSeconds(600);
     Service().ClearCalls();
     if (std::string(when) == "pause") {
       Service().ClearCalls();
       engine->Pause();
       engine->Resume();
     } else {
-      game->SendNotifications();
+      game->Notifications().SendNotifications();
     }
     const auto& calls = Service().Calls();
     std::vector<std::string> changes;
@@ -179,8 +179,8 @@ TEST_F(NotificationsTest, BonusCollectedSendsIdOneAlone) {
   SetLocalNow(At(2026, 3, 14, 10));
   Start();
   Service().ClearCalls();
-  game->rewards.bonusTime = NextBonusTime(fakes.Clock().UtcNow());
-  game->SendBonusNotification();
+  game->Rewards().bonusTime = NextBonusTime(fakes.Clock().UtcNow());
+  game->Notifications().SendBonusNotification();
   EXPECT_EQ(Service().SentIds(), std::vector<int>{kBonusNotificationId});
   EXPECT_EQ(FireLocal(kBonusNotificationId), At(2026, 3, 14, 14));
 }
@@ -390,9 +390,9 @@ TEST_F(NotificationsTest, SendByDateKeepsAnIdWhoseFixedDateIsPast) {
   kept.text = "kept";
   kept.fireTimeTicks = At(2026, 4, 1).Ticks();
   ASSERT_TRUE(Service().Send(kept));
-  game->Notices().SendNotification(77, "2025-01-01", "gone");
+  game->Notifications().Notices().SendNotification(77, "2025-01-01", "gone");
   EXPECT_EQ(Held(77)->text, "kept");
-  game->Notices().SendNotification(77, "xxxx-01-01", "every year");
+  game->Notifications().Notices().SendNotification(77, "xxxx-01-01", "every year");
   EXPECT_EQ(Held(77)->text, "every year");
   EXPECT_EQ(FireLocal(77)->Year(), 2027);
 }
