@@ -64,7 +64,7 @@ void PrintUsage() {
       "usage: cardwright [--device NAME] [--variant NAME] [--headless [--script FILE|-] [--demo]]\n"
       "                  [--clock ISO-TIME] [--assets DIR] [--data-dir DIR] [--cache-dir DIR]\n"
       "       cardwright rules|analyze|prefs|notifications|history|strategy ...\n"
-      "devices: reference, phone-tall, tablet, phone-notch\n",
+      "devices: reference, phone-tall, tablet, phone-notch, or a viewport WIDTHxHEIGHT@RATIO\n",
       stderr);
 }
 

@@ -110,19 +110,20 @@ void BuildRounds(Game& game, Object* popup, const std::shared_ptr<HistoryScreen>
       Text(engine, popup, "RoundLine", "", 20, kWhite, {560, 30}, 0, 328)->GetComponent<Label>();
   const auto browse = [&](std::string_view name, std::string_view arrow, float x, int step) {
     // Each button keeps the screen's data; it goes with them when the screen is closed.
-    Object* button = Attach(ui::CreateButton(engine, name, "Images/bt_sky", {80, 50},
-                                             [&game, held = screen, step] {
-                                               if (held->rounds.empty()) return;
-                                               const auto last = held->rounds.size() - 1;
-                                               if (step < 0 && held->index == 0) return;
-                                               if (step > 0 && held->index == last) return;
-                                               game.PlaySound(game.sounds.buttonSound, 1, 0);
-                                               held->index =
-                                                   step < 0 ? held->index - 1 : held->index + 1;
-                                               ShowRound(*held);
-                                             }),
-                            popup, x, 362);
-    Text(engine, button, name, arrow, 36, kWhite, {80, 50}, 0, 0)->AddComponent<Outline>(kBlack);
+    Object* button =
+        Attach(ui::CreateButton(engine, name, "Images/bt_sky", {kLeastTarget, kLeastTarget},
+                                [&game, held = screen, step] {
+                                  if (held->rounds.empty()) return;
+                                  const auto last = held->rounds.size() - 1;
+                                  if (step < 0 && held->index == 0) return;
+                                  if (step > 0 && held->index == last) return;
+                                  game.PlaySound(game.sounds.buttonSound, 1, 0);
+                                  held->index = step < 0 ? held->index - 1 : held->index + 1;
+                                  ShowRound(*held);
+                                }),
+               popup, x, 362);
+    Text(engine, button, name, arrow, 40, kWhite, {kLeastTarget, kLeastTarget}, 0, 0)
+        ->AddComponent<Outline>(kBlack);
     return button->GetComponent<Button>();
   };
   screen->previous = browse("Previous", "<", -240, -1);
@@ -143,7 +144,8 @@ void BuildRounds(Game& game, Object* popup, const std::shared_ptr<HistoryScreen>
     Object* card =
         screen->dealt[i].Get() != nullptr ? &screen->dealt[i].Get()->GetObject() : nullptr;
     if (card == nullptr) continue;
-    Object* mark = Text(engine, card, "Held", "HELD", 18, ui::kTextYellow, {64, 24}, 0, -56);
+    Object* mark =
+        Text(engine, card, "Held", "HELD", kLeastFont, ui::kTextYellow, {70, 26}, 0, -56);
     mark->AddComponent<Outline>(kBlack);
     screen->heldMarks[i] = mark;
   }
@@ -254,7 +256,7 @@ void Game::ShowHistory(Object* view) {
   const Vec2 centre = PopupCentre();
   Object* popup = Attach(ui::CreateImage(engine, "Popup", "Images/popup", kPanel, kWhite), dimmer,
                          centre.x, centre.y);
-  Attach(ui::CreateButton(engine, "Close", "Images/bt_close", {0, 0},
+  Attach(ui::CreateButton(engine, "Close", "Images/bt_close", {kLeastTarget, kLeastTarget},
                           [this, handle] {
                             PlaySound(sounds.buttonSound, 1, 0);
                             if (Object* object = handle.Get()) object->Destroy();

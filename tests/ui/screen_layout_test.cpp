@@ -220,11 +220,11 @@ TEST(LobbyLayout, TheCashLineAndTheButtonsShareTheExtraHeight) {
     float buttonsY;
   };
   for (const Case& c : {
-           Case{1136, 100, -340, -430},  // the reference screen
-           Case{1436, 100, -390,
-                -530},  // 150 spare: the cash line moves down a third, the buttons two thirds
-           Case{1136, 160, -310, -370},  // 60 short: both move up, the cash by half as much
-           Case{1436, 250, -340, -430},  // the banner takes exactly the spare height
+           Case{1136, 100, -327, -428},  // the reference screen
+           Case{1436, 100, -377,
+                -528},  // 150 spare: the cash line moves down a third, the buttons two thirds
+           Case{1136, 160, -297, -368},  // 60 short: both move up, the cash by half as much
+           Case{1436, 250, -327, -428},  // the banner takes exactly the spare height
        }) {
     const LobbyLayout l = LayoutLobby(Units(c.safeHeight, c.banner), 22);
     EXPECT_NEAR(l.cashAt.y, c.cashY, kTol) << c.safeHeight << " / " << c.banner;
