@@ -207,5 +207,35 @@ TEST(TouchSize, TheTablesPopups) {
   }
 }
 
+// A seeded deal, two cards held and the draw.
+std::string Round(int seed, int drawWait) {
+  return "seed " + std::to_string(seed) + "\ntap " + kTable + "/DealButton\nwait 3\ntap " + kTable +
+         "/Cards0 Panel/Card1\ntap " + kTable + "/Cards0 Panel/Card2\ntap " + kTable +
+         "/DealButton\nwait " + std::to_string(drawWait) + "\n";
+}
+
+std::string Hands(const std::string& choice) {
+  return "tap " + kTable + "/HandButton\nwait 1\ntap " + kPopup + "/" + choice + "\nwait 1\n";
+}
+
+// The table after a draw at 7 (a win), 3, 10 and 50 hands, the double-up, and the history of
+// those rounds. The further hands' cards take no touch; their result texts count.
+TEST(TouchSize, TheTableAfterADrawTheDoubleUpAndTheHistory) {
+  const std::string table = "dump GameView/BG\n";
+  for (const Viewport& v : kViewports) {
+    CheckScreens(
+        v, "",
+        "wait 1\ndump MainView\ntap " + kLobby + "/ScrollView/GameListPanel/Game0\nwait 2\ntap " +
+            kPopup + "/Cancel\nwait 1\n" + Round(1, 5) + table + "seed 11\ntap " + kTable +
+            "/DoubleButton\nwait 3\n" + table + "tap " + kTable + "/Cards0 Panel/Card2\nwait 4\n" +
+            Hands("Hand0") + Round(4, 4) + table + Hands("Hand3") + Round(7, 4) + table +
+            Hands("Hand5") + Round(5, 9) + table + "tap " + kTable + "/Option\nwait 1\ntap " +
+            kOptions + "/History\nwait 1\ndump GameView/History\n",
+        {"lobby", "7 hands after a draw", "double-up", "3 hands after a draw",
+         "10 hands after a draw", "50 hands after a draw", "history"},
+        "table");
+  }
+}
+
 }  // namespace
 }  // namespace cw::app
