@@ -356,6 +356,7 @@ int RunWindow(const Options& options, const ScreenMetrics& profile) {
         DecodeFilesWith(std::make_shared<SdlImageCodec>()), PictureLoader::Mode::Thread));
     auto fonts = std::make_unique<TtfFonts>();
     SceneRenderer renderer(window.Renderer(), *fonts);
+    renderer.SetBackdrop(BackdropColour());
     engine.SetTextMeasurer(std::move(fonts));
     Session session(engine, options, profile, winSize);
     int unchanged = 0;  // frames in a row that presented nothing

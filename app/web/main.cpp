@@ -67,6 +67,7 @@ class Page {
         DecodeFilesWith(std::make_shared<SdlImageCodec>()), PictureLoader::Mode::FrameBudget));
     auto fonts = std::make_unique<TtfFonts>();
     _renderer = std::make_unique<SceneRenderer>(_window.Renderer(), *fonts);
+    _renderer->SetBackdrop(app::BackdropColour());
     _engine.SetTextMeasurer(std::move(fonts));
     app::CreateRootViews(_engine, _winSize);
     _platform = std::make_unique<WebPlatform>(_screen);

@@ -4,6 +4,7 @@
 #include "controller/history_view.hpp"
 
 #include <algorithm>
+#include <cmath>
 #include <memory>
 #include <string>
 #include <vector>
@@ -20,6 +21,7 @@
 #include "widgets/effects.hpp"
 #include "widgets/image.hpp"
 #include "widgets/label.hpp"
+#include "widgets/scroll_rect.hpp"
 #include "widgets/selectable.hpp"
 
 namespace cw {
@@ -41,8 +43,15 @@ constexpr Vec2 kCard{64, 88};
 constexpr float kCardStep = 74;
 constexpr std::size_t kShownRounds = 10;
 constexpr std::size_t kShownVariants = 3;
-constexpr Vec2 kChart{560, 110};
+constexpr Vec2 kChart{540, 110};
 constexpr std::size_t kChartColumns = 112;
+// The session and the fairness check scroll in a window under the round, at readable sizes.
+constexpr float kTextWidth = 540;
+constexpr float kWindowTop = 6;
+constexpr float kWindowHeight = 440;
+constexpr int kHeadingSize = 26;
+constexpr float kLineHeight = 1.25f;  // a line's height per unit of its font size
+constexpr float kBlockGap = 10;
 
 // What the screen shows, read once; the browse buttons move `index` over `rounds`.
 struct HistoryScreen {
@@ -105,9 +114,9 @@ void ShowRound(HistoryScreen& screen) {
 void BuildRounds(Game& game, Object* popup, const std::shared_ptr<HistoryScreen>& screen) {
   Engine& engine = game.GetEngine();
   screen->roundTitle =
-      Text(engine, popup, "RoundTitle", "", 26, kWhite, {360, 40}, 0, 362)->GetComponent<Label>();
-  screen->roundLine =
-      Text(engine, popup, "RoundLine", "", 20, kWhite, {560, 30}, 0, 328)->GetComponent<Label>();
+      Text(engine, popup, "RoundTitle", "", 26, kWhite, {360, 40}, 0, 350)->GetComponent<Label>();
+  screen->roundLine = Text(engine, popup, "RoundLine", "", kLeastFont, kWhite, {560, 30}, 0, 288)
+                          ->GetComponent<Label>();
   const auto browse = [&](std::string_view name, std::string_view arrow, float x, int step) {
     // Each button keeps the screen's data; it goes with them when the screen is closed.
     Object* button =
@@ -121,7 +130,7 @@ void BuildRounds(Game& game, Object* popup, const std::shared_ptr<HistoryScreen>
                                   held->index = step < 0 ? held->index - 1 : held->index + 1;
                                   ShowRound(*held);
                                 }),
-               popup, x, 362);
+               popup, x, 350);
     Text(engine, button, name, arrow, 40, kWhite, {kLeastTarget, kLeastTarget}, 0, 0)
         ->AddComponent<Outline>(kBlack);
     return button->GetComponent<Button>();
@@ -130,7 +139,7 @@ void BuildRounds(Game& game, Object* popup, const std::shared_ptr<HistoryScreen>
   screen->next = browse("Next", ">", 240, 1);
   const auto row = [&](std::string_view name, std::string_view caption, float y,
                        std::array<Handle<Image>, 5>& images) {
-    Text(engine, popup, name, caption, 20, ui::kTextYellow, {100, 40}, -240, y);
+    Text(engine, popup, name, caption, kLeastFont, ui::kTextYellow, {100, 40}, -240, y);
     for (std::size_t i = 0; i < 5; ++i) {
       const float x = 10 + kCardStep * (static_cast<float>(i) - 2);
       Object* card = Attach(ui::CreateImage(engine, std::string(name) + std::to_string(i),
@@ -139,7 +148,7 @@ void BuildRounds(Game& game, Object* popup, const std::shared_ptr<HistoryScreen>
       images[i] = card->GetComponent<Image>();
     }
   };
-  row("Dealt", "DEALT", 250, screen->dealt);
+  row("Dealt", "DEALT", 212, screen->dealt);
   for (std::size_t i = 0; i < 5; ++i) {
     Object* card =
         screen->dealt[i].Get() != nullptr ? &screen->dealt[i].Get()->GetObject() : nullptr;
@@ -149,42 +158,100 @@ void BuildRounds(Game& game, Object* popup, const std::shared_ptr<HistoryScreen>
     mark->AddComponent<Outline>(kBlack);
     screen->heldMarks[i] = mark;
   }
-  row("Drawn", "DRAWN", 142, screen->drawn);
+  row("Drawn", "DRAWN", 96, screen->drawn);
   screen->result =
-      Text(engine, popup, "Result", "", 22, kWhite, {560, 34}, 0, 80)->GetComponent<Label>();
+      Text(engine, popup, "Result", "", 22, kWhite, {560, 34}, 0, 28)->GetComponent<Label>();
   ShowRound(*screen);
 }
 
-void BuildSession(Game& game, Object* popup, const SessionFigures& session) {
+// The scrolling part of the screen: texts stacked from the top of a list in a clipping window.
+class Stack {
+ public:
+  Stack(Engine& engine, Object* popup) : _engine(engine) {
+    _window = Attach(
+        ui::CreateImage(engine, "ScrollView", "", {kPanel.x - 20, kWindowHeight}, kChartBack),
+        popup, 0, kWindowTop - kWindowHeight / 2);
+    _window->AddComponent<Mask>(false);
+    _list = Attach(ui::CreateImage(engine, "List", "", {kPanel.x - 20, kWindowHeight}, kClearList),
+                   _window, 0, 0);
+    _window->AddComponent<ScrollRect>(_list);
+  }
+
+  // A text of `size`, as many lines as it takes at that size in the list's width.
+  Object* Add(std::string_view name, const std::string& text, int size, Color color) {
+    int lines = 0;
+    std::size_t from = 0;
+    while (from <= text.size()) {
+      const std::size_t end = std::min(text.find('\n', from), text.size());
+      const float width = _engine.TextMeasurer().Width(ui::kCommonFont, static_cast<float>(size),
+                                                       text.substr(from, end - from));
+      lines += std::max(1, static_cast<int>(std::ceil(width / (kTextWidth - 10))));
+      from = end + 1;
+    }
+    const float height = static_cast<float>(lines) * static_cast<float>(size) * kLineHeight;
+    Object* label = Text(_engine, _list, name, text, size, color, {kTextWidth, height}, 0, 0);
+    Place(label, height);
+    return label;
+  }
+
+  Object* AddImage(Object* object, float height) {
+    object->SetParent(_list);
+    Place(object, height);
+    return object;
+  }
+
+  // Sizes the list to what it holds, its top at the window's top.
+  void Finish() {
+    const float height = std::max(_y + 10, kWindowHeight);
+    _list->SetSize({kPanel.x - 20, height});
+    _list->SetLocalPosition(0, (kWindowHeight - height) / 2);
+    for (auto& [object, y] : _placed) object->SetLocalPosition(0, height / 2 - y);
+  }
+
+ private:
+  static constexpr Color kClearList{0, 0, 0, 0.01f};
+
+  void Place(Object* object, float height) {
+    _y += kBlockGap;
+    _placed.emplace_back(object, _y + height / 2);
+    _y += height;
+  }
+
+  Engine& _engine;
+  Object* _window = nullptr;
+  Object* _list = nullptr;
+  float _y = 0;
+  std::vector<std::pair<Object*, float>> _placed;
+};
+
+void BuildSession(Game& game, Stack& stack, const SessionFigures& session) {
   Engine& engine = game.GetEngine();
-  Text(engine, popup, "SessionTitle", "THIS SESSION", 24, ui::kTextYellow, {560, 34}, 0, 44);
-  Text(engine, popup, "Figures", FiguresLine(session.all), 18, kWhite, {560, 28}, 0, 16);
-  float y = -16;
+  stack.Add("SessionTitle", "THIS SESSION", kHeadingSize, ui::kTextYellow);
+  stack.Add("Figures", FiguresLine(session.all), kLeastFont, kWhite);
   for (std::size_t v = 0; v < session.byVariant.size() && v < kShownVariants; ++v) {
     const VariantFigures& figures = session.byVariant[v];
     const std::optional<rules::GAME> variant = rules::FindGame(figures.variant);
     const std::string title = variant ? rules::Title(*variant) : figures.variant;
-    Text(engine, popup, "Variant" + std::to_string(v),
-         title + "   " + PerfectLine(figures.perfectPercent) + "\n" + FiguresLine(figures.figures),
-         16, kWhite, {560, 36}, 0, y);
-    y -= 38;
+    stack.Add(
+        "Variant" + std::to_string(v),
+        title + "   " + PerfectLine(figures.perfectPercent) + "\n" + FiguresLine(figures.figures),
+        kLeastFont, kWhite);
   }
   if (session.byVariant.size() > kShownVariants) {
-    Text(engine, popup, "MoreVariants",
-         "AND " +
-             FormatPlain(static_cast<std::int64_t>(session.byVariant.size() - kShownVariants)) +
-             " MORE VARIANTS",
-         14, kWhite, {560, 18}, 0, y + 10);
+    stack.Add(
+        "MoreVariants",
+        "AND " + FormatPlain(static_cast<std::int64_t>(session.byVariant.size() - kShownVariants)) +
+            " MORE VARIANTS",
+        kLeastFont, kWhite);
   }
   // The chart of the cash, one bar per column, green at or above where the session started.
-  const float chartY = -196;
   Object* chart =
-      Attach(ui::CreateImage(engine, "Chart", "", kChart, kChartBack), popup, 0, chartY);
+      stack.AddImage(ui::CreateImage(engine, "Chart", "", kChart, kChartBack), kChart.y);
   const std::vector<ChartBar> bars = ChartBars(session.cash, kChartColumns);
   if (!bars.empty()) {
     const float width = kChart.x / static_cast<float>(bars.size());
     for (std::size_t i = 0; i < bars.size(); ++i) {
-      const float height = 4 + bars[i].height * (kChart.y - 24);
+      const float height = 4 + bars[i].height * (kChart.y - 30);
       Attach(ui::CreateImage(engine, "Bar", "", {std::max(width - 1, 1.0f), height},
                              bars[i].up ? kUp : kDown),
              chart, -kChart.x / 2 + width * (static_cast<float>(i) + 0.5f),
@@ -194,15 +261,13 @@ void BuildSession(Game& game, Object* popup, const SessionFigures& session) {
   const std::string caption = session.cash.empty() ? std::string("CASH")
                                                    : "CASH " + DollarText(session.cash.front()) +
                                                          " TO " + DollarText(session.cash.back());
-  Text(engine, chart, "ChartLabel", caption, 16, kWhite, {540, 22}, 0, kChart.y / 2 - 12)
+  Text(engine, chart, "ChartLabel", caption, kLeastFont, kWhite, {kChart.x, 26}, 0,
+       kChart.y / 2 - 14)
       ->AddComponent<Outline>(kBlack);
 }
 
-void BuildFairness(Game& game, Object* popup, const std::vector<DeckFairness>& checks,
-                   const DealAudit& audit) {
-  Engine& engine = game.GetEngine();
-  Text(engine, popup, "FairnessTitle", "FAIRNESS OF THE DEALS", 24, ui::kTextYellow, {560, 34}, 0,
-       -272);
+void BuildFairness(Stack& stack, const std::vector<DeckFairness>& checks, const DealAudit& audit) {
+  stack.Add("FairnessTitle", "FAIRNESS OF THE DEALS", kHeadingSize, ui::kTextYellow);
   // The verdict over every card first, then the figures behind it deck by deck.
   std::string table = audit.verdict.decks.empty() ? std::string() : audit.verdict.text;
   for (const DeckFairness& check : checks) {
@@ -217,7 +282,7 @@ void BuildFairness(Game& game, Object* popup, const std::vector<DeckFairness>& c
     for (const rules::AuditTest& test : deck.tests) table += "\n" + AuditTestLine(test);
   }
   if (table.empty()) table = "NO DEALS RECORDED YET";
-  Text(engine, popup, "Fairness", table, 16, kWhite, {560, 150}, 0, -370);
+  stack.Add("Fairness", table, kLeastFont, kWhite);
 }
 
 }  // namespace
@@ -266,10 +331,12 @@ void Game::ShowHistory(Object* view) {
                          Vec2{400, 60}),
          popup, 0, 415);
   BuildRounds(*this, popup, screen);
-  BuildSession(*this, popup, ComputeSession(LatestSession(all)));
+  Stack stack(engine, popup);
+  BuildSession(*this, stack, ComputeSession(LatestSession(all)));
   // Every kept deal, read and tallied once as the screen opens.
   const std::vector<DealRecord> deals = _platform.history.ReadDeals(IHistory::kKeptDeals);
-  BuildFairness(*this, popup, CheckDealtHands(all), AuditDeals(deals));
+  BuildFairness(stack, CheckDealtHands(all), AuditDeals(deals));
+  stack.Finish();
   PlaySound(sounds.popupSound, 0.35f, 0);
 }
 

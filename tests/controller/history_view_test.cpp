@@ -71,7 +71,7 @@ TEST_F(HistoryViewTest, ShowsTheNewestRoundFirstAndBrowsesBack) {
   for (int i = 0; i < 5; ++i) {
     EXPECT_FALSE(Screen("Dealt" + std::to_string(i) + "/Held")->ActiveSelf()) << i;
   }
-  EXPECT_EQ(ScreenText("Figures"), FiguresLine(ComputeSession(rounds).all));
+  EXPECT_EQ(ScreenText("ScrollView/List/Figures"), FiguresLine(ComputeSession(rounds).all));
 
   TapAt(std::string(kScreen) + "Previous");
   EXPECT_EQ(ScreenText("RoundTitle"), "ROUND 1 OF 2");
@@ -103,7 +103,9 @@ TEST_F(HistoryViewTest, OpensFromTheLobbysOptionsWithNothingPlayed) {
   const auto* label =
       engine->FindByPath("MainView/History/Popup/RoundTitle")->GetComponent<Label>();
   EXPECT_EQ(label->Text(), "NO ROUNDS YET");
-  EXPECT_EQ(engine->FindByPath("MainView/History/Popup/Fairness")->GetComponent<Label>()->Text(),
+  EXPECT_EQ(engine->FindByPath("MainView/History/Popup/ScrollView/List/Fairness")
+                ->GetComponent<Label>()
+                ->Text(),
             "NO DEALS RECORDED YET");
 }
 
@@ -122,7 +124,7 @@ TEST_F(HistoryViewTest, LeavesOutADamagedRow) {
   OpenHistory();
   EXPECT_EQ(ScreenText("RoundTitle"), "ROUND 2 OF 2");
   EXPECT_EQ(ScreenText("RoundLine"), RoundLine(rounds[1]));
-  EXPECT_EQ(ScreenText("Figures"), FiguresLine(ComputeSession(rounds).all));
+  EXPECT_EQ(ScreenText("ScrollView/List/Figures"), FiguresLine(ComputeSession(rounds).all));
   EXPECT_EQ(platform.Log().Count("is damaged"), 1u);
 }
 
