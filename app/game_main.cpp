@@ -27,6 +27,7 @@
 #include "backends/sdl/ttf_fonts.hpp"
 #include "commands.hpp"
 #include "controller/game.hpp"
+#include "controller/game_parts.hpp"
 #include "engine/engine.hpp"
 #include "engine/frame_driver.hpp"
 #include "engine/frame_timing.hpp"
@@ -207,11 +208,11 @@ class Session {
   void Open(std::string_view what) {
     if (!_game) return;
     // The refresh the next wall-clock second would bring, so a first run's bonus is due now.
-    _game->rewards.UpdateTimer();
+    _game->Rewards().UpdateTimer();
     if (what == "coins") {
-      _game->coinScreen.OnShop();
+      _game->Shop().OnShop();
     } else if (what == "bonus") {
-      _game->rewards.StartBonusPrompt(_game->mainView);
+      _game->Rewards().StartBonusPrompt(_game->mainView);
     }
   }
 

@@ -2,6 +2,7 @@
 
 #include <optional>
 
+#include "controller/trainer_session.hpp"
 #include "trainer/hint_json.hpp"
 
 namespace cw::app {
@@ -12,7 +13,7 @@ bool ScriptHint(Game& game, std::string& json, std::string& error) {
     error = "hint needs a dealt hand, between DEAL and DRAW";
     return false;
   }
-  const std::optional<rules::TrainerAdvice> advice = game.trainer.AdviseDealt();
+  const std::optional<rules::TrainerAdvice> advice = game.Trainer().AdviseDealt();
   if (!advice) {
     error = "hint: the dealt hand is not five cards of the table's deck";
     return false;

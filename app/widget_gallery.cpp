@@ -9,6 +9,7 @@
 #include "controller/game.hpp"
 #include "gallery.hpp"
 #include "ui/card.hpp"
+#include "ui/dialogs.hpp"
 #include "ui/factory.hpp"
 #include "ui/number.hpp"
 #include "ui/palette.hpp"
@@ -26,7 +27,8 @@ namespace {
 constexpr std::string_view kCashFormat = "CASH: ${0:#,##0.00}";
 constexpr std::array<int, 5> kFaces{314, 213, 112, 401, 0};
 
-// Owns the page's controller: it lives as long as the page, whose cards and dialogs call it.
+// Owns the page's controller: it lives as long as the page, whose layout it gives and whose cards
+// call it.
 class GalleryGame : public Component {
  public:
   explicit GalleryGame(const ScreenMetrics& screen)
@@ -160,19 +162,20 @@ void BuildWidgetGallery(Engine& engine, const ScreenMetrics& screen) {
                 n->SetNumberWithAnimation(n->Counter().Number() + 25);
             });
   Object* gameView = root;
+  const ui::PopupFrame frame = ui::PopupFrameOf(game.Units());
   AddButton(engine, box, "ConfirmButton", "Images/bt_orange", "CONFIRM", 75, 80,
-            [&game, gameView, answerHandle] {
-              game.ShowConfirm(gameView, "NOT ENOUGH CREDIT",
+            [&engine, frame, gameView, answerHandle] {
+              ui::BuildConfirm(engine, gameView, frame, "NOT ENOUGH CREDIT",
                                "Do you want to get\n<color=#FFEB04>MORE COINS</color>?", "YES",
-                               "NO", [answerHandle](bool yes) {
+                               "NO", {}, [answerHandle](bool yes) {
                                  if (Label* l = answerHandle.Get())
                                    l->SetText(yes ? "ANSWER: YES" : "ANSWER: NO");
                                });
             });
   AddButton(engine, box, "AlertButton", "Images/bt_sky", "ALERT", 225, 80,
-            [&game, gameView, answerHandle] {
-              game.ShowAlert(gameView, "FREE COINS", "You got <size=36>500</size> coins!", "OK",
-                             [answerHandle] {
+            [&engine, frame, gameView, answerHandle] {
+              ui::BuildAlert(engine, gameView, frame, "FREE COINS",
+                             "You got <size=36>500</size> coins!", "OK", {}, [answerHandle] {
                                if (Label* l = answerHandle.Get()) l->SetText("ANSWER: OK");
                              });
             });

@@ -1,24 +1,57 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string_view>
 
 #include "ads/rewarded_outcome.hpp"
-#include "controller/game_part.hpp"
+#include "controller/dialog_port.hpp"
+#include "controller/sounds.hpp"
 #include "engine/handle.hpp"
 #include "engine/routine.hpp"
 #include "services/date_time.hpp"
 
 namespace cw {
 
+class Engine;
 class Image;
 class Label;
+struct MoneyMeters;
+struct Platform;
+namespace model {
+class Table;
+class Wallet;
+}  // namespace model
 
 // The free bonus every four hours and the ad reward: the bonus clock, its countdown texts, the
 // two payouts and the dialogs around them. The game holds it.
-class BonusRewards : public GamePart {
+class BonusRewards {
  public:
-  using GamePart::GamePart;
+  static constexpr std::int64_t FREE_BONUS = 500;
+  static constexpr std::int64_t AD_REWARD = 50;
+
+  // The coins: read from the model, paid in and saved by the game.
+  struct Coins {
+    const model::Wallet& wallet;
+    const model::Table& table;
+    std::function<void(std::int64_t)> gain;  // coins from outside a round, not yet saved
+    std::function<MoneyMeters()> meters;     // the money meters of the screens built so far
+    std::function<bool()> saveMoney;         // the coins and the bonus clock in one step
+    std::function<void()> saveCash;
+  };
+  // The screens the prompts go over, and what the bonus asks of them.
+  struct Screens {
+    const ObjectHandle& gameView;
+    const ObjectHandle& shopView;
+    const bool& isPlaying;              // at a table
+    std::function<bool()> shopBuilt;    // the coin screen has been built
+    std::function<void()> openShop;     // the coin screen opens
+    std::function<void()> notifyBonus;  // the device is told when the next bonus is due
+  };
+  BonusRewards(Engine& engine, const Platform& platform, SoundPort sound, DialogPort dialogs,
+               Coins coins, Screens screens);
+  BonusRewards(const BonusRewards&) = delete;
+  BonusRewards& operator=(const BonusRewards&) = delete;
 
   // When the next free bonus can be collected (UTC), and the UTC ticks of the last bonus timer
   // tick; both set at the main start-up.
@@ -59,6 +92,14 @@ class BonusRewards : public GamePart {
   // short alert says why nothing was paid. Either way the closing interstitial is off for this
   // visit.
   void OnAdRewarded(RewardedOutcome outcome);
+
+ private:
+  Engine& _engine;
+  const Platform& _platform;
+  SoundPort _sound;
+  DialogPort _dialogs;
+  Coins _coins;
+  Screens _screens;
 };
 
 }  // namespace cw

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "controller/game.hpp"
+#include "controller/game_parts.hpp"
 #include "controller/table_controls.hpp"
 #include "money/money.hpp"
 #include "money/number_format.hpp"
@@ -47,7 +48,7 @@ void Game::StartDouble() {
   if (TextBoard* board = table.idleBoard.Get()) board->SetActive(false);
   // Natural cards only, whatever the variant.
   // From the round's seed, after its draw.
-  _seat.DealPick(dealing.Dealer());
+  _seat.DealPick(Dealing().Dealer());
   // The pick's five cards go to every hand; only the first hand's are turned.
   for (int position = 0; position < 5; ++position) {
     const int code = _seat.Cards()[0][static_cast<std::size_t>(position)];
@@ -77,7 +78,7 @@ void Game::OpenCard(int index) {
   if (card == nullptr) return;
   PlaySound(sounds.flipSound, 0.5f, 0);
   MoveRound(RoundState::kPickTurning);
-  recorder.historyPicked = index;
+  Recorder().historyPicked = index;
   // Held before it opens: at speed 4 the card reports its opening inside Open, which starts the
   // reveal of the other cards at once; held by then, the pick is not turned down by that reveal.
   HoldCard(index);
@@ -140,7 +141,7 @@ void Game::UpdateDoubleResult(bool result) {
         preferences, kWinTotal, AddCoins(ReadPreference(preferences, kWinTotal), denom * change)));
   });
   if (!stored) _platform.log.Error("cash: the double-up's values were not stored");
-  recorder.RecordPick(result, stake);
+  Recorder().RecordPick(result, stake);
   ShowMoney(Meters(), _wallet.Cash(), _wallet.Credit());
   if (result) {
     CountUpWin(stake, 2 * stake, stake);

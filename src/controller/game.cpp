@@ -2,7 +2,7 @@
 
 #include <utility>
 
-#include "rewards/picture_worker.hpp"
+#include "controller/game_parts.hpp"
 #include "ui/money_meters.hpp"
 #include "ui/number.hpp"
 
@@ -11,18 +11,12 @@ namespace cw {
 // The clips belong to the game from the start, like the rest of what the build supplies; the
 // sources that play them come with the early start-up.
 Game::Game(Engine& engine, const Platform& platform)
-    : promotion(*this, platform.config.promotionHost),
-      _engine(engine),
-      _saveWatch(platform),
-      _platform(_saveWatch.Watched()) {
+    : _engine(engine), _saveWatch(platform), _platform(_saveWatch.Watched()) {
   sounds.LoadClips(_platform.audio);
+  _parts = std::make_unique<GameParts>(*this);
 }
 
-Game::~Game() {
-  adScripts.ReleaseAds();
-  // No pick follows a round once the game ends: the last round's seed is written down.
-  dealing.Reveal();
-}
+Game::~Game() = default;
 
 void Game::OnFrame() {
   sounds.Advance(_platform.audio, _engine.Time());
@@ -31,18 +25,23 @@ void Game::OnFrame() {
   _platform.http.Poll();
   _platform.notifications.Poll();
   StepIdle();
-  rewards.TickBonusTimer();
-  ShowSaveFailure();
-  trainer.Frame();
+  Rewards().TickBonusTimer();
+  Trainer().Frame();
   // Decoded pictures of earlier frames; the routines waiting on them go on in the next frame.
-  if (promotion.pictureWorker) promotion.pictureWorker->Deliver(_engine.FrameCount());
+  Promotion().Frame(_engine.FrameCount());
+}
+
+void Game::OnInputEnd() {
+  // A failure of the input just handled, or of the last frame, is told in this frame, over the
+  // screen the changes asked for so far leave in front.
+  _screens.Queue([this] { ShowSaveFailure(); });
+  _screens.Apply();
 }
 
 void Game::OnFixedStep() {}
 
 MoneyMeters Game::Meters() const {
-  return {table.cashNumber, table.creditText, cashNumber_main,
-          coinScreen.IsShopViewBuilt() ? cashNumber_shop : Handle<Number>{}};
+  return {table.cashNumber, table.creditText, cashNumber_main, Shop().CashMeter()};
 }
 
 void Game::OnPause(bool paused) {
@@ -53,7 +52,7 @@ void Game::OnPause(bool paused) {
     // A paused app may be ended without another frame: every write handed over is made durable.
     _saveWatch.Flush();
   } else {
-    promotion.CheckBannerOnResume();
+    Promotion().CheckBannerOnResume();
   }
 }
 

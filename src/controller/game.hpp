@@ -10,22 +10,13 @@
 #include <utility>
 #include <vector>
 
-#include "controller/ad_scripts.hpp"
-#include "controller/bonus.hpp"
-#include "controller/coin_screen.hpp"
 #include "controller/layout_units.hpp"
-#include "controller/promotion.hpp"
-#include "controller/round_history.hpp"
 #include "controller/save_watch.hpp"
-#include "controller/seeded_dealing.hpp"
-#include "controller/services_menu.hpp"
 #include "controller/sounds.hpp"
-#include "controller/trainer_session.hpp"
 #include "engine/engine.hpp"
 #include "engine/geometry.hpp"
 #include "model/table.hpp"
 #include "model/wallet.hpp"
-#include "rewards/game_service_ids.hpp"
 #include "rules/auto_hold.hpp"
 #include "rules/card.hpp"
 #include "rules/hand_types.hpp"
@@ -35,15 +26,25 @@
 #include "services/platform.hpp"
 #include "settings/preference_keys.hpp"
 #include "ui/palette.hpp"
+#include "ui/screen_changes.hpp"
 #include "ui/table_widgets.hpp"
 
 namespace cw {
 
+class AdScripts;
+class BonusRewards;
 class Card;
+class CoinScreen;
+class CrossPromotion;
 class Image;
 class Label;
 class Notifier;
 class Number;
+class RoundRecorder;
+class SeededDealing;
+class ServicesMenu;
+class TrainerSession;
+struct GameParts;
 struct MoneyMeters;
 
 // The one controller of the game: money, settings, statistics, the round, and the screens. The
@@ -63,8 +64,6 @@ class Game final : public EngineListener, public rules::VariantFields, public La
   static constexpr std::int64_t DENOM = kDenom.defaultValue;
   static constexpr int MAXBET = rules::MAXBET;
   static constexpr std::string_view PROJECT_VERSION = "1.5.3";
-  static constexpr std::int64_t FREE_BONUS = 500;
-  static constexpr std::int64_t AD_REWARD = 50;
 
   // Both must outlive the game. Every setting comes from `platform.config`.
   Game(Engine& engine, const Platform& platform);
@@ -85,6 +84,10 @@ class Game final : public EngineListener, public rules::VariantFields, public La
   void OnPause(bool paused) override;
   // A desktop shortcut (controller/round_flow.cpp), during the input phase of a frame.
   void OnKey(Key key) override;
+  // The frame's one point for screen changes: the lobby and the table swap, popups open.
+  void OnInputEnd() override;
+  // A screen change, applied at that point (at once when it comes while applying).
+  void ChangeScreen(std::function<void()> change) { _screens.Queue(std::move(change)); }
 
   // ---- Money and the table (the model, src/model) ----
   // The wallet: cash, denomination, credit, the open round's debit, the win and the picks.
@@ -128,25 +131,28 @@ class Game final : public EngineListener, public rules::VariantFields, public La
   // ---- Sound (controller/sound.cpp) ----
   GameSounds sounds;
   // Every effect goes through here; silent while isSound is off.
-  void PlaySound(const AudioClipPtr& clip, float volumn, float delay);
+  void PlaySound(const AudioClipPtr& clip, float volumn, float delay) const {
+    Effects().Play(clip, volumn, delay);
+  }
+  SoundPort Effects() const { return {sounds, isSound}; }
 
   // ---- Round state (the variant's data, isDeuce to reward_full, comes with the table) ----
   // 1 once a reveal has ended: the next reveal first turns down what it left face up.
   int _state_card = 0;
 
-  // ---- Free bonus and ad reward (controller/bonus.cpp) ----
-  BonusRewards rewards{*this};
-  // The cash counters of the lobby and the coin screen, empty until their screen is built; the
-  // table's are with its widgets.
+  // The cash counter of the lobby, empty until it is built; the table's is with its widgets.
   Handle<Number> cashNumber_main;
-  Handle<Number> cashNumber_shop;
   MoneyMeters Meters() const;  // the money meters of the screens built so far
 
-  // ---- Coin screen (controller/coin_screen.cpp) ----
-  CoinScreen coinScreen{*this};
-
-  // ---- Ads (controller/game_ads.cpp) ----
-  AdScripts adScripts{*this};
+  // ---- The parts (controller/game_parts.cpp) ----
+  AdScripts& Ads() const;
+  BonusRewards& Rewards() const;  // the free bonus and the ad reward
+  CoinScreen& Shop() const;
+  CrossPromotion& Promotion() const;
+  SeededDealing& Dealing() const;  // every card of a round from its committed seed
+  RoundRecorder& Recorder() const;
+  ServicesMenu& Services() const;  // game services and the rating prompt
+  TrainerSession& Trainer() const;
 
   // ---- Card widget (ui/card.cpp; its signal is answered in controller/round_flow.cpp) ----
   // A card finished opening: at once inside Card::Open for a speed above 3, otherwise at the end
@@ -162,8 +168,8 @@ class Game final : public EngineListener, public rules::VariantFields, public La
   // As ShowConfirm with one button.
   void ShowAlert(Object* view, std::string_view title, std::string_view body, std::string_view ok,
                  std::function<void()> callback = {});
-  // In the per-frame step: when a save has failed since the last frame, and the player has not
-  // been told yet this session, an alert over the screen in front says so, with the reason.
+  // At the frame's point for screen changes: when a save has failed since the last one, and the
+  // player has not been told yet this session, an alert over the screen in front says so.
   void ShowSaveFailure();
   // A save failure found outside the stores (the page's storage): told through ShowSaveFailure.
   void ReportSaveFailure(std::string reason) { _saveWatch.Report(std::move(reason)); }
@@ -218,17 +224,6 @@ class Game final : public EngineListener, public rules::VariantFields, public La
   // The notification service's operations, with the engine's random source as it is now.
   Notifier Notices();
 
-  // ---- Game services and rating (controller/game_services.cpp, controller/rating.cpp) ----
-  // By achievement class, and for 5, 10, 15 and 20 rounds played.
-  std::array<std::string, kHandAchievements> achievementID = HandAchievementIds();
-  std::array<std::string, kGameCountAchievements> achievementID_games = GameCountAchievementIds();
-  ServicesMenu servicesMenu{*this};
-
-  // ---- Cross-promotion (controller/promotion.cpp, rewards/banner_fetcher.cpp) ----
-  CrossPromotion promotion;
-  // The lobby's MORE GAMES tile.
-  void OnCompany();
-
   // ---- Double-up (controller/double_up.cpp) ----
   void OnDouble();
   void StartDouble();
@@ -257,15 +252,9 @@ class Game final : public EngineListener, public rules::VariantFields, public La
   void ShowDenom();
   void ShowHand();
 
-  // ---- Round history (controller/round_history.cpp, ui/history_view.cpp) ----
-  RoundRecorder recorder{*this};
-  // Every card of a round from its committed seed (controller/seeded_dealing.cpp).
-  SeededDealing dealing{*this};
+  // ---- Round history (ui/history_view.cpp) ----
   // The HISTORY screen over `view` (the lobby's or the table's root); reads the history once.
   void ShowHistory(Object* view);
-
-  // ---- The trainer (controller/trainer_session.cpp, ui/trainer_view.cpp) ----
-  TrainerSession trainer{*this};
 
  private:
   // ---- Round flow's steps (controller/round_flow.cpp, controller/payout.cpp) ----
@@ -281,8 +270,14 @@ class Game final : public EngineListener, public rules::VariantFields, public La
   // A choice of a picker, by its index in kDenomChoices or kHandCounts; the picker closes after it.
   void SelectDenom(std::size_t k);
   void SelectHand(std::size_t k);
+  // The options popup built at once over `view`.
+  void BuildOptions(Object* view);
+  // The screen changes of OnGame and OnLobby, at the frame's point for them.
+  void OpenTable(int game);
+  void OpenLobby();
 
   Engine& _engine;
+  ui::ScreenChanges _screens;
   model::Wallet _wallet;
   model::Table _seat;
   int _speed = 4;
@@ -293,6 +288,8 @@ class Game final : public EngineListener, public rules::VariantFields, public La
   int _tableAtStart = -1;        // the variant to open at the end of the main start-up, or -1
   // What the cash file holds as far as this run knows; empty when it held nothing readable.
   std::optional<std::int64_t> _cashOnFile;
+  // Last, so the parts go first.
+  std::unique_ptr<GameParts> _parts;
 };
 
 }  // namespace cw

@@ -8,20 +8,20 @@
 #include "ads/rewarded_ads_button.hpp"
 #include "ads/video_ads_script.hpp"
 #include "controller/ad_scripts.hpp"
-#include "controller/game.hpp"
+#include "engine/engine.hpp"
+#include "services/platform.hpp"
 
 namespace cw {
 
 void AdScripts::InitDisplayAds() {
-  Logger::SetLog(&_owner.GetPlatform().log);
-  Object* ads = _owner.GetEngine().CreateObject("Ads");
-  displayAdsScript =
-      ads->AddComponent<DisplayAdsScript>(_owner.GetPlatform().ads, _owner.GetPlatform().consent,
-                                          _owner.GetPlatform().log, _owner.AdIds());
-  videoAdsScript = ads->AddComponent<VideoAdsScript>(_owner.GetPlatform().videoAds, _owner.AdIds());
+  Logger::SetLog(&_platform.log);
+  Object* ads = _engine.CreateObject("Ads");
+  displayAdsScript = ads->AddComponent<DisplayAdsScript>(_platform.ads, _platform.consent,
+                                                         _platform.log, _platform.config.adIds);
+  videoAdsScript = ads->AddComponent<VideoAdsScript>(_platform.videoAds, _platform.config.adIds);
   // The first banner's height replaces the estimate; screens built before it keep theirs.
   displayAdsScript->InitAds([this](float heightPx) {
-    if (heightPx > 0) _owner.ReportBannerHeight(heightPx);
+    if (heightPx > 0 && _bannerHeight) _bannerHeight(heightPx);
   });
 }
 
@@ -38,18 +38,18 @@ void AdScripts::ShowInterstitial(std::function<void()> callback) {
   ShowAnyInterstitial(displayAdsScript.Get(), videoAdsScript.Get(), std::move(callback));
 }
 
-void AdScripts::ReleaseAds() {
+void AdScripts::ReleaseAds(Handle<RewardedAdsButton> rewarded) {
   bool destroyed = false;
   if (DisplayAdsScript* display = displayAdsScript.Get()) {
     display->GetObject().Destroy();
     destroyed = true;
   }
-  if (RewardedAdsButton* rewarded = _owner.coinScreen.rewardedAds_shop.Get()) {
-    rewarded->Destroy();
+  if (RewardedAdsButton* button = rewarded.Get()) {
+    button->Destroy();
     destroyed = true;
   }
-  if (destroyed) _owner.GetEngine().FlushDestroyed();
-  if (Logger::GetLog() == &_owner.GetPlatform().log) Logger::SetLog(nullptr);
+  if (destroyed) _engine.FlushDestroyed();
+  if (Logger::GetLog() == &_platform.log) Logger::SetLog(nullptr);
 }
 
 }  // namespace cw

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "controller/game.hpp"
+#include "controller/game_parts.hpp"
 #include "settings/preference_keys.hpp"
 #include "ui/factory.hpp"
 #include "ui/palette.hpp"
@@ -31,6 +32,10 @@ void PutFlag(Object* flag, Object* list, int index) {
 // From a lobby tile: the variant's table, reused when it is the one already built.
 void Game::OnGame(int game) {
   PlaySound(sounds.gameSound, 1, 0);
+  ChangeScreen([this, game] { OpenTable(game); });
+}
+
+void Game::OpenTable(int game) {
   // The old table goes whole at the end of the frame; its routines end with it.
   const int open = _seat.Variant();
   if (open >= 0 && game != open) {
@@ -43,8 +48,8 @@ void Game::OnGame(int game) {
   timer_idle = 0;
   _idle = 0;
   isPlaying = true;
-  trainer.TableOpened();
-  rewards.StartBonusPrompt(gameView);
+  Trainer().TableOpened();
+  Rewards().StartBonusPrompt(gameView);
 }
 
 // The table's MORE GAMES: back to the lobby, after an interstitial when one is ready.
@@ -53,10 +58,14 @@ void Game::OnLobby() {
   SaveCash(true);
   isPlaying = false;
   // No pick can follow a round left behind: its seed can be shown.
-  dealing.Reveal();
-  trainer.TableLeft();
+  Dealing().Reveal();
+  Trainer().TableLeft();
   // One return in ten, after the first ten starts.
-  if (promotion.RollBannerOnLobby()) promotion.StartBannerFetch();
+  if (Promotion().RollBannerOnLobby()) Promotion().StartBannerFetch();
+  ChangeScreen([this] { OpenLobby(); });
+}
+
+void Game::OpenLobby() {
   // Covers the table until the lobby shows, which may be after an interstitial.
   Object* view = gameView.Get();
   ObjectHandle cover;
@@ -71,14 +80,14 @@ void Game::OnLobby() {
     cover = bg;
   }
   // Runs at once when no ad is ready, else once the ad has closed.
-  adScripts.ShowInterstitial([this, cover] {
-    if (servicesMenu.RollReviewAlert()) servicesMenu.ShowReviewAlert(true, mainView.Get());
+  Ads().ShowInterstitial([this, cover] {
+    if (Services().RollReviewAlert()) Services().ShowReviewAlert(true, mainView.Get());
     if (Object* lobby = mainView.Get()) lobby->SetActive(true);
     if (Object* object = cover.Get()) object->Destroy();
   });
   // The flags and the bonus prompt are ready without waiting for the ad.
   PlaceFlags();
-  rewards.StartBonusPrompt(mainView);
+  Rewards().StartBonusPrompt(mainView);
 }
 
 // Puts the LAST PLAYED and MOST PLAYED flags on their tiles, or hides them.

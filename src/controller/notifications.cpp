@@ -2,6 +2,7 @@
 // reminders always count from the last time the game was open. The posting is
 // rewards/notifier.cpp's.
 #include "controller/game.hpp"
+#include "controller/game_parts.hpp"
 #include "rewards/bonus_clock.hpp"
 #include "rewards/notifier.hpp"
 
@@ -13,13 +14,13 @@ Notifier Game::Notices() {
 
 void Game::SendBonusNotification() {
   const DateTime utcNow = _platform.clock.UtcNow();
-  if (rewards.bonusTime <= utcNow) return;
-  Notices().SendNotification(kBonusNotificationId, SecondsUntil(rewards.bonusTime, utcNow),
+  if (Rewards().bonusTime <= utcNow) return;
+  Notices().SendNotification(kBonusNotificationId, SecondsUntil(Rewards().bonusTime, utcNow),
                              kBonusNotificationText);
 }
 
 void Game::SendNotifications() {
-  if (!Notices().SendSchedule(rewards.bonusTime))
+  if (!Notices().SendSchedule(Rewards().bonusTime))
     _platform.log.Warning("the notification schedule could not be saved");
 }
 

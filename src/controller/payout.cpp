@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "controller/game.hpp"
+#include "controller/game_parts.hpp"
 #include "controller/table_controls.hpp"
 #include "money/money.hpp"
 #include "money/number_format.hpp"
@@ -69,7 +70,7 @@ void Game::BlankWin() {
 }
 
 void Game::EndDraw() {
-  trainer.RoundFinished();
+  Trainer().RoundFinished();
   if (TextButton* button = table.dealButton.Get()) {
     if (Label* label = button->Label()) label->SetText("DEAL");
   }
@@ -152,7 +153,7 @@ void Game::UpdateResult(const std::vector<int>& count) {
     static_cast<void>(WritePreference(preferences, kGamePlayed, EncodeGamePlayed(gamePlayedCount)));
   });
   if (!stored) _platform.log.Error("cash: the round's values were not stored");
-  recorder.RecordRound(count);
+  Recorder().RecordRound(count);
   const std::int64_t total =
       std::accumulate(gamePlayedCount.begin(), gamePlayedCount.end(), std::int64_t{0});
   ShowMoney(Meters(), _wallet.Cash(), _wallet.Credit());
@@ -166,16 +167,17 @@ void Game::UpdateResult(const std::vector<int>& count) {
         if (count[r] <= 0) continue;
         const auto type = static_cast<std::size_t>(reward_type[r]);
         const int kind = static_cast<int>(TYPE_ACHIEVEMENT[type]);
-        if (kind >= 0 && kind < static_cast<int>(achievementID.size()))
-          services.ReportProgress(achievementID[static_cast<std::size_t>(kind)], 100, {});
+        const auto& ids = Services().HandAchievements();
+        if (kind >= 0 && kind < static_cast<int>(ids.size()))
+          services.ReportProgress(ids[static_cast<std::size_t>(kind)], 100, {});
       }
     }
   }
   // The achievements for 5, 10, 15 and 20 rounds played.
   if (services.IsSignedIn()) {
-    for (int t = 5; t <= GAMES && t / 5 <= static_cast<int>(achievementID_games.size()); t += 5) {
-      if (total >= t)
-        services.ReportProgress(achievementID_games[static_cast<std::size_t>(t / 5 - 1)], 100, {});
+    const auto& ids = Services().GameCountAchievements();
+    for (int t = 5; t <= GAMES && t / 5 <= static_cast<int>(ids.size()); t += 5) {
+      if (total >= t) services.ReportProgress(ids[static_cast<std::size_t>(t / 5 - 1)], 100, {});
     }
   }
 }

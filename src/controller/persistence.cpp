@@ -21,6 +21,7 @@
 #include "controller/cash_file.hpp"
 #include "controller/cash_store.hpp"
 #include "controller/game.hpp"
+#include "controller/game_parts.hpp"
 #include "money/money.hpp"
 #include "settings/preference_keys.hpp"
 
@@ -159,7 +160,7 @@ bool Game::SaveMoney(bool isPersistent, const std::function<void()>& alsoStore) 
   const bool fileBehind = _cashOnFile != cash;
   stored = WritePreference(preferences, kCashBefore, fileBehind ? _cashOnFile.value_or(-1) : -1) &&
            stored;
-  stored = preferences.SetString(kBonusTime.name, rewards.bonusTime.ToText()) && stored;
+  stored = preferences.SetString(kBonusTime.name, Rewards().bonusTime.ToText()) && stored;
   if (alsoStore) alsoStore();
   if (!batch.End() || !stored) {
     _platform.log.Error("cash: \"Cash\" and the values saved with it were not stored");

@@ -6,10 +6,12 @@
 
 #include "controller/promotion.hpp"
 
-#include "controller/game.hpp"
+#include "controller/layout_units.hpp"
+#include "engine/engine.hpp"
 #include "rewards/banner_fetcher.hpp"
 #include "rewards/cross_promotion.hpp"
 #include "rewards/picture_worker.hpp"
+#include "services/platform.hpp"
 #include "settings/preference_keys.hpp"
 #include "ui/factory.hpp"
 #include "ui/palette.hpp"
@@ -27,56 +29,63 @@ constexpr Color kShade{0, 0, 0, 0.3f};
 
 }  // namespace
 
-CrossPromotion::CrossPromotion(Game& game, std::string host)
-    : GamePart(game), crossPromotionHost(std::move(host)) {}
+CrossPromotion::CrossPromotion(Engine& engine, const Platform& platform, SoundPort sound,
+                               DialogPort dialogs, Views views)
+    : crossPromotionHost(platform.config.promotionHost),
+      _engine(engine),
+      _platform(platform),
+      _sound(sound),
+      _dialogs(std::move(dialogs)),
+      _views(views) {}
 
 CrossPromotion::~CrossPromotion() = default;
 
 PictureWorker& CrossPromotion::Pictures() {
   if (!pictureWorker)
-    pictureWorker = std::make_unique<PictureWorker>(_owner.GetPlatform().imageCodec,
-                                                    _owner.GetPlatform().config.workers);
+    pictureWorker = std::make_unique<PictureWorker>(_platform.imageCodec, _platform.config.workers);
   return *pictureWorker;
 }
 
 std::string CrossPromotion::Language() const {
-  return std::string(cw::Language(SystemLanguageFromLocale(_owner.GetPlatform().config.locale)));
+  return std::string(cw::Language(SystemLanguageFromLocale(_platform.config.locale)));
 }
 
-void Game::OnCompany() {
-  PlaySound(sounds.buttonSound, 1, 0);
-  promotion.StartBannerFetch(true);
+void CrossPromotion::OnCompany() {
+  _sound.Click();
+  StartBannerFetch(true);
+}
+
+void CrossPromotion::Frame(std::int64_t frame) {
+  if (pictureWorker) pictureWorker->Deliver(frame);
 }
 
 void CrossPromotion::StartBannerFetch(bool tapped) {
-  Object* layer = _owner.bannerView.Get();
+  Object* layer = _views.bannerView.Get();
   if (layer == nullptr) return;
-  _owner.GetEngine().StartRoutine(WWWBannerInfo(tapped), layer);
+  _engine.StartRoutine(WWWBannerInfo(tapped), layer);
 }
 
 void CrossPromotion::ShowNoPromotion() {
   // A banner that another request brought meanwhile answers the tap already.
   if (isBanner) return;
-  _owner.ShowAlert(_owner.mainView.Get(), kNoPromotionTitle, kNoPromotionBody, "OK");
+  _dialogs.alert(_views.mainView.Get(), kNoPromotionTitle, kNoPromotionBody, "OK");
 }
 
 bool CrossPromotion::RollBannerOnLobby() {
-  return cw::RollBannerOnLobby(ReadPreference(_owner.GetPlatform().preferences, kOpenCount),
-                               _owner.GetEngine().Random());
+  return cw::RollBannerOnLobby(ReadPreference(_platform.preferences, kOpenCount), _engine.Random());
 }
 
 void CrossPromotion::CheckBannerOnResume() {
-  IPreferences& preferences = _owner.GetPlatform().preferences;
+  IPreferences& preferences = _platform.preferences;
   const std::string stored = preferences.GetString(kBanner.name, "");
-  const BannerResumeCheck check =
-      cw::CheckBannerOnResume(stored, _owner.GetPlatform().clock.UtcNow());
+  const BannerResumeCheck check = cw::CheckBannerOnResume(stored, _platform.clock.UtcNow());
   // A failed save reaches the player through the save watch.
   if (check.storeText) static_cast<void>(preferences.SetString(kBanner.name, *check.storeText));
   if (check.startRequest) StartBannerFetch();
 }
 
 BannerFetch CrossPromotion::BannerFetchFor(bool tapped) {
-  const Platform& platform = _owner.GetPlatform();
+  const Platform& platform = _platform;
   BannerFetch fetch;
   fetch.http = &platform.http;
   fetch.files = &platform.files;
@@ -84,7 +93,7 @@ BannerFetch CrossPromotion::BannerFetchFor(bool tapped) {
   fetch.pictures = [this]() -> PictureWorker& { return Pictures(); };
   fetch.host = crossPromotionHost;
   // The platform the ads run as, so a run-time override moves both together.
-  fetch.platform = PromotionPlatform(_owner.AdIds().platform == AdsPlatform::Ios);
+  fetch.platform = PromotionPlatform(_platform.config.adIds.platform == AdsPlatform::Ios);
   fetch.language = Language();
   fetch.isShowing = [this] { return isBanner; };
   fetch.show = [this](std::shared_ptr<const RgbaImage> picture, std::string link) {
@@ -92,8 +101,8 @@ BannerFetch CrossPromotion::BannerFetchFor(bool tapped) {
   };
   if (tapped) fetch.nothing = [this] { ShowNoPromotion(); };
   fetch.download = [this, tapped](std::string imageUrl, std::string link) {
-    _owner.GetEngine().StartRoutine(WWWBannerImage(std::move(imageUrl), std::move(link), tapped),
-                                    _owner.bannerView.Get());
+    _engine.StartRoutine(WWWBannerImage(std::move(imageUrl), std::move(link), tapped),
+                         _views.bannerView.Get());
   };
   return fetch;
 }
@@ -107,31 +116,31 @@ Routine CrossPromotion::WWWBannerImage(std::string imageUrl, std::string bannerL
 }
 
 void CrossPromotion::ShowBanner(std::shared_ptr<const RgbaImage> texture, std::string bannerLink) {
-  Object* layer = _owner.bannerView.Get();
+  Object* layer = _views.bannerView.Get();
   if (layer == nullptr || texture == nullptr || !texture->IsValid()) return;
   isBanner = true;
-  Engine& engine = _owner.GetEngine();
-  const Platform& platform = _owner.GetPlatform();
+  Engine& engine = _engine;
+  const Platform& platform = _platform;
   const int w = texture->width;
   const int h = texture->height;
 
   Object* bg =
-      ui::Attach(ui::CreateImage(engine, "BG", "", _owner.WIN_SIZE, kShade), layer, {0, 0});
+      ui::Attach(ui::CreateImage(engine, "BG", "", _views.units.WIN_SIZE, kShade), layer, {0, 0});
   const ObjectHandle bgHandle(bg);
   // Both end the banner the same way: the click, then the whole popup goes at the end of the
   // frame. A second tap in the same frame finds the popup already going and does nothing.
   const auto close = [this, bgHandle] {
     Object* popup = bgHandle.Get();
     if (popup == nullptr) return false;
-    _owner.PlaySound(_owner.sounds.buttonSound, 1, 0);
+    _sound.Click();
     popup->Destroy();
     isBanner = false;
     return true;
   };
   const auto download = [this, close, link = std::move(bannerLink)] {
     if (!close()) return;
-    if (!_owner.GetPlatform().linkOpener.Open(link))
-      _owner.GetPlatform().log.Warning("banner: the link \"" + link + "\" was not opened");
+    if (!_platform.linkOpener.Open(link))
+      _platform.log.Warning("banner: the link \"" + link + "\" was not opened");
   };
 
   auto sprite = std::make_shared<Sprite>();
@@ -139,8 +148,8 @@ void CrossPromotion::ShowBanner(std::shared_ptr<const RgbaImage> texture, std::s
   sprite->widthPx = w;
   sprite->heightPx = h;
   sprite->pixels = std::move(texture);
-  const BannerLayout layout =
-      ComputeBannerLayout(w, h, _owner.SAFE_SIZE, _owner.SAFE_POSITION, _owner.BANNER_HEIGHT);
+  const BannerLayout layout = ComputeBannerLayout(
+      w, h, _views.units.SAFE_SIZE, _views.units.SAFE_POSITION, _views.units.BANNER_HEIGHT);
   Object* banner = ui::Attach(
       ui::CreateImage(engine, "Banner", std::move(sprite), Vec2{}, kWhite, ImageType::Simple), bg,
       layout.position);

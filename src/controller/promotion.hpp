@@ -1,23 +1,43 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 
-#include "controller/game_part.hpp"
+#include "controller/dialog_port.hpp"
+#include "controller/sounds.hpp"
+#include "engine/handle.hpp"
 #include "engine/routine.hpp"
 
 namespace cw {
 
+class Engine;
+class LayoutUnits;
 class PictureWorker;
+struct Platform;
 struct BannerFetch;
 struct RgbaImage;
 
 // The cross-promotion banner: when to ask for one, the fetch on the banner layer
 // (rewards/banner_fetcher.cpp), and the popup that shows it. The game holds it.
-class CrossPromotion : public GamePart {
+class CrossPromotion {
  public:
-  CrossPromotion(Game& game, std::string host);
+  // The layer the banner and its fetch live on, and the lobby the no-banner alert goes over.
+  struct Views {
+    const ObjectHandle& bannerView;
+    const ObjectHandle& mainView;
+    const LayoutUnits& units;
+  };
+  CrossPromotion(Engine& engine, const Platform& platform, SoundPort sound, DialogPort dialogs,
+                 Views views);
   ~CrossPromotion();
+  CrossPromotion(const CrossPromotion&) = delete;
+  CrossPromotion& operator=(const CrossPromotion&) = delete;
+
+  // The lobby's MORE GAMES tile.
+  void OnCompany();
+  // The game's per-frame step: pictures decoded since the last frame handed in.
+  void Frame(std::int64_t frame);
 
   bool isBanner = false;  // a promotion banner is on screen
   // Decodes the promotion pictures off the main thread; made with the first one, drained in the
@@ -50,6 +70,12 @@ class CrossPromotion : public GamePart {
  private:
   // What a banner fetch started now talks to, and how it shows what it gets.
   BannerFetch BannerFetchFor(bool tapped);
+
+  Engine& _engine;
+  const Platform& _platform;
+  SoundPort _sound;
+  DialogPort _dialogs;
+  Views _views;
 };
 
 }  // namespace cw

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "controller/game.hpp"
+#include "controller/game_parts.hpp"
 #include "engine/assert.hpp"
 #include "engine/pointer_router.hpp"
 #include "money/number_format.hpp"
@@ -172,7 +173,7 @@ void Game::OnDeal() {
   static_cast<void>(WritePreference(_platform.preferences, kLastPlayedGame, _seat.Variant()));
   switch (rules::DealButtonAction(_seat.State())) {
     case rules::DealAction::kDraw:
-      if (!trainer.HoldsDraw()) StartDraw();
+      if (!Trainer().HoldsDraw()) StartDraw();
       break;
     case rules::DealAction::kDeal:
       StartDeal();
@@ -188,7 +189,7 @@ void Game::StartDeal() {
     ShowConfirm(gameView.Get(), "NOT ENOUGH CREDIT",
                 "Lower your bet amount, cash denomination, or get more coins.", "GET COINS",
                 "CLOSE", [this](bool ok) {
-                  if (ok) coinScreen.OnShop();
+                  if (ok) Shop().OnShop();
                 });
     return;
   }
@@ -210,7 +211,7 @@ void Game::StartDeal() {
   if (TextBoard* board = table.messageBoard.Get()) board->SetActive(false);
   if (Object* object = table.plusObject.Get()) object->SetActive(true);
   // The dealt hand goes to every hand's widgets; only the first hand's are turned.
-  _seat.Deal(isJoker, isDeuce, dealing.StartRound({isJoker, isDeuce}));
+  _seat.Deal(isJoker, isDeuce, Dealing().StartRound({isJoker, isDeuce}));
   for (int position = 0; position < 5; ++position) {
     const int code = _seat.Cards()[0][static_cast<std::size_t>(position)];
     if (Card* card = CardAt(table.cards0, position)) {
@@ -301,7 +302,7 @@ void Game::OnOpenCardsEnded() {
 }
 
 void Game::EndDeal() {
-  trainer.Dealt();
+  Trainer().Dealt();
   if (TextButton* button = table.dealButton.Get()) {
     if (Label* label = button->Label()) label->SetText("DRAW");
   }
@@ -376,8 +377,8 @@ void Game::StartDraw() {
   if (TextButton* button = table.dealButton.Get()) button->SetInteractable(false);
   // Every hand draws from its own copy of the deck; held positions keep the dealt card.
   const std::array<bool, 5> held = HeldPositions(table);
-  recorder.NoteDrawn(held);
-  _seat.Draw(held, dealing.Dealer());
+  Recorder().NoteDrawn(held);
+  _seat.Draw(held, Dealing().Dealer());
   const std::vector<rules::Hand>& cards = _seat.Cards();
   for (std::size_t h = 0; h < cards.size() && h < table.cards.size(); ++h) {
     for (int j = 0; j < 5; ++j) {
@@ -448,7 +449,7 @@ void Game::OnKey(Key key) {
       tap(table.doubleObject.Get());
       break;
     case Key::H:
-      tap(trainer.HintObject());
+      tap(Trainer().HintObject());
       break;
   }
 }

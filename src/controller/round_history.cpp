@@ -4,51 +4,55 @@
 
 #include "controller/round_history.hpp"
 
-#include "controller/game.hpp"
+#include "controller/seeded_dealing.hpp"
+#include "model/table.hpp"
+#include "model/wallet.hpp"
 #include "rules/variants.hpp"
+#include "services/clock.hpp"
+#include "services/history.hpp"
+#include "services/log.hpp"
 
 namespace cw {
 
 void RoundRecorder::NoteDrawn(const std::array<bool, 5>& held) {
-  historyDealt = _owner.Seat().Cards().empty() ? rules::Hand{} : _owner.Seat().Cards()[0];
+  historyDealt = _from.table.Cards().empty() ? rules::Hand{} : _from.table.Cards()[0];
   historyHeld = held;
 }
 
 void RoundRecorder::RecordRound(const std::vector<int>& count) {
   historyRoundId = 0;
   RoundRecord round;
-  if (_owner.Seat().Variant() >= 0 && _owner.Seat().Variant() < static_cast<int>(rules::GAMES))
-    round.variant = std::string(rules::GameName(static_cast<rules::GAME>(_owner.Seat().Variant())));
-  round.time = _owner.GetPlatform().clock.UtcNow().Ticks();
-  round.denom = _owner.Money().Denom();
-  round.bet = _owner.Seat().Bet();
-  round.hands = _owner.Seat().Hand();
+  if (_from.table.Variant() >= 0 && _from.table.Variant() < static_cast<int>(rules::GAMES))
+    round.variant = std::string(rules::GameName(static_cast<rules::GAME>(_from.table.Variant())));
+  round.time = _clock.UtcNow().Ticks();
+  round.denom = _from.wallet.Denom();
+  round.bet = _from.table.Bet();
+  round.hands = _from.table.Hand();
   round.dealt = historyDealt;
   round.held = historyHeld;
-  if (!_owner.Seat().Cards().empty()) round.drawn = _owner.Seat().Cards()[0];
-  for (std::size_t r = 0; r < count.size() && r < _owner.reward_type.size(); ++r) {
-    if (count[r] > 0) round.counts.push_back({_owner.reward_type[r], count[r]});
+  if (!_from.table.Cards().empty()) round.drawn = _from.table.Cards()[0];
+  for (std::size_t r = 0; r < count.size() && r < _from.variant.reward_type.size(); ++r) {
+    if (count[r] > 0) round.counts.push_back({_from.variant.reward_type[r], count[r]});
   }
-  round.payout = _owner.Money().Win();
-  round.cashAfter = _owner.Money().Cash();
-  const std::optional<std::int64_t> id = _owner.GetPlatform().history.Append(round);
+  round.payout = _from.wallet.Win();
+  round.cashAfter = _from.wallet.Cash();
+  const std::optional<std::int64_t> id = _history.Append(round);
   if (!id) {
-    _owner.GetPlatform().log.Error("history: the round was not recorded");
+    _log.Error("history: the round was not recorded");
     return;
   }
   historyRoundId = *id;
-  const std::vector<rules::Hand>& cards = _owner.Seat().Cards();
+  const std::vector<rules::Hand>& cards = _from.table.Cards();
   const std::vector<std::array<bool, 5>> heldByHand(cards.size(), historyHeld);
-  _owner.dealing.Record(historyRoundId, historyDealt, cards, heldByHand);
+  _from.dealing.Record(historyRoundId, historyDealt, cards, heldByHand);
 }
 
 void RoundRecorder::RecordPick(bool won, std::int64_t stake) {
-  if (historyRoundId == 0 || _owner.Seat().Cards().empty()) return;
-  const rules::Hand& pick = _owner.Seat().Cards()[0];
+  if (historyRoundId == 0 || _from.table.Cards().empty()) return;
+  const rules::Hand& pick = _from.table.Cards()[0];
   const auto picked = static_cast<std::size_t>(std::clamp(historyPicked, 1, 4));
-  if (!_owner.GetPlatform().history.AddPick(historyRoundId, {pick[0], pick[picked], won, stake},
-                                            _owner.Money().Cash()))
-    _owner.GetPlatform().log.Error("history: the pick was not recorded");
+  if (!_history.AddPick(historyRoundId, {pick[0], pick[picked], won, stake}, _from.wallet.Cash()))
+    _log.Error("history: the pick was not recorded");
 }
 
 }  // namespace cw

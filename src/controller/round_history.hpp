@@ -4,16 +4,38 @@
 #include <cstdint>
 #include <vector>
 
-#include "controller/game_part.hpp"
 #include "rules/card.hpp"
 
 namespace cw {
 
+class IClock;
+class IHistory;
+class ILog;
+class SeededDealing;
+namespace model {
+class Table;
+class Wallet;
+}  // namespace model
+namespace rules {
+struct VariantFields;
+}  // namespace rules
+
 // The player's history of rounds: what a finished round was, written after its money is stored.
 // A write that fails is logged and forgotten; the money never depends on it. The game holds it.
-class RoundRecorder : public GamePart {
+class RoundRecorder {
  public:
-  using GamePart::GamePart;
+  // The round comes from the model and the open variant's pay table; its cards and seed go
+  // beside it through `dealing`.
+  struct Sources {
+    const model::Wallet& wallet;
+    const model::Table& table;
+    const rules::VariantFields& variant;
+    SeededDealing& dealing;
+  };
+  RoundRecorder(IClock& clock, IHistory& history, ILog& log, Sources sources)
+      : _clock(clock), _history(history), _log(log), _from(sources) {}
+  RoundRecorder(const RoundRecorder&) = delete;
+  RoundRecorder& operator=(const RoundRecorder&) = delete;
 
   // At the draw, before any card is replaced: the dealt first hand and the positions held.
   void NoteDrawn(const std::array<bool, 5>& held);
@@ -26,6 +48,12 @@ class RoundRecorder : public GamePart {
   std::array<bool, 5> historyHeld{};
   int historyPicked = 1;            // position of the current pick
   std::int64_t historyRoundId = 0;  // the last recorded round, 0 when it was not recorded
+
+ private:
+  IClock& _clock;
+  IHistory& _history;
+  ILog& _log;
+  Sources _from;
 };
 
 }  // namespace cw

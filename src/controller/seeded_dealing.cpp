@@ -1,15 +1,16 @@
 #include "controller/seeded_dealing.hpp"
 
-#include "controller/game.hpp"
+#include "engine/engine.hpp"
+#include "services/history.hpp"
+#include "services/log.hpp"
 
 namespace cw {
 
 const std::string& SeededDealing::NextCommitment() {
   // A script that fixes the seeds after this one was drawn deals from its own.
-  Engine& engine = _owner.GetEngine();
-  if (!_next || _nextFrom != engine.SeedsVersion()) {
-    _nextFrom = engine.SeedsVersion();
-    _next = engine.Seeds().NextSeed();
+  if (!_next || _nextFrom != _engine.SeedsVersion()) {
+    _nextFrom = _engine.SeedsVersion();
+    _next = _engine.Seeds().NextSeed();
     _nextCommitment = rules::CommitmentHex(*_next);
   }
   return _nextCommitment;
@@ -43,8 +44,8 @@ void SeededDealing::Record(std::int64_t roundId, const rules::Hand& dealt,
   deal.isDeuce = _kind.isDeuce;
   deal.commitment = _commitment;
   deal.cards = rules::PackDeckRound(_kind, rules::RecordDeckRound(_kind, dealt, cards, held));
-  if (!_owner.GetPlatform().history.AppendDeal(deal)) {
-    _owner.GetPlatform().log.Error("history: the round's cards were not recorded");
+  if (!_history.AppendDeal(deal)) {
+    _log.Error("history: the round's cards were not recorded");
     return;
   }
   _recordedId = roundId;
@@ -54,8 +55,8 @@ void SeededDealing::Reveal() {
   if (_commitment.empty() || !_revealed.empty()) return;
   _revealed = rules::SeedHex(_seed);
   if (_recordedId == 0) return;
-  if (!_owner.GetPlatform().history.RevealSeed(_recordedId, _revealed))
-    _owner.GetPlatform().log.Error("history: the round's seed was not recorded");
+  if (!_history.RevealSeed(_recordedId, _revealed))
+    _log.Error("history: the round's seed was not recorded");
 }
 
 }  // namespace cw

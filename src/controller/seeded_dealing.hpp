@@ -9,19 +9,26 @@
 #include <string>
 #include <vector>
 
-#include "controller/game_part.hpp"
 #include "rules/card.hpp"
 #include "rules/round_dealer.hpp"
 #include "rules/round_seed.hpp"
 
 namespace cw {
 
+class Engine;
+class IHistory;
+class ILog;
+
 // Where a round's cards come from: a fresh seed from the engine's seed source, committed to
 // before the deal, every card of the round (deal, draws, double-up picks) from it, and the seed
 // written beside the round's cards once nothing more can come from it. The game holds it.
-class SeededDealing : public GamePart {
+class SeededDealing {
  public:
-  using GamePart::GamePart;
+  // The engine's seed source; the round's cards and seed are written to `history`.
+  SeededDealing(Engine& engine, IHistory& history, ILog& log)
+      : _engine(engine), _history(history), _log(log) {}
+  SeededDealing(const SeededDealing&) = delete;
+  SeededDealing& operator=(const SeededDealing&) = delete;
   using MakeDealer = std::function<std::unique_ptr<rules::RoundDealer>(const rules::RoundSeed&)>;
 
   // A test's dealer in place of the fair one; empty for the fair one.
@@ -45,6 +52,9 @@ class SeededDealing : public GamePart {
   const std::string& RevealedSeed() const { return _revealed; }
 
  private:
+  Engine& _engine;
+  IHistory& _history;
+  ILog& _log;
   std::optional<rules::RoundSeed> _next;
   std::uint64_t _nextFrom = 0;  // the engine's seeds version it was drawn from
   std::string _nextCommitment;

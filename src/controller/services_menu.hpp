@@ -1,16 +1,33 @@
 #pragma once
 
-#include "controller/game_part.hpp"
+#include <array>
+#include <string>
+#include <utility>
+
+#include "controller/dialog_port.hpp"
+#include "controller/sounds.hpp"
+#include "rewards/game_service_ids.hpp"
 
 namespace cw {
 
+class Engine;
 class Object;
+struct Platform;
 
 // The game-services screens (controller/game_services.cpp), and the rating prompt and the store
 // page (controller/rating.cpp). The game holds it.
-class ServicesMenu : public GamePart {
+class ServicesMenu {
  public:
-  using GamePart::GamePart;
+  // `isReview` is the game's flag for the player having chosen to rate; RATE NOW sets it.
+  ServicesMenu(const Platform& platform, Engine& engine, SoundPort sound, DialogPort dialogs,
+               bool& isReview)
+      : _platform(platform),
+        _engine(engine),
+        _sound(sound),
+        _dialogs(std::move(dialogs)),
+        _isReview(isReview) {}
+  ServicesMenu(const ServicesMenu&) = delete;
+  ServicesMenu& operator=(const ServicesMenu&) = delete;
 
   // In the main start-up, once the lobby is built: the leaderboard and achievements registered
   // with the client, then the silent sign-in; a success stores "Authenticated".
@@ -29,6 +46,23 @@ class ServicesMenu : public GamePart {
   // For OnLobby's continuation: one draw of 0..99; true when it is 4 or less, the player has not
   // chosen to rate and more than 30 rounds were played in this version.
   bool RollReviewAlert();
+
+  // The achievements by achievement class, and for 5, 10, 15 and 20 rounds played.
+  const std::array<std::string, kHandAchievements>& HandAchievements() const {
+    return _achievementID;
+  }
+  const std::array<std::string, kGameCountAchievements>& GameCountAchievements() const {
+    return _achievementID_games;
+  }
+
+ private:
+  const Platform& _platform;
+  Engine& _engine;
+  SoundPort _sound;
+  DialogPort _dialogs;
+  bool& _isReview;
+  std::array<std::string, kHandAchievements> _achievementID = HandAchievementIds();
+  std::array<std::string, kGameCountAchievements> _achievementID_games = GameCountAchievementIds();
 };
 
 }  // namespace cw

@@ -4,7 +4,6 @@
 #include <string_view>
 #include <utility>
 
-#include "controller/game.hpp"
 #include "controller/sounds.hpp"
 
 namespace cw {
@@ -59,15 +58,12 @@ void GameSounds::Advance(IAudio& audio, double now) {
   }
 }
 
-// With a delay the clip becomes the effects source's main clip and starts after `delay` seconds
-// of engine time, at the source's volume; without one it plays at once over whatever sounds, at
-// `volumn`.
-void Game::PlaySound(const AudioClipPtr& clip, float volumn, float delay) {
-  if (!isSound || sounds.audioSource == nullptr) return;
+void GameSounds::Play(const AudioClipPtr& clip, float volume, float delay) const {
+  if (audioSource == nullptr) return;
   if (delay > 0.0f) {
-    sounds.audioSource->PlayDelayed(clip, static_cast<double>(delay));
+    audioSource->PlayDelayed(clip, static_cast<double>(delay));
   } else {
-    sounds.audioSource->PlayOneShot(clip, volumn);
+    audioSource->PlayOneShot(clip, volume);
   }
 }
 

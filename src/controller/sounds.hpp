@@ -21,6 +21,26 @@ struct GameSounds {
   void StartAmbient();
   // Audio delays and clip lengths run on engine time: the service catches up to `now`.
   void Advance(IAudio& audio, double now);
+  // An effect on the effects source: with a delay it becomes the source's main clip, without
+  // one it plays at once over whatever sounds.
+  void Play(const AudioClipPtr& clip, float volume, float delay) const;
+};
+
+// How a part plays an effect without knowing the game: the clips and the game's sound switch.
+class SoundPort {
+ public:
+  SoundPort(const GameSounds& clips, const bool& isSound) : _clips(clips), _isSound(isSound) {}
+
+  const GameSounds& Clips() const { return _clips; }
+  // Silent while the switch is off.
+  void Play(const AudioClipPtr& clip, float volume, float delay) const {
+    if (_isSound) _clips.Play(clip, volume, delay);
+  }
+  void Click() const { Play(_clips.buttonSound, 1, 0); }
+
+ private:
+  const GameSounds& _clips;
+  const bool& _isSound;
 };
 
 }  // namespace cw

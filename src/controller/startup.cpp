@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "controller/game.hpp"
+#include "controller/game_parts.hpp"
 #include "engine/assert.hpp"
 #include "rewards/bonus_clock.hpp"
 #include "rewards/notifier.hpp"
@@ -31,7 +32,7 @@ void ReadSettings(Game& game) {
   game.isAutoHold = ReadPreference(preferences, kIsAutoHold, log);
   game.isFourColour = ReadPreference(preferences, kIsFourColour, log);
   game.isReview = ReadPreference(preferences, kIsReview, log);
-  game.trainer.Load(ReadPreference(preferences, kIsTrainer, log));
+  game.Trainer().Load(ReadPreference(preferences, kIsTrainer, log));
 }
 
 // A missing or unreadable "BonusTime" means "now"; either way the key is written back at once,
@@ -43,25 +44,25 @@ void ReadBonusTime(Game& game) {
   const std::optional<DateTime> parsed = ParseDateTime(text);
   // A text that cannot be read back (a damaged value) makes the bonus collectable now rather
   // than holding it back.
-  game.rewards.bonusTime = parsed.value_or(now);
+  game.Rewards().bonusTime = parsed.value_or(now);
   if (!text.empty() && !parsed) {
     platform.log.Warning("start-up: \"" + std::string(kBonusTime.name) + "\" holds \"" + text +
                          "\", not a date-time; the bonus is due now");
   }
   // No collection puts the bonus more than one wait ahead: a later time comes from a clock set
   // back or a value from the future, and would hold the bonus back for as long.
-  if (const DateTime held = BonusTimeWithinOneWait(game.rewards.bonusTime, now);
-      held != game.rewards.bonusTime) {
+  if (const DateTime held = BonusTimeWithinOneWait(game.Rewards().bonusTime, now);
+      held != game.Rewards().bonusTime) {
     platform.log.Warning("start-up: \"" + std::string(kBonusTime.name) + "\" holds " +
-                         game.rewards.bonusTime.ToText() + ", further ahead than the " +
+                         game.Rewards().bonusTime.ToText() + ", further ahead than the " +
                          std::to_string(kBonusIntervalHours) + "-hour wait; the bonus is due at " +
                          held.ToText());
-    game.rewards.bonusTime = held;
+    game.Rewards().bonusTime = held;
   }
-  game.rewards.ticks = now.Ticks();
+  game.Rewards().ticks = now.Ticks();
   // A failed save reaches the player through the save watch.
   static_cast<void>(
-      platform.preferences.SetString(kBonusTime.name, game.rewards.bonusTime.ToText()));
+      platform.preferences.SetString(kBonusTime.name, game.Rewards().bonusTime.ToText()));
 }
 
 void ReadGamePlayed(Game& game) {
@@ -106,7 +107,7 @@ void Game::OnCreate() {
   _engine.SetFixedStep(kFixedStepSeconds);
   EstimateBannerHeight();
   // The first ad network measures the banner and reports its height back.
-  adScripts.InitDisplayAds();
+  Ads().InitDisplayAds();
   sounds.CreateSources(_platform.audio);
   Notices().RegisterChannel();
 }
@@ -139,11 +140,11 @@ void Game::OnStart() {
   InitMainView();
   CountOpen(_platform);
   if (isAmbient) sounds.StartAmbient();
-  servicesMenu.StartGameServices();
+  Services().StartGameServices();
   // The schedule goes out without waiting for the permission's answer.
   _engine.StartRoutine(RequestNotificationPermission(_platform.notifications));
   SendNotifications();
-  adScripts.InitVideoAds();
+  Ads().InitVideoAds();
   if (!settings.End()) _platform.log.Warning("start-up: the settings were not stored");
   // A table asked for on the command line opens last, in place of the lobby.
   if (_tableAtStart >= 0) OnGame(std::exchange(_tableAtStart, -1));

@@ -3,13 +3,17 @@
 #include <cstdio>
 #include <utility>
 
-#include "controller/game.hpp"
+#include "controller/layout_units.hpp"
+#include "engine/engine.hpp"
+#include "model/table.hpp"
 #include "money/number_format.hpp"
 #include "rules/strategy_chart.hpp"
+#include "services/platform.hpp"
 #include "settings/preference_keys.hpp"
 #include "ui/card.hpp"
 #include "ui/layout.hpp"
 #include "ui/strategy_view.hpp"
+#include "ui/table_widgets.hpp"
 #include "ui/trainer_view.hpp"
 #include "widgets/label.hpp"
 
@@ -74,8 +78,8 @@ std::string TrainerSession::HintText(const rules::TrainerAdvice& advice) {
 void TrainerSession::Switch(bool on) {
   _on = on;
   // A failed save reaches the player through the save watch.
-  static_cast<void>(WritePreference(_game.GetPlatform().preferences, kIsTrainer, on));
-  if (_game.isPlaying) {
+  static_cast<void>(WritePreference(_platform.preferences, kIsTrainer, on));
+  if (_seat.isPlaying) {
     TableOpened();
   } else {
     TableLeft();
@@ -83,8 +87,8 @@ void TrainerSession::Switch(bool on) {
 }
 
 void TrainerSession::Frame() {
-  _tables.Deliver(_game.GetEngine().FrameCount());
-  const bool pressable = _on && _game.Seat().State() == rules::RoundState::kHolding;
+  _tables.Deliver(_engine.FrameCount());
+  const bool pressable = _on && _seat.table.State() == rules::RoundState::kHolding;
   if (pressable == _hintPressable) return;
   if (TextButton* button = _hintButton.Get()) button->SetInteractable(pressable);
   if (TextButton* button = _chartButton.Get()) button->GetObject().SetActive(pressable);
@@ -93,13 +97,13 @@ void TrainerSession::Frame() {
 
 void TrainerSession::TableOpened() {
   ShowHintButton();
-  if (!_on || _game.Seat().Variant() < 0) {
+  if (!_on || _seat.table.Variant() < 0) {
     _tables.Close();
     _advice.reset();
     return;
   }
-  _tables.SetMode(_game.GetPlatform().config.workers);
-  _tables.Open(static_cast<rules::GAME>(_game.Seat().Variant()));
+  _tables.SetMode(_platform.config.workers);
+  _tables.Open(static_cast<rules::GAME>(_seat.table.Variant()));
 }
 
 void TrainerSession::TableLeft() {
@@ -114,15 +118,14 @@ void TrainerSession::ShowHintButton() {
 
 void TrainerSession::BuildHintButton(Object* safe) {
   if (safe == nullptr) return;
-  const ui::ScreenUnits units{_game.SAFE_SIZE, _game.WIN_SIZE, _game.SAFE_POSITION,
-                              _game.BANNER_HEIGHT};
-  _hintButton = ui::BuildHintButton(_game.GetEngine(), safe, units, [this] {
-    _game.PlaySound(_game.sounds.buttonSound, 1, 0);
+  const ui::ScreenUnits units = _seat.units.Units();
+  _hintButton = ui::BuildHintButton(_engine, safe, units, [this] {
+    _sound.Click();
     Hint();
   });
-  _chartButton = ui::BuildChartButton(_game.GetEngine(), safe, units, [this] {
-    _game.PlaySound(_game.sounds.buttonSound, 1, 0);
-    ShowStrategy(_game.gameView.Get());
+  _chartButton = ui::BuildChartButton(_engine, safe, units, [this] {
+    _sound.Click();
+    ShowStrategy(_seat.gameView.Get());
   });
   // Pressable from the next frame on, when it may be.
   if (TextButton* button = _hintButton.Get()) button->SetInteractable(false);
@@ -145,14 +148,14 @@ void TrainerSession::Dealt() {
 
 const rules::TrainerAdvice* TrainerSession::Advice() {
   if (!_on) return nullptr;
-  if (!_advice && _dealtPending && !_game.Seat().Cards().empty() && _tables.IsReady()) {
-    _advice = _tables.Advise(_game.Seat().Cards().front(), _game.Seat().Bet(), _game.Seat().Hand());
+  if (!_advice && _dealtPending && !_seat.table.Cards().empty() && _tables.IsReady()) {
+    _advice = _tables.Advise(_seat.table.Cards().front(), _seat.table.Bet(), _seat.table.Hand());
   }
   return _advice ? &*_advice : nullptr;
 }
 
 std::optional<rules::TrainerAdvice> TrainerSession::AdviseDealt() {
-  const model::Table& seat = _game.Seat();
+  const model::Table& seat = _seat.table;
   if (seat.Variant() < 0 || seat.State() != rules::RoundState::kHolding || seat.Cards().empty())
     return std::nullopt;
   if (const rules::TrainerAdvice* advice = Advice()) return *advice;
@@ -160,7 +163,7 @@ std::optional<rules::TrainerAdvice> TrainerSession::AdviseDealt() {
   // lobby lets them go again.
   const auto variant = static_cast<rules::GAME>(seat.Variant());
   if (_tables.Opened() != variant) {
-    _tables.SetMode(_game.GetPlatform().config.workers);
+    _tables.SetMode(_platform.config.workers);
     _tables.Open(variant);
   }
   if (!_tables.WaitUntilReady()) return std::nullopt;
@@ -168,14 +171,14 @@ std::optional<rules::TrainerAdvice> TrainerSession::AdviseDealt() {
 }
 
 void TrainerSession::Hint() {
-  if (_game.Seat().State() != rules::RoundState::kHolding) return;
+  if (_seat.table.State() != rules::RoundState::kHolding) return;
   const rules::TrainerAdvice* advice = Advice();
   if (advice == nullptr) return;
   for (int p = 0; p < 5; ++p) {
-    const Card* card = _game.table.cards0[static_cast<std::size_t>(p)].Get();
+    const Card* card = _seat.widgets.cards0[static_cast<std::size_t>(p)].Get();
     if (card == nullptr) continue;
     const bool best = ((advice->best >> p) & 1u) != 0;
-    if (card->held() != best) _game.HoldHands(p, true);
+    if (card->held() != best) _seat.hold(p);
   }
   ShowMessage(HintText(*advice));
 }
@@ -186,7 +189,7 @@ bool TrainerSession::HoldsDraw() {
   if (advice == nullptr) return false;
   std::array<bool, 5> held{};
   for (std::size_t p = 0; p < held.size(); ++p) {
-    const Card* card = _game.table.cards0[p].Get();
+    const Card* card = _seat.widgets.cards0[p].Get();
     held[p] = card != nullptr && card->held();
   }
   const rules::HoldVerdict verdict = advice->Judge(rules::HoldMask(held));
@@ -195,8 +198,8 @@ bool TrainerSession::HoldsDraw() {
     // The deal waits for another press: the hand is dealt still.
     _dealtPending = true;
     const std::string line =
-        _game.Seat().Variant() >= 0 && _game.Seat().Variant() < rules::GAMES
-            ? rules::ChartVerdict(static_cast<rules::GAME>(_game.Seat().Variant()), advice->dealt,
+        _seat.table.Variant() >= 0 && _seat.table.Variant() < rules::GAMES
+            ? rules::ChartVerdict(static_cast<rules::GAME>(_seat.table.Variant()), advice->dealt,
                                   verdict.chosen)
             : std::string();
     ShowMessage(MistakeText(advice->dealt, verdict, line));
@@ -214,7 +217,7 @@ void TrainerSession::RoundFinished() {
 }
 
 void TrainerSession::ShowMessage(const std::string& text) {
-  TextBoard* board = _game.table.messageBoard.Get();
+  TextBoard* board = _seat.widgets.messageBoard.Get();
   if (board == nullptr) return;
   if (Label* label = board->Label()) label->SetText(text);
   board->SetActive(true);
@@ -222,25 +225,23 @@ void TrainerSession::ShowMessage(const std::string& text) {
 
 void TrainerSession::ShowStats(Object* view) {
   if (view == nullptr) return;
-  const ui::ScreenUnits units{_game.SAFE_SIZE, _game.WIN_SIZE, _game.SAFE_POSITION,
-                              _game.BANNER_HEIGHT};
+  const ui::ScreenUnits units = _seat.units.Units();
   ui::TrainerStatsContent content;
   content.figures = FiguresOf(_tally);
-  content.click = [this] { _game.PlaySound(_game.sounds.buttonSound, 1, 0); };
+  content.click = [this] { _sound.Click(); };
   content.onReset = [this] {
     _tally.Reset();
     return FiguresOf(_tally);
   };
-  if (_game.isPlaying) {
+  if (_seat.isPlaying) {
     content.onStrategy = [this, target = ObjectHandle(view)] { ShowStrategy(target.Get()); };
   }
-  ui::BuildTrainerStats(_game.GetEngine(), view, ui::PopupFrameOf(units), std::move(content));
+  ui::BuildTrainerStats(_engine, view, ui::PopupFrameOf(units), std::move(content));
 }
 
 void TrainerSession::ShowStrategy(Object* view) {
-  if (view == nullptr || _game.Seat().Variant() < 0 || _game.Seat().Variant() >= rules::GAMES)
-    return;
-  const auto game = static_cast<rules::GAME>(_game.Seat().Variant());
+  if (view == nullptr || _seat.table.Variant() < 0 || _seat.table.Variant() >= rules::GAMES) return;
+  const auto game = static_cast<rules::GAME>(_seat.table.Variant());
   const rules::StrategyChart& chart = rules::KeptChart(game);
   const rules::VariantFields variant = rules::LoadVariant(game);
   const rules::PatternContext context = rules::PatternContext::Of(variant);
@@ -256,16 +257,15 @@ void TrainerSession::ShowStrategy(Object* view) {
   for (const rules::ChartLine& line : chart.lines) {
     content.lines.push_back(rules::PatternText(line.pattern, context));
   }
-  if (_game.Seat().State() == rules::RoundState::kHolding && !_game.Seat().Cards().empty()) {
+  if (_seat.table.State() == rules::RoundState::kHolding && !_seat.table.Cards().empty()) {
     if (const auto pick =
-            rules::ChartHold(chart.lines, context, variant, _game.Seat().Cards().front())) {
+            rules::ChartHold(chart.lines, context, variant, _seat.table.Cards().front())) {
       content.marked = pick->line;
     }
   }
-  content.click = [this] { _game.PlaySound(_game.sounds.buttonSound, 1, 0); };
-  const ui::ScreenUnits units{_game.SAFE_SIZE, _game.WIN_SIZE, _game.SAFE_POSITION,
-                              _game.BANNER_HEIGHT};
-  ui::BuildStrategyChart(_game.GetEngine(), view, ui::PopupFrameOf(units), std::move(content));
+  content.click = [this] { _sound.Click(); };
+  const ui::ScreenUnits units = _seat.units.Units();
+  ui::BuildStrategyChart(_engine, view, ui::PopupFrameOf(units), std::move(content));
 }
 
 }  // namespace cw

@@ -1,9 +1,12 @@
 #pragma once
 
 #include <array>
+#include <functional>
 #include <optional>
 #include <string>
+#include <utility>
 
+#include "controller/sounds.hpp"
 #include "engine/handle.hpp"
 #include "engine/object.hpp"
 #include "rules/card.hpp"
@@ -13,7 +16,15 @@
 
 namespace cw {
 
-class Game;
+class Engine;
+class LayoutUnits;
+struct Platform;
+namespace model {
+class Table;
+}  // namespace model
+namespace ui {
+struct TableWidgets;
+}  // namespace ui
 
 // The trainer at the table: the open variant's tables, the advice on the dealt hand, HINT, the
 // check at DRAW and the session's tally. Main thread only; the tables build on their own thread
@@ -23,7 +34,20 @@ class Game;
 // millisecond with the tables in), and kept until the next deal; nothing is worked out per frame.
 class TrainerSession {
  public:
-  explicit TrainerSession(Game& game) : _game(game) {}
+  // The table it advises on: the model, its widgets, where its popups go, and the hold of one
+  // card of the first hand as the game does it.
+  struct Seat {
+    const model::Table& table;
+    const ui::TableWidgets& widgets;
+    const ObjectHandle& gameView;
+    const LayoutUnits& units;
+    const bool& isPlaying;  // at a table
+    std::function<void(int)> hold;
+  };
+  TrainerSession(Engine& engine, const Platform& platform, SoundPort sound, Seat seat)
+      : _engine(engine), _platform(platform), _sound(sound), _seat(std::move(seat)) {}
+  TrainerSession(const TrainerSession&) = delete;
+  TrainerSession& operator=(const TrainerSession&) = delete;
 
   bool IsOn() const { return _on; }
   // The stored switch as read at the start-up: nothing opens until a table does.
@@ -80,7 +104,10 @@ class TrainerSession {
   void ShowMessage(const std::string& text);
   void ShowHintButton();
 
-  Game& _game;
+  Engine& _engine;
+  const Platform& _platform;
+  SoundPort _sound;
+  Seat _seat;
   bool _on = false;
   TrainerTables _tables;
   rules::TrainerTally _tally;

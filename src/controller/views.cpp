@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "controller/game.hpp"
+#include "controller/game_parts.hpp"
 #include "controller/table_controls.hpp"
 #include "engine/assert.hpp"
 #include "money/number_format.hpp"
@@ -50,7 +51,7 @@ ui::TableActions TableActionsOf(Game& game) {
   actions.onStroke = [&game](int i) { game.HoldHands(i, false); };
   actions.onCardOpenEnded = [&game] { game.OnCardOpenEnded(); };
   actions.onDeal = [&game] { game.OnDeal(); };
-  actions.onShop = [&game] { game.coinScreen.OnShop(); };
+  actions.onShop = [&game] { game.Shop().OnShop(); };
   actions.onDouble = [&game] { game.OnDouble(); };
   actions.onHand = [&game] {
     game.PlaySound(game.sounds.buttonSound, 1, 0);
@@ -96,7 +97,7 @@ void Game::InitGameView(int game) {
   table = ui::BuildTable(_engine, gameView.Get(), Units(), content, TableActionsOf(*this));
   table.str_idle = {"GOOD LUCK", "TAP 'DEAL' TO START", content.title, "BET 5 CREDITS"};
   table.colors = ui::kPayRowColours;
-  if (Object* bg = table.bg.Get()) trainer.BuildHintButton(bg->Find("Safe Box"));
+  if (Object* bg = table.bg.Get()) Trainer().BuildHintButton(bg->Find("Safe Box"));
   // The faces are decoded ahead, not on their first reveal; asked after the table's own art,
   // which the table shows at once, when the lobby has not already asked for them.
   ShowDeckColours(*this);
@@ -129,17 +130,17 @@ void Game::InitMainView() {
   content.cash = _wallet.Cash();
   content.onOptions = [this] { OnOptions(mainView.Get()); };
   content.onGame = [this](int g) { OnGame(g); };
-  content.onCompany = [this] { OnCompany(); };
-  content.onShop = [this] { coinScreen.OnShop(); };
+  content.onCompany = [this] { Promotion().OnCompany(); };
+  content.onShop = [this] { Shop().OnShop(); };
   content.cashTick = [this] { PlaySound(sounds.creditSound, 1, 0); };
   const ui::LobbyWidgets w = ui::BuildLobby(_engine, root, Units(), content);
   gameListPanel = w.gameListPanel;
   lastPlayedFlag = w.lastPlayedFlag;
   mostPlayedFlag = w.mostPlayedFlag;
   cashNumber_main = w.cash;
-  rewards.bonusText_main = w.bonusText;
+  Rewards().bonusText_main = w.bonusText;
   PlaceFlags();
-  rewards.ShowBonusCountdownNow();
+  Rewards().ShowBonusCountdownNow();
   // The card faces are decoded next, after the lobby's own art, while the lobby shows: a table
   // then opens with them ready.
   AskCardFaces(*this);
@@ -153,12 +154,17 @@ void Game::OnOptions(Object* view) {
 }
 
 void Game::ShowOptions(Object* view) {
-  if (view == nullptr) return;
+  ChangeScreen([this, target = ObjectHandle(view)] {
+    if (Object* shown = target.Get()) BuildOptions(shown);
+  });
+}
+
+void Game::BuildOptions(Object* view) {
   ui::OptionsContent content;
   content.sound = isSound;
   content.ambient = isAmbient;
   content.autoHold = isAutoHold;
-  content.trainer = trainer.IsOn();
+  content.trainer = Trainer().IsOn();
   content.version = PROJECT_VERSION;
   content.click = [this] { PlaySound(sounds.buttonSound, 1, 0); };
   content.onSound = [this](bool on) {
@@ -184,21 +190,21 @@ void Game::ShowOptions(Object* view) {
     static_cast<void>(WritePreference(_platform.preferences, kIsAutoHold, on));
     PlaySound(sounds.buttonSound, 1, 0);
   };
-  content.onAchievement = [this] { servicesMenu.OnAchievement(); };
-  content.onLeaderboard = [this] { servicesMenu.OnLeaderBoard(); };
-  content.onRateNow = [this] { servicesMenu.OnRateNow(); };
+  content.onAchievement = [this] { Services().OnAchievement(); };
+  content.onLeaderboard = [this] { Services().OnLeaderBoard(); };
+  content.onRateNow = [this] { Services().OnRateNow(); };
   content.onTrainer = [this](bool on) {
     PlaySound(sounds.buttonSound, 1, 0);
-    trainer.Switch(on);
+    Trainer().Switch(on);
   };
   content.onTrainerStats = [this, target = ObjectHandle(view)] {
     PlaySound(sounds.buttonSound, 1, 0);
-    trainer.ShowStats(target.Get());
+    ChangeScreen([this, target] { Trainer().ShowStats(target.Get()); });
   };
   if (isPlaying) {
     content.onStrategy = [this, target = ObjectHandle(view)] {
       PlaySound(sounds.buttonSound, 1, 0);
-      trainer.ShowStrategy(target.Get());
+      ChangeScreen([this, target] { Trainer().ShowStrategy(target.Get()); });
     };
   }
   AddPlayControls(*this, content, view);
@@ -241,23 +247,27 @@ void Game::SelectHand(std::size_t k) {
 }
 
 void Game::ShowDenom() {
-  Object* view = gameView.Get();
-  if (view == nullptr) return;
-  const std::vector<ui::DenomChoice> choices =
-      ui::DenomChoices(kDenomChoices, _wallet.Cash(), _seat.Hand(), _seat.Bet(), _wallet.Denom());
-  ui::BuildDenomPicker(
-      _engine, view, ui::PopupFrameOf(Units()), choices,
-      [this] { PlaySound(sounds.buttonSound, 1, 0); }, [this](std::size_t k) { SelectDenom(k); },
-      [this] { coinScreen.OnShop(); });
+  ChangeScreen([this] {
+    Object* view = gameView.Get();
+    if (view == nullptr) return;
+    const std::vector<ui::DenomChoice> choices =
+        ui::DenomChoices(kDenomChoices, _wallet.Cash(), _seat.Hand(), _seat.Bet(), _wallet.Denom());
+    ui::BuildDenomPicker(
+        _engine, view, ui::PopupFrameOf(Units()), choices,
+        [this] { PlaySound(sounds.buttonSound, 1, 0); }, [this](std::size_t k) { SelectDenom(k); },
+        [this] { Shop().OnShop(); });
+  });
 }
 
 void Game::ShowHand() {
-  Object* view = gameView.Get();
-  if (view == nullptr) return;
-  ui::BuildHandPicker(
-      _engine, view, ui::PopupFrameOf(Units()), kHandCounts,
-      [this] { PlaySound(sounds.buttonSound, 1, 0); }, [this](std::size_t k) { SelectHand(k); },
-      _seat.Hand());
+  ChangeScreen([this] {
+    Object* view = gameView.Get();
+    if (view == nullptr) return;
+    ui::BuildHandPicker(
+        _engine, view, ui::PopupFrameOf(Units()), kHandCounts,
+        [this] { PlaySound(sounds.buttonSound, 1, 0); }, [this](std::size_t k) { SelectHand(k); },
+        _seat.Hand());
+  });
 }
 
 // ---- Dialogs ----
@@ -265,18 +275,31 @@ void Game::ShowHand() {
 void Game::ShowConfirm(Object* view, std::string_view title, std::string_view body,
                        std::string_view ok, std::string_view cancel,
                        std::function<void(bool)> callback) {
-  ui::BuildConfirm(
-      _engine, view, ui::PopupFrameOf(Units()), title, body, ok, cancel,
-      [this] { PlaySound(sounds.buttonSound, 1, 0); }, std::move(callback));
-  PlaySound(sounds.popupSound, 0.35f, 0);
+  ChangeScreen([this, target = ObjectHandle(view), given = view != nullptr,
+                title = std::string(title), body = std::string(body), ok = std::string(ok),
+                cancel = std::string(cancel), callback = std::move(callback)]() mutable {
+    // Not over a screen that has gone since.
+    Object* shown = target.Get();
+    if (given && shown == nullptr) return;
+    ui::BuildConfirm(
+        _engine, shown, ui::PopupFrameOf(Units()), title, body, ok, cancel,
+        [this] { PlaySound(sounds.buttonSound, 1, 0); }, std::move(callback));
+    PlaySound(sounds.popupSound, 0.35f, 0);
+  });
 }
 
 void Game::ShowAlert(Object* view, std::string_view title, std::string_view body,
                      std::string_view ok, std::function<void()> callback) {
-  ui::BuildAlert(
-      _engine, view, ui::PopupFrameOf(Units()), title, body, ok,
-      [this] { PlaySound(sounds.buttonSound, 1, 0); }, std::move(callback));
-  PlaySound(sounds.popupSound, 0.5f, 0);
+  ChangeScreen([this, target = ObjectHandle(view), given = view != nullptr,
+                title = std::string(title), body = std::string(body), ok = std::string(ok),
+                callback = std::move(callback)]() mutable {
+    Object* shown = target.Get();
+    if (given && shown == nullptr) return;
+    ui::BuildAlert(
+        _engine, shown, ui::PopupFrameOf(Units()), title, body, ok,
+        [this] { PlaySound(sounds.buttonSound, 1, 0); }, std::move(callback));
+    PlaySound(sounds.popupSound, 0.5f, 0);
+  });
 }
 
 void Game::ShowSaveFailure() {
@@ -284,9 +307,9 @@ void Game::ShowSaveFailure() {
   if (reason.empty() || _saveAlertShown) return;
   // Over whatever the player is looking at: the coin screen, the table or the lobby.
   Object* shop = shopView.Get();
-  Object* view = shop != nullptr && shop->ActiveSelf() && coinScreen.IsShopViewBuilt() ? shop
-                 : isPlaying ? gameView.Get()
-                             : mainView.Get();
+  Object* view = shop != nullptr && shop->ActiveSelf() && Shop().IsShopViewBuilt() ? shop
+                 : isPlaying                                                       ? gameView.Get()
+                                                                                   : mainView.Get();
   if (view == nullptr) return;  // told at a later failure, once a screen exists
   _saveAlertShown = true;
   _platform.log.Error("saves: progress not saved (" + reason + "); telling the player");

@@ -99,6 +99,7 @@ void Engine::RunFrame(Nanos frame) {
   for (const Key key : _keys.Take()) {
     if (_listener != nullptr) _listener->OnKey(key);
   }
+  if (_listener != nullptr) _listener->OnInputEnd();
 
   const FixedStepResult fixed = AdvanceFixedSteps(_accumulator, frame, _fixedStep, _maxCatchUp);
   _accumulator = fixed.accumulator;

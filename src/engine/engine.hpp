@@ -39,10 +39,13 @@ class EngineListener {
   virtual void OnPause(bool /*paused*/) {}
   // A key pressed, during the input phase, after the pointer events.
   virtual void OnKey(Key /*key*/) {}
+  // Every frame, once the input phase is over and before the fixed steps: the point where what
+  // the input asked of the screens is applied, before anything of the frame is updated.
+  virtual void OnInputEnd() {}
 };
 
 // The scene and the frame loop. One frame runs, in this order: the input phase (the platform's
-// input hook, then the pointer events queued so far),
+// input hook, then the pointer events queued so far, then the keys), the listener's OnInputEnd,
 // the fixed steps due, Update of every active component in tree order, the listener's OnFrame,
 // the routines that are due, the deletion of everything destroyed during the frame, then drawing.
 class Engine {

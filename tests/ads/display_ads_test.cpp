@@ -5,6 +5,7 @@
 #include "ads/display_ads_script.hpp"
 #include "ads/video_ads_script.hpp"
 #include "controller/game.hpp"
+#include "controller/game_parts.hpp"
 #include "support/started_game.hpp"
 
 namespace cw {
@@ -148,11 +149,11 @@ TEST_F(DisplayAdsTest, AnInterstitialRunsTheFollowUpWhenClosedAndTheNextOneLoads
   Ads().CompleteInitialization();
   FakeInterstitial* ad = Ads().FinishInterstitialLoad();
   ASSERT_NE(ad, nullptr);
-  ASSERT_TRUE(g.adScripts.displayAdsScript->IsInterstitialLoaded());
-  g.adScripts.ShowInterstitial(FollowUp());
+  ASSERT_TRUE(g.Ads().displayAdsScript->IsInterstitialLoaded());
+  g.Ads().ShowInterstitial(FollowUp());
   EXPECT_EQ(ad->showCount, 1);
   EXPECT_EQ(followUps, 0);
-  EXPECT_FALSE(g.adScripts.displayAdsScript->IsInterstitialLoaded());
+  EXPECT_FALSE(g.Ads().displayAdsScript->IsInterstitialLoaded());
   ad->Close();
   EXPECT_EQ(followUps, 1);
   EXPECT_EQ(Ads().Interstitial(0), nullptr);  // dropped for the next one
@@ -163,13 +164,13 @@ TEST_F(DisplayAdsTest, AnInterstitialThatFailsToShowStillRunsTheFollowUpOnce) {
   Game& g = s.Start();
   Ads().CompleteInitialization();
   FakeInterstitial* ad = Ads().FinishInterstitialLoad();
-  g.adScripts.ShowInterstitial(FollowUp());
+  g.Ads().ShowInterstitial(FollowUp());
   ad->FailToShow();
   EXPECT_EQ(followUps, 1);
   EXPECT_EQ(Ads().PendingInterstitialLoads(), 1u);
   FakeInterstitial* next = Ads().FinishInterstitialLoad();
   ASSERT_NE(next, nullptr);
-  g.adScripts.ShowInterstitial({});
+  g.Ads().ShowInterstitial({});
   next->Close();
   EXPECT_EQ(followUps, 1);
 }
@@ -200,7 +201,7 @@ TEST_F(DisplayAdsTest, TheSecondStartUpDuringAShowKeepsTheAdAndItsFollowUp) {
   EXPECT_EQ(Ads().Interstitial(0), ad) << "the ad on screen was dropped";
   EXPECT_TRUE(ad->showing);
   EXPECT_FALSE(s.Find("MainView")->ActiveSelf());
-  EXPECT_FALSE(g.adScripts.displayAdsScript->IsInterstitialLoaded());
+  EXPECT_FALSE(g.Ads().displayAdsScript->IsInterstitialLoaded());
 
   ad->Close();
   s.Step();
@@ -210,7 +211,7 @@ TEST_F(DisplayAdsTest, TheSecondStartUpDuringAShowKeepsTheAdAndItsFollowUp) {
   s.Step();
   g.OnLobby();
   s.Step();
-  EXPECT_TRUE(g.adScripts.displayAdsScript->IsInterstitialShowing());
+  EXPECT_TRUE(g.Ads().displayAdsScript->IsInterstitialShowing());
 }
 
 // A second show asked for while an ad is on screen (either network) cannot show over it: its
@@ -230,9 +231,9 @@ TEST_P(ShowDuringAnother, RunsAtOnceAndKeepsTheFirstFollowUp) {
       ad = Ads().FinishInterstitialLoad();
       ASSERT_NE(ad, nullptr);
     }
-    g.adScripts.ShowInterstitial(FollowUp());
+    g.Ads().ShowInterstitial(FollowUp());
     int second = 0;
-    g.adScripts.ShowInterstitial([&second] { ++second; });
+    g.Ads().ShowInterstitial([&second] { ++second; });
     EXPECT_EQ(second, 1);
     EXPECT_EQ(followUps, 0);
     if (video) {
@@ -257,8 +258,8 @@ TEST_F(DisplayAdsTest, AFailedInterstitialLoadIsNotRetried) {
   Ads().CompleteInitialization();
   Ads().FailInterstitialLoad();
   EXPECT_EQ(Ads().PendingInterstitialLoads(), 0u);
-  EXPECT_FALSE(g.adScripts.displayAdsScript->IsInterstitialLoaded());
-  g.adScripts.ShowInterstitial(FollowUp());
+  EXPECT_FALSE(g.Ads().displayAdsScript->IsInterstitialLoaded());
+  g.Ads().ShowInterstitial(FollowUp());
   EXPECT_EQ(followUps, 1);
 }
 
@@ -266,7 +267,7 @@ TEST_F(DisplayAdsTest, TheScriptShownWithNothingHeldRunsTheFollowUpAndAsksAgain)
   Game& g = s.Start();
   Ads().CompleteInitialization();
   Ads().FailInterstitialLoad();
-  g.adScripts.displayAdsScript->ShowInterstitial(FollowUp());
+  g.Ads().displayAdsScript->ShowInterstitial(FollowUp());
   EXPECT_EQ(followUps, 1);
   EXPECT_EQ(Ads().PendingInterstitialLoads(), 1u);
 }
@@ -277,8 +278,8 @@ TEST_F(DisplayAdsTest, WithoutAnInterstitialTheSecondNetworksVideoStandsIn) {
   Ads().FailInterstitialLoad();
   Video().FinishInitialization();
   ASSERT_TRUE(Video().FinishLoad("Android_Interstitial"));
-  ASSERT_TRUE(g.adScripts.videoAdsScript->IsLoaded());
-  g.adScripts.ShowInterstitial(FollowUp());
+  ASSERT_TRUE(g.Ads().videoAdsScript->IsLoaded());
+  g.Ads().ShowInterstitial(FollowUp());
   EXPECT_EQ(Video().ShowingPlacement(), "Android_Interstitial");
   EXPECT_EQ(followUps, 0);
   EXPECT_TRUE(Video().CompleteShow(ShowCompletionState::Completed));
@@ -291,7 +292,7 @@ TEST_F(DisplayAdsTest, TheFirstNetworksInterstitialIsPreferredOverTheVideo) {
   FakeInterstitial* ad = Ads().FinishInterstitialLoad();
   Video().FinishInitialization();
   EXPECT_TRUE(Video().FinishLoad("Android_Interstitial"));
-  g.adScripts.ShowInterstitial(FollowUp());
+  g.Ads().ShowInterstitial(FollowUp());
   EXPECT_EQ(ad->showCount, 1);
   EXPECT_FALSE(Video().Showing());
 }
@@ -300,18 +301,18 @@ TEST_F(DisplayAdsTest, AVideoThatFailsToShowStillRunsTheFollowUp) {
   Game& g = s.Start();
   Video().FinishInitialization();
   EXPECT_TRUE(Video().FinishLoad("Android_Interstitial"));
-  g.adScripts.ShowInterstitial(FollowUp());
+  g.Ads().ShowInterstitial(FollowUp());
   ASSERT_TRUE(Video().FailShow());
   EXPECT_EQ(followUps, 1);
-  EXPECT_FALSE(g.adScripts.videoAdsScript->IsLoaded());
+  EXPECT_FALSE(g.Ads().videoAdsScript->IsLoaded());
   EXPECT_EQ(Video().PendingLoads("Android_Interstitial"), 1u);
 }
 
 TEST_F(DisplayAdsTest, NothingReadyAnywhereRunsTheFollowUpAtOnce) {
   Game& g = s.Start();
-  g.adScripts.ShowInterstitial(FollowUp());
+  g.Ads().ShowInterstitial(FollowUp());
   EXPECT_EQ(followUps, 1);
-  g.adScripts.ShowInterstitial({});  // no follow-up at all is fine
+  g.Ads().ShowInterstitial({});  // no follow-up at all is fine
   EXPECT_EQ(followUps, 1);
   EXPECT_EQ(Video().CallCount("Show"), 0u);
 }
@@ -319,8 +320,8 @@ TEST_F(DisplayAdsTest, NothingReadyAnywhereRunsTheFollowUpAtOnce) {
 TEST_F(DisplayAdsTest, TheVideoBeforeItsInitialisationIsNeverShown) {
   Game& g = s.Start();
   EXPECT_EQ(Video().CallCount("Initialize"), 1u);
-  EXPECT_FALSE(g.adScripts.videoAdsScript->IsLoaded());
-  g.adScripts.ShowInterstitial(FollowUp());
+  EXPECT_FALSE(g.Ads().videoAdsScript->IsLoaded());
+  g.Ads().ShowInterstitial(FollowUp());
   EXPECT_EQ(followUps, 1);
   EXPECT_EQ(Video().CallCount("Show"), 0u);
   EXPECT_EQ(Video().CallCount("Load"), 0u);

@@ -95,10 +95,13 @@ TEST_F(HistoryViewTest, ShowsTheNewestRoundFirstAndBrowsesBack) {
 
 TEST_F(HistoryViewTest, OpensFromTheLobbysOptionsWithNothingPlayed) {
   Start();
+  // A popup opens at the frame's point for screen changes.
   game->ShowOptions(game->mainView.Get());
+  driver->Step();
   ASSERT_NE(engine->FindByPath("MainView/Options/Popup/History"), nullptr);
   // The lobby is hidden behind the table this fixture opens: its button's action, directly.
   game->ShowHistory(game->mainView.Get());
+  driver->Step();
   ASSERT_NE(engine->FindByPath("MainView/History/Popup"), nullptr);
   const auto* label =
       engine->FindByPath("MainView/History/Popup/RoundTitle")->GetComponent<Label>();

@@ -31,6 +31,7 @@
 #include "backends/headless/headless_platform.hpp"
 #include "controller/cash_file.hpp"
 #include "controller/game.hpp"
+#include "controller/game_parts.hpp"
 #include "engine/engine.hpp"
 #include "engine/frame_driver.hpp"
 #include "engine/random.hpp"
@@ -225,7 +226,7 @@ State Snapshot(IPreferences& prefs, IFiles& files, const Game& game) {
       const std::int64_t next = headless.Clock().UtcNow().Ticks() + 4 * kTicksPerHour;
       settle();
       WriteLine(fd, std::string("op ") + Name(path) + " " + std::to_string(next));
-      game.rewards.GetBonus();
+      game.Rewards().GetBonus();
       done();
     };
     const auto round = [&](bool bonusInRound) {
@@ -264,7 +265,7 @@ State Snapshot(IPreferences& prefs, IFiles& files, const Game& game) {
         case Path::kAd:
           settle();
           WriteLine(fd, "op ad 0");
-          game.rewards.GetAdReward();
+          game.Rewards().GetAdReward();
           done();
           break;
         case Path::kPayout:

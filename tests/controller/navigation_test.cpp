@@ -150,6 +150,7 @@ TEST_F(NavigationTest, ReturningToTheLobbyRollsTheBannerAndTheRatingPrompt) {
     ScriptedRandom* draws = random.get();
     s.engine->SetRandom(std::move(random));
     g.OnLobby();
+    s.Step();
     EXPECT_EQ(draws->calls, c.ranges);
     const Object* title = s.Find("MainView/BG#1/Popup/Title");
     ASSERT_EQ(title != nullptr, c.prompt);

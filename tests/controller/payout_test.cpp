@@ -310,11 +310,11 @@ TEST_F(PayoutTest, ASaveBetweenDealAndDrawLeavesTheOpenRoundsBetOut) {
   Start();
   platform.Clock().AdvanceSeconds(2);
   driver->Step();
-  ASSERT_TRUE(game->rewards.isBonus);
+  ASSERT_TRUE(game->Rewards().isBonus);
   StackDeal();
   DealAndWait();
   ASSERT_EQ(game->Money().Cash(), 30000 - 75);
-  game->rewards.GetBonus();
+  game->Rewards().GetBonus();
   EXPECT_EQ(game->Money().Cash(), 30000 - 75 + 500);
   EXPECT_EQ(Prefs().GetLong("Cash", -1), 30000 + 500);
   EXPECT_EQ(FileCash(), 30000 + 500);
@@ -343,9 +343,9 @@ TEST_F(PayoutTest, TheNextStoredSaveCarriesTheClockOfABonusWhoseSaveFailed) {
   const std::string clockBefore = Prefs().GetString("BonusTime", "");
   platform.Clock().AdvanceSeconds(2);
   driver->Step();
-  ASSERT_TRUE(game->rewards.isBonus);
+  ASSERT_TRUE(game->Rewards().isBonus);
   Prefs().SetFailWrites(true);
-  game->rewards.GetBonus();
+  game->Rewards().GetBonus();
   EXPECT_EQ(game->Money().Cash(), 30500);
   EXPECT_EQ(Prefs().GetString("BonusTime", ""), clockBefore);
   EXPECT_EQ(FileCash(), 30000);  // not ahead of the clock
@@ -354,13 +354,13 @@ TEST_F(PayoutTest, TheNextStoredSaveCarriesTheClockOfABonusWhoseSaveFailed) {
 
   PlayRound(Hands(3));
   EXPECT_EQ(Prefs().GetLong("Cash", -1), 30500 - 75);
-  EXPECT_EQ(Prefs().GetString("BonusTime", ""), game->rewards.bonusTime.ToText());
-  EXPECT_NE(game->rewards.bonusTime.ToText(), clockBefore);
+  EXPECT_EQ(Prefs().GetString("BonusTime", ""), game->Rewards().bonusTime.ToText());
+  EXPECT_NE(game->Rewards().bonusTime.ToText(), clockBefore);
   Start();
   EXPECT_EQ(game->Money().Cash(), 30500 - 75);
   platform.Clock().AdvanceSeconds(2);
   driver->Step();
-  EXPECT_FALSE(game->rewards.isBonus);
+  EXPECT_FALSE(game->Rewards().isBonus);
 }
 
 // At the ceiling a win keeps the ceiling: cash and "WinTotal" saturate instead of wrapping, and
@@ -382,7 +382,7 @@ TEST_F(PayoutTest, WinsAtTheCeilingSaturate) {
   EXPECT_EQ(FileCash(), kMaxCoins);
   EXPECT_EQ(Prefs().GetLong("Cash", -1), kMaxCoins);
   EXPECT_EQ(Prefs().GetLong("WinTotal", -1), kMaxCoins);
-  game->rewards.GetAdReward();
+  game->Rewards().GetAdReward();
   EXPECT_EQ(game->Money().Cash(), kMaxCoins);
   PlayRound(Hands(3));
   EXPECT_EQ(game->Money().Cash(), kMaxCoins - 75);

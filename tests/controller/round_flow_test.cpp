@@ -191,10 +191,10 @@ TEST_F(RoundFlowTest, GetCoinsAndPlusOpenTheCoinScreen) {
   Tap("DealButton");
   Object* ok = engine->FindByPath("GameView/BG#1/Popup/Ok");
   ASSERT_NE(ok, nullptr);
-  EXPECT_FALSE(game->coinScreen.IsShopViewBuilt());
+  EXPECT_FALSE(game->Shop().IsShopViewBuilt());
   ASSERT_TRUE(GameHarness::Tap(ok));
   driver->Step();
-  EXPECT_TRUE(game->coinScreen.IsShopViewBuilt());
+  EXPECT_TRUE(game->Shop().IsShopViewBuilt());
   EXPECT_TRUE(game->shopView->ActiveSelf());
   EXPECT_EQ(engine->FindByPath("GameView/BG#1"), nullptr);
 

@@ -17,7 +17,7 @@ class SeededDealingTest : public test::TableFixture {
     EXPECT_TRUE(WritePreference(Prefs(), kIsAutoHold, false));
     Settings(hands, 1);
     Start();
-    game->dealing.makeDealer = nullptr;
+    game->Dealing().makeDealer = nullptr;
     Step();
   }
   std::deque<DealRecord>& Deals() { return platform.History().Deals(); }
@@ -25,11 +25,11 @@ class SeededDealingTest : public test::TableFixture {
 
 TEST_F(SeededDealingTest, TheCommitmentIsMadeBeforeTheDealAndTheSeedKeptBackUntilTheRoundIsOver) {
   StartFair(5);
-  const std::string commitment = game->dealing.NextCommitment();
+  const std::string commitment = game->Dealing().NextCommitment();
   ASSERT_EQ(commitment.size(), 64u);
 
   DealAndWait();
-  EXPECT_EQ(game->dealing.Commitment(), commitment);
+  EXPECT_EQ(game->Dealing().Commitment(), commitment);
   DrawAndWait();
   ASSERT_EQ(Deals().size(), 1u);
   // Paid, but a double-up may still take cards from the seed: it is not written yet.
@@ -37,7 +37,7 @@ TEST_F(SeededDealingTest, TheCommitmentIsMadeBeforeTheDealAndTheSeedKeptBackUnti
   EXPECT_TRUE(Deals()[0].seed.empty());
   EXPECT_EQ(Deals()[0].roundId, platform.History().ReadLast(1)[0].id);
   // The next round's commitment is another one.
-  EXPECT_NE(game->dealing.NextCommitment(), commitment);
+  EXPECT_NE(game->Dealing().NextCommitment(), commitment);
 
   DealAndWait();
   const std::optional<rules::RoundSeed> seed = rules::SeedFromHex(Deals()[0].seed);

@@ -10,6 +10,7 @@
 #include "backends/headless/headless_platform.hpp"
 #include "controller/cash_file.hpp"
 #include "controller/game.hpp"
+#include "controller/game_parts.hpp"
 #include "engine/engine.hpp"
 #include "engine/frame_driver.hpp"
 #include "money/money.hpp"
@@ -170,8 +171,8 @@ TEST_F(StartupTest, FirstStartOnACleanDevice) {
   EXPECT_TRUE(g.isAmbient);
   EXPECT_TRUE(g.isAutoHold);
   EXPECT_FALSE(g.isReview);
-  EXPECT_EQ(g.rewards.bonusTime, Now());
-  EXPECT_EQ(g.rewards.ticks, Now().Ticks());
+  EXPECT_EQ(g.Rewards().bonusTime, Now());
+  EXPECT_EQ(g.Rewards().ticks, Now().Ticks());
   // Nothing but what the start-up sets is in the store.
   for (const char* untouched : {"Denom", "Speed", "Bet", "Hand", "GamePlayed", "isSound"}) {
     EXPECT_FALSE(Prefs().HasKey(untouched)) << untouched;
@@ -539,8 +540,8 @@ TEST_F(StartupTest, BonusTimeIsReadAndWrittenBack) {
       EXPECT_TRUE(Prefs().SetString("BonusTime", *c.stored));
     }
     const Game& g = Start();
-    EXPECT_EQ(g.rewards.bonusTime, c.bonus);
-    EXPECT_EQ(g.rewards.ticks, Now().Ticks());
+    EXPECT_EQ(g.Rewards().bonusTime, c.bonus);
+    EXPECT_EQ(g.Rewards().ticks, Now().Ticks());
     EXPECT_EQ(Prefs().GetString("BonusTime", ""), c.bonus.ToText());
   }
   EXPECT_GE(platform.Log().Count("not a date-time"), 2u);

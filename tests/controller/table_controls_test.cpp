@@ -155,6 +155,7 @@ TEST_F(TableControlsTest, BetMaxIsInertWhereTheMKeyIs) {
   Key(cw::Key::M);
   EXPECT_EQ(game->Seat().Bet(), 2);
   game->ShowOptions(game->gameView.Get());
+  driver->Step();
   Object* betMax = Option("BetMax");
   ASSERT_NE(betMax, nullptr);
   EXPECT_FALSE(betMax->GetComponent<Button>()->Interactable());
@@ -165,6 +166,7 @@ TEST_F(TableControlsTest, BetMaxIsInertWhereTheMKeyIs) {
 
   // Over the lobby there is no table to bet at.
   game->ShowOptions(game->mainView.Get());
+  driver->Step();
   EXPECT_NE(engine->FindByPath("MainView/Options/Popup/Speed"), nullptr);
   EXPECT_EQ(engine->FindByPath("MainView/Options/Popup/BetMax"), nullptr);
 }

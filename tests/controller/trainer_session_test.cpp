@@ -54,11 +54,11 @@ class TrainerTableTest : public test::TableFixture {
   }
   // The tables build on their own thread in wall-clock time; frames go on meanwhile.
   void WaitForTables() {
-    for (int i = 0; i < 20000 && !game->trainer.Tables().IsReady(); ++i) {
+    for (int i = 0; i < 20000 && !game->Trainer().Tables().IsReady(); ++i) {
       std::this_thread::sleep_for(std::chrono::milliseconds(1));
       Step();
     }
-    ASSERT_TRUE(game->trainer.Tables().IsReady());
+    ASSERT_TRUE(game->Trainer().Tables().IsReady());
   }
   // What the trainer's rules make of `dealt`, from tables of their own.
   static rules::TrainerAdvice Expected(const std::vector<int>& dealt,
@@ -126,14 +126,14 @@ TEST_F(TrainerTableTest, AWrongHoldShowsTheMistakeAndItsCostAndASecondDrawGoesOn
                            rules::CreditsText(verdict.costHundredths) + " CREDITS\n" + line);
   // Nothing was drawn: the first hand is the dealt hand still.
   EXPECT_EQ(game->Seat().Cards().front(), HandOf(kFourToRoyal));
-  EXPECT_EQ(game->trainer.Tally().Rounds(), 0);
+  EXPECT_EQ(game->Trainer().Tally().Rounds(), 0);
 
   // The same holds again: the draw goes on, and the round counts as a mistake at its cost.
   EXPECT_TRUE(PressDraw());
   FinishRound();
-  EXPECT_EQ(game->trainer.Tally().Rounds(), 1);
-  EXPECT_EQ(game->trainer.Tally().Mistakes(), 1);
-  EXPECT_EQ(game->trainer.Tally().LostHundredths(), verdict.costHundredths);
+  EXPECT_EQ(game->Trainer().Tally().Rounds(), 1);
+  EXPECT_EQ(game->Trainer().Tally().Mistakes(), 1);
+  EXPECT_EQ(game->Trainer().Tally().LostHundredths(), verdict.costHundredths);
 }
 
 // Wild deuces and the joker are named as the player sees them, and the cost is the trainer's on
@@ -188,9 +188,9 @@ TEST_F(TrainerTableTest, TheBestHoldDrawsAtOnceAndChangedHoldsAreJudgedAgain) {
   HoldMask(expected.best);
   EXPECT_TRUE(PressDraw());
   FinishRound();
-  EXPECT_EQ(game->trainer.Tally().Rounds(), 2);
-  EXPECT_EQ(game->trainer.Tally().Mistakes(), 0);
-  EXPECT_EQ(game->trainer.Tally().LostHundredths(), 0);
+  EXPECT_EQ(game->Trainer().Tally().Rounds(), 2);
+  EXPECT_EQ(game->Trainer().Tally().Mistakes(), 0);
+  EXPECT_EQ(game->Trainer().Tally().LostHundredths(), 0);
 }
 
 TEST_F(TrainerTableTest, HintHoldsTheBestHoldAndShowsWhatItIsWorth) {
@@ -236,7 +236,7 @@ TEST_F(TrainerTableTest, AutoHoldsMistakeIsCaughtTheSameWay) {
   EXPECT_EQ(Message(), MistakeOf(kFourToRoyal, verdict));
   EXPECT_TRUE(PressDraw());
   FinishRound();
-  EXPECT_EQ(game->trainer.Tally().Mistakes(), 1);
+  EXPECT_EQ(game->Trainer().Tally().Mistakes(), 1);
 }
 
 TEST_F(TrainerTableTest, TheSessionPanelShowsTheTallyAndResetsIt) {
@@ -265,7 +265,7 @@ TEST_F(TrainerTableTest, TheSessionPanelShowsTheTallyAndResetsIt) {
   EXPECT_EQ(TextAt(panel + "AccuracyValue"), "66.6%");
 
   ASSERT_TRUE(GameHarness::Tap(panel + "Reset"));
-  EXPECT_EQ(game->trainer.Tally().Rounds(), 0);
+  EXPECT_EQ(game->Trainer().Tally().Rounds(), 0);
   EXPECT_EQ(TextAt(panel + "RoundsValue"), "0");
   EXPECT_EQ(TextAt(panel + "MistakesValue"), "0");
   EXPECT_EQ(TextAt(panel + "LostValue"), "0.00");
@@ -327,14 +327,14 @@ TEST_F(TrainerTableTest, TheStrategyScreenShowsTheChartWithTheDealtHandsLine) {
 TEST_F(TrainerTableTest, WithTheTrainerOffNothingChanges) {
   StartTrainer(false);
   EXPECT_FALSE(Shown("HintButton"));
-  EXPECT_FALSE(game->trainer.Tables().Opened().has_value());
+  EXPECT_FALSE(game->Trainer().Tables().Opened().has_value());
   Deal(kFourToRoyal);
   HoldMask(0b10001u);
   Key(cw::Key::H);
   EXPECT_EQ(HeldMask(), 0b10001u);
   EXPECT_TRUE(PressDraw());
   FinishRound();
-  EXPECT_EQ(game->trainer.Tally().Rounds(), 0);
+  EXPECT_EQ(game->Trainer().Tally().Rounds(), 0);
 }
 
 TEST_F(TrainerTableTest, TheSwitchIsStoredAndOpensAndReleasesTheTables) {
@@ -343,14 +343,14 @@ TEST_F(TrainerTableTest, TheSwitchIsStoredAndOpensAndReleasesTheTables) {
   const std::string box = "GameView/Options/Popup/Trainer/TrainerButton";
   ASSERT_TRUE(GameHarness::Tap(box));
   EXPECT_TRUE(ReadPreference(Prefs(), kIsTrainer));
-  EXPECT_EQ(game->trainer.Tables().Opened(), GAME::jacks_or_better);
+  EXPECT_EQ(game->Trainer().Tables().Opened(), GAME::jacks_or_better);
   EXPECT_TRUE(Shown("HintButton"));
   WaitForTables();
 
   ASSERT_TRUE(GameHarness::Tap(box));
   EXPECT_FALSE(ReadPreference(Prefs(), kIsTrainer));
-  EXPECT_FALSE(game->trainer.Tables().Opened().has_value());
-  EXPECT_EQ(game->trainer.Tables().MemoryBytes(), 0u);
+  EXPECT_FALSE(game->Trainer().Tables().Opened().has_value());
+  EXPECT_EQ(game->Trainer().Tables().MemoryBytes(), 0u);
   EXPECT_FALSE(Shown("HintButton"));
 }
 
@@ -365,15 +365,15 @@ TEST_F(TrainerTableTest, WithoutThreadsTheSwitchHintAndMistakeWorkFromFrames) {
   StartTrainer(false);
   Tap("Option");
   ASSERT_TRUE(GameHarness::Tap("GameView/Options/Popup/Trainer/TrainerButton"));
-  EXPECT_EQ(game->trainer.Tables().Mode(), WorkerMode::FrameBudget);
-  EXPECT_FALSE(game->trainer.Tables().IsReady());  // never inside the tap that asked
+  EXPECT_EQ(game->Trainer().Tables().Mode(), WorkerMode::FrameBudget);
+  EXPECT_FALSE(game->Trainer().Tables().IsReady());  // never inside the tap that asked
   ASSERT_TRUE(GameHarness::Tap("GameView/Options/Popup/Close"));
   int frames = 0;
-  while (!game->trainer.Tables().IsReady() && frames < 20000) {
+  while (!game->Trainer().Tables().IsReady() && frames < 20000) {
     Step();
     ++frames;
   }
-  ASSERT_TRUE(game->trainer.Tables().IsReady());
+  ASSERT_TRUE(game->Trainer().Tables().IsReady());
 
   const rules::TrainerAdvice expected = Expected(kFourToRoyal);
   Deal(kFourToRoyal);
@@ -388,17 +388,18 @@ TEST_F(TrainerTableTest, WithoutThreadsTheSwitchHintAndMistakeWorkFromFrames) {
   EXPECT_EQ(Message(), MistakeOf(kFourToRoyal, expected.Judge(0b10001u)));
   EXPECT_TRUE(PressDraw());
   FinishRound();
-  EXPECT_EQ(game->trainer.Tally().Mistakes(), 1);
+  EXPECT_EQ(game->Trainer().Tally().Mistakes(), 1);
 }
 
 TEST_F(TrainerTableTest, LeavingTheTableReleasesTheTablesAndComingBackOpensThem) {
   StartTrainer(true, false, GAME::deuces_wild);
-  EXPECT_GT(game->trainer.Tables().MemoryBytes(), 0u);
+  EXPECT_GT(game->Trainer().Tables().MemoryBytes(), 0u);
   Tap("Lobby");
-  EXPECT_FALSE(game->trainer.Tables().Opened().has_value());
-  EXPECT_EQ(game->trainer.Tables().MemoryBytes(), 0u);
+  EXPECT_FALSE(game->Trainer().Tables().Opened().has_value());
+  EXPECT_EQ(game->Trainer().Tables().MemoryBytes(), 0u);
   game->OnGame(static_cast<int>(GAME::deuces_wild));
-  EXPECT_EQ(game->trainer.Tables().Opened(), GAME::deuces_wild);
+  driver->Step();
+  EXPECT_EQ(game->Trainer().Tables().Opened(), GAME::deuces_wild);
 }
 
 TEST_F(TrainerTableTest, EachLobbyTileShowsItsTablesReturn) {

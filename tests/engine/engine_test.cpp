@@ -17,6 +17,7 @@ class Recorder : public EngineListener {
   void OnStart() override { log.push_back("start"); }
   void OnFixedStep() override { log.push_back("fixed"); }
   void OnFrame() override { log.push_back("frame"); }
+  void OnInputEnd() override { log.push_back("input end"); }
   void OnPause(bool paused) override { log.push_back(paused ? "pause" : "resume"); }
 };
 
@@ -46,9 +47,9 @@ TEST(Engine, OneFrameRunsItsPhasesInOrder) {
   engine.RunFrame(10'000'000);  // two fixed steps
   engine.RunFrame(5'000'000);   // one
   EXPECT_EQ(recorder.log,
-            (std::vector<std::string>{"create", "start", "input", "fixed", "fixed", "update",
-                                      "frame", "routine", "draw", "input", "fixed", "update",
-                                      "frame", "routine", "draw"}));
+            (std::vector<std::string>{"create", "start", "input", "input end", "fixed", "fixed",
+                                      "update", "frame", "routine", "draw", "input", "input end",
+                                      "fixed", "update", "frame", "routine", "draw"}));
 }
 
 TEST(Engine, PauseNotifiesOnceAndStopsTheClock) {

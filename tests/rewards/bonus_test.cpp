@@ -8,6 +8,7 @@
 #include "ads/rewarded_ads_button.hpp"
 #include "controller/cash_file.hpp"
 #include "controller/game.hpp"
+#include "controller/game_parts.hpp"
 #include "rewards/bonus_clock.hpp"
 #include "support/started_game.hpp"
 #include "ui/number.hpp"
@@ -29,7 +30,7 @@ class BonusTest : public ::testing::Test {
     Game& g = s.Start();
     return g;
   }
-  std::string MainText() const { return s.game->rewards.bonusText_main->Text(); }
+  std::string MainText() const { return s.game->Rewards().bonusText_main->Text(); }
 
   // The first table, opened from the lobby as a player opens it.
   void OpenTable() {
@@ -42,19 +43,19 @@ class BonusTest : public ::testing::Test {
 
 TEST_F(BonusTest, FirstRunMakesTheBonusCollectableWithinASecondAndOwesThePrompt) {
   Game& g = s.Start();
-  EXPECT_FALSE(g.rewards.isBonus);
+  EXPECT_FALSE(g.Rewards().isBonus);
   EXPECT_EQ(MainText(), "BONUS");
   // The stored time is "now": the once-a-second refresh makes the prompt owed when the clock
   // enters a new second (a tap collects it before that, see the next test).
   s.AdvanceClock(0.5);
-  EXPECT_FALSE(g.rewards.isBonus);
+  EXPECT_FALSE(g.Rewards().isBonus);
   s.AdvanceClock(0.5);
-  EXPECT_TRUE(g.rewards.isBonus);
-  EXPECT_TRUE(g.rewards.isBonusReady);
+  EXPECT_TRUE(g.Rewards().isBonus);
+  EXPECT_TRUE(g.Rewards().isBonusReady);
   EXPECT_EQ(MainText(), "BONUS");
 
   // The return to the lobby starts the prompt; it shows 1.5 s later and is then no longer owed.
-  g.rewards.StartBonusPrompt(g.mainView);
+  g.Rewards().StartBonusPrompt(g.mainView);
   s.StepSeconds(1.4);
   EXPECT_TRUE(s.Dialogs("MainView").empty());
   s.StepSeconds(0.2);
@@ -65,18 +66,18 @@ TEST_F(BonusTest, FirstRunMakesTheBonusCollectableWithinASecondAndOwesThePrompt)
             "Your free FREE BONUS COINS are now available! Collect them now!");
   EXPECT_EQ(prompt->FindByPath("Popup/Ok/Ok")->GetComponent<Label>()->Text(), "COLLECT");
   EXPECT_EQ(prompt->FindByPath("Popup/Cancel/Cancel")->GetComponent<Label>()->Text(), "CANCEL");
-  EXPECT_FALSE(g.rewards.isBonusReady);
-  EXPECT_TRUE(g.rewards.isBonus);
+  EXPECT_FALSE(g.Rewards().isBonusReady);
+  EXPECT_TRUE(g.Rewards().isBonus);
   // A prompt already shown is not started again.
-  g.rewards.StartBonusPrompt(g.mainView);
+  g.Rewards().StartBonusPrompt(g.mainView);
   s.StepSeconds(2);
   EXPECT_EQ(s.Dialogs("MainView").size(), 1u);
 
   // COLLECT opens the coin screen; the bonus itself is collected there.
   s.Tap(prompt->FindByPath("Popup/Ok"));
   EXPECT_TRUE(g.shopView->ActiveSelf());
-  EXPECT_TRUE(g.coinScreen.IsShopViewBuilt());
-  EXPECT_TRUE(g.rewards.isBonus);
+  EXPECT_TRUE(g.Shop().IsShopViewBuilt());
+  EXPECT_TRUE(g.Rewards().isBonus);
   EXPECT_EQ(g.Money().Cash(), Game::CASH);
 }
 
@@ -84,27 +85,27 @@ TEST_F(BonusTest, FirstRunMakesTheBonusCollectableWithinASecondAndOwesThePrompt)
 // "BONUS 500 COINS", and a tap on it collects.
 TEST_F(BonusTest, ATapInTheFirstSecondCollectsTheBonusItsLabelShows) {
   Game& g = s.Start();
-  g.coinScreen.OnShop();
+  g.Shop().OnShop();
   s.Step();
   EXPECT_EQ(s.TextAt("ShopView/Popup/BonusCoin/BonusCoin"), "BONUS\n500 COINS");
   s.Tap("ShopView/Popup/BonusCoin");
-  EXPECT_EQ(g.Money().Cash(), Game::CASH + Game::FREE_BONUS);
-  EXPECT_EQ(s.platform.Preferences().GetLong("Cash", 0), Game::CASH + Game::FREE_BONUS);
+  EXPECT_EQ(g.Money().Cash(), Game::CASH + BonusRewards::FREE_BONUS);
+  EXPECT_EQ(s.platform.Preferences().GetLong("Cash", 0), Game::CASH + BonusRewards::FREE_BONUS);
   EXPECT_EQ(MainText(), "NEXT BONUS 4:00:00");
 }
 
 TEST_F(BonusTest, CancelOnlyClosesThePrompt) {
   Game& g = s.Start();
   s.AdvanceClock(1);
-  g.rewards.StartBonusPrompt(g.mainView);
+  g.Rewards().StartBonusPrompt(g.mainView);
   s.StepSeconds(1.6);
   ASSERT_EQ(s.Dialogs("MainView").size(), 1u);
   s.Tap(s.Dialogs("MainView")[0]->FindByPath("Popup/Cancel"));
   s.Step();
   EXPECT_TRUE(s.Dialogs("MainView").empty());
-  EXPECT_FALSE(g.coinScreen.IsShopViewBuilt());
-  EXPECT_TRUE(g.rewards.isBonus);
-  EXPECT_FALSE(g.rewards.isBonusReady);
+  EXPECT_FALSE(g.Shop().IsShopViewBuilt());
+  EXPECT_TRUE(g.Rewards().isBonus);
+  EXPECT_FALSE(g.Rewards().isBonusReady);
 }
 
 struct CountdownCase {
@@ -117,10 +118,10 @@ class Countdown : public BonusTest, public ::testing::WithParamInterface<Countdo
 
 TEST_P(Countdown, ShowsTheHoursComponentAndTwoDigitMinutesAndSeconds) {
   Game& g = StartWithBonusIn(GetParam().aheadTicks);
-  g.rewards.UpdateTimer();
+  g.Rewards().UpdateTimer();
   EXPECT_EQ(MainText(), GetParam().text);
-  EXPECT_FALSE(g.rewards.isBonus);
-  EXPECT_EQ(g.rewards.ticks, StartTime().Ticks());
+  EXPECT_FALSE(g.Rewards().isBonus);
+  EXPECT_EQ(g.Rewards().ticks, StartTime().Ticks());
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -142,14 +143,14 @@ INSTANTIATE_TEST_SUITE_P(
 // collects it then.
 TEST_F(BonusTest, ATapAtTheTickTheBonusComesDueCollectsIt) {
   Game& g = StartWithBonusIn(kTicksPerSecond);
-  g.coinScreen.OnShop();
+  g.Shop().OnShop();
   s.Step();
-  EXPECT_FALSE(g.rewards.isBonus);
+  EXPECT_FALSE(g.Rewards().isBonus);
   EXPECT_EQ(MainText(), "NEXT BONUS 0:00:01");
   s.platform.Clock().AdvanceTicks(kTicksPerSecond);
-  g.rewards.GetBonus();
-  EXPECT_EQ(g.Money().Cash(), Game::CASH + Game::FREE_BONUS);
-  EXPECT_FALSE(g.rewards.isBonus);
+  g.Rewards().GetBonus();
+  EXPECT_EQ(g.Money().Cash(), Game::CASH + BonusRewards::FREE_BONUS);
+  EXPECT_FALSE(g.Rewards().isBonus);
   EXPECT_EQ(MainText(), "NEXT BONUS 4:00:00");
 }
 
@@ -158,18 +159,18 @@ TEST_F(BonusTest, ATapAtTheTickTheBonusComesDueCollectsIt) {
 TEST_F(BonusTest, ABonusTimeBeyondTheWaitIsReadAsTheWait) {
   EXPECT_TRUE(s.platform.Preferences().SetString("BonusTime", "12/31/9999 00:00:00"));
   Game& g = s.Start();
-  EXPECT_EQ(g.rewards.bonusTime, StartTime().AddHours(4));
+  EXPECT_EQ(g.Rewards().bonusTime, StartTime().AddHours(4));
   EXPECT_EQ(s.platform.Log().Count("further ahead than the 4-hour wait"), 1u);
   EXPECT_EQ(s.platform.Preferences().GetString("BonusTime", ""), StartTime().AddHours(4).ToText());
   s.AdvanceClock(4 * 3600);
-  EXPECT_TRUE(g.rewards.isBonus);
+  EXPECT_TRUE(g.Rewards().isBonus);
 }
 
 // The clock set back while the game runs: the countdown shows the days it now has to go.
 TEST_F(BonusTest, AClockSetBackShowsTheDaysLeft) {
   Game& g = StartWithBonusIn(2 * kTicksPerHour);
   s.platform.Clock().AdvanceTicks(-34 * kTicksPerHour);
-  g.rewards.UpdateTimer();
+  g.Rewards().UpdateTimer();
   EXPECT_EQ(MainText(), "NEXT BONUS 1D 12:00:00");
 }
 
@@ -185,19 +186,19 @@ TEST_F(BonusTest, RefreshesOncePerWallClockSecondAndNotWhileCollectable) {
   s.AdvanceClock(0.5);
   EXPECT_EQ(MainText(), "NEXT BONUS 0:00:01");
   s.AdvanceClock(1);
-  EXPECT_TRUE(g.rewards.isBonus);
+  EXPECT_TRUE(g.Rewards().isBonus);
   EXPECT_EQ(MainText(), "BONUS");
-  const std::int64_t ticks = g.rewards.ticks;
+  const std::int64_t ticks = g.Rewards().ticks;
   s.AdvanceClock(5);
-  EXPECT_EQ(g.rewards.ticks, ticks);
+  EXPECT_EQ(g.Rewards().ticks, ticks);
 }
 
 TEST_F(BonusTest, ClockMovedForwardPastTheBonusTimeMakesItCollectable) {
   Game& g = StartWithBonusIn(3 * kTicksPerHour);
   s.AdvanceClock(1);
-  EXPECT_FALSE(g.rewards.isBonus);
+  EXPECT_FALSE(g.Rewards().isBonus);
   s.AdvanceClock(3 * 3600);
-  EXPECT_TRUE(g.rewards.isBonus);
+  EXPECT_TRUE(g.Rewards().isBonus);
 }
 
 // A clock that moves on by a millisecond every time it is read, as a real one does between the
@@ -225,8 +226,8 @@ TEST_F(BonusTest, CollectingPaysFiveHundredCoinsAndStartsFourHours) {
   Platform creeping = s.platform.Services().WithClock(clock);
   Game& g = s.Start(&creeping);
   s.AdvanceClock(1);
-  ASSERT_TRUE(g.rewards.isBonus);
-  g.coinScreen.OnShop();
+  ASSERT_TRUE(g.Rewards().isBonus);
+  g.Shop().OnShop();
   s.Step();
   const DateTime before = clock.UtcNow();
   s.platform.Audio().ClearRecords();
@@ -234,11 +235,11 @@ TEST_F(BonusTest, CollectingPaysFiveHundredCoinsAndStartsFourHours) {
   s.Tap("ShopView/Popup/BonusCoin");
   EXPECT_EQ(g.Money().Cash(), 30510);
   EXPECT_EQ(g.Money().Credit(), 30510 / 25);
-  EXPECT_FALSE(g.rewards.isBonus);
-  EXPECT_FALSE(g.rewards.isBonusReady);
+  EXPECT_FALSE(g.Rewards().isBonus);
+  EXPECT_FALSE(g.Rewards().isBonusReady);
   EXPECT_EQ(MainText(), "NEXT BONUS 3:59:59");
   EXPECT_EQ(s.TextAt("ShopView/Popup/BonusCoin/BonusCoin"), "NEXT BONUS\n3:59:59");
-  EXPECT_EQ(g.rewards.bonusButton_shop->SpritePath(), "Images/bt_gray");
+  EXPECT_EQ(g.Rewards().bonusButton_shop->SpritePath(), "Images/bt_gray");
   EXPECT_EQ(g.cashNumber_main->Counter().Number(), 30510);
   // Stored at once, in the store and in the cash file.
   EXPECT_EQ(s.platform.Preferences().GetLong("Cash", 0), 30510);
@@ -251,7 +252,7 @@ TEST_F(BonusTest, CollectingPaysFiveHundredCoinsAndStartsFourHours) {
   EXPECT_GE(ahead, 4 * kTicksPerHour - kTicksPerSecond);
   EXPECT_LE(ahead, 4 * kTicksPerHour);
   EXPECT_EQ(*stored,
-            g.rewards.bonusTime.AddTicks(-(g.rewards.bonusTime.Ticks() % kTicksPerSecond)));
+            g.Rewards().bonusTime.AddTicks(-(g.Rewards().bonusTime.Ticks() % kTicksPerSecond)));
   // The device is told when the next bonus comes due: notification 1, four hours on.
   const std::vector<HeldNotification> held = s.platform.Notifications().List(before.Ticks());
   const auto one = std::find_if(held.begin(), held.end(),
@@ -262,10 +263,10 @@ TEST_F(BonusTest, CollectingPaysFiveHundredCoinsAndStartsFourHours) {
   EXPECT_LE(one->notification.fireTimeTicks - before.Ticks(), 4 * kTicksPerHour);
 
   // The coin screen's counter counts up to it in steps, ticking each step.
-  EXPECT_TRUE(g.cashNumber_shop->Counter().IsCounting());
-  EXPECT_LT(g.cashNumber_shop->Counter().Current(), 30510);
+  EXPECT_TRUE(g.Shop().CashMeter()->Counter().IsCounting());
+  EXPECT_LT(g.Shop().CashMeter()->Counter().Current(), 30510);
   s.StepSeconds(3);
-  EXPECT_EQ(g.cashNumber_shop->Counter().Current(), 30510);
+  EXPECT_EQ(g.Shop().CashMeter()->Counter().Current(), 30510);
   EXPECT_EQ(s.TextAt("ShopView/Popup/Cash"), "CASH: $305.10");
   std::size_t ticksPlayed = 0;
   for (const AudioRecord& r : s.platform.Audio().Records())
@@ -275,11 +276,11 @@ TEST_F(BonusTest, CollectingPaysFiveHundredCoinsAndStartsFourHours) {
 
 TEST_F(BonusTest, ATapWhileCountingDownChangesNothing) {
   Game& g = StartWithBonusIn(kTicksPerHour);
-  g.coinScreen.OnShop();
+  g.Shop().OnShop();
   s.Step();
   s.platform.Audio().ClearRecords();
   const std::string stored = s.platform.Preferences().GetString("BonusTime", "");
-  g.rewards.GetBonus();
+  g.Rewards().GetBonus();
   EXPECT_EQ(g.Money().Cash(), Game::CASH);
   EXPECT_EQ(s.platform.Preferences().GetString("BonusTime", ""), stored);
   EXPECT_TRUE(s.platform.Audio().Records().empty());
@@ -293,11 +294,11 @@ TEST_F(BonusTest, CollectingAtATableUpdatesItsMetersToo) {
   ASSERT_TRUE(g.isPlaying);
   ASSERT_NE(g.table.cashNumber.Get(), nullptr);
   ASSERT_NE(g.table.creditText.Get(), nullptr);
-  g.rewards.GetBonus();
+  g.Rewards().GetBonus();
   EXPECT_EQ(g.table.cashNumber->Counter().Number(), Game::CASH + 500);
   EXPECT_EQ(g.table.creditText->Text(),
             "CREDIT: " + std::to_string((Game::CASH + 500) / Game::DENOM));
-  g.rewards.GetAdReward();
+  g.Rewards().GetAdReward();
   EXPECT_EQ(g.table.cashNumber->Counter().Number(), Game::CASH + 550);
   EXPECT_EQ(g.table.creditText->Text(),
             "CREDIT: " + std::to_string((Game::CASH + 550) / Game::DENOM));
@@ -307,26 +308,26 @@ TEST_F(BonusTest, APromptForATableLeftWithinItsWaitShowsOnlyOnTheLobby) {
   Game& g = s.Start();
   s.AdvanceClock(1);
   OpenTable();
-  g.rewards.StartBonusPrompt(g.gameView);
+  g.Rewards().StartBonusPrompt(g.gameView);
   s.StepSeconds(1.0);
   ASSERT_TRUE(s.Tap("GameView/BG/Safe Box/Lobby"));  // and left again
   ASSERT_FALSE(g.isPlaying);
-  g.rewards.StartBonusPrompt(g.mainView);
+  g.Rewards().StartBonusPrompt(g.mainView);
   s.StepSeconds(0.6);
   EXPECT_TRUE(s.Dialogs("GameView").empty());
   EXPECT_TRUE(s.Dialogs("MainView").empty());
-  EXPECT_TRUE(g.rewards.isBonusReady);
+  EXPECT_TRUE(g.Rewards().isBonusReady);
   s.StepSeconds(1.0);
   EXPECT_TRUE(s.Dialogs("GameView").empty());
   ASSERT_EQ(s.Dialogs("MainView").size(), 1u);
-  EXPECT_FALSE(g.rewards.isBonusReady);
+  EXPECT_FALSE(g.Rewards().isBonusReady);
 }
 
 TEST_F(BonusTest, APromptAtTheTableShowsThere) {
   Game& g = s.Start();
   s.AdvanceClock(1);
   OpenTable();
-  g.rewards.StartBonusPrompt(g.gameView);
+  g.Rewards().StartBonusPrompt(g.gameView);
   s.StepSeconds(1.6);
   ASSERT_EQ(s.Dialogs("GameView").size(), 1u);
   EXPECT_EQ(StartedGame::TitleOf(s.Dialogs("GameView")[0]), "BONUS COINS READY");
@@ -335,10 +336,10 @@ TEST_F(BonusTest, APromptAtTheTableShowsThere) {
 TEST_F(BonusTest, TwoPromptsPendingShowOneDialog) {
   Game& g = s.Start();
   s.AdvanceClock(1);
-  g.rewards.StartBonusPrompt(g.mainView);
+  g.Rewards().StartBonusPrompt(g.mainView);
   s.StepSeconds(0.5);
   OpenTable();
-  g.rewards.StartBonusPrompt(g.gameView);
+  g.Rewards().StartBonusPrompt(g.gameView);
   s.StepSeconds(2);
   EXPECT_EQ(s.Dialogs("MainView").size() + s.Dialogs("GameView").size(), 1u);
 }
@@ -346,9 +347,9 @@ TEST_F(BonusTest, TwoPromptsPendingShowOneDialog) {
 TEST_F(BonusTest, APromptAfterTheBonusWasCollectedMeanwhileShowsNothing) {
   Game& g = s.Start();
   s.AdvanceClock(1);
-  g.rewards.StartBonusPrompt(g.mainView);
+  g.Rewards().StartBonusPrompt(g.mainView);
   s.StepSeconds(0.5);
-  g.rewards.GetBonus();
+  g.Rewards().GetBonus();
   s.StepSeconds(1.5);
   EXPECT_TRUE(s.Dialogs("MainView").empty());
 }
@@ -362,7 +363,7 @@ class ResultConfirm : public BonusTest, public ::testing::WithParamInterface<Res
 
 TEST_P(ResultConfirm, PaysTheAdRewardOnlyForItsWord) {
   Game& g = s.Start();
-  g.rewards.ResultConfirmView(GetParam().word);
+  g.Rewards().ResultConfirmView(GetParam().word);
   EXPECT_EQ(g.Money().Cash(), Game::CASH + GetParam().paid);
   EXPECT_EQ(s.platform.Preferences().GetLong("Cash", 0), Game::CASH + GetParam().paid);
 }

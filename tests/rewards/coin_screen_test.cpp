@@ -7,6 +7,7 @@
 #include "ads/rewarded_ads_button.hpp"
 #include "controller/cash_file.hpp"
 #include "controller/game.hpp"
+#include "controller/game_parts.hpp"
 #include "rewards/scripted_random.hpp"
 #include "support/started_game.hpp"
 #include "ui/number.hpp"
@@ -54,10 +55,10 @@ class CoinScreenTest : public ::testing::Test {
 
 TEST_F(CoinScreenTest, FirstOpeningBuildsAndShowsTheScreenInTheSameFrame) {
   Game& g = Start();
-  EXPECT_FALSE(g.coinScreen.IsShopViewBuilt());
+  EXPECT_FALSE(g.Shop().IsShopViewBuilt());
   EXPECT_EQ(s.platform.AdClient().PendingRewardedLoads(), 0u);
-  g.coinScreen.OnShop();
-  ASSERT_TRUE(g.coinScreen.IsShopViewBuilt());
+  g.Shop().OnShop();
+  ASSERT_TRUE(g.Shop().IsShopViewBuilt());
   EXPECT_TRUE(Root()->ActiveSelf());
   ASSERT_EQ(Root()->ChildCount(), 2u);
   EXPECT_EQ(Root()->Child(0)->Name(), "BG");
@@ -67,7 +68,7 @@ TEST_F(CoinScreenTest, FirstOpeningBuildsAndShowsTheScreenInTheSameFrame) {
   EXPECT_EQ(s.TextAt("ShopView/Popup/FreeCoin/FreeCoin"), "50 FREE COINS VIDEO");
   EXPECT_EQ(s.TextAt("ShopView/Popup/BonusCoin/BonusCoin"), "BONUS\n500 COINS");
   EXPECT_EQ(s.TextAt("ShopView/Popup/Comment"), "100 coins = $1.00 game cash");
-  EXPECT_EQ(g.rewards.bonusButton_shop->SpritePath(), "Images/bt_green");
+  EXPECT_EQ(g.Rewards().bonusButton_shop->SpritePath(), "Images/bt_green");
   const Vec3 close = s.Find("ShopView/Popup/Close")->LocalPosition();
   EXPECT_FLOAT_EQ(close.x, 250);
   EXPECT_FLOAT_EQ(close.y, 370);
@@ -88,14 +89,14 @@ TEST_F(CoinScreenTest, FirstOpeningBuildsAndShowsTheScreenInTheSameFrame) {
   s.Step();
   EXPECT_TRUE(s.Dialogs("ShopView").empty());
   EXPECT_EQ(g.Money().Cash(), Game::CASH);
-  EXPECT_TRUE(g.rewards.isWatchAd);
+  EXPECT_TRUE(g.Rewards().isWatchAd);
 }
 
 TEST_F(CoinScreenTest, IsBuiltOnceAndLoadsItsRewardedAdOnce) {
   Game& g = Start();
-  g.coinScreen.OnShop();
+  g.Shop().OnShop();
   s.Tap("ShopView/Popup/Close");
-  g.coinScreen.OnShop();
+  g.Shop().OnShop();
   EXPECT_EQ(Root()->ChildCount(), 2u);
   EXPECT_EQ(s.platform.AdClient().PendingRewardedLoads(), 1u);
   EXPECT_EQ(s.platform.VideoAds().CallCount("Load Android_Rewarded"), 1u);
@@ -107,13 +108,13 @@ TEST_F(CoinScreenTest, TheBonusButtonsShowTheCountdownFromTheirFirstFrame) {
   EXPECT_TRUE(
       s.platform.Preferences().SetString("BonusTime", test::StartTime().AddHours(1).ToText()));
   Game& g = Start();
-  EXPECT_EQ(g.rewards.bonusText_main->Text(), "NEXT BONUS 1:00:00");
-  g.coinScreen.OnShop();
+  EXPECT_EQ(g.Rewards().bonusText_main->Text(), "NEXT BONUS 1:00:00");
+  g.Shop().OnShop();
   EXPECT_EQ(s.TextAt("ShopView/Popup/BonusCoin/BonusCoin"), "NEXT BONUS\n1:00:00");
-  EXPECT_EQ(g.rewards.bonusButton_shop->SpritePath(), "Images/bt_gray");
+  EXPECT_EQ(g.Rewards().bonusButton_shop->SpritePath(), "Images/bt_gray");
   s.AdvanceClock(1);
   EXPECT_EQ(s.TextAt("ShopView/Popup/BonusCoin/BonusCoin"), "NEXT BONUS\n0:59:59");
-  EXPECT_EQ(g.rewards.bonusButton_shop->SpritePath(), "Images/bt_gray");
+  EXPECT_EQ(g.Rewards().bonusButton_shop->SpritePath(), "Images/bt_gray");
 }
 
 struct CloseCase {
@@ -136,7 +137,7 @@ TEST_P(ClosingTheCoinScreen, ShowsAnInterstitialOnlyInTheLobbyWithoutAnAdTriedAn
     ASSERT_TRUE(s.Tap("MainView/BG/Safe Box/ScrollView/GameListPanel/Game0"));
     ASSERT_TRUE(g.isPlaying);
   }
-  g.coinScreen.OnShop();
+  g.Shop().OnShop();
   if (c.triedAd) {
     s.Tap("ShopView/Popup/FreeCoin");  // none ready: answered "not shown"
     DismissAlert();
@@ -161,10 +162,10 @@ TEST_P(ClosingTheCoinScreen, ShowsAnInterstitialOnlyInTheLobbyWithoutAnAdTriedAn
   EXPECT_FALSE(Root()->ActiveSelf());
 
   // Opened again: the popup is back.
-  g.coinScreen.OnShop();
+  g.Shop().OnShop();
   EXPECT_TRUE(Root()->ActiveSelf());
   EXPECT_TRUE(Popup()->ActiveSelf());
-  EXPECT_FALSE(g.rewards.isWatchAd);
+  EXPECT_FALSE(g.Rewards().isWatchAd);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, ClosingTheCoinScreen,
@@ -178,27 +179,27 @@ INSTANTIATE_TEST_SUITE_P(Cases, ClosingTheCoinScreen,
 
 TEST_F(CoinScreenTest, ChosenInterstitialWithNoneReadyClosesAtOnce) {
   Game& g = Start();
-  g.coinScreen.OnShop();
+  g.Shop().OnShop();
   Draws({0});
   s.Tap("ShopView/Popup/Close");
   EXPECT_FALSE(Root()->ActiveSelf());
   EXPECT_EQ(random->calls.size(), 1u);
-  g.coinScreen.OnShop();
+  g.Shop().OnShop();
   EXPECT_TRUE(Popup()->ActiveSelf());
 }
 
 TEST_F(CoinScreenTest, ReopeningAfterAnAdAttemptAllowsTheInterstitialAgain) {
   Game& g = Start();
   FakeInterstitial* ad = LoadInterstitial();
-  g.coinScreen.OnShop();
+  g.Shop().OnShop();
   s.Tap("ShopView/Popup/FreeCoin");
-  ASSERT_TRUE(g.rewards.isWatchAd);
+  ASSERT_TRUE(g.Rewards().isWatchAd);
   DismissAlert();
   Draws({0});
   s.Tap("ShopView/Popup/Close");
   EXPECT_EQ(ad->showCount, 0);
-  g.coinScreen.OnShop();
-  EXPECT_FALSE(g.rewards.isWatchAd);
+  g.Shop().OnShop();
+  EXPECT_FALSE(g.Rewards().isWatchAd);
   Draws({0});
   s.Tap("ShopView/Popup/Close");
   EXPECT_EQ(ad->showCount, 1);
@@ -208,7 +209,7 @@ TEST_F(CoinScreenTest, ReopeningAfterAnAdAttemptAllowsTheInterstitialAgain) {
 // before the message that says so; its OK only closes it.
 TEST_F(CoinScreenTest, TwoRewardedAdsPayFiftyEachAsTheyEnd) {
   Game& g = Start();
-  g.coinScreen.OnShop();
+  g.Shop().OnShop();
   FakeAdClient& ads = s.platform.AdClient();
   for (int round = 1; round <= 2; ++round) {
     FakeRewarded* rewarded = ads.FinishRewardedLoad();
@@ -236,9 +237,9 @@ TEST_F(CoinScreenTest, TwoRewardedAdsPayFiftyEachAsTheyEnd) {
     EXPECT_TRUE(s.Dialogs("ShopView").empty());
   }
   s.StepSeconds(5);
-  EXPECT_EQ(g.cashNumber_shop->Counter().Current(), Game::CASH + 100);
+  EXPECT_EQ(g.Shop().CashMeter()->Counter().Current(), Game::CASH + 100);
   EXPECT_EQ(g.Money().Credit(), (Game::CASH + 100) / Game::DENOM);
-  EXPECT_TRUE(g.rewards.isWatchAd);
+  EXPECT_TRUE(g.Rewards().isWatchAd);
 }
 
 // A video that paid nothing says why, in one alert whose OK pays nothing: closed before its end
@@ -247,7 +248,7 @@ TEST_F(CoinScreenTest, AVideoThatPaysNothingSaysWhy) {
   Game& g = Start();
   FakeVideoAds& video = s.platform.VideoAds();
   video.FinishInitialization();
-  g.coinScreen.OnShop();
+  g.Shop().OnShop();
   const auto alertOnce = [&](const std::string& body) {
     s.Step();
     ASSERT_EQ(s.Dialogs("ShopView").size(), 1u) << body;
@@ -263,7 +264,7 @@ TEST_F(CoinScreenTest, AVideoThatPaysNothingSaysWhy) {
   ASSERT_EQ(video.ShowingPlacement(), "Android_Rewarded");
   EXPECT_TRUE(video.CompleteShow(ShowCompletionState::Skipped));
   alertOnce("WATCH TO THE END TO EARN 50 COINS");
-  EXPECT_TRUE(g.rewards.isWatchAd);
+  EXPECT_TRUE(g.Rewards().isWatchAd);
 
   // The skipped video is used up and the next has not loaded yet.
   s.Tap("ShopView/Popup/FreeCoin");

@@ -67,10 +67,10 @@ class CrossPromotionBanner : public ::testing::Test, public test::EngagementFixt
     fakes.Clock().SetUtcNow(*DateTime::FromCalendar(2026, 3, 14, 10));
     Start(&http, files.get());
     atStart = AllFiles();  // the cash file of the start-up
-    game->promotion.crossPromotionHost = server.Url("");
-    while (!game->promotion.crossPromotionHost.empty() &&
-           game->promotion.crossPromotionHost.back() == '/')
-      game->promotion.crossPromotionHost.pop_back();
+    game->Promotion().crossPromotionHost = server.Url("");
+    while (!game->Promotion().crossPromotionHost.empty() &&
+           game->Promotion().crossPromotionHost.back() == '/')
+      game->Promotion().crossPromotionHost.pop_back();
   }
   void TearDown() override { Stop(); }
 
@@ -141,12 +141,12 @@ class CrossPromotionBanner : public ::testing::Test, public test::EngagementFixt
 TEST_F(CrossPromotionBanner, WidePictureIsShrunkThenComesFromTheCache) {
   picture = PictureBytes(700, 300, true);
   Answer("promo.png");
-  game->OnCompany();
+  game->Promotion().OnCompany();
   Settle();
   EXPECT_EQ(lastQuery,
-            "/cross/?title=cardwright&platform=android&lang=" + game->promotion.Language());
+            "/cross/?title=cardwright&platform=android&lang=" + game->Promotion().Language());
   ASSERT_NE(Banner(), nullptr);
-  EXPECT_TRUE(game->promotion.isBanner);
+  EXPECT_TRUE(game->Promotion().isBanner);
   EXPECT_NEAR(Banner()->LocalScale().x, 640.0f / 770.0f, 1e-4f);
   EXPECT_NEAR(Banner()->LocalScale().x, 0.83f, 0.01f);
   EXPECT_EQ(Banner()->Size(), (Vec2{700, 300}));
@@ -169,10 +169,10 @@ TEST_F(CrossPromotionBanner, WidePictureIsShrunkThenComesFromTheCache) {
   driver->Step();
   EXPECT_EQ(fakes.LinkOpener().Opened(), std::vector<std::string>{"https://example.com/app"});
   EXPECT_EQ(engine->FindByPath("BannerView/BG"), nullptr);
-  EXPECT_FALSE(game->promotion.isBanner);
+  EXPECT_FALSE(game->Promotion().isBanner);
 
   // Again: the picture is read from the cache, not fetched.
-  game->OnCompany();
+  game->Promotion().OnCompany();
   Settle();
   EXPECT_EQ(infoHits, 2);
   EXPECT_EQ(imageHits, 1);
@@ -225,15 +225,15 @@ TEST_F(CrossPromotionBanner, PicturesAreDecodedAndEncodedOffTheMainThread) {
   codec = &noting;
   Stop();
   Start(&http, files.get());
-  game->promotion.crossPromotionHost = server.Url("");
-  while (!game->promotion.crossPromotionHost.empty() &&
-         game->promotion.crossPromotionHost.back() == '/')
-    game->promotion.crossPromotionHost.pop_back();
+  game->Promotion().crossPromotionHost = server.Url("");
+  while (!game->Promotion().crossPromotionHost.empty() &&
+         game->Promotion().crossPromotionHost.back() == '/')
+    game->Promotion().crossPromotionHost.pop_back();
   picture = PictureBytes(400, 300, true);
   Answer("offthread.png");
   for (int request = 1; request <= 2; ++request) {
     SCOPED_TRACE(request);
-    game->OnCompany();
+    game->Promotion().OnCompany();
     Settle();
     ASSERT_NE(Banner(), nullptr);
     EXPECT_EQ(Banner()->Size(), (Vec2{400, 300}));
@@ -250,7 +250,7 @@ TEST_F(CrossPromotionBanner, PicturesAreDecodedAndEncodedOffTheMainThread) {
 TEST_F(CrossPromotionBanner, FittingPictureKeepsItsSize) {
   picture = PictureBytes(500, 400, true);
   Answer("fits.png");
-  game->OnCompany();
+  game->Promotion().OnCompany();
   Settle();
   ASSERT_NE(Banner(), nullptr);
   EXPECT_EQ(Banner()->LocalScale().x, 1.0f);
@@ -266,7 +266,7 @@ TEST_F(CrossPromotionBanner, CachedFormatFollowsTheNamesLastThreeCharacters) {
     // Served as the other format: what is cached is encoded after the name.
     picture = PictureBytes(200, 100, !c.png);
     Answer(c.name);
-    game->OnCompany();
+    game->Promotion().OnCompany();
     Settle();
     const auto bytes = files->ReadAll(Folder::Cache, c.name);
     ASSERT_TRUE(bytes);
@@ -281,11 +281,11 @@ TEST_F(CrossPromotionBanner, CachedFormatFollowsTheNamesLastThreeCharacters) {
 TEST_F(CrossPromotionBanner, BannerAlreadyShowingOnlyFillsTheCache) {
   picture = PictureBytes(300, 200, true);
   Answer("first.png");
-  game->OnCompany();
+  game->Promotion().OnCompany();
   Settle();
   ASSERT_NE(Banner(), nullptr);
   Answer("second.png");
-  game->OnCompany();
+  game->Promotion().OnCompany();
   Settle();
   EXPECT_EQ(engine->FindByPath("BannerView")->ChildCount(), 1u);
   EXPECT_EQ(FilesWritten(), (std::vector<std::string>{"cache/first.png", "cache/second.png"}));
@@ -354,12 +354,12 @@ TEST_F(CrossPromotionBanner, BadAnswersEndCleanlyWritingNothingOutsideTheCache) 
     std::filesystem::remove_all(root / "cache");
     answer = c.answer;
     picture = c.picture;
-    game->OnCompany();
+    game->Promotion().OnCompany();
     Settle();
     EXPECT_EQ(FilesWritten(), c.written);
     if (c.written.empty()) {
       EXPECT_EQ(Banner(), nullptr);
-      EXPECT_FALSE(game->promotion.isBanner);
+      EXPECT_FALSE(game->Promotion().isBanner);
     } else {
       ASSERT_TRUE(Tap("BannerView/BG/Banner/Close"));
       driver->Step();
@@ -372,13 +372,13 @@ TEST_F(CrossPromotionBanner, BadAnswersEndCleanlyWritingNothingOutsideTheCache) 
 }
 
 TEST_F(CrossPromotionBanner, RefusedConnectionAndNoHostShowNothing) {
-  game->promotion.crossPromotionHost =
+  game->Promotion().crossPromotionHost =
       "http://127.0.0.1:" + std::to_string(test::ClosedLoopbackPort());
-  game->OnCompany();
+  game->Promotion().OnCompany();
   Settle();
   EXPECT_EQ(Banner(), nullptr);
-  game->promotion.crossPromotionHost.clear();
-  game->OnCompany();
+  game->Promotion().crossPromotionHost.clear();
+  game->Promotion().OnCompany();
   EXPECT_EQ(http.PendingCount(), 0u);
   Settle();
   EXPECT_EQ(Banner(), nullptr);
@@ -404,26 +404,26 @@ TEST_F(CrossPromotionBanner, TapWithoutABannerSaysSo) {
       {"a name too short", "", server.Url("/img/..") + "|https://example.com/app", good},
       {"not a picture", "", ImageUrl("b.png") + "|https://example.com/app", "<html></html>"},
   };
-  const std::string served = game->promotion.crossPromotionHost;
+  const std::string served = game->Promotion().crossPromotionHost;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    game->promotion.crossPromotionHost = c.host.empty() ? served : c.host == "none" ? "" : c.host;
+    game->Promotion().crossPromotionHost = c.host.empty() ? served : c.host == "none" ? "" : c.host;
     answer = c.answer;
     picture = c.picture;
-    game->promotion.StartBannerFetch();  // the lobby's chance
+    game->Promotion().StartBannerFetch();  // the lobby's chance
     Settle();
     EXPECT_TRUE(LobbyAlerts().empty());
-    game->OnCompany();
+    game->Promotion().OnCompany();
     Settle();
     EXPECT_EQ(Banner(), nullptr);
     ASSERT_EQ(LobbyAlerts(), std::vector<std::string>{std::string(kNoPromotionBody)});
     CloseLobbyAlerts();
   }
   // With a banner to show, the tap shows it and nothing else.
-  game->promotion.crossPromotionHost = served;
+  game->Promotion().crossPromotionHost = served;
   picture = good;
   Answer("fine.png");
-  game->OnCompany();
+  game->Promotion().OnCompany();
   Settle();
   EXPECT_NE(Banner(), nullptr);
   EXPECT_TRUE(LobbyAlerts().empty());
@@ -433,7 +433,7 @@ TEST_F(CrossPromotionBanner, DamagedCacheFileIsFetchedAgain) {
   picture = PictureBytes(300, 200, true);
   Answer("promo.png");
   ASSERT_TRUE(files->Replace(Folder::Cache, "promo.png", AsBytes("garbage")));
-  game->OnCompany();
+  game->Promotion().OnCompany();
   Settle();
   EXPECT_EQ(imageHits, 1);
   ASSERT_NE(Banner(), nullptr);
@@ -449,7 +449,7 @@ TEST_F(CrossPromotionBanner, ScreenshotOfTheBanner) {
     engine->Find("MainView")->AddComponent<Image>()->SetColor({0.04f, 0.30f, 0.14f, 1});
     picture = PictureBytes(700, 300, true);
     Answer("promo.png");
-    game->OnCompany();
+    game->Promotion().OnCompany();
     Settle();
     ASSERT_NE(Banner(), nullptr);
     const std::filesystem::path dir = std::filesystem::path(CW_TEST_BINARY_DIR) / "screenshots";
@@ -495,7 +495,7 @@ TEST(CrossPromotionLayer, RequestNamesThePlatformOfTheAds) {
     ASSERT_TRUE(errors.empty());
     Game& game = fixture.Start();
     EXPECT_EQ(fixture.fakes.VideoAds().LastGameId(), c.gameId);
-    game.OnCompany();
+    game.Promotion().OnCompany();
     FakeHttp& http = fixture.fakes.Http();
     ASSERT_EQ(http.Requests().size(), 1u);
     EXPECT_EQ(http.Requests()[0].url,
@@ -507,13 +507,13 @@ TEST(CrossPromotionLayer, RequestNamesThePlatformOfTheAds) {
 TEST(CrossPromotionLayer, RequestEndsWithTheLayer) {
   test::EngagementFixture fixture;
   Game& game = fixture.Start();
-  game.promotion.crossPromotionHost = "https://promo.example.com";
-  game.OnCompany();
+  game.Promotion().crossPromotionHost = "https://promo.example.com";
+  game.Promotion().OnCompany();
   FakeHttp& http = fixture.fakes.Http();
   ASSERT_EQ(http.PendingCount(), 1u);
   EXPECT_EQ(http.Requests()[0].url,
             "https://promo.example.com/cross/?title=cardwright&platform=android&lang=" +
-                game.promotion.Language());
+                game.Promotion().Language());
   EXPECT_EQ(http.Requests()[0].maxBodyBytes, kMaxBannerAnswerBytes);
   fixture.engine->Find("BannerView")->Destroy();
   fixture.driver->Step();

@@ -35,7 +35,7 @@ TEST(GameServicesPictures, LeaderboardAndAchievementsAfterSomeReports) {
     std::filesystem::create_directories(dir);
 
     // Signed out: the button asks first; SIGN IN reports the total, then the leaderboard shows.
-    game.servicesMenu.OnLeaderBoard();
+    game.Services().OnLeaderBoard();
     fixture.driver->Step();
     ASSERT_TRUE(fixture.Tap("GameServicesView/SignInDialog/Panel/SignInButton"));
     fixture.driver->Step();
@@ -48,10 +48,10 @@ TEST(GameServicesPictures, LeaderboardAndAchievementsAfterSomeReports) {
     // A few rounds' reports, as the table makes them, then the achievements: signed in now, so
     // the screen opens at once.
     for (const std::size_t cls : {8u, 9u, 10u})
-      client.ReportProgress(game.achievementID[cls], 100, {});
-    client.ReportProgress(game.achievementID_games[0], 100, {});
+      client.ReportProgress(game.Services().HandAchievements()[cls], 100, {});
+    client.ReportProgress(game.Services().GameCountAchievements()[0], 100, {});
     fixture.driver->Step();
-    game.servicesMenu.OnAchievement();
+    game.Services().OnAchievement();
     fixture.driver->Step();
     ASSERT_NE(fixture.engine->FindByPath("GameServicesView/AchievementsScreen"), nullptr);
     ASSERT_TRUE(host->Screenshot((dir / "rewards_achievements.png").string(), error)) << error;

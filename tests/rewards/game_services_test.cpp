@@ -30,11 +30,11 @@ TEST_F(GameServicesTest, StartUpRegistersEveryEntryAndSignsInSilently) {
   EXPECT_EQ(Client().Leaderboards()[0].id, GameServiceIds::leaderboard_total_wins);
   ASSERT_EQ(Client().Achievements().size(), 15u);
   for (std::size_t i = 0; i < 11; ++i)
-    EXPECT_EQ(Client().Achievements()[i].id, game->achievementID[i]) << i;
+    EXPECT_EQ(Client().Achievements()[i].id, game->Services().HandAchievements()[i]) << i;
   for (std::size_t i = 0; i < 4; ++i)
-    EXPECT_EQ(Client().Achievements()[11 + i].id, game->achievementID_games[i]) << i;
-  EXPECT_EQ(game->achievementID[8], GameServiceIds::achievement_flush);
-  EXPECT_EQ(game->achievementID_games[3], GameServiceIds::achievement_20_games);
+    EXPECT_EQ(Client().Achievements()[11 + i].id, game->Services().GameCountAchievements()[i]) << i;
+  EXPECT_EQ(game->Services().HandAchievements()[8], GameServiceIds::achievement_flush);
+  EXPECT_EQ(game->Services().GameCountAchievements()[3], GameServiceIds::achievement_20_games);
   EXPECT_EQ(Kinds(), std::vector<Kind>{Kind::SignInSilently});
 
   EXPECT_FALSE(fakes.Preferences().HasKey(kAuthenticated.name));
@@ -62,7 +62,7 @@ TEST_P(GameServicesScreens, SignedInShowsTheScreenAtOnce) {
   Start();
   Client().SetSignedIn(true);
   Client().ClearCalls();
-  (game->servicesMenu.*GetParam().open)();
+  (game->Services().*GetParam().open)();
   EXPECT_EQ(Kinds(), std::vector<Kind>{GetParam().screen});
   EXPECT_EQ(PlayedClips().back(), "Sounds/button");
 }
@@ -71,7 +71,7 @@ TEST_P(GameServicesScreens, SignedOutPromptsThenReportsTheScoreThenShows) {
   EXPECT_TRUE(fakes.Preferences().SetLong(kWinTotal.name, 123456));
   Start();
   Client().ClearCalls();
-  (game->servicesMenu.*GetParam().open)();
+  (game->Services().*GetParam().open)();
   EXPECT_EQ(Kinds(), std::vector<Kind>{Kind::SignInWithPrompt});
   Client().DeliverCompletions();
   EXPECT_EQ(Kinds(), (std::vector<Kind>{Kind::SignInWithPrompt, Kind::Score, GetParam().screen}));
@@ -84,7 +84,7 @@ TEST_P(GameServicesScreens, RefusedSignInShowsNothing) {
   Start();
   Client().SetPromptAnswer(SignInStatus::Canceled);
   Client().ClearCalls();
-  (game->servicesMenu.*GetParam().open)();
+  (game->Services().*GetParam().open)();
   Client().DeliverCompletions();
   EXPECT_EQ(Kinds(), std::vector<Kind>{Kind::SignInWithPrompt});
 }
@@ -124,7 +124,7 @@ TEST_F(GameServicesTest, RatingPromptConditions) {
     random->calls.clear();
     game->isReview = c.isReview;
     EXPECT_TRUE(fakes.Preferences().SetInt(kPlayCount.name, c.playCount));
-    EXPECT_EQ(game->servicesMenu.RollReviewAlert(), c.shows);
+    EXPECT_EQ(game->Services().RollReviewAlert(), c.shows);
     EXPECT_EQ(random->calls, (std::vector<std::pair<int, int>>{{0, 100}}));
   }
 }
@@ -133,10 +133,11 @@ TEST_F(GameServicesTest, RatingPromptRateNowAndLater) {
   Start();
   Object* lobby = engine->Find("MainView");
   const std::size_t before = lobby->ChildCount();  // the lobby's own screen
-  game->servicesMenu.ShowReviewAlert(false, lobby);
+  game->Services().ShowReviewAlert(false, lobby);
   EXPECT_EQ(lobby->ChildCount(), before);
 
-  game->servicesMenu.ShowReviewAlert(true, lobby);
+  game->Services().ShowReviewAlert(true, lobby);
+  driver->Step();
   Object* title = engine->FindByPath("MainView/BG#1/Popup/Title");
   Object* body = engine->FindByPath("MainView/BG#1/Popup/Body");
   ASSERT_NE(title, nullptr);
@@ -153,7 +154,8 @@ TEST_F(GameServicesTest, RatingPromptRateNowAndLater) {
   EXPECT_FALSE(game->isReview);
   EXPECT_TRUE(fakes.LinkOpener().Calls().empty());
 
-  game->servicesMenu.ShowReviewAlert(true, lobby);
+  game->Services().ShowReviewAlert(true, lobby);
+  driver->Step();
   ASSERT_TRUE(Tap("MainView/BG#1/Popup/Ok"));
   EXPECT_TRUE(game->isReview);
   EXPECT_EQ(fakes.Preferences().GetString(kIsReview.name, ""), "True");

@@ -112,7 +112,7 @@ TEST_F(NotificationsTest, BonusNotificationOnlyWhileTheBonusIsAhead) {
                         Case{"collectable this very moment", 0, false}}) {
     SCOPED_TRACE(c.name);
     Service().ClearCalls();
-    game->rewards.bonusTime = utcNow.AddSeconds(c.bonusInSeconds);
+    game->Rewards().bonusTime = utcNow.AddSeconds(c.bonusInSeconds);
     engine->Pause();
     engine->Resume();
     EXPECT_FALSE(Sent(kBonusNotificationId));
@@ -123,7 +123,7 @@ TEST_F(NotificationsTest, BonusNotificationOnlyWhileTheBonusIsAhead) {
 
   // Counting down: first in the schedule, at the bonus time to the whole second.
   Service().ClearCalls();
-  game->rewards.bonusTime = utcNow.AddSeconds(3600).AddTicks(kTicksPerSecond / 2);
+  game->Rewards().bonusTime = utcNow.AddSeconds(3600).AddTicks(kTicksPerSecond / 2);
   engine->Pause();
   engine->Resume();
   ASSERT_FALSE(Service().SentIds().empty());
@@ -141,7 +141,7 @@ TEST_F(NotificationsTest, TheScheduleIsSentAsOneBatch) {
     SCOPED_TRACE(when);
     // Reminders 24 and 3 have fired meanwhile, so the schedule also cancels.
     fakes.Clock().AdvanceSeconds(4 * 86'400);
-    game->rewards.bonusTime = fakes.Clock().UtcNow().AddSeconds(600);
+    game->Rewards().bonusTime = fakes.Clock().UtcNow().AddSeconds(600);
     Service().ClearCalls();
     if (std::string(when) == "pause") {
       Service().ClearCalls();
@@ -179,7 +179,7 @@ TEST_F(NotificationsTest, BonusCollectedSendsIdOneAlone) {
   SetLocalNow(At(2026, 3, 14, 10));
   Start();
   Service().ClearCalls();
-  game->rewards.bonusTime = NextBonusTime(fakes.Clock().UtcNow());
+  game->Rewards().bonusTime = NextBonusTime(fakes.Clock().UtcNow());
   game->SendBonusNotification();
   EXPECT_EQ(Service().SentIds(), std::vector<int>{kBonusNotificationId});
   EXPECT_EQ(FireLocal(kBonusNotificationId), At(2026, 3, 14, 14));

@@ -11,6 +11,7 @@
 #include "backends/headless/headless_platform.hpp"
 #include "backends/headless/script_runner.hpp"
 #include "controller/game.hpp"
+#include "controller/game_parts.hpp"
 #include "engine/engine.hpp"
 #include "engine/frame_driver.hpp"
 #include "engine/random.hpp"
@@ -35,7 +36,7 @@ class EngineRandomDealer final : public rules::RoundDealer {
 };
 
 inline void DealFromEngineRandom(Game& game, Engine& engine) {
-  game.dealing.makeDealer = [&engine](const rules::RoundSeed& seed) {
+  game.Dealing().makeDealer = [&engine](const rules::RoundSeed& seed) {
     return std::make_unique<EngineRandomDealer>(seed, engine);
   };
 }

@@ -5,7 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "game_fixture.hpp"
+#include "engine/engine.hpp"
+#include "engine/frame_driver.hpp"
 #include "ui/factory.hpp"
 
 namespace cw {
@@ -34,9 +35,9 @@ class RecordingCard : public Card {
 class CardTest : public testing::Test {
  protected:
   CardTest() {
-    object = ui::CreateImage(f.engine, "Card1", Card::kBack, {0, 0});
+    object = ui::CreateImage(engine, "Card1", Card::kBack, {0, 0});
     card = object->AddComponent<RecordingCard>();
-    EXPECT_EQ(card->Init([this] { f.game.OnCardOpenEnded(); }), card);
+    EXPECT_EQ(card->Init([this] { ++openEnded; }), card);
     card->SetCard(314);
   }
 
@@ -48,7 +49,9 @@ class CardTest : public testing::Test {
   std::string Sprite() const { return object->GetComponent<Image>()->SpritePath(); }
   float Angle() const { return object->LocalRotation().y; }
 
-  test::GameFixture f;
+  Engine engine;
+  FrameDriver driver{engine};
+  int openEnded = 0;  // what the card's owner heard
   Object* object = nullptr;
   RecordingCard* card = nullptr;
 };
@@ -114,7 +117,7 @@ TEST_F(CardTest, OpeningFastShowsTheFaceAndNotifiesBeforeReturning) {
     EXPECT_TRUE(card->notes[0].open);
     EXPECT_EQ(card->notes[0].sprite, "Images/Cards/03_14");
     EXPECT_FALSE(card->IsOpening());
-    f.driver.Step(30);
+    driver.Step(30);
     EXPECT_EQ(card->notes.size(), 1u);
     EXPECT_EQ(Angle(), 0);
   }
@@ -123,14 +126,14 @@ TEST_F(CardTest, OpeningFastShowsTheFaceAndNotifiesBeforeReturning) {
 // 600 degrees a second: at 30 fps 20 degrees a frame, so the back turns for four frames, the
 // face comes in on the fifth and the flip ends on the tenth (a third of a second).
 TEST_F(CardTest, FlipAtThirtyFramesASecond) {
-  f.driver.SetFrameSeconds(1.0 / 30);
+  driver.SetFrameSeconds(1.0 / 30);
   Open(3);
   EXPECT_TRUE(card->open());
   EXPECT_TRUE(card->IsOpening());
   EXPECT_TRUE(card->notes.empty());
   const float expected[] = {20, 40, 60, 80, 270, 290, 310, 330, 350, 0};
   for (int frame = 1; frame <= 10; ++frame) {
-    f.driver.Step();
+    driver.Step();
     SCOPED_TRACE(frame);
     EXPECT_NEAR(Angle(), expected[frame - 1], 1e-3f);
     EXPECT_EQ(Sprite(), frame < 5 ? Card::kBack : "Images/Cards/03_14");
@@ -141,7 +144,7 @@ TEST_F(CardTest, FlipAtThirtyFramesASecond) {
   EXPECT_EQ(card->notesInsideOpen, 0);
   EXPECT_TRUE(card->notes[0].open);
   EXPECT_FALSE(card->notes[0].opening);
-  f.driver.Step(10);
+  driver.Step(10);
   EXPECT_EQ(card->notes.size(), 1u);
 }
 
@@ -153,7 +156,7 @@ TEST_F(CardTest, FlipAtSixtyFramesASecondTakesTheSameTime) {
   int endFrame = 0;
   float last = 0;
   for (int frame = 1; frame <= 30 && endFrame == 0; ++frame) {
-    f.driver.Step();
+    driver.Step();
     if (midpointFrame == 0 && Sprite() != Card::kBack) {
       midpointFrame = frame;
       EXPECT_EQ(Angle(), 270);
@@ -184,32 +187,34 @@ TEST_F(CardTest, OpeningAnOpenCardDoesNothing) {
   // A flipping card is open too.
   card->Close();
   Open(3);
-  f.driver.Step(3);
+  driver.Step(3);
   const float angle = Angle();
   Open(3);
   Open(5);
   EXPECT_EQ(Angle(), angle);
-  f.driver.Step(30);
+  driver.Step(30);
   EXPECT_EQ(card->notes.size(), 2u);
+  // The owner hears of each opening once.
+  EXPECT_EQ(openEnded, 2);
   EXPECT_EQ(Sprite(), "Images/Cards/01_13");
 }
 
 TEST_F(CardTest, CloseDuringAFlipStopsItAndOpenRunsItOn) {
   Open(3);
-  f.driver.Step(3);
+  driver.Step(3);
   card->Close();
   EXPECT_FALSE(card->open());
   EXPECT_EQ(Sprite(), Card::kBack);
   const float stopped = Angle();
   EXPECT_GT(stopped, 0);
-  f.driver.Step(30);
+  driver.Step(30);
   EXPECT_EQ(Angle(), stopped);  // the flip waits where it is
   EXPECT_TRUE(card->notes.empty());
 
   Open(3);
-  f.driver.Step();
+  driver.Step();
   EXPECT_GT(Angle(), stopped);
-  f.driver.Step(30);
+  driver.Step(30);
   ASSERT_EQ(card->notes.size(), 1u);
   EXPECT_EQ(Sprite(), "Images/Cards/03_14");
   EXPECT_EQ(Angle(), 0);
@@ -219,13 +224,13 @@ TEST_F(CardTest, CloseDuringAFlipStopsItAndOpenRunsItOn) {
 // turned towards the player, so the face shows at once and the flip ends face up.
 TEST_F(CardTest, ReopeningAfterTheMidpointEndsFaceUp) {
   Open(3);
-  f.driver.Step(12);
+  driver.Step(12);
   ASSERT_TRUE(card->IsFlipped());
   card->Close();
   EXPECT_EQ(Sprite(), Card::kBack);
   Open(3);
   EXPECT_EQ(Sprite(), "Images/Cards/03_14");
-  f.driver.Step(30);
+  driver.Step(30);
   ASSERT_EQ(card->notes.size(), 1u);
   EXPECT_EQ(card->notes[0].sprite, "Images/Cards/03_14");
 }
@@ -233,12 +238,12 @@ TEST_F(CardTest, ReopeningAfterTheMidpointEndsFaceUp) {
 // A fast opening of a card whose flip was cut short ends that flip: one notification only.
 TEST_F(CardTest, FastOpeningAfterAnInterruptedFlipNotifiesOnce) {
   Open(3);
-  f.driver.Step(4);
+  driver.Step(4);
   card->Close();
   Open(5);
   EXPECT_EQ(card->notes.size(), 1u);
   EXPECT_EQ(Angle(), 0);
-  f.driver.Step(40);
+  driver.Step(40);
   EXPECT_EQ(card->notes.size(), 1u);
   EXPECT_EQ(Sprite(), "Images/Cards/03_14");
 }
@@ -276,12 +281,12 @@ TEST_F(CardTest, TheFourColourDeckRedrawsOnlyAFaceShowing) {
 
   card->Close();
   Open(3);
-  f.driver.Step(2);
+  driver.Step(2);
   ASSERT_TRUE(card->IsOpening());
   ASSERT_FALSE(card->IsFlipped());
   card->SetFourColour(true);
   EXPECT_EQ(Sprite(), Card::kBack);  // still the first half of the flip
-  f.driver.Step(30);
+  driver.Step(30);
   EXPECT_FALSE(card->IsOpening());
   EXPECT_EQ(Sprite(), "Images/Cards4/03_14");
   EXPECT_EQ(card->notes.size(), 2u);  // redrawing signals no opening
@@ -299,7 +304,7 @@ TEST_F(CardTest, JokerShowsItsFaceOnBothPaths) {
   EXPECT_EQ(Sprite(), "Images/Cards/00");
   card->Close();
   Open(3);
-  f.driver.Step(30);
+  driver.Step(30);
   EXPECT_EQ(Sprite(), "Images/Cards/0");
   EXPECT_NE(object->GetComponent<Image>()->GetSprite(), nullptr);
 }

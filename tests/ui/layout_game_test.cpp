@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <ostream>
+#include <string>
 
-#include "game_fixture.hpp"
+#include "controller/layout_units.hpp"
+#include "support/game_harness.hpp"
 
 namespace cw {
 namespace {
@@ -19,26 +21,52 @@ void PrintTo(const DeviceCase& c, std::ostream* os) {
   *os << c.device;
 }
 
+constexpr float kTol = 0.005f;
+
+void ExpectNear(Vec2 actual, Vec2 expected, const char* what) {
+  EXPECT_NEAR(actual.x, expected.x, kTol) << what;
+  EXPECT_NEAR(actual.y, expected.y, kTol) << what;
+}
+
+// The layout units of a device as the early start-up computes them.
+LayoutUnits UnitsFor(const ScreenMetrics& screen) {
+  LayoutUnits units;
+  units.ComputeLayoutUnits(screen);
+  units.EstimateBannerHeight();
+  return units;
+}
+
 class GameLayout : public testing::TestWithParam<DeviceCase> {};
 
-// The early start-up lays the controller out from the platform's screen metrics.
-TEST_P(GameLayout, EarlyStartUpComputesTheWorkedValues) {
+TEST_P(GameLayout, TheUnitsOfEachDeviceAreTheWorkedValues) {
   const DeviceCase& c = GetParam();
   const auto screen = FindDeviceProfile(c.device);
   ASSERT_TRUE(screen.has_value());
-  test::GameFixture f(*screen);
-  const Game& g = f.game;
-  constexpr float kTol = 0.005f;
-  EXPECT_NEAR(g.SAFE_SIZE.x, c.safeSize.x, kTol);
-  EXPECT_NEAR(g.SAFE_SIZE.y, c.safeSize.y, kTol);
-  EXPECT_NEAR(g.WIN_SIZE.x, c.winSize.x, kTol);
-  EXPECT_NEAR(g.WIN_SIZE.y, c.winSize.y, kTol);
-  EXPECT_NEAR(g.SAFE_POSITION.x, c.safePosition.x, kTol);
-  EXPECT_NEAR(g.SAFE_POSITION.y, c.safePosition.y, kTol);
-  EXPECT_NEAR(g.BANNER_HEIGHT, c.bannerHeight, kTol);
-  EXPECT_FLOAT_EQ(g.cameraSize, g.WIN_SIZE.y / 2);
-  EXPECT_EQ(f.engine.TargetFrameRate(), 60);
-  EXPECT_DOUBLE_EQ(f.engine.FixedStep(), 0.005);
+  const LayoutUnits units = UnitsFor(*screen);
+  ExpectNear(units.SAFE_SIZE, c.safeSize, "safe size");
+  ExpectNear(units.WIN_SIZE, c.winSize, "window size");
+  ExpectNear(units.SAFE_POSITION, c.safePosition, "safe position");
+  EXPECT_NEAR(units.BANNER_HEIGHT, c.bannerHeight, kTol);
+  EXPECT_FLOAT_EQ(units.cameraSize, units.WIN_SIZE.y / 2);
+}
+
+// The early start-up lays the game out from the platform's screen metrics, and sets the frame
+// rate and the fixed step the money counters count on.
+TEST_P(GameLayout, TheEarlyStartUpLaysTheGameOutFromThePlatformsScreen) {
+  const DeviceCase& c = GetParam();
+  const auto screen = FindDeviceProfile(c.device);
+  ASSERT_TRUE(screen.has_value());
+  test::HeadlessFakes fakes(*screen);
+  test::GameHarness harness(fakes.platform);
+  test::HarnessStart start;
+  start.firstFrame = false;
+  const ui::ScreenUnits units = harness.Start(std::move(start)).Units();
+  ExpectNear(units.safeSize, c.safeSize, "safe size");
+  ExpectNear(units.winSize, c.winSize, "window size");
+  ExpectNear(units.safePosition, c.safePosition, "safe position");
+  EXPECT_NEAR(units.bannerHeight, c.bannerHeight, kTol);
+  EXPECT_EQ(harness.engine->TargetFrameRate(), 60);
+  EXPECT_DOUBLE_EQ(harness.engine->FixedStep(), 0.005);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -57,16 +85,16 @@ INSTANTIATE_TEST_SUITE_P(
     });
 
 TEST(GameLayout, BannerReportSetsTheStripWithoutBoundsAndMovesPopups) {
-  test::GameFixture f(*FindDeviceProfile("phone-tall"));
+  LayoutUnits units = UnitsFor(*FindDeviceProfile("phone-tall"));
   // 50 px of 2400 on a 1422.22-unit-high screen: 29.63 units, under the start-up floor of 100.
-  f.game.ReportBannerHeight(50);
-  EXPECT_NEAR(f.game.BANNER_HEIGHT, 1422.222f * 50 / 2400, 0.005f);
-  EXPECT_NEAR(f.game.PopupCentre().y, -23.70f + 29.63f / 2, 0.005f);
+  units.ReportBannerHeight(50);
+  EXPECT_NEAR(units.BANNER_HEIGHT, 1422.222f * 50 / 2400, kTol);
+  EXPECT_NEAR(units.PopupCentre().y, -23.70f + 29.63f / 2, kTol);
   // Far above the 15 % cap.
-  f.game.ReportBannerHeight(1200);
-  EXPECT_NEAR(f.game.BANNER_HEIGHT, 711.11f, 0.005f);
+  units.ReportBannerHeight(1200);
+  EXPECT_NEAR(units.BANNER_HEIGHT, 711.11f, kTol);
   // The rest of the layout never changes.
-  EXPECT_NEAR(f.game.SAFE_SIZE.y, 1374.81f, 0.005f);
+  EXPECT_NEAR(units.SAFE_SIZE.y, 1374.81f, kTol);
 }
 
 }  // namespace

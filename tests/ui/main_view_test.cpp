@@ -4,7 +4,10 @@
 #include <limits>
 #include <string>
 
-#include "ui/game_fixture.hpp"
+#include "engine/engine.hpp"
+#include "engine/frame_driver.hpp"
+#include "rules/variants.hpp"
+#include "ui/main_view.hpp"
 #include "ui/number.hpp"
 #include "widgets/effects.hpp"
 #include "widgets/image.hpp"
@@ -14,17 +17,17 @@
 namespace cw {
 namespace {
 
-// The lobby built alone on a controller after its early start-up, with the layout a test sets.
-struct Lobby : test::GameFixture {
+// The lobby built on an engine alone, as the game builds it, with the layout a test sets.
+struct Lobby {
   explicit Lobby(float safeHeight = 1136, float banner = 100) {
-    game.SAFE_SIZE = {640, safeHeight};
-    game.SAFE_POSITION = {0, 0};
-    game.WIN_SIZE = {640, safeHeight};
-    game.BANNER_HEIGHT = banner;
-    game.GAMES = 22;
-    game.gamePlayedCount.assign(22, 0);
-    game.mainView = engine.CreateObject("MainView");
-    game.InitMainView();
+    ui::LobbyContent content;
+    for (int g = 0; g < rules::GAMES; ++g) {
+      content.tileSprites.push_back("Images/g_" +
+                                    std::string(rules::GameName(static_cast<rules::GAME>(g))));
+    }
+    content.cashTick = [this] { ++ticks; };
+    widgets = ui::BuildLobby(engine, engine.CreateObject("MainView"),
+                             {{640, safeHeight}, {640, safeHeight}, {0, 0}, banner}, content);
   }
   Object* At(const std::string& path) const {
     Object* object = engine.FindByPath("MainView/BG/Safe Box/" + path);
@@ -35,6 +38,11 @@ struct Lobby : test::GameFixture {
     const Vec3 p = At(path)->LocalPosition();
     return {p.x, p.y};
   }
+
+  Engine engine;
+  FrameDriver driver{engine};
+  ui::LobbyWidgets widgets;
+  int ticks = 0;  // steps of the cash meter's count
 };
 
 void ExpectAt(Vec2 actual, float x, float y, const std::string& what) {
@@ -44,7 +52,7 @@ void ExpectAt(Vec2 actual, float x, float y, const std::string& what) {
 
 TEST(MainView, TilesFollowTheGridInTwoColumns) {
   Lobby lobby;
-  Object* list = lobby.game.gameListPanel.Get();
+  Object* list = lobby.widgets.gameListPanel.Get();
   ASSERT_NE(list, nullptr);
   ASSERT_EQ(list->ChildCount(), 24u);
   EXPECT_EQ(list->Child(22)->Name(), "MoreGames");
@@ -103,7 +111,7 @@ TEST(MainView, ACashOfAnySizeStaysClearOfTheBonusButton) {
   for (const std::int64_t amount : {std::int64_t{30'000}, std::int64_t{1'000'000'000'000'000},
                                     std::numeric_limits<std::int64_t>::max()}) {
     SCOPED_TRACE(amount);
-    lobby.game.cashNumber_main->SetNumber(amount, "CASH: ${0:#,##0.00}", 2);
+    lobby.widgets.cash->SetNumber(amount, "CASH: ${0:#,##0.00}", 2);
     const TextLayout layout = cash->GetComponent<Label>()->Layout();
     const float textRight = cash->LocalPosition().x - cash->Size().x / 2 + layout.width;
     EXPECT_TRUE(layout.fits);
@@ -116,18 +124,13 @@ TEST(MainView, TitleCashAndBonusLabelAreTheOnesTheGameDrives) {
   Lobby lobby;
   ExpectAt(lobby.Position("Title"), 0, 474, "Title");
   ExpectAt(lobby.Position("Option"), 250, 518, "Option");
-  lobby.game.GainCoins(123456 - lobby.game.Money().Cash());
-  lobby.game.cashNumber_main->SetNumber(lobby.game.Money().Cash(), "CASH: ${0:#,##0.00}", 2);
+  lobby.widgets.cash->SetNumber(123456, "CASH: ${0:#,##0.00}", 2);
   EXPECT_EQ(lobby.At("Cash")->GetComponent<Label>()->Text(), "CASH: $1,234.56");
-  EXPECT_EQ(lobby.game.rewards.bonusText_main.Get(),
-            lobby.At("Bonus/BonusLabel")->GetComponent<Label>());
-  // Counting up plays the credit sound at each step.
-  lobby.game.sounds.creditSound = lobby.platform.Audio().LoadClip("Sounds/credit");
-  lobby.game.cashNumber_main->SetNumberWithAnimation(123456 + 300, "CASH: ${0:#,##0.00}", 2);
+  EXPECT_EQ(lobby.widgets.bonusText.Get(), lobby.At("Bonus/BonusLabel")->GetComponent<Label>());
+  // Counting up ticks at each step.
+  lobby.widgets.cash->SetNumberWithAnimation(123456 + 300, "CASH: ${0:#,##0.00}", 2);
   lobby.driver.StepSeconds(1);
-  int credits = 0;
-  for (const auto& played : lobby.PlayedSounds()) credits += played.clip == "Sounds/credit" ? 1 : 0;
-  EXPECT_GT(credits, 0);
+  EXPECT_GT(lobby.ticks, 0);
 }
 
 }  // namespace

@@ -253,6 +253,7 @@ TEST_F(PopupsTest, TheOptionsFitEveryDevice) {
       Start();
       Object* view = atTable ? game->gameView.Get() : game->mainView.Get();
       game->ShowOptions(view);
+      driver->Step();
       Object* popup = view->FindByPath("Options/Popup");
       ASSERT_NE(popup, nullptr);
       const Box panel = boxOf(*popup);

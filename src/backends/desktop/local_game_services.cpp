@@ -15,11 +15,11 @@ namespace {
 // Runs the client's waiting completions once per frame, in the Update pass.
 class CompletionPump final : public Component {
  public:
-  explicit CompletionPump(LocalGameServices& owner) : _owner(owner) {}
-  void Update(float) override { _owner.DeliverPostedBefore(GetEngine().FrameCount()); }
+  explicit CompletionPump(LocalGameServices& owner) : _services(owner) {}
+  void Update(float) override { _services.DeliverPostedBefore(GetEngine().FrameCount()); }
 
  private:
-  LocalGameServices& _owner;
+  LocalGameServices& _services;
 };
 
 }  // namespace

@@ -245,16 +245,16 @@ std::size_t FakeAdClient::RewardedCount() const {
 
 class FakeConsentForm final : public ConsentForm {
  public:
-  explicit FakeConsentForm(std::weak_ptr<FakeConsent*> owner) : _owner(std::move(owner)) {}
+  explicit FakeConsentForm(std::weak_ptr<FakeConsent*> owner) : _consent(std::move(owner)) {}
   void Show(ConsentCallback onDismissed) override {
-    auto owner = _owner.lock();
+    auto owner = _consent.lock();
     if (!owner) return;
     (*owner)->_calls.emplace_back("ShowForm");
     (*owner)->_onDismissed = std::move(onDismissed);
   }
 
  private:
-  std::weak_ptr<FakeConsent*> _owner;
+  std::weak_ptr<FakeConsent*> _consent;
 };
 
 FakeConsent::FakeConsent() : _self(std::make_shared<FakeConsent*>(this)) {}

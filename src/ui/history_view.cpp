@@ -1,0 +1,243 @@
+#include "ui/history_view.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+#include <string_view>
+#include <utility>
+
+#include "money/number_format.hpp"
+#include "ui/card.hpp"
+#include "ui/factory.hpp"
+#include "ui/palette.hpp"
+#include "widgets/effects.hpp"
+#include "widgets/image.hpp"
+#include "widgets/label.hpp"
+#include "widgets/scroll_rect.hpp"
+#include "widgets/selectable.hpp"
+
+namespace cw::ui {
+
+namespace {
+
+constexpr Color kHistoryDimmer{0, 0, 0, 0.75f};
+constexpr Color kChartBack{0, 0, 0, 0.35f};
+constexpr Color kUp{0.2f, 0.85f, 0.3f, 1};
+constexpr Color kDown{0.95f, 0.3f, 0.25f, 1};
+constexpr Color kNotHeld{0.55f, 0.55f, 0.55f, 1};
+constexpr Vec2 kPanel{600, 920};
+constexpr Vec2 kCard{64, 88};
+constexpr float kCardStep = 74;
+constexpr Vec2 kChart{540, 110};
+// The session and the fairness check scroll in a window under the round, at readable sizes.
+constexpr float kTextWidth = 540;
+constexpr float kWindowTop = 6;
+constexpr float kWindowHeight = 440;
+constexpr int kHeadingSize = 26;
+constexpr float kLineHeight = 1.25f;  // a line's height per unit of its font size
+constexpr float kBlockGap = 10;
+
+Object* Text(Engine& engine, Object* parent, std::string_view name, std::string_view text, int size,
+             Color color, Vec2 box, float x, float y,
+             TextAnchor anchor = TextAnchor::MiddleCenter) {
+  return Attach(CreateLabel(engine, name, kCommonFont, text, size, color, box, anchor), parent, x,
+                y);
+}
+
+// The scrolling part of the screen: texts stacked from the top of a list in a clipping window.
+class Stack {
+ public:
+  Stack(Engine& engine, Object* popup) : _engine(engine) {
+    _window =
+        Attach(CreateImage(engine, "ScrollView", "", {kPanel.x - 20, kWindowHeight}, kChartBack),
+               popup, 0, kWindowTop - kWindowHeight / 2);
+    _window->AddComponent<Mask>(false);
+    _list = Attach(CreateImage(engine, "List", "", {kPanel.x - 20, kWindowHeight}, kListShade),
+                   _window, 0, 0);
+    _window->AddComponent<ScrollRect>(_list);
+  }
+
+  // A text of `size`, as many lines as it takes at that size in the list's width.
+  Object* Add(std::string_view name, const std::string& text, int size, Color color) {
+    int lines = 0;
+    std::size_t from = 0;
+    while (from <= text.size()) {
+      const std::size_t end = std::min(text.find('\n', from), text.size());
+      const float width = _engine.TextMeasurer().Width(kCommonFont, static_cast<float>(size),
+                                                       text.substr(from, end - from));
+      lines += std::max(1, static_cast<int>(std::ceil(width / (kTextWidth - 10))));
+      from = end + 1;
+    }
+    const float height = static_cast<float>(lines) * static_cast<float>(size) * kLineHeight;
+    Object* label = Text(_engine, _list, name, text, size, color, {kTextWidth, height}, 0, 0);
+    Place(label, height);
+    return label;
+  }
+
+  Object* AddImage(Object* object, float height) {
+    object->SetParent(_list);
+    Place(object, height);
+    return object;
+  }
+
+  // Sizes the list to what it holds, its top at the window's top.
+  void Finish() {
+    const float height = std::max(_y + kBlockGap, kWindowHeight);
+    _list->SetSize({kPanel.x - 20, height});
+    _list->SetLocalPosition(0, (kWindowHeight - height) / 2);
+    for (const auto& [object, y] : _placed) object->SetLocalPosition(0, height / 2 - y);
+  }
+
+ private:
+  // Nearly clear, so a drag anywhere on the list scrolls it.
+  static constexpr Color kListShade{0, 0, 0, 0.01f};
+
+  void Place(Object* object, float height) {
+    _y += kBlockGap;
+    _placed.emplace_back(object, _y + height / 2);
+    _y += height;
+  }
+
+  Engine& _engine;
+  Object* _window = nullptr;
+  Object* _list = nullptr;
+  float _y = 0;
+  std::vector<std::pair<Object*, float>> _placed;
+};
+
+void BuildSession(Engine& engine, Stack& stack, const HistoryContent& content) {
+  stack.Add("SessionTitle", "THIS SESSION", kHeadingSize, kTextYellow);
+  stack.Add("Figures", content.figures, kLeastFont, kWhite);
+  for (std::size_t v = 0; v < content.variants.size(); ++v)
+    stack.Add("Variant" + std::to_string(v), content.variants[v], kLeastFont, kWhite);
+  if (!content.moreVariants.empty())
+    stack.Add("MoreVariants", content.moreVariants, kLeastFont, kWhite);
+  // One bar per column, green at or above where the session started.
+  Object* chart = stack.AddImage(CreateImage(engine, "Chart", "", kChart, kChartBack), kChart.y);
+  const std::vector<HistoryBar>& bars = content.bars;
+  if (!bars.empty()) {
+    const float width = kChart.x / static_cast<float>(bars.size());
+    for (std::size_t i = 0; i < bars.size(); ++i) {
+      const float height = 4 + bars[i].height * (kChart.y - 30);
+      Attach(CreateImage(engine, "Bar", "", {std::max(width - 1, 1.0f), height},
+                         bars[i].up ? kUp : kDown),
+             chart, -kChart.x / 2 + width * (static_cast<float>(i) + 0.5f),
+             -kChart.y / 2 + height / 2);
+    }
+  }
+  Text(engine, chart, "ChartLabel", content.chartCaption, kLeastFont, kWhite, {kChart.x, 26}, 0,
+       kChart.y / 2 - 14)
+      ->AddComponent<Outline>(kBlack);
+}
+
+}  // namespace
+
+Object* HistoryScreen::Open(Engine& engine, Object* view, const PopupFrame& frame,
+                            HistoryContent content) {
+  if (view == nullptr) return nullptr;
+  auto screen = std::make_shared<HistoryScreen>();
+  screen->_content = std::move(content);
+  const HistoryContent& shown = screen->_content;
+  Object* dimmer =
+      Attach(CreateImage(engine, "History", "", frame.winSize, kHistoryDimmer), view, 0, 0);
+  const ObjectHandle handle = dimmer;
+  Object* popup = Attach(CreateImage(engine, "Popup", "Images/popup", kPanel, kWhite), dimmer,
+                         frame.centre.x, frame.centre.y);
+  Attach(CreateButton(engine, "Close", "Images/bt_close", {kLeastTarget, kLeastTarget},
+                      [click = shown.click, handle] {
+                        if (click) click();
+                        if (Object* object = handle.Get()) object->Destroy();
+                      }),
+         popup, 280, 440);
+  Attach(CreateLabel(engine, "Title", kCommonFont, "HISTORY", 40, kTextYellow, Vec2{400, 60}),
+         popup, 0, 415);
+  screen->BuildRounds(engine, popup, screen);
+  Stack stack(engine, popup);
+  BuildSession(engine, stack, shown);
+  stack.Add("FairnessTitle", "FAIRNESS OF THE DEALS", kHeadingSize, kTextYellow);
+  stack.Add("Fairness", shown.fairness, kLeastFont, kWhite);
+  stack.Finish();
+  return dimmer;
+}
+
+void HistoryScreen::BuildRounds(Engine& engine, Object* popup,
+                                const std::shared_ptr<HistoryScreen>& self) {
+  _roundTitle =
+      Text(engine, popup, "RoundTitle", "", 26, kWhite, {360, 40}, 0, 350)->GetComponent<Label>();
+  _roundLine = Text(engine, popup, "RoundLine", "", kLeastFont, kWhite, {560, 30}, 0, 288)
+                   ->GetComponent<Label>();
+  const auto browse = [&](std::string_view name, std::string_view arrow, float x, int step) {
+    // Each button keeps the screen; it goes with them when the screen is closed.
+    Object* button =
+        Attach(CreateButton(engine, name, "Images/bt_sky", {kLeastTarget, kLeastTarget},
+                            [held = self, step] { held->Browse(step); }),
+               popup, x, 350);
+    Text(engine, button, name, arrow, 40, kWhite, {kLeastTarget, kLeastTarget}, 0, 0)
+        ->AddComponent<Outline>(kBlack);
+    return button->GetComponent<Button>();
+  };
+  _previous = browse("Previous", "<", -240, -1);
+  _next = browse("Next", ">", 240, 1);
+  const auto row = [&](std::string_view name, std::string_view caption, float y,
+                       std::array<Handle<Image>, 5>& images) {
+    Text(engine, popup, name, caption, kLeastFont, kTextYellow, {100, 40}, -240, y);
+    for (std::size_t i = 0; i < 5; ++i) {
+      const float x = 10 + kCardStep * (static_cast<float>(i) - 2);
+      Object* card = Attach(CreateImage(engine, std::string(name) + std::to_string(i), Card::kBack,
+                                        kCard, kWhite, ImageType::Simple),
+                            popup, x, y);
+      images[i] = card->GetComponent<Image>();
+    }
+  };
+  row("Dealt", "DEALT", 212, _dealt);
+  for (std::size_t i = 0; i < 5; ++i) {
+    Object* card = _dealt[i].Get() != nullptr ? &_dealt[i].Get()->GetObject() : nullptr;
+    if (card == nullptr) continue;
+    Object* mark = Text(engine, card, "Held", "HELD", kLeastFont, kTextYellow, {70, 26}, 0, -56);
+    mark->AddComponent<Outline>(kBlack);
+    _heldMarks[i] = mark;
+  }
+  row("Drawn", "DRAWN", 96, _drawn);
+  _result = Text(engine, popup, "Result", "", 22, kWhite, {560, 34}, 0, 28)->GetComponent<Label>();
+  // The newest first.
+  Show(_content.rounds.empty() ? 0 : _content.rounds.size() - 1);
+}
+
+void HistoryScreen::Browse(int step) {
+  if (_content.rounds.empty()) return;
+  const std::size_t last = _content.rounds.size() - 1;
+  if (step < 0 && _index == 0) return;
+  if (step > 0 && _index == last) return;
+  if (_content.click) _content.click();
+  Show(step < 0 ? _index - 1 : _index + 1);
+}
+
+void HistoryScreen::Show(std::size_t index) {
+  const std::vector<HistoryRound>& rounds = _content.rounds;
+  const bool any = index < rounds.size();
+  _index = any ? index : 0;
+  const HistoryRound* round = any ? &rounds[index] : nullptr;
+  if (Label* label = _roundTitle.Get()) {
+    label->SetText(any ? "ROUND " + FormatPlain(static_cast<std::int64_t>(index + 1)) + " OF " +
+                             FormatPlain(static_cast<std::int64_t>(rounds.size()))
+                       : std::string("NO ROUNDS YET"));
+  }
+  if (Label* label = _roundLine.Get()) label->SetText(any ? round->line : "");
+  if (Label* label = _result.Get()) label->SetText(any ? round->result : "");
+  for (std::size_t i = 0; i < 5; ++i) {
+    const bool held = any && round->held[i];
+    if (Image* image = _dealt[i].Get()) {
+      image->SetSprite(any ? Card::FaceSprite(round->dealt[i], false, _content.fourColour)
+                           : Card::kBack);
+      image->SetColor(held || !any ? kWhite : kNotHeld);
+    }
+    if (Image* image = _drawn[i].Get())
+      image->SetSprite(any ? Card::FaceSprite(round->drawn[i], false, _content.fourColour)
+                           : Card::kBack);
+    if (Object* mark = _heldMarks[i].Get()) mark->SetActive(held);
+  }
+  if (Button* button = _previous.Get()) button->SetInteractable(any && _index > 0);
+  if (Button* button = _next.Get()) button->SetInteractable(any && _index + 1 < rounds.size());
+}
+
+}  // namespace cw::ui
