@@ -78,7 +78,7 @@ void Game::OpenCard(int index) {
   if (card == nullptr) return;
   PlaySound(sounds.flipSound, 0.5f, 0);
   MoveRound(RoundState::kPickTurning);
-  Recorder().historyPicked = index;
+  Recorder().NotePicked(index);
   // Held before it opens: at speed 4 the card reports its opening inside Open, which starts the
   // reveal of the other cards at once; held by then, the pick is not turned down by that reveal.
   HoldCard(index);

@@ -48,7 +48,7 @@ void Game::OnPause(bool paused) {
   // Paused: the notifications are rescheduled; resumed: the cross-promotion check runs.
   // Nothing of the money or settings is saved here: SaveCash has already run where it matters.
   if (paused) {
-    SendNotifications();
+    Notifications().SendNotifications();
     // A paused app may be ended without another frame: every write handed over is made durable.
     _saveWatch.Flush();
   } else {

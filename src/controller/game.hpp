@@ -1,6 +1,5 @@
 #pragma once
 
-#include <array>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -22,7 +21,6 @@
 #include "rules/hand_types.hpp"
 #include "rules/round_state.hpp"
 #include "rules/variants.hpp"
-#include "services/date_time.hpp"
 #include "services/platform.hpp"
 #include "settings/preference_keys.hpp"
 #include "ui/palette.hpp"
@@ -36,9 +34,7 @@ class BonusRewards;
 class Card;
 class CoinScreen;
 class CrossPromotion;
-class Image;
-class Label;
-class Notifier;
+class LocalNotifications;
 class Number;
 class RoundRecorder;
 class SeededDealing;
@@ -51,11 +47,10 @@ struct MoneyMeters;
 // engine calls it at creation (OnCreate: the early start-up), once before the first frame
 // (OnStart: the main start-up), every frame, on every fixed step, and on pause and resume.
 //
-// Whole sections are parts it holds, each a class of its own file over the units of rewards/ and
-// ads/, which do not know the game: the bonus, the coin screen, the ad scripts, the promotion,
-// the services menu, the round recorder and the trainer. The screens are built by ui/, which
-// knows nothing of the controller; their members here, in controller/views.cpp, hand the
-// builders the controller's data and actions and keep the widgets they return.
+// Whole sections are parts it holds (controller/game_parts.hpp), which do not know it. The
+// screens are built by ui/, which knows nothing of the controller; their members here, in
+// controller/views.cpp, hand the builders the controller's data and actions and keep the
+// widgets they return.
 // Each section below names the file that defines it.
 class Game final : public EngineListener, public rules::VariantFields, public LayoutUnits {
  public:
@@ -73,8 +68,6 @@ class Game final : public EngineListener, public rules::VariantFields, public La
 
   Engine& GetEngine() const { return _engine; }
   const Platform& GetPlatform() const { return _platform; }
-  // What the game sends to the two ad networks.
-  const AdIdentifiers& AdIds() const { return _platform.config.adIds; }
 
   // ---- Engine hooks (controller/game.cpp, controller/startup.cpp) ----
   void OnCreate() override;  // the early start-up, when the engine attaches the game
@@ -149,6 +142,7 @@ class Game final : public EngineListener, public rules::VariantFields, public La
   BonusRewards& Rewards() const;  // the free bonus and the ad reward
   CoinScreen& Shop() const;
   CrossPromotion& Promotion() const;
+  LocalNotifications& Notifications() const;
   SeededDealing& Dealing() const;  // every card of a round from its committed seed
   RoundRecorder& Recorder() const;
   ServicesMenu& Services() const;  // game services and the rating prompt
@@ -214,15 +208,6 @@ class Game final : public EngineListener, public rules::VariantFields, public La
   // Empties the win meter for the next deal or pick: a count still running stops, and so does its
   // coin shower, which only the count's end would have stopped.
   void BlankWin();
-  // ---- Notifications (controller/notifications.cpp, rewards/notifier.cpp) ----
-  // Rebuilds the whole schedule: the bonus (only while it is still counting down), the
-  // reminders, the yearly and dated greetings, and the coming Friday. At the main start-up and
-  // on every pause. Sent as one batch of the service (one durable write).
-  void SendNotifications();
-  // Notification 1 alone, for the bonus time as it is now; nothing when the bonus is collectable.
-  void SendBonusNotification();
-  // The notification service's operations, with the engine's random source as it is now.
-  Notifier Notices();
 
   // ---- Double-up (controller/double_up.cpp) ----
   void OnDouble();

@@ -37,9 +37,10 @@ GameParts::GameParts(Game& game)
                .isPlaying = game.isPlaying,
                .shopBuilt = [this] { return shop.IsShopViewBuilt(); },
                .openShop = [this] { shop.OnShop(); },
-               .notifyBonus = [&game] { game.SendBonusNotification(); }}),
+               .notifyBonus = [this] { notifications.SendBonusNotification(); }}),
       shop(game.GetEngine(), game.GetPlatform(), game.Effects(),
            {game.shopView, game, game.Money(), game.isPlaying}, rewards, ads),
+      notifications(game.GetEngine(), game.GetPlatform(), rewards.bonusTime),
       promotion(game.GetEngine(), game.GetPlatform(), game.Effects(), DialogsOf(game),
                 {game.bannerView, game.mainView, game}),
       dealing(game.GetEngine(), game.GetPlatform().history, game.GetPlatform().log),
@@ -72,6 +73,9 @@ CoinScreen& Game::Shop() const {
 }
 CrossPromotion& Game::Promotion() const {
   return _parts->promotion;
+}
+LocalNotifications& Game::Notifications() const {
+  return _parts->notifications;
 }
 SeededDealing& Game::Dealing() const {
   return _parts->dealing;

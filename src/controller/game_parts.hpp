@@ -3,6 +3,7 @@
 #include "controller/ad_scripts.hpp"
 #include "controller/bonus.hpp"
 #include "controller/coin_screen.hpp"
+#include "controller/notifications.hpp"
 #include "controller/promotion.hpp"
 #include "controller/round_history.hpp"
 #include "controller/seeded_dealing.hpp"
@@ -24,6 +25,7 @@ struct GameParts {
   AdScripts ads;
   BonusRewards rewards;
   CoinScreen shop;
+  LocalNotifications notifications;
   CrossPromotion promotion;
   SeededDealing dealing;
   RoundRecorder recorder;

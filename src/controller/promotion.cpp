@@ -41,9 +41,9 @@ CrossPromotion::CrossPromotion(Engine& engine, const Platform& platform, SoundPo
 CrossPromotion::~CrossPromotion() = default;
 
 PictureWorker& CrossPromotion::Pictures() {
-  if (!pictureWorker)
-    pictureWorker = std::make_unique<PictureWorker>(_platform.imageCodec, _platform.config.workers);
-  return *pictureWorker;
+  if (!_pictures)
+    _pictures = std::make_unique<PictureWorker>(_platform.imageCodec, _platform.config.workers);
+  return *_pictures;
 }
 
 std::string CrossPromotion::Language() const {
@@ -56,7 +56,7 @@ void CrossPromotion::OnCompany() {
 }
 
 void CrossPromotion::Frame(std::int64_t frame) {
-  if (pictureWorker) pictureWorker->Deliver(frame);
+  if (_pictures) _pictures->Deliver(frame);
 }
 
 void CrossPromotion::StartBannerFetch(bool tapped) {

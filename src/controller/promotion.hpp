@@ -40,9 +40,7 @@ class CrossPromotion {
   void Frame(std::int64_t frame);
 
   bool isBanner = false;  // a promotion banner is on screen
-  // Decodes the promotion pictures off the main thread; made with the first one, drained in the
-  // game's per-frame step.
-  std::unique_ptr<PictureWorker> pictureWorker;
+  // Decodes the promotion pictures off the main thread; made with the first one.
   PictureWorker& Pictures();
   // Scheme and host of the promotion service; empty: none, every request fails at once.
   std::string crossPromotionHost;
@@ -71,6 +69,8 @@ class CrossPromotion {
   // What a banner fetch started now talks to, and how it shows what it gets.
   BannerFetch BannerFetchFor(bool tapped);
 
+  // Drained in the game's per-frame step (Frame).
+  std::unique_ptr<PictureWorker> _pictures;
   Engine& _engine;
   const Platform& _platform;
   SoundPort _sound;

@@ -15,12 +15,12 @@
 namespace cw {
 
 void RoundRecorder::NoteDrawn(const std::array<bool, 5>& held) {
-  historyDealt = _from.table.Cards().empty() ? rules::Hand{} : _from.table.Cards()[0];
-  historyHeld = held;
+  _dealt = _from.table.Cards().empty() ? rules::Hand{} : _from.table.Cards()[0];
+  _held = held;
 }
 
 void RoundRecorder::RecordRound(const std::vector<int>& count) {
-  historyRoundId = 0;
+  _roundId = 0;
   RoundRecord round;
   if (_from.table.Variant() >= 0 && _from.table.Variant() < static_cast<int>(rules::GAMES))
     round.variant = std::string(rules::GameName(static_cast<rules::GAME>(_from.table.Variant())));
@@ -28,8 +28,8 @@ void RoundRecorder::RecordRound(const std::vector<int>& count) {
   round.denom = _from.wallet.Denom();
   round.bet = _from.table.Bet();
   round.hands = _from.table.Hand();
-  round.dealt = historyDealt;
-  round.held = historyHeld;
+  round.dealt = _dealt;
+  round.held = _held;
   if (!_from.table.Cards().empty()) round.drawn = _from.table.Cards()[0];
   for (std::size_t r = 0; r < count.size() && r < _from.variant.reward_type.size(); ++r) {
     if (count[r] > 0) round.counts.push_back({_from.variant.reward_type[r], count[r]});
@@ -41,17 +41,17 @@ void RoundRecorder::RecordRound(const std::vector<int>& count) {
     _log.Error("history: the round was not recorded");
     return;
   }
-  historyRoundId = *id;
+  _roundId = *id;
   const std::vector<rules::Hand>& cards = _from.table.Cards();
-  const std::vector<std::array<bool, 5>> heldByHand(cards.size(), historyHeld);
-  _from.dealing.Record(historyRoundId, historyDealt, cards, heldByHand);
+  const std::vector<std::array<bool, 5>> heldByHand(cards.size(), _held);
+  _from.dealing.Record(_roundId, _dealt, cards, heldByHand);
 }
 
 void RoundRecorder::RecordPick(bool won, std::int64_t stake) {
-  if (historyRoundId == 0 || _from.table.Cards().empty()) return;
+  if (_roundId == 0 || _from.table.Cards().empty()) return;
   const rules::Hand& pick = _from.table.Cards()[0];
-  const auto picked = static_cast<std::size_t>(std::clamp(historyPicked, 1, 4));
-  if (!_history.AddPick(historyRoundId, {pick[0], pick[picked], won, stake}, _from.wallet.Cash()))
+  const auto picked = static_cast<std::size_t>(std::clamp(_picked, 1, 4));
+  if (!_history.AddPick(_roundId, {pick[0], pick[picked], won, stake}, _from.wallet.Cash()))
     _log.Error("history: the pick was not recorded");
 }
 

@@ -44,12 +44,14 @@ class RoundRecorder {
   // Once a pick's money is stored: the pick added to its round.
   void RecordPick(bool won, std::int64_t stake);
 
-  rules::Hand historyDealt{};
-  std::array<bool, 5> historyHeld{};
-  int historyPicked = 1;            // position of the current pick
-  std::int64_t historyRoundId = 0;  // the last recorded round, 0 when it was not recorded
+  // The player picked position `index` (1..4) of the first hand in a double-up.
+  void NotePicked(int index) { _picked = index; }
 
  private:
+  rules::Hand _dealt{};
+  std::array<bool, 5> _held{};
+  int _picked = 1;            // position of the current pick
+  std::int64_t _roundId = 0;  // the last recorded round, 0 when it was not recorded
   IClock& _clock;
   IHistory& _history;
   ILog& _log;

@@ -109,7 +109,7 @@ void Game::OnCreate() {
   // The first ad network measures the banner and reports its height back.
   Ads().InitDisplayAds();
   sounds.CreateSources(_platform.audio);
-  Notices().RegisterChannel();
+  Notifications().Notices().RegisterChannel();
 }
 
 void Game::OnStart() {
@@ -143,7 +143,7 @@ void Game::OnStart() {
   Services().StartGameServices();
   // The schedule goes out without waiting for the permission's answer.
   _engine.StartRoutine(RequestNotificationPermission(_platform.notifications));
-  SendNotifications();
+  Notifications().SendNotifications();
   Ads().InitVideoAds();
   if (!settings.End()) _platform.log.Warning("start-up: the settings were not stored");
   // A table asked for on the command line opens last, in place of the lobby.

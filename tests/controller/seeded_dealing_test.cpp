@@ -1,8 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <array>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "backends/headless/memory_history.hpp"
+#include "backends/headless/recording_log.hpp"
+#include "controller/seeded_dealing.hpp"
+#include "engine/engine.hpp"
 #include "rules/round_dealer.hpp"
 #include "rules/round_seed.hpp"
 #include "support/table_fixture.hpp"
@@ -64,6 +70,64 @@ TEST_F(SeededDealingTest, TheSameSeedSourceDealsTheSameCardsAgain) {
       first.push_back(dealt);
     } else {
       EXPECT_EQ(dealt, first[0]);
+    }
+  }
+}
+
+// The dealing alone, over an engine's seeds and a history in memory: which writes a round's seed
+// waits for, and what a failed one leaves.
+TEST(SeededDealingAlone, TheSeedIsWrittenOnlyBesideTheRoundsRecordedCards) {
+  struct Case {
+    const char* name;
+    bool dealWriteFails;
+    bool revealWriteFails;
+    bool seedStored;
+    const char* logged;  // the error line, or null for none
+  };
+  const Case cases[] = {
+      {"both stored", false, false, true, nullptr},
+      {"cards not stored", true, false, false, "the round's cards were not recorded"},
+      {"seed not stored", false, true, false, "the round's seed was not recorded"},
+  };
+  constexpr rules::DeckKind kind{0, false};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Engine engine;
+    MemoryHistory history;
+    RecordingLog log;
+    SeededDealing dealing(engine, history, log);
+    const std::string commitment = dealing.NextCommitment();
+    rules::RoundDealer& dealer = dealing.StartRound(kind);
+    std::vector<int> deck;
+    const rules::Hand dealt = dealer.DealFirst(kind, deck);
+    const std::array<bool, 5> held{true, true, false, false, false};
+    std::vector<rules::Hand> cards(3, dealt);
+    const std::vector<std::array<bool, 5>> heldByHand(cards.size(), held);
+    dealer.DrawAll(deck, cards, heldByHand);
+
+    history.SetFailing(c.dealWriteFails);
+    dealing.Record(7, dealt, cards, heldByHand);
+    history.SetFailing(c.revealWriteFails);
+    // Nothing is revealed while a pick may still come from the seed.
+    EXPECT_TRUE(dealing.RevealedSeed().empty());
+    dealing.Reveal();
+    history.SetFailing(false);
+    dealing.Reveal();  // once revealed, never written again
+
+    const std::optional<rules::RoundSeed> seed = rules::SeedFromHex(dealing.RevealedSeed());
+    ASSERT_TRUE(seed);
+    EXPECT_EQ(rules::CommitmentHex(*seed), commitment);
+    ASSERT_EQ(history.Deals().size(), c.dealWriteFails ? 0u : 1u);
+    if (!c.dealWriteFails) {
+      EXPECT_EQ(history.Deals()[0].roundId, 7);
+      EXPECT_EQ(history.Deals()[0].commitment, commitment);
+      EXPECT_EQ(history.Deals()[0].seed, c.seedStored ? dealing.RevealedSeed() : "");
+      EXPECT_EQ(rules::UnpackDeckRound(kind, history.Deals()[0].cards),
+                rules::ReplayRound(*seed, kind, 3, held, 0).round);
+    }
+    EXPECT_EQ(log.Entries().size(), c.logged != nullptr ? 1u : 0u);
+    if (c.logged != nullptr) {
+      EXPECT_EQ(log.Count(c.logged), 1u);
     }
   }
 }

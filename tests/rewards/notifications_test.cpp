@@ -148,7 +148,7 @@ TEST_F(NotificationsTest, TheScheduleIsSentAsOneBatch) {
       engine->Pause();
       engine->Resume();
     } else {
-      game->SendNotifications();
+      game->Notifications().SendNotifications();
     }
     const auto& calls = Service().Calls();
     std::vector<std::string> changes;
@@ -180,7 +180,7 @@ TEST_F(NotificationsTest, BonusCollectedSendsIdOneAlone) {
   Start();
   Service().ClearCalls();
   game->Rewards().bonusTime = NextBonusTime(fakes.Clock().UtcNow());
-  game->SendBonusNotification();
+  game->Notifications().SendBonusNotification();
   EXPECT_EQ(Service().SentIds(), std::vector<int>{kBonusNotificationId});
   EXPECT_EQ(FireLocal(kBonusNotificationId), At(2026, 3, 14, 14));
 }
@@ -390,9 +390,9 @@ TEST_F(NotificationsTest, SendByDateKeepsAnIdWhoseFixedDateIsPast) {
   kept.text = "kept";
   kept.fireTimeTicks = At(2026, 4, 1).Ticks();
   ASSERT_TRUE(Service().Send(kept));
-  game->Notices().SendNotification(77, "2025-01-01", "gone");
+  game->Notifications().Notices().SendNotification(77, "2025-01-01", "gone");
   EXPECT_EQ(Held(77)->text, "kept");
-  game->Notices().SendNotification(77, "xxxx-01-01", "every year");
+  game->Notifications().Notices().SendNotification(77, "xxxx-01-01", "every year");
   EXPECT_EQ(Held(77)->text, "every year");
   EXPECT_EQ(FireLocal(77)->Year(), 2027);
 }
