@@ -1,6 +1,7 @@
 // `cardwright history [--data-dir DIR] [--json]`: the player's last rounds, the figures of the
 // latest session and the fairness check of every recorded deal, as the HISTORY screen shows
-// them. It reads the store the game keeps; a folder without one is reported and left alone.
+// them. It reads the store the game keeps (writing back only the audit's counts, when it had to
+// make them afresh); a folder without one is reported and left alone.
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
@@ -268,10 +269,11 @@ int RunHistoryCommand(std::span<char*> args) {
   const std::span<const RoundRecord> all(rounds);
   const std::span<const RoundRecord> shown = all.last(std::min(all.size(), kShownRounds));
   const SessionFigures session = ComputeSession(LatestSession(all));
-  const std::vector<DealRecord> deals = history.ReadDeals(IHistory::kKeptDeals);
-  if (verify) return PrintVerify(deals, all);
+  if (verify) return PrintVerify(history.ReadDeals(IHistory::kKeptDeals), all);
+  // The shown rounds' deals are among the last kept; the audit comes from the store's counts.
+  const std::vector<DealRecord> deals = history.ReadDeals(IHistory::kKeptRounds);
   const std::vector<DeckFairness> fairness = CheckDealtHands(all);
-  const DealAudit audit = AuditDeals(deals);
+  const DealAudit audit = AuditStore(history);
   if (json) {
     PrintJson(shown, session, fairness, audit, deals);
   } else {

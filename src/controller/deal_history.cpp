@@ -47,48 +47,88 @@ std::string FaultOf(const DealRecord& deal, const RoundRecord* row) {
   if (rules::CommitmentHex(*seed) != deal.commitment) return "COMMITMENT";
   const std::optional<rules::DeckRound> recorded = rules::UnpackDeckRound(KindOf(deal), deal.cards);
   if (!recorded) return "CARDS";
-  const int picks = row != nullptr ? static_cast<int>(row->picks.size()) : 0;
+  // The picks' cards as the deal keeps them; a deal kept before it kept them has its row's only.
+  std::vector<std::array<int, 2>> picks = deal.picks;
+  if (row != nullptr) {
+    std::vector<std::array<int, 2>> fromRow;
+    for (const DoublePick& pick : row->picks) fromRow.push_back({pick.dealer, pick.picked});
+    if (deal.picks.empty()) {
+      picks = std::move(fromRow);
+    } else if (fromRow != deal.picks) {
+      return "DOUBLE-UP";
+    }
+  }
   const rules::ReplayedRound replayed =
-      rules::ReplayRound(*seed, KindOf(deal), recorded->hands, rules::HeldOf(*recorded), picks);
+      rules::ReplayRound(*seed, KindOf(deal), recorded->hands, rules::HeldOf(*recorded),
+                         static_cast<int>(picks.size()));
   if (replayed.round != *recorded) return "CARDS";
-  if (row == nullptr) return {};
-  if (row->dealt != recorded->first || row->drawn != FinalFirstHand(*recorded) ||
-      row->hands != recorded->hands || row->held != rules::HeldOf(*recorded))
+  if (row != nullptr && (row->dealt != recorded->first || row->drawn != FinalFirstHand(*recorded) ||
+                         row->hands != recorded->hands || row->held != rules::HeldOf(*recorded)))
     return "FIRST HAND";
-  for (std::size_t i = 0; i < row->picks.size(); ++i) {
+  for (std::size_t i = 0; i < picks.size(); ++i) {
     const rules::Hand& cards = replayed.picks[i];
-    const DoublePick& pick = row->picks[i];
-    if (pick.dealer != cards[0] ||
-        std::find(cards.begin() + 1, cards.end(), pick.picked) == cards.end())
+    if (picks[i][0] != cards[0] ||
+        std::find(cards.begin() + 1, cards.end(), picks[i][1]) == cards.end())
       return "DOUBLE-UP";
   }
   return {};
 }
 
-}  // namespace
-
-DealAudit AuditDeals(std::span<const DealRecord> deals) {
+DealAudit AuditOf(const rules::DealTallies& tallies) {
   DealAudit audit;
-  std::vector<rules::DeckTally> tallies;
-  for (const DealRecord& deal : deals) {
-    const rules::DeckKind kind = KindOf(deal);
-    const std::optional<rules::DeckRound> round = rules::UnpackDeckRound(kind, deal.cards);
-    if (!round) {
-      ++audit.unreadable;
-      continue;
-    }
-    auto at = std::find_if(tallies.begin(), tallies.end(),
-                           [&kind](const rules::DeckTally& tally) { return tally.deck == kind; });
-    if (at == tallies.end()) {
-      tallies.emplace_back(kind);
-      at = tallies.end() - 1;
-    }
-    at->Add(*round);
-  }
+  audit.unreadable = tallies.unreadable;
   std::vector<rules::DeckAudit> decks;
-  for (const rules::DeckTally& tally : tallies) decks.push_back(rules::AuditDeck(tally));
+  for (const rules::DeckTally& tally : tallies.decks) decks.push_back(rules::AuditDeck(tally));
   audit.verdict = rules::JudgeAudits(std::move(decks));
   return audit;
+}
+
+}  // namespace
+
+std::optional<std::vector<std::uint8_t>> AuditTally::Update(
+    std::span<const std::uint8_t> counts, std::span<const DealRecord> added,
+    std::span<const DealRecord> removed) const {
+  std::optional<rules::DealTallies> tallies =
+      counts.empty() ? rules::DealTallies{} : rules::DecodeTallies(counts);
+  if (!tallies) return std::nullopt;
+  for (const DealRecord& deal : added) {
+    const std::optional<rules::DeckRound> round = rules::UnpackDeckRound(KindOf(deal), deal.cards);
+    if (round) {
+      tallies->Of(KindOf(deal)).Add(*round);
+    } else {
+      ++tallies->unreadable;
+    }
+  }
+  for (const DealRecord& deal : removed) {
+    const std::optional<rules::DeckRound> round = rules::UnpackDeckRound(KindOf(deal), deal.cards);
+    if (round) {
+      rules::DeckTally& tally = tallies->Of(KindOf(deal));
+      tally.Remove(*round);
+      if (!tally.Consistent()) return std::nullopt;
+    } else if (--tallies->unreadable < 0) {
+      return std::nullopt;
+    }
+  }
+  tallies->DropEmpty();
+  return rules::EncodeTallies(*tallies);
+}
+
+bool RecordDeal(IHistory& history, const DealRecord& deal) {
+  return history.AppendDeal(deal, AuditTally{});
+}
+
+DealAudit AuditDeals(std::span<const DealRecord> deals) {
+  const std::optional<std::vector<std::uint8_t>> counts = AuditTally{}.Update({}, deals, {});
+  const std::optional<rules::DealTallies> tallies =
+      counts ? rules::DecodeTallies(*counts) : std::nullopt;
+  return AuditOf(tallies ? *tallies : rules::DealTallies{});
+}
+
+DealAudit AuditStore(IHistory& history) {
+  const std::optional<DealTallyRead> read = history.ReadDealTally(AuditTally{});
+  const std::optional<rules::DealTallies> tallies =
+      read ? rules::DecodeTallies(read->counts) : std::nullopt;
+  return AuditOf(tallies ? *tallies : rules::DealTallies{});
 }
 
 SeedCheck CheckSeeds(std::span<const DealRecord> deals, std::span<const RoundRecord> rounds) {

@@ -20,6 +20,18 @@ struct DealAudit {
   std::int64_t unreadable = 0;
 };
 DealAudit AuditDeals(std::span<const DealRecord> deals);
+// The same from the counts the store keeps of its deals (made afresh by the store when missing).
+DealAudit AuditStore(IHistory& history);
+
+// The audit's counts as the store keeps them beside the deals: every deck's tally.
+class AuditTally final : public IDealTally {
+ public:
+  [[nodiscard]] std::optional<std::vector<std::uint8_t>> Update(
+      std::span<const std::uint8_t> counts, std::span<const DealRecord> added,
+      std::span<const DealRecord> removed) const override;
+};
+// A round's deal into the store, the audit's counts with it.
+[[nodiscard]] bool RecordDeal(IHistory& history, const DealRecord& deal);
 
 // One round whose cards or commitment do not follow from its seed.
 struct RoundFault {

@@ -104,9 +104,8 @@ void Game::ShowHistory(Object* view) {
       content.rounds.push_back(ShownRound(round));
     content.fourColour = isFourColour;
     AddSession(content, ComputeSession(LatestSession(all)));
-    // Every kept deal, read and tallied once as the screen opens.
-    const std::vector<DealRecord> deals = _platform.history.ReadDeals(IHistory::kKeptDeals);
-    content.fairness = FairnessText(CheckDealtHands(all), AuditDeals(deals));
+    // From the counts the store keeps of every deal, not a pass over them.
+    content.fairness = FairnessText(CheckDealtHands(all), AuditStore(_platform.history));
     content.click = [this] { PlaySound(sounds.buttonSound, 1, 0); };
     ui::HistoryScreen::Open(_engine, shown, ui::PopupFrameOf(Units()), std::move(content));
     PlaySound(sounds.popupSound, 0.35f, 0);

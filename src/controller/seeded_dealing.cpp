@@ -1,5 +1,6 @@
 #include "controller/seeded_dealing.hpp"
 
+#include "controller/deal_history.hpp"
 #include "engine/engine.hpp"
 #include "services/history.hpp"
 #include "services/log.hpp"
@@ -44,11 +45,21 @@ void SeededDealing::Record(std::int64_t roundId, const rules::Hand& dealt,
   deal.isDeuce = _kind.isDeuce;
   deal.commitment = _commitment;
   deal.cards = rules::PackDeckRound(_kind, rules::RecordDeckRound(_kind, dealt, cards, held));
-  if (!_history.AppendDeal(deal)) {
+  if (!RecordDeal(_history, deal)) {
     _log.Error("history: the round's cards were not recorded");
     return;
   }
   _recordedId = roundId;
+}
+
+const std::string& SeededDealing::CommitmentLine() {
+  const std::string& next = NextCommitment();
+  // Sixteen of the 64 digits, in two lines of eight; all of them are in the history.
+  if (_shownFrom != next) {
+    _shownFrom = next;
+    _shown = "SHA-256\n" + next.substr(0, 8) + "\n" + next.substr(8, 8);
+  }
+  return _shown;
 }
 
 void SeededDealing::Reveal() {

@@ -47,6 +47,10 @@ class SeededDealing {
   // Nothing more comes from the round's seed (a new deal, the lobby): it is written down.
   void Reveal();
 
+  // The table's commitment text, shown while the table waits for a deal: the next round's, so
+  // the player has seen it before any card; it stays up until the round is paid.
+  const std::string& CommitmentLine();
+
   // The current round's commitment, and its seed once revealed (else empty).
   const std::string& Commitment() const { return _commitment; }
   const std::string& RevealedSeed() const { return _revealed; }
@@ -64,6 +68,8 @@ class SeededDealing {
   std::unique_ptr<rules::RoundDealer> _dealer;
   rules::DeckKind _kind;
   std::int64_t _recordedId = 0;
+  std::string _shownFrom;
+  std::string _shown;
 };
 
 }  // namespace cw

@@ -125,7 +125,13 @@ DeckTally::DeckTally(DeckKind kind) : deck(kind) {
   size = static_cast<int>(order.cards.size());
   distinct = order.cell.empty() ? 0 : order.cell.back() + 1;
   positions.assign(static_cast<std::size_t>(5 * distinct), 0);
+  // Every row at its full width, so that counts added and taken out compare equal to fresh ones.
   ranks.resize(2 * kMaxLeft);
+  for (std::size_t key = 0; key < ranks.size(); ++key) {
+    const auto count = static_cast<std::int64_t>(key / 2);
+    ranks[key].assign(
+        static_cast<std::size_t>(key % 2 == 1 ? std::max<std::int64_t>(count - 1, 0) : count), 0);
+  }
   _cards = order.cards;
   _cell = order.cell;
   _place.fill(-1);
@@ -146,23 +152,23 @@ int DeckTally::Find(std::uint64_t mask, int code) const {
   return -1;
 }
 
-void DeckTally::Add(const DeckRound& round) {
-  ++rounds;
-  deals += round.hands;
-  draws += static_cast<std::int64_t>(round.draws.size());
+void DeckTally::Count(const DeckRound& round, int sign) {
+  rounds += sign;
+  deals += sign * round.hands;
+  draws += sign * static_cast<std::int64_t>(round.draws.size());
   const std::uint64_t full = size >= 64 ? ~std::uint64_t{0} : (std::uint64_t{1} << size) - 1;
   std::uint64_t afterDeal = full;
   for (std::size_t p = 0; p < 5; ++p) {
     const int at = Find(afterDeal, round.first[p]);
     if (at < 0) {
-      ++impossible;
+      impossible += sign;
       return;
     }
     afterDeal &= ~(std::uint64_t{1} << at);
-    ++positions[p * static_cast<std::size_t>(distinct) +
-                static_cast<std::size_t>(_cell[static_cast<std::size_t>(at)])];
+    positions[p * static_cast<std::size_t>(distinct) +
+              static_cast<std::size_t>(_cell[static_cast<std::size_t>(at)])] += sign;
   }
-  ++classes[static_cast<std::size_t>(ClassifyDeal(round.first))];
+  classes[static_cast<std::size_t>(ClassifyDeal(round.first))] += sign;
   const auto jokers = [this](std::uint64_t mask) {
     int count = 0;
     for (int i = 0; i < size && _cards[static_cast<std::size_t>(i)] == kJoker; ++i)
@@ -183,38 +189,89 @@ void DeckTally::Add(const DeckRound& round) {
     const int at = Find(left, draw.card);
     const int count = std::popcount(left);
     if (at < 0 || draw.left != count || draw.position < 0 || draw.position > 4) {
-      ++impossible;
+      impossible += sign;
       continue;
     }
     const bool twoJokers = jokers(left) == 2;
     const int rank = std::popcount(left & ((std::uint64_t{1} << at) - 1));
     const int cell = twoJokers ? std::max(rank - 1, 0) : rank;
-    auto& row = ranks[static_cast<std::size_t>(2 * count + (twoJokers ? 1 : 0))];
-    row.resize(static_cast<std::size_t>(twoJokers ? count - 1 : count));
-    ++row[static_cast<std::size_t>(cell)];
+    ranks[static_cast<std::size_t>(2 * count + (twoJokers ? 1 : 0))]
+         [static_cast<std::size_t>(cell)] += sign;
     left &= ~(std::uint64_t{1} << at);
     if (draw.hand >= 0 && static_cast<std::size_t>(draw.hand) < hands)
       drawn[static_cast<std::size_t>(draw.hand)][static_cast<std::size_t>(draw.position)] =
           draw.card;
   }
   // Neighbouring hands draw independently: a position both replaced agrees by chance only.
-  const int pool = std::popcount(afterDeal);
-  if (pool < 2) return;
-  const double n = pool;
-  const double agree = jokers(afterDeal) == 2 ? (n + 2) / (n * n) : 1 / n;
-  const double together = 1 / (n * (n - 1)) - 1 / (n * n);
+  if (std::popcount(afterDeal) < 2) return;
+  const std::size_t both = jokers(afterDeal) == 2 ? 1 : 0;
   for (std::size_t h = 0; h + 1 < hands; ++h) {
-    int common = 0;
+    std::int64_t common = 0;
     for (std::size_t p = 0; p < 5; ++p) {
       if (drawn[h][p] < 0 || drawn[h + 1][p] < 0) continue;
       ++common;
-      if (drawn[h][p] == drawn[h + 1][p]) ++agreements;
+      if (drawn[h][p] == drawn[h + 1][p]) agreements += sign;
     }
     if (common == 0) continue;
-    ++pairsCompared;
-    agreementsExpected += common * agree;
-    agreementsVariance += common * agree * (1 - agree) + common * (common - 1) * together;
+    pairsCompared += sign;
+    sharedPositions[both] += sign * common;
+    sharedPairs[both] += sign * common * (common - 1);
   }
+}
+
+double DeckTally::AgreementsExpected() const {
+  const double n = size - 5;
+  if (n < 2) return 0;
+  return static_cast<double>(sharedPositions[0]) / n +
+         static_cast<double>(sharedPositions[1]) * (n + 2) / (n * n);
+}
+
+double DeckTally::AgreementsVariance() const {
+  const double n = size - 5;
+  if (n < 2) return 0;
+  // Two positions of one pair of hands agree together a little more often than apart.
+  const double together = 1 / (n * (n - 1)) - 1 / (n * n);
+  double variance = 0;
+  for (std::size_t both = 0; both < 2; ++both) {
+    const double agree = both == 1 ? (n + 2) / (n * n) : 1 / n;
+    variance += static_cast<double>(sharedPositions[both]) * agree * (1 - agree) +
+                static_cast<double>(sharedPairs[both]) * together;
+  }
+  return variance;
+}
+
+bool DeckTally::operator==(const DeckTally& other) const {
+  return deck == other.deck && rounds == other.rounds && deals == other.deals &&
+         draws == other.draws && impossible == other.impossible && classes == other.classes &&
+         positions == other.positions && ranks == other.ranks &&
+         pairsCompared == other.pairsCompared && agreements == other.agreements &&
+         sharedPositions == other.sharedPositions && sharedPairs == other.sharedPairs;
+}
+
+bool DeckTally::Consistent() const {
+  const auto nonNegative = [](const auto& values) {
+    return std::all_of(values.begin(), values.end(), [](std::int64_t v) { return v >= 0; });
+  };
+  if (rounds < 0 || deals < 0 || draws < 0 || impossible < 0 || pairsCompared < 0 || agreements < 0)
+    return false;
+  if (!nonNegative(classes) || !nonNegative(positions) || !nonNegative(sharedPositions) ||
+      !nonNegative(sharedPairs))
+    return false;
+  return std::all_of(ranks.begin(), ranks.end(), nonNegative);
+}
+
+DeckTally& DealTallies::Of(DeckKind kind) {
+  const auto before = [](DeckKind a, DeckKind b) {
+    return a.isJoker != b.isJoker ? a.isJoker < b.isJoker : a.isDeuce < b.isDeuce;
+  };
+  auto at = std::find_if(decks.begin(), decks.end(),
+                         [&](const DeckTally& tally) { return !before(tally.deck, kind); });
+  if (at == decks.end() || at->deck != kind) at = decks.emplace(at, kind);
+  return *at;
+}
+
+void DealTallies::DropEmpty() {
+  std::erase_if(decks, [](const DeckTally& tally) { return tally.rounds == 0; });
 }
 
 DeckAudit AuditDeck(const DeckTally& tally, double minExpected) {
@@ -254,6 +311,23 @@ DeckAudit AuditDeck(const DeckTally& tally, double minExpected) {
             bin.label + ": " + FormatGrouped(bin.observed) + " / " + Fixed(bin.expected, 1);
       }
     }
+  }
+  {
+    // The first hands that make nothing, against their exact share: one exact binomial.
+    AuditTest& test = audit.tests.emplace_back();
+    test.name = "NOTHING SHARE";
+    test.samples = firstHands;
+    test.cells = 2;
+    const DealCounts exact = ExactDealCounts(tally.deck.isJoker, tally.deck.isDeuce);
+    const std::int64_t all = std::accumulate(exact.begin(), exact.end(), std::int64_t{0});
+    const double share = all > 0 ? static_cast<double>(exact[0]) / static_cast<double>(all) : 0;
+    const double expected = static_cast<double>(firstHands) * share;
+    const std::int64_t seen = tally.classes[0];
+    test.statistic = static_cast<double>(seen);
+    test.testable = share > 0 && share < 1 && expected >= minExpected &&
+                    static_cast<double>(firstHands) - expected >= minExpected;
+    if (test.testable) test.pValue = BinomialTwoSided(seen, firstHands, share);
+    test.detail = "NOTHING " + FormatGrouped(seen) + " / " + Fixed(expected, 1);
   }
   {
     AuditTest& test = audit.tests.emplace_back();
@@ -304,7 +378,7 @@ DeckAudit AuditDeck(const DeckTally& tally, double minExpected) {
     ChiSquare chi;
     for (std::size_t key = 0; key < tally.ranks.size(); ++key) {
       const auto& row = tally.ranks[key];
-      if (row.empty()) continue;
+      if (std::all_of(row.begin(), row.end(), [](std::int64_t v) { return v == 0; })) continue;
       const bool twoJokers = key % 2 == 1;
       std::vector<double> rowWeights(row.size(), 1.0);
       if (twoJokers) rowWeights[0] = 2;
@@ -323,18 +397,23 @@ DeckAudit AuditDeck(const DeckTally& tally, double minExpected) {
     test.cells = 2;
     test.statistic = static_cast<double>(tally.agreements);
     // A normal approximation of a sum of many small chances: wants a fair number expected.
-    test.testable = tally.agreementsExpected >= 5 * minExpected && tally.agreementsVariance > 0;
+    const double expected = tally.AgreementsExpected();
+    const double variance = tally.AgreementsVariance();
+    test.testable = expected >= 5 * minExpected && variance > 0;
     if (test.testable) {
-      const double z = (static_cast<double>(tally.agreements) - tally.agreementsExpected) /
-                       std::sqrt(tally.agreementsVariance);
+      const double z = (static_cast<double>(tally.agreements) - expected) / std::sqrt(variance);
       test.statistic = z * z;
       test.degreesOfFreedom = 1;
       test.pValue = ChiSquarePValue(z * z, 1);
     }
-    test.detail = FormatGrouped(tally.agreements) + " CARDS AGREED / " +
-                  Fixed(tally.agreementsExpected, 1) + " EXPECTED";
+    test.detail =
+        FormatGrouped(tally.agreements) + " CARDS AGREED / " + Fixed(expected, 1) + " EXPECTED";
   }
-  if (tally.impossible > 0) MarkImpossible(audit.tests[3], tally.impossible, "CARDS");
+  for (AuditTest& test : audit.tests) {
+    test.weight = test.name == "NOTHING SHARE" ? kNothingShareWeight : kOtherTestWeight;
+    if (test.name == "DRAW RANKS" && tally.impossible > 0)
+      MarkImpossible(test, tally.impossible, "CARDS");
+  }
   return audit;
 }
 
@@ -356,14 +435,22 @@ AuditVerdict JudgeAudits(std::vector<DeckAudit> decks, double level) {
     verdict.text = "NOT ENOUGH ROUNDS YET";
     return verdict;
   }
-  std::stable_sort(made.begin(), made.end(),
-                   [](const AuditTest* a, const AuditTest* b) { return a->pValue < b->pValue; });
-  // Holm: the i-th smallest p is held to level / (m - i), until one passes.
+  // Holm with weights: in order of p over weight, each is held to its share of the level among
+  // the tests not yet failed, until one passes.
+  const auto scaled = [](const AuditTest* test) {
+    return test->weight > 0 ? test->pValue / test->weight : kInfinity;
+  };
+  std::stable_sort(made.begin(), made.end(), [&scaled](const AuditTest* a, const AuditTest* b) {
+    return scaled(a) < scaled(b);
+  });
+  double left = 0;
+  for (const AuditTest* test : made) left += test->weight;
   bool stillFailing = true;
-  for (std::size_t i = 0; i < made.size(); ++i) {
-    made[i]->threshold = level / static_cast<double>(made.size() - i);
-    stillFailing = stillFailing && made[i]->pValue <= made[i]->threshold;
-    made[i]->failed = stillFailing;
+  for (AuditTest* test : made) {
+    test->threshold = left > 0 ? level * test->weight / left : 0;
+    stillFailing = stillFailing && test->pValue <= test->threshold;
+    test->failed = stillFailing;
+    if (stillFailing) left -= test->weight;
   }
   const AuditTest* worst = made.front();
   verdict.biased = worst->failed;
@@ -416,6 +503,122 @@ double BinomialTwoSided(std::int64_t observed, std::int64_t trials, double p) {
   }
   const double tail = std::exp(first) * sum;
   return std::min(1.0, 2 * tail);
+}
+
+namespace {
+
+// The tallies' bytes: a version, then whole numbers as zigzag varints (a count gone below zero
+// reads back as what it is).
+constexpr std::uint8_t kTalliesVersion = 1;
+
+void PutNumber(std::vector<std::uint8_t>& out, std::int64_t value) {
+  auto bits = (static_cast<std::uint64_t>(value) << 1) ^ static_cast<std::uint64_t>(value >> 63);
+  while (bits >= 0x80) {
+    out.push_back(static_cast<std::uint8_t>(bits | 0x80));
+    bits >>= 7;
+  }
+  out.push_back(static_cast<std::uint8_t>(bits));
+}
+
+struct Reader {
+  std::span<const std::uint8_t> bytes;
+  bool ok = true;
+  std::int64_t Next() {
+    std::uint64_t bits = 0;
+    for (int shift = 0; shift < 64; shift += 7) {
+      if (bytes.empty()) break;
+      const std::uint8_t byte = bytes.front();
+      bytes = bytes.subspan(1);
+      bits |= static_cast<std::uint64_t>(byte & 0x7F) << shift;
+      if ((byte & 0x80) == 0) return static_cast<std::int64_t>((bits >> 1) ^ (~(bits & 1) + 1));
+    }
+    ok = false;
+    return 0;
+  }
+};
+
+template <class Values>
+void PutAll(std::vector<std::uint8_t>& out, const Values& values) {
+  PutNumber(out, static_cast<std::int64_t>(values.size()));
+  for (const std::int64_t value : values) PutNumber(out, value);
+}
+
+// The values into `values`, which must already have the length given.
+template <class Values>
+bool ReadAll(Reader& in, Values& values) {
+  if (in.Next() != static_cast<std::int64_t>(values.size())) return false;
+  for (std::int64_t& value : values) value = in.Next();
+  return in.ok;
+}
+
+}  // namespace
+
+std::vector<std::uint8_t> EncodeTallies(const DealTallies& tallies) {
+  std::vector<std::uint8_t> out{kTalliesVersion};
+  PutNumber(out, tallies.unreadable);
+  PutNumber(out, static_cast<std::int64_t>(tallies.decks.size()));
+  for (const DeckTally& tally : tallies.decks) {
+    PutNumber(out, tally.deck.isJoker);
+    PutNumber(out, tally.deck.isDeuce ? 1 : 0);
+    for (const std::int64_t value : {tally.rounds, tally.deals, tally.draws, tally.impossible,
+                                     tally.pairsCompared, tally.agreements})
+      PutNumber(out, value);
+    PutAll(out, tally.sharedPositions);
+    PutAll(out, tally.sharedPairs);
+    PutAll(out, tally.classes);
+    PutAll(out, tally.positions);
+    // Only the rows of the counts left that were drawn at.
+    std::vector<std::size_t> used;
+    for (std::size_t key = 0; key < tally.ranks.size(); ++key) {
+      const auto& row = tally.ranks[key];
+      if (std::any_of(row.begin(), row.end(), [](std::int64_t v) { return v != 0; }))
+        used.push_back(key);
+    }
+    PutNumber(out, static_cast<std::int64_t>(used.size()));
+    for (const std::size_t key : used) {
+      PutNumber(out, static_cast<std::int64_t>(key));
+      PutAll(out, tally.ranks[key]);
+    }
+  }
+  return out;
+}
+
+std::optional<DealTallies> DecodeTallies(std::span<const std::uint8_t> bytes) {
+  if (bytes.empty() || bytes.front() != kTalliesVersion) return std::nullopt;
+  Reader in{bytes.subspan(1)};
+  DealTallies tallies;
+  tallies.unreadable = in.Next();
+  const std::int64_t decks = in.Next();
+  if (!in.ok || tallies.unreadable < 0 || decks < 0 || decks > 16) return std::nullopt;
+  for (std::int64_t d = 0; d < decks; ++d) {
+    const std::int64_t jokers = in.Next();
+    const std::int64_t deuces = in.Next();
+    if (!in.ok || jokers < 0 || jokers > 2 || deuces < 0 || deuces > 1) return std::nullopt;
+    const DeckKind kind{static_cast<int>(jokers), deuces == 1};
+    if (!tallies.decks.empty() && !(tallies.decks.back().deck.isJoker < kind.isJoker ||
+                                    (tallies.decks.back().deck.isJoker == kind.isJoker &&
+                                     tallies.decks.back().deck.isDeuce < kind.isDeuce)))
+      return std::nullopt;
+    DeckTally& tally = tallies.decks.emplace_back(kind);
+    for (std::int64_t* value : {&tally.rounds, &tally.deals, &tally.draws, &tally.impossible,
+                                &tally.pairsCompared, &tally.agreements})
+      *value = in.Next();
+    if (!ReadAll(in, tally.sharedPositions) || !ReadAll(in, tally.sharedPairs) ||
+        !ReadAll(in, tally.classes) || !ReadAll(in, tally.positions))
+      return std::nullopt;
+    const std::int64_t rows = in.Next();
+    if (!in.ok || rows < 0 || rows > static_cast<std::int64_t>(tally.ranks.size()))
+      return std::nullopt;
+    for (std::int64_t r = 0; r < rows; ++r) {
+      const std::int64_t key = in.Next();
+      if (!in.ok || key < 0 || key >= static_cast<std::int64_t>(tally.ranks.size()) ||
+          !ReadAll(in, tally.ranks[static_cast<std::size_t>(key)]))
+        return std::nullopt;
+    }
+    if (!tally.Consistent()) return std::nullopt;
+  }
+  if (!in.ok || !in.bytes.empty()) return std::nullopt;
+  return tallies;
 }
 
 }  // namespace cw::rules

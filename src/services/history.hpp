@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -55,8 +56,29 @@ struct DealRecord {
   std::string commitment;           // SHA-256 of the seed's hex text, shown before the deal
   std::string seed;                 // the seed's hex text once revealed; empty before
   std::vector<std::uint8_t> cards;  // the first hand and every replacement, packed
+  // Each double-up pick's cards, the dealer's and the player's, in the order taken: kept with
+  // the deal, so its check does not end with the round's row.
+  std::vector<std::array<int, 2>> picks;
 
   bool operator==(const DealRecord&) const = default;
+};
+
+// The audit's counts of every kept deal, kept by the store beside the deals and brought up to
+// date in the same step as each deal comes and goes, so that the audit needs no pass over them.
+// The counts are the caller's bytes: the store only keeps them.
+class IDealTally {
+ public:
+  virtual ~IDealTally() = default;
+  // `counts` (empty: those of no deal) with `added` counted in and `removed` taken out; nothing
+  // when `counts` cannot be read or do not hold what is taken out.
+  [[nodiscard]] virtual std::optional<std::vector<std::uint8_t>> Update(
+      std::span<const std::uint8_t> counts, std::span<const DealRecord> added,
+      std::span<const DealRecord> removed) const = 0;
+};
+
+struct DealTallyRead {
+  std::vector<std::uint8_t> counts;
+  bool rebuilt = false;  // made afresh from every kept deal (and kept, when it could be written)
 };
 
 // The player's history of finished rounds, newest kept, oldest dropped beyond kKeptRounds.
@@ -68,8 +90,8 @@ class IHistory {
   virtual ~IHistory() = default;
   // Stores a round in one step; its id, or nothing when it was not stored.
   [[nodiscard]] virtual std::optional<std::int64_t> Append(const RoundRecord& round) = 0;
-  // Adds a decided pick to round `id` with the cash it left; false when not stored (or no such
-  // round).
+  // Adds a decided pick to round `id` with the cash it left, and its cards to the round's deal;
+  // false when not stored (or no such round).
   [[nodiscard]] virtual bool AddPick(std::int64_t id, const DoublePick& pick,
                                      std::int64_t cashAfter) = 0;
   // The last `count` rounds (or fewer), oldest first.
@@ -77,9 +99,17 @@ class IHistory {
   // Forgets every round; false when that could not be stored.
   [[nodiscard]] virtual bool Clear() = 0;
 
-  // The deals, newest kept, oldest dropped beyond kKeptDeals. A store without them refuses.
+  // The deals, newest kept, oldest dropped beyond kKeptDeals, with `tally`'s counts of them
+  // brought up to date in the same step. A store without them refuses.
   static constexpr std::size_t kKeptDeals = 100000;
-  [[nodiscard]] virtual bool AppendDeal(const DealRecord& /*deal*/) { return false; }
+  [[nodiscard]] virtual bool AppendDeal(const DealRecord& /*deal*/, const IDealTally& /*tally*/) {
+    return false;
+  }
+  // The counts of every kept deal; made afresh from the deals when there are none, or when the
+  // deals were changed other than by AppendDeal. Nothing when the store cannot be read.
+  [[nodiscard]] virtual std::optional<DealTallyRead> ReadDealTally(const IDealTally& /*tally*/) {
+    return std::nullopt;
+  }
   // The seed of round `roundId`'s deal, written once the round is over; false when not stored.
   [[nodiscard]] virtual bool RevealSeed(std::int64_t /*roundId*/, const std::string& /*seed*/) {
     return false;

@@ -211,6 +211,12 @@ void BuildBottomRow(const TableBuild& t) {
   if (Label* label = LabelOf(caption)) label->SetBestFitRange(12, 30);
   t.AddButton(dbl, caption);
   dbl->SetActive(false);
+  // Between the denomination and DOUBLE?, eight units clear of both: the round's commitment,
+  // from before its deal to its end.
+  const float left = 150 - S.x / 2 + 7, right = S.x / 2 - 380 - 7;
+  t.w.commitmentText = LabelOf(Attach(CreateLabel(t.engine, "Commitment", kNarrowFont, "", 20,
+                                                  Color{0.75f, 0.8f, 1, 1}, {right - left, 84}),
+                                      t.safe, (left + right) / 2, y));
 }
 
 // HAND or BET: its digits on a black plate beside the caption.

@@ -41,6 +41,7 @@ struct TableWidgets {
   Handle<Label> totalText;
   Handle<Label> denomText;
   Handle<Label> creditText;
+  Handle<Label> commitmentText;  // the round's commitment, beside the denomination
   Handle<Number> cashNumber;
   Handle<Number> winNumber;
   std::array<std::string, 4> str_idle;  // the idle board's messages, in turn

@@ -101,5 +101,63 @@ TEST(HistoryVerify, EveryRoundOfAScriptedSessionFollowsFromItsSeedUntilOneIsChan
   EXPECT_TRUE(Has(broken.out, "3 OF 25 ROUNDS")) << broken.out;
 }
 
+// The dump's value of `key` in each line that has it, as the dump writes it.
+std::vector<std::string> DumpValues(const std::string& out, const std::string& key) {
+  std::vector<std::string> values;
+  const std::string opening = "\"" + key + "\":";
+  for (std::size_t at = out.find(opening); at != std::string::npos; at = out.find(opening, at)) {
+    at += opening.size();
+    const std::size_t end = out.find_first_of(",}", out[at] == '"' ? out.find('"', at + 1) : at);
+    values.push_back(out.substr(at, end - at));
+  }
+  return values;
+}
+
+TEST(HistoryVerify, TheTableShowsEachRoundsCommitmentFromBeforeItsDealToItsPayout) {
+  const fs::path dir = fs::path(CW_TEST_BINARY_DIR) / "history_verify_commitment";
+  fs::remove_all(dir);
+  fs::create_directories(dir);
+  const std::string data = "'" + dir.string() + "'";
+  ASSERT_EQ(RunCardwright("prefs --data-dir " + data + " --set 'BonusTime=12/31/2099 10:00:00'", "",
+                          "prefs")
+                .exitCode,
+            0);
+  const std::string shown = "dump GameView/BG/Safe Box/Commitment\n";
+  std::string script =
+      "wait 1\n"
+      "tap MainView/BG/Safe Box/ScrollView/GameListPanel/Game3\n"
+      "wait 1\n"
+      "seed 5\n"
+      "wait 1\n";
+  // Before each deal, after it and once the draw is paid.
+  constexpr int kRounds = 4;
+  for (int round = 0; round < kRounds; ++round)
+    script += shown + "key space\nwait 3\n" + shown + "key space\nwait 5\n";
+  script += shown + "quit\n";
+  const CommandResult played = RunCardwright("--headless --data-dir " + data + " --cache-dir '" +
+                                                 (dir / "cache").string() + "' --script -",
+                                             script, "play");
+  ASSERT_EQ(played.exitCode, 0) << played.err;
+  const std::vector<std::string> texts = DumpValues(played.out, "text");
+  ASSERT_EQ(texts.size(), 2u * kRounds + 1);
+  // Readable on the smallest phone: never shrunk below its size.
+  for (const std::string& size : DumpValues(played.out, "fontSize")) EXPECT_EQ(size, "20");
+
+  const CommandResult json = RunCardwright("history --json --data-dir " + data, "", "json");
+  ASSERT_EQ(json.exitCode, 0) << json.err;
+  const std::vector<std::string> seeds = Texts(json.out, "seed");
+  ASSERT_EQ(seeds.size(), static_cast<std::size_t>(kRounds));
+  for (std::size_t round = 0; round < seeds.size(); ++round) {
+    // The first 16 of the 64 digits, as the history and any SHA-256 tool give them.
+    const std::string digest = Sha256Sum(seeds[round]);
+    const std::string expected =
+        "\"SHA-256\\n" + digest.substr(0, 8) + "\\n" + digest.substr(8, 8) + "\"";
+    EXPECT_EQ(texts[2 * round], expected) << "before deal " << round + 1;
+    EXPECT_EQ(texts[2 * round + 1], expected) << "during round " << round + 1;
+  }
+  // Once the last round is paid, the next round's commitment is up: not the last one's.
+  EXPECT_NE(texts.back(), texts[2 * kRounds - 1]);
+}
+
 }  // namespace
 }  // namespace cw::app

@@ -99,6 +99,22 @@ TEST(AuditVerdicts, HolmHoldsTheTestsTogetherAtTheLevel) {
   EXPECT_EQ(JudgeAudits({FakeAudit({}, {-1})}).text, "NOT ENOUGH ROUNDS YET");
 }
 
+TEST(AuditVerdicts, EachTestIsHeldToItsShareOfTheLevel) {
+  // The nothing share 0.7 of 1 %, the other five 0.06 each: the same p fails one and not another.
+  DeckAudit audit = FakeAudit({}, {0.5, 0.006, 0.006, 0.9, 0.5, 0.04});
+  for (AuditTest& test : audit.tests) test.weight = kOtherTestWeight;
+  audit.tests[1].name = "NOTHING SHARE";
+  audit.tests[1].weight = kNothingShareWeight;
+  const AuditVerdict verdict = JudgeAudits({audit});
+  EXPECT_TRUE(verdict.biased);
+  EXPECT_EQ(verdict.text, "THE DEALS DIFFER FROM A FAIR DECK: NOTHING SHARE, P 0.006");
+  EXPECT_DOUBLE_EQ(verdict.decks[0].tests[1].threshold, 0.007);
+  EXPECT_TRUE(verdict.decks[0].tests[1].failed);
+  // Once it fails, the rest share the whole level: 0.06 / 0.3 of 1 % for the next.
+  EXPECT_NEAR(verdict.decks[0].tests[2].threshold, 0.002, 1e-12);
+  EXPECT_FALSE(verdict.decks[0].tests[2].failed);
+}
+
 // Where sessions take their round seeds from.
 RoundSeed NextSeed(std::mt19937_64& source) {
   RoundSeed seed{};
@@ -123,22 +139,24 @@ std::array<bool, 5> SimpleHolds(const Hand& hand) {
 
 using MakeDealer = std::function<std::unique_ptr<RoundDealer>(const RoundSeed&)>;
 
-// A session through the dealing path the game takes: a dealer per round from its seed, the
-// first hand, every hand's draw, the round's record, added to the deck's tally.
+// One round through the dealing path the game takes: a dealer from its seed, the first hand,
+// every hand's draw, the round's record.
+DeckRound PlayRound(DeckKind kind, int hands, const RoundSeed& seed, const MakeDealer& make) {
+  const std::unique_ptr<RoundDealer> dealer = make(seed);
+  std::vector<int> deck;
+  const Hand dealt = dealer->DealFirst(kind, deck);
+  std::vector<Hand> cards(1, dealt);
+  const std::vector<std::array<bool, 5>> held(static_cast<std::size_t>(hands), SimpleHolds(dealt));
+  dealer->DrawAll(deck, cards, held);
+  return RecordDeckRound(kind, dealt, cards, held);
+}
+
+// A session of such rounds, each added to the deck's tally.
 DeckTally PlaySession(DeckKind kind, int rounds, int hands, std::uint64_t sessionSeed,
                       const MakeDealer& make) {
   std::mt19937_64 seeds(sessionSeed);
   DeckTally tally(kind);
-  for (int r = 0; r < rounds; ++r) {
-    const std::unique_ptr<RoundDealer> dealer = make(NextSeed(seeds));
-    std::vector<int> deck;
-    const Hand dealt = dealer->DealFirst(kind, deck);
-    std::vector<Hand> cards(1, dealt);
-    const std::vector<std::array<bool, 5>> held(static_cast<std::size_t>(hands),
-                                                SimpleHolds(dealt));
-    dealer->DrawAll(deck, cards, held);
-    tally.Add(RecordDeckRound(kind, dealt, cards, held));
-  }
+  for (int r = 0; r < rounds; ++r) tally.Add(PlayRound(kind, hands, NextSeed(seeds), make));
   return tally;
 }
 
@@ -199,13 +217,85 @@ const AuditTest& Named(const AuditVerdict& verdict, std::string_view name) {
   return none;
 }
 
+TEST(DealTallies, RoundsTakenOutAgainLeaveTheCountsOfThoseLeft) {
+  // As the store drops its oldest deals: the first rounds added, then taken out, against a tally
+  // that only ever had the others. One record names a card the deck never had.
+  for (const DeckKind kind : {DeckKind{0, false}, DeckKind{2, false}, DeckKind{1, true}}) {
+    SCOPED_TRACE(DeckName(kind));
+    std::mt19937_64 seeds(kind.isJoker + 10);
+    std::vector<DeckRound> rounds;
+    for (int r = 0; r < 40; ++r)
+      rounds.push_back(PlayRound(kind, 1 + r % 7, NextSeed(seeds), FairDealer));
+    rounds[3].draws.at(0).card = 999;
+    DeckTally kept(kind);
+    DeckTally rolling(kind);
+    for (std::size_t r = 0; r < rounds.size(); ++r) {
+      rolling.Add(rounds[r]);
+      if (r >= 10) rolling.Remove(rounds[r - 10]);
+      if (r + 10 >= rounds.size()) kept.Add(rounds[r]);
+    }
+    EXPECT_EQ(rolling, kept);
+    EXPECT_TRUE(rolling.Consistent());
+    EXPECT_EQ(rolling.rounds, 10);
+    EXPECT_GT(rolling.pairsCompared, 0);
+    EXPECT_EQ(rolling.AgreementsExpected(), kept.AgreementsExpected());
+    // Taking out a round never added goes below zero somewhere.
+    DeckTally once(kind);
+    once.Add(rounds[0]);
+    once.Remove(rounds[1]);
+    EXPECT_FALSE(once.Consistent());
+  }
+}
+
+TEST(DealTallies, ReadBackAsWrittenAndRefusedWhenDamaged) {
+  DealTallies tallies;
+  for (const DeckKind kind : {DeckKind{1, true}, DeckKind{0, false}}) {
+    std::mt19937_64 seeds(3);
+    for (int r = 0; r < 20; ++r)
+      tallies.Of(kind).Add(PlayRound(kind, 10, NextSeed(seeds), FairDealer));
+  }
+  tallies.unreadable = 2;
+  // Decks in their kind's order, whatever the order first seen.
+  ASSERT_EQ(tallies.decks.size(), 2u);
+  EXPECT_EQ(tallies.decks[0].deck, (DeckKind{0, false}));
+  const std::vector<std::uint8_t> bytes = EncodeTallies(tallies);
+  const std::optional<DealTallies> back = DecodeTallies(bytes);
+  ASSERT_TRUE(back);
+  EXPECT_EQ(*back, tallies);
+
+  DealTallies below;
+  below.Of({0, false}).deals = -1;
+  struct Case {
+    const char* what;
+    std::vector<std::uint8_t> bytes;
+  };
+  const std::vector<Case> damaged{
+      {"nothing", {}},
+      {"another version",
+       [&] {
+         auto b = bytes;
+         b[0] = 9;
+         return b;
+       }()},
+      {"cut short", {bytes.begin(), bytes.end() - 3}},
+      {"a byte too many",
+       [&] {
+         auto b = bytes;
+         b.push_back(0);
+         return b;
+       }()},
+      {"a count below zero", EncodeTallies(below)},
+  };
+  for (const Case& c : damaged) EXPECT_FALSE(DecodeTallies(c.bytes)) << c.what;
+}
+
 TEST(DealAudit, AFairSessionIsTestedOnEveryCountAndPasses) {
   const DeckTally tally = PlaySession({0, false}, 1000, 50, 7, FairDealer);
   EXPECT_EQ(tally.rounds, 1000);
   EXPECT_EQ(tally.deals, 50000);
   EXPECT_EQ(tally.impossible, 0);
   const AuditVerdict verdict = AuditSession(tally);
-  EXPECT_EQ(verdict.testsMade, 5);
+  EXPECT_EQ(verdict.testsMade, 6);
   for (const AuditTest& test : verdict.decks[0].tests) {
     EXPECT_TRUE(test.testable) << test.name;
     EXPECT_GT(test.pValue, verdict.level / 5) << test.name << " " << test.detail;
@@ -244,10 +334,10 @@ TEST(DealAudit, CardLevelBiasIsFlaggedIn1000RoundsOf50Hands) {
   }
 }
 
-TEST(DealAudit, RedealtNothingHandsAreFlaggedMostlyIn1000RoundsAndAlwaysIn3000) {
-  // 1,000 first hands carry little on a quarter of the nothing hands dealt again: about 4
-  // standard errors on the share of nothing, so at 1 % over five tests about two sessions in
-  // three are flagged; by 3,000 rounds every one.
+TEST(DealAudit, RedealtNothingHandsAreFlaggedNineTimesInTenIn1000RoundsAndAlwaysIn3000) {
+  // A quarter of the nothing hands dealt again moves the share of nothing by about 4 standard
+  // errors in 1,000 first hands; the exact test of that share, held to 0.7 of the 1 %, flags
+  // about 90 % of such sessions (4,000 seeded sessions); by 3,000 rounds every one.
   const MakeDealer make = [](const RoundSeed& seed) {
     return std::make_unique<RedealNothingDealer>(seed);
   };
@@ -256,13 +346,14 @@ TEST(DealAudit, RedealtNothingHandsAreFlaggedMostlyIn1000RoundsAndAlwaysIn3000) 
     const AuditVerdict verdict = AuditSession(PlaySession({0, false}, 1000, 50, session, make));
     if (verdict.biased) {
       ++flagged;
-      EXPECT_TRUE(Named(verdict, "HAND CLASS").failed) << verdict.text;
+      EXPECT_TRUE(Named(verdict, "NOTHING SHARE").failed || Named(verdict, "HAND CLASS").failed)
+          << verdict.text;
     }
   }
-  EXPECT_GE(flagged, 5);
+  EXPECT_GE(flagged, 10);
   for (std::uint64_t session = 1; session <= 4; ++session) {
     const AuditVerdict verdict = AuditSession(PlaySession({0, false}, 3000, 5, session, make));
-    EXPECT_TRUE(Named(verdict, "HAND CLASS").failed)
+    EXPECT_TRUE(Named(verdict, "NOTHING SHARE").failed)
         << "session " << session << ": " << verdict.text;
   }
 }
@@ -272,23 +363,26 @@ TEST(DealAudit, FairSessionsAreFlaggedAboutOnceInAHundred) {
   // p under 0.05 about once in twenty (the first card's exact test somewhat less often).
   const std::array<DeckKind, 3> decks{DeckKind{0, false}, DeckKind{2, false}, DeckKind{1, true}};
   constexpr int kSessions = 500;
+  constexpr std::size_t kTests = 6;
   int flagged = 0;
-  std::array<int, 5> under5{};
+  std::array<int, kTests> under5{};
   for (int s = 0; s < kSessions; ++s) {
     const DeckKind deck = decks[static_cast<std::size_t>(s % 3)];
     const AuditVerdict verdict =
         AuditSession(PlaySession(deck, 300, 10, 1000 + static_cast<std::uint64_t>(s), FairDealer));
-    ASSERT_EQ(verdict.testsMade, 5);
+    ASSERT_EQ(verdict.testsMade, static_cast<int>(kTests));
     flagged += verdict.biased ? 1 : 0;
-    for (std::size_t t = 0; t < 5; ++t)
+    for (std::size_t t = 0; t < kTests; ++t)
       under5[t] += verdict.decks[0].tests[t].pValue < 0.05 ? 1 : 0;
   }
   EXPECT_GE(flagged, 1);
   EXPECT_LE(flagged, 12);
-  for (std::size_t t = 0; t < 5; ++t) {
-    EXPECT_LE(under5[t], 40) << t;
-    if (t != 2) {
-      EXPECT_GE(under5[t], 12) << t;
+  const AuditVerdict names = AuditSession(PlaySession(decks[0], 300, 10, 1, FairDealer));
+  for (std::size_t t = 0; t < kTests; ++t) {
+    const std::string& name = names.decks[0].tests[t].name;
+    EXPECT_LE(under5[t], 40) << name;
+    if (name != "FIRST CARD") {
+      EXPECT_GE(under5[t], 12) << name;
     }
   }
 }

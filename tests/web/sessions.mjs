@@ -8,8 +8,10 @@ const P = 'GameView/BG#1/Popup';
 const O = 'GameView/Options/Popup';
 
 // The first table opened from the lobby, the bonus that is due at a first start left for later.
+// Seeded first: the table shows the next round's commitment, which comes from the seeds.
 const openTable = [
-  'wait 1', `tap ${L}/ScrollView/GameListPanel/Game0`, 'wait 2', `tap ${P}/Cancel`, 'wait 1',
+  'seed 1', 'wait 1', `tap ${L}/ScrollView/GameListPanel/Game0`, 'wait 2', `tap ${P}/Cancel`,
+  'wait 1',
 ];
 const hands = (choice) => [`tap ${T}/HandButton`, 'wait 1', `tap ${P}/${choice}`, 'wait 1'];
 // A seeded deal, two cards held, the draw; a dump after the deal and after the draw.

@@ -30,7 +30,21 @@ constexpr const char* kSchema =
     "CREATE TABLE IF NOT EXISTS deals("
     " id INTEGER PRIMARY KEY AUTOINCREMENT, round_id INTEGER NOT NULL, jokers INTEGER NOT NULL,"
     " deuces INTEGER NOT NULL, commitment TEXT NOT NULL, seed TEXT NOT NULL, cards BLOB NOT NULL);"
-    "CREATE INDEX IF NOT EXISTS deals_round ON deals(round_id)";
+    "CREATE INDEX IF NOT EXISTS deals_round ON deals(round_id);"
+    // The double-up picks' cards of each deal, "dealer,picked,...", dropped with the deal.
+    "CREATE TABLE IF NOT EXISTS deal_picks(round_id INTEGER PRIMARY KEY, cards TEXT NOT NULL);"
+    // The audit's counts of every deal kept, one row, written in the step that adds a deal. Any
+    // other change to the deals' cards drops it, so that it is made afresh from them.
+    "CREATE TABLE IF NOT EXISTS deal_tally("
+    " id INTEGER PRIMARY KEY CHECK (id = 1), counts BLOB NOT NULL, deals INTEGER NOT NULL);"
+    "CREATE TRIGGER IF NOT EXISTS deals_added AFTER INSERT ON deals"
+    " BEGIN DELETE FROM deal_tally; END;"
+    "CREATE TRIGGER IF NOT EXISTS deals_dropped AFTER DELETE ON deals"
+    " BEGIN DELETE FROM deal_tally; END;"
+    "CREATE TRIGGER IF NOT EXISTS deals_changed AFTER UPDATE OF round_id, jokers, deuces, cards"
+    " ON deals BEGIN DELETE FROM deal_tally; END";
+// A rebuild of the counts reads the deals this many at a time.
+constexpr std::size_t kTallyChunk = 4096;
 
 // Numbers in a text column: values joined by `separator`, parsed back leniently (a value that
 // does not parse reads as 0, so one bad row cannot stop a read).
@@ -140,8 +154,8 @@ class Transaction {
 
 }  // namespace
 
-SqliteHistory::SqliteHistory(std::filesystem::path dataFolder, ILog& log)
-    : _path(std::move(dataFolder) / kFileName), _log(log) {
+SqliteHistory::SqliteHistory(std::filesystem::path dataFolder, ILog& log, std::size_t keptDeals)
+    : _path(std::move(dataFolder) / kFileName), _log(log), _keptDeals(keptDeals) {
   Open();
 }
 
@@ -271,6 +285,12 @@ bool SqliteHistory::AddPick(std::int64_t id, const DoublePick& pick, std::int64_
     SqliteStatement update(_db, "UPDATE rounds SET picks = ?1, cash_after = ?2 WHERE id = ?3");
     update.Bind(1, PicksText(picks)).Bind(2, cashAfter).Bind(3, id);
     if (const int written = update.Step(); written != SQLITE_DONE) return written;
+    SqliteStatement cards(_db,
+                          "INSERT INTO deal_picks(round_id, cards) SELECT ?1, ?2"
+                          " WHERE EXISTS(SELECT 1 FROM deals WHERE round_id = ?1)"
+                          " ON CONFLICT(round_id) DO UPDATE SET cards = cards || ',' || ?2");
+    cards.Bind(1, id).Bind(2, Join({pick.dealer, pick.picked}, ','));
+    if (const int written = cards.Step(); written != SQLITE_DONE) return written;
     found = true;
     return transaction.Commit();
   }();
@@ -322,8 +342,11 @@ bool SqliteHistory::Clear() {
     if (const int begun = transaction.Begun(); begun != SQLITE_OK) return begun;
     SqliteStatement rounds(_db, "DELETE FROM rounds");
     if (const int step = rounds.Step(); step != SQLITE_DONE) return step;
-    SqliteStatement deals(_db, "DELETE FROM deals");
-    if (const int step = deals.Step(); step != SQLITE_DONE) return step;
+    for (const char* sql :
+         {"DELETE FROM deals", "DELETE FROM deal_picks", "DELETE FROM deal_tally"}) {
+      SqliteStatement clear(_db, sql);
+      if (const int step = clear.Step(); step != SQLITE_DONE) return step;
+    }
     return transaction.Commit();
   }();
   if (code != SQLITE_OK) {
@@ -333,11 +356,26 @@ bool SqliteHistory::Clear() {
   return true;
 }
 
-bool SqliteHistory::AppendDeal(const DealRecord& deal) {
+bool SqliteHistory::AppendDeal(const DealRecord& deal, const IDealTally& tally) {
   if (!EnsureWritable()) return false;
   const int code = [&] {
     Transaction transaction(_db);
     if (const int begun = transaction.Begun(); begun != SQLITE_OK) return begun;
+    // The counts as they stand: kept on only when they are there, or when there is no deal yet.
+    std::optional<std::vector<std::uint8_t>> before;
+    std::int64_t counted = 0;
+    {
+      SqliteStatement read(
+          _db,
+          "SELECT counts, deals FROM deal_tally UNION ALL SELECT NULL, 0 WHERE NOT EXISTS"
+          " (SELECT 1 FROM deals) AND NOT EXISTS (SELECT 1 FROM deal_tally)");
+      const int step = read.Step();
+      if (step == SQLITE_ROW) {
+        before = read.Blob(0);
+        counted = read.Int(1);
+      }
+      if (step != SQLITE_ROW && step != SQLITE_DONE) return step;
+    }
     SqliteStatement insert(_db,
                            "INSERT INTO deals(round_id, jokers, deuces, commitment, seed, cards)"
                            " VALUES(?1, ?2, ?3, ?4, ?5, ?6)");
@@ -348,10 +386,38 @@ bool SqliteHistory::AppendDeal(const DealRecord& deal) {
         .Bind(5, deal.seed)
         .BindBlob(6, deal.cards);
     if (const int step = insert.Step(); step != SQLITE_DONE) return step;
+    const std::int64_t oldest = static_cast<std::int64_t>(sqlite3_last_insert_rowid(_db)) -
+                                static_cast<std::int64_t>(_keptDeals);
+    // The deals that drop out, taken out of the counts in the same step.
+    std::vector<DealRecord> removed;
+    {
+      SqliteStatement read(_db, "SELECT round_id, jokers, deuces, cards FROM deals WHERE id <= ?1");
+      read.Bind(1, oldest);
+      int step = SQLITE_OK;
+      while ((step = read.Step()) == SQLITE_ROW) {
+        DealRecord& gone = removed.emplace_back();
+        gone.roundId = read.Int(0);
+        gone.isJoker = static_cast<int>(read.Int(1));
+        gone.isDeuce = read.Int(2) != 0;
+        gone.cards = read.Blob(3);
+      }
+      if (step != SQLITE_DONE) return step;
+    }
     SqliteStatement trim(_db, "DELETE FROM deals WHERE id <= ?1");
-    trim.Bind(1, static_cast<std::int64_t>(sqlite3_last_insert_rowid(_db)) -
-                     static_cast<std::int64_t>(kKeptDeals));
+    trim.Bind(1, oldest);
     if (const int step = trim.Step(); step != SQLITE_DONE) return step;
+    SqliteStatement trimPicks(
+        _db, "DELETE FROM deal_picks WHERE round_id < (SELECT MIN(round_id) FROM deals)");
+    if (const int step = trimPicks.Step(); step != SQLITE_DONE) return step;
+    if (before) {
+      const std::optional<std::vector<std::uint8_t>> after =
+          tally.Update(*before, std::span(&deal, 1), removed);
+      if (after) {
+        SqliteStatement write(_db, "INSERT INTO deal_tally(id, counts, deals) VALUES(1, ?1, ?2)");
+        write.BindBlob(1, *after).Bind(2, counted + 1 - static_cast<std::int64_t>(removed.size()));
+        if (const int step = write.Step(); step != SQLITE_DONE) return step;
+      }
+    }
     return transaction.Commit();
   }();
   if (code != SQLITE_OK) {
@@ -359,6 +425,83 @@ bool SqliteHistory::AppendDeal(const DealRecord& deal) {
     return false;
   }
   return true;
+}
+
+std::optional<DealTallyRead> SqliteHistory::ReadDealTally(const IDealTally& tally) {
+  if (_db == nullptr) Open();
+  if (_db == nullptr) return std::nullopt;
+  std::optional<DealTallyRead> result;
+  const int code = [&] {
+    // The rebuild is written back in the same step when the store can be written; else it is
+    // only read.
+    const bool writable =
+        sqlite3_db_readonly(_db, "main") != 1 &&
+        sqlite3_exec(_db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) == SQLITE_OK;
+    if (!writable) {
+      if (const int begun = sqlite3_exec(_db, "BEGIN", nullptr, nullptr, nullptr);
+          begun != SQLITE_OK)
+        return begun;
+    }
+    const int done = [&] {
+      std::int64_t kept = 0;
+      {
+        SqliteStatement count(_db, "SELECT COUNT(*) FROM deals");
+        if (const int step = count.Step(); step != SQLITE_ROW) return step;
+        kept = count.Int(0);
+      }
+      {
+        SqliteStatement read(_db, "SELECT counts, deals FROM deal_tally");
+        const int step = read.Step();
+        if (step != SQLITE_ROW && step != SQLITE_DONE) return step;
+        if (step == SQLITE_ROW && read.Int(1) == kept) {
+          std::vector<std::uint8_t> counts = read.Blob(0);
+          if (tally.Update(counts, {}, {})) {
+            result = DealTallyRead{std::move(counts), false};
+            return SQLITE_OK;
+          }
+        }
+      }
+      std::optional<std::vector<std::uint8_t>> counts(std::in_place);
+      {
+        SqliteStatement read(_db, "SELECT round_id, jokers, deuces, cards FROM deals ORDER BY id");
+        std::vector<DealRecord> chunk;
+        int step = SQLITE_OK;
+        const auto add = [&] {
+          if (counts) counts = tally.Update(*counts, chunk, {});
+          chunk.clear();
+        };
+        while ((step = read.Step()) == SQLITE_ROW) {
+          DealRecord& deal = chunk.emplace_back();
+          deal.roundId = read.Int(0);
+          deal.isJoker = static_cast<int>(read.Int(1));
+          deal.isDeuce = read.Int(2) != 0;
+          deal.cards = read.Blob(3);
+          if (chunk.size() == kTallyChunk) add();
+        }
+        if (step != SQLITE_DONE) return step;
+        add();
+      }
+      if (!counts) return SQLITE_OK;
+      if (writable) {
+        SqliteStatement write(
+            _db, "INSERT OR REPLACE INTO deal_tally(id, counts, deals) VALUES(1, ?1, ?2)");
+        write.BindBlob(1, *counts).Bind(2, kept);
+        if (const int step = write.Step(); step != SQLITE_DONE) return step;
+      }
+      result = DealTallyRead{std::move(*counts), true};
+      return SQLITE_OK;
+    }();
+    if (done != SQLITE_OK) {
+      sqlite3_exec(_db, "ROLLBACK", nullptr, nullptr, nullptr);
+      return done;
+    }
+    return sqlite3_exec(_db, "COMMIT", nullptr, nullptr, nullptr);
+  }();
+  if (code != SQLITE_OK) {
+    OnFailure(code, "reading the audit's counts");
+    return std::nullopt;
+  }
+  return result;
 }
 
 bool SqliteHistory::RevealSeed(std::int64_t roundId, const std::string& seed) {
@@ -378,8 +521,9 @@ std::vector<DealRecord> SqliteHistory::ReadDeals(std::size_t count) {
   if (_db == nullptr) Open();
   if (_db == nullptr || count == 0) return deals;
   SqliteStatement read(_db,
-                       "SELECT round_id, jokers, deuces, commitment, seed, cards FROM"
-                       " (SELECT * FROM deals ORDER BY id DESC LIMIT ?1) ORDER BY id");
+                       "SELECT d.round_id, d.jokers, d.deuces, d.commitment, d.seed, d.cards,"
+                       " p.cards FROM (SELECT * FROM deals ORDER BY id DESC LIMIT ?1) d"
+                       " LEFT JOIN deal_picks p ON p.round_id = d.round_id ORDER BY d.id");
   read.Bind(1, static_cast<std::int64_t>(count));
   int step = SQLITE_OK;
   while ((step = read.Step()) == SQLITE_ROW) {
@@ -390,6 +534,9 @@ std::vector<DealRecord> SqliteHistory::ReadDeals(std::size_t count) {
     deal.commitment = read.Text(3);
     deal.seed = read.Text(4);
     deal.cards = read.Blob(5);
+    const std::vector<std::int64_t> picks = Split(read.Text(6), ',');
+    for (std::size_t i = 0; i + 1 < picks.size(); i += 2)
+      deal.picks.push_back({static_cast<int>(picks[i]), static_cast<int>(picks[i + 1])});
   }
   if (step != SQLITE_DONE) {
     OnFailure(step, "reading the deals");

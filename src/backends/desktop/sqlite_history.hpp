@@ -21,7 +21,8 @@ class SqliteHistory final : public IHistory {
  public:
   static constexpr const char* kFileName = "history.sqlite";
 
-  SqliteHistory(std::filesystem::path dataFolder, ILog& log);
+  // `keptDeals` smaller than the game's only for tests of what drops out.
+  SqliteHistory(std::filesystem::path dataFolder, ILog& log, std::size_t keptDeals = kKeptDeals);
   ~SqliteHistory() override;
   SqliteHistory(const SqliteHistory&) = delete;
   SqliteHistory& operator=(const SqliteHistory&) = delete;
@@ -31,7 +32,8 @@ class SqliteHistory final : public IHistory {
                              std::int64_t cashAfter) override;
   [[nodiscard]] std::vector<RoundRecord> ReadLast(std::size_t count) override;
   [[nodiscard]] bool Clear() override;
-  [[nodiscard]] bool AppendDeal(const DealRecord& deal) override;
+  [[nodiscard]] bool AppendDeal(const DealRecord& deal, const IDealTally& tally) override;
+  [[nodiscard]] std::optional<DealTallyRead> ReadDealTally(const IDealTally& tally) override;
   [[nodiscard]] bool RevealSeed(std::int64_t roundId, const std::string& seed) override;
   [[nodiscard]] std::vector<DealRecord> ReadDeals(std::size_t count) override;
 
@@ -54,6 +56,7 @@ class SqliteHistory final : public IHistory {
   ILog& _log;
   sqlite3* _db = nullptr;
   std::filesystem::path _movedAside;
+  std::size_t _keptDeals;
   bool _unusableReported = false;  // said that it cannot be opened or written, until it can
 };
 

@@ -20,6 +20,12 @@ bool MemoryHistory::AddPick(std::int64_t id, const DoublePick& pick, std::int64_
   if (at == rounds_.end()) return false;
   at->picks.push_back(pick);
   at->cashAfter = cashAfter;
+  for (auto deal = deals_.rbegin(); deal != deals_.rend(); ++deal) {
+    if (deal->roundId == id) {
+      deal->picks.push_back({pick.dealer, pick.picked});
+      break;
+    }
+  }
   return true;
 }
 
@@ -32,14 +38,32 @@ bool MemoryHistory::Clear() {
   if (failing_) return false;
   rounds_.clear();
   deals_.clear();
+  tally_.reset();
   return true;
 }
 
-bool MemoryHistory::AppendDeal(const DealRecord& deal) {
+bool MemoryHistory::AppendDeal(const DealRecord& deal, const IDealTally& tally) {
   if (failing_) return false;
+  // Counts are kept on from a store that had none only when it had no deal either.
+  std::optional<std::vector<std::uint8_t>> before = tally_;
+  if (!before && deals_.empty()) before.emplace();
   deals_.push_back(deal);
-  while (deals_.size() > kKeptDeals) deals_.pop_front();
+  std::vector<DealRecord> removed;
+  while (deals_.size() > keptDeals_) {
+    removed.push_back(std::move(deals_.front()));
+    deals_.pop_front();
+  }
+  tally_.reset();
+  if (before) tally_ = tally.Update(*before, std::span(&deal, 1), removed);
   return true;
+}
+
+std::optional<DealTallyRead> MemoryHistory::ReadDealTally(const IDealTally& tally) {
+  if (tally_ && tally.Update(*tally_, {}, {})) return DealTallyRead{*tally_, false};
+  const std::vector<DealRecord> all(deals_.begin(), deals_.end());
+  tally_ = tally.Update({}, all, {});
+  if (!tally_) return std::nullopt;
+  return DealTallyRead{*tally_, true};
 }
 
 bool MemoryHistory::RevealSeed(std::int64_t roundId, const std::string& seed) {

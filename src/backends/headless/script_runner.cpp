@@ -230,6 +230,8 @@ int ScriptRunner::Run(std::istream& in, std::ostream& out, std::ostream& err) {
       return kErrorStatus;
     }
     if (result.quit) return 0;
+    // A program driving the game through a pipe waits for each answer before its next line.
+    out.flush();
   }
   out.flush();
   return 0;

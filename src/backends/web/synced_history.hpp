@@ -24,8 +24,14 @@ class SyncedHistory final : public IHistory {
     return _inner.ReadLast(count);
   }
   [[nodiscard]] bool Clear() override { return Synced(_inner.Clear()); }
-  [[nodiscard]] bool AppendDeal(const DealRecord& deal) override {
-    return Synced(_inner.AppendDeal(deal));
+  [[nodiscard]] bool AppendDeal(const DealRecord& deal, const IDealTally& tally) override {
+    return Synced(_inner.AppendDeal(deal, tally));
+  }
+  [[nodiscard]] std::optional<DealTallyRead> ReadDealTally(const IDealTally& tally) override {
+    std::optional<DealTallyRead> read = _inner.ReadDealTally(tally);
+    // Counts made afresh were written back.
+    if (read && read->rebuilt) _schedule.Written();
+    return read;
   }
   [[nodiscard]] bool RevealSeed(std::int64_t roundId, const std::string& seed) override {
     return Synced(_inner.RevealSeed(roundId, seed));
