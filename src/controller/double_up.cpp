@@ -21,6 +21,22 @@ namespace cw {
 
 using rules::RoundState;
 
+namespace {
+
+// Whether the held pick beats the dealer's card.
+bool PickWins(const ui::TableScreen& table) {
+  const Card* dealer = table.cards0[0].Get();
+  if (dealer == nullptr) return false;
+  for (std::size_t j = 1; j < 5; ++j) {
+    const Card* card = table.cards0[j].Get();
+    if (card != nullptr && card->held())
+      return rules::PickBeatsDealer(dealer->Face(), card->Face());
+  }
+  return false;
+}
+
+}  // namespace
+
 // The table's DOUBLE?: a pick on the round's win, only between rounds with a win.
 void Game::OnDouble() {
   if (_wallet.Win() > 0 && _seat.IsReady() && _wallet.CanDouble()) StartDouble();
@@ -36,16 +52,11 @@ void Game::StartDouble() {
   const std::int64_t stake = _wallet.DoubleStake();
   ShowMoney(Meters(), _wallet.Cash() - stake * _wallet.Denom(), _wallet.Credit() - stake,
             {.lobbyAndShop = false});
-  BlankWin();
-  if (TextBoard* board = table.messageBoard.Get()) {
-    if (Label* label = board->Label()) label->SetText(std::string(kPickCaption));
-    board->SetActive(true);
-  }
-  for (const Handle<TextBoard>& panel : table.winPanel) {
-    if (TextBoard* board = panel.Get()) board->SetActive(false);
-  }
-  SetButtonsInteractable(false);
-  if (TextBoard* board = table.idleBoard.Get()) board->SetActive(false);
+  BlankWin(*this);
+  table.ShowMessage(kPickCaption);
+  table.HideResults();
+  table.SetButtonsInteractable(false);
+  table.HideIdle();
   // Natural cards only, whatever the variant.
   // From the round's seed, after its draw.
   _seat.DealPick(Dealing().Dealer());
@@ -54,7 +65,7 @@ void Game::StartDouble() {
     const int code = _seat.Cards()[0][static_cast<std::size_t>(position)];
     if (Card* card = table.cards0[static_cast<std::size_t>(position)].Get()) {
       card->SetCard(code);
-      if (card->held()) HoldCard(position);
+      if (card->held()) HoldCard(*this, position);
     }
     for (std::size_t h = 1; h < table.cards.size(); ++h) {
       if (Card* card = table.cards[h][static_cast<std::size_t>(position)].Get()) {
@@ -69,7 +80,7 @@ void Game::StartDouble() {
   }
   // Always a flip, so the pick waits for its end (OnCardOpenEnded), frames later.
   if (Card* dealer = table.cards0[0].Get()) dealer->Open(std::min(_speed, 3));
-  HoldCard(0);
+  HoldCard(*this, 0);
 }
 
 void Game::OpenCard(int index) {
@@ -81,49 +92,27 @@ void Game::OpenCard(int index) {
   Recorder().NotePicked(index);
   // Held before it opens: at speed 4 the card reports its opening inside Open, which starts the
   // reveal of the other cards at once; held by then, the pick is not turned down by that reveal.
-  HoldCard(index);
+  HoldCard(*this, index);
   card->Open(_speed);
-}
-
-// Whether the held pick beats the dealer's card.
-bool Game::CheckDoubleWin() const {
-  const Card* dealer = table.cards0[0].Get();
-  if (dealer == nullptr) return false;
-  for (std::size_t j = 1; j < 5; ++j) {
-    const Card* card = table.cards0[j].Get();
-    if (card != nullptr && card->held())
-      return rules::PickBeatsDealer(dealer->Face(), card->Face());
-  }
-  return false;
 }
 
 // The end of a pick, once its last card has turned.
 void Game::EndDouble() {
-  const bool won = CheckDoubleWin();
-  if (TextBoard* board = table.messageBoard.Get()) {
-    if (Label* label = board->Label())
-      label->SetText(std::string(won ? kPickWonCaption : kPickLostCaption));
-    board->SetActive(true);
-  }
-  if (!won) {
-    if (Object* object = table.doubleObject.Get()) object->SetActive(false);
-    if (Object* object = table.plusObject.Get()) object->SetActive(true);
-  }
+  const bool won = PickWins(table);
+  table.ShowMessage(won ? kPickWonCaption : kPickLostCaption);
+  if (!won) table.ShowDoubleOffer(false);
   // The pick and the dealer's card let go of their held flags for the next round.
   for (int j = 0; j < 5; ++j) {
     const Card* card = table.cards0[static_cast<std::size_t>(j)].Get();
-    if (card != nullptr && card->held()) HoldCard(j);
+    if (card != nullptr && card->held()) HoldCard(*this, j);
   }
   UpdateDoubleResult(won);
   // A won pick offers the next at twice the stake.
   if (won) ShowDoubleStake(*this);
-  SetButtonsInteractable(true);
+  table.SetButtonsInteractable(true);
   MoveRound(RoundState::kReady);
   // A chain whose next win would no longer fit the counters ends here, won.
-  if (won && !_wallet.CanDouble()) {
-    if (Object* object = table.doubleObject.Get()) object->SetActive(false);
-    if (Object* object = table.plusObject.Get()) object->SetActive(true);
-  }
+  if (won && !_wallet.CanDouble()) table.ShowDoubleOffer(false);
 }
 
 // Pays or takes the stake of the current pick, saves it and shows it.
@@ -144,9 +133,9 @@ void Game::UpdateDoubleResult(bool result) {
   Recorder().RecordPick(result, stake);
   ShowMoney(Meters(), _wallet.Cash(), _wallet.Credit());
   if (result) {
-    CountUpWin(stake, 2 * stake, stake);
+    CountUpWin(*this, stake, 2 * stake, stake);
   } else {
-    BlankWin();
+    BlankWin(*this);
   }
 }
 

@@ -41,7 +41,7 @@ void Game::OnInputEnd() {
 void Game::OnFixedStep() {}
 
 MoneyMeters Game::Meters() const {
-  return {table.cashNumber, table.creditText, cashNumber_main, Shop().CashMeter()};
+  return {table.cashNumber, table.creditText, lobby.cash, Shop().CashMeter()};
 }
 
 void Game::OnPause(bool paused) {

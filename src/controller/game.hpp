@@ -23,9 +23,10 @@
 #include "rules/variants.hpp"
 #include "services/platform.hpp"
 #include "settings/preference_keys.hpp"
+#include "ui/main_view.hpp"
 #include "ui/palette.hpp"
 #include "ui/screen_changes.hpp"
-#include "ui/table_widgets.hpp"
+#include "ui/table_screen.hpp"
 
 namespace cw {
 
@@ -133,8 +134,6 @@ class Game final : public EngineListener, public rules::VariantFields, public La
   // 1 once a reveal has ended: the next reveal first turns down what it left face up.
   int _state_card = 0;
 
-  // The cash counter of the lobby, empty until it is built; the table's is with its widgets.
-  Handle<Number> cashNumber_main;
   MoneyMeters Meters() const;  // the money meters of the screens built so far
 
   // ---- The parts (controller/game_parts.cpp) ----
@@ -168,15 +167,9 @@ class Game final : public EngineListener, public rules::VariantFields, public La
   // A save failure found outside the stores (the page's storage): told through ShowSaveFailure.
   void ReportSaveFailure(std::string reason) { _saveWatch.Report(std::move(reason)); }
 
-  // ---- The table (controller/views.cpp, built by ui/game_view.cpp) ----
-  // Builds the whole table of variant `game` under "GameView", which must hold no earlier
-  // table; loads the variant's pay table first.
-  void InitGameView(int game);
-  // Rebuilds the further hands' grid for `hand` hands; leaves _hand alone.
-  void ChangeHand(int hand);
-
-  // The table's widgets, with the idle board's texts and the pay table's row colours.
-  ui::TableWidgets table;
+  // ---- The screens (controller/views.hpp; built by ui/) ----
+  ui::TableScreen table;
+  ui::LobbyScreen lobby;  // the tiles (22 variants, then MORE GAMES and FREE COINS) and flags
 
   // ---- Round flow (controller/round_flow.cpp) ----
   void OnBet();
@@ -186,47 +179,29 @@ class Game final : public EngineListener, public rules::VariantFields, public La
   void OnDeal();
   void OnCard(int index);
   void HoldHands(int index, bool isAuto);
-  void HoldCard(int index);
   void StartDeal();
   void StartDraw();
   Routine OpenCards(int speed);  // one reveal pass, which starts the next
   Routine AutoHoldCards(rules::HoldList hands);
   void OnOpenCardsEnded();
-  int CheckHand(int index) const;  // the pay-table row hand `index` makes, or -1
-  rules::HoldList CheckCardsToHold(int row, int index) const;
   // Opens the table of `game` once the main start-up has run (the command line's --variant).
   void OpenTableAtStart(rules::GAME game) { _tableAtStart = static_cast<int>(game); }
-  void SetButtonsInteractable(bool interactable);  // every button of the table
 
   int _idle = 0;
   int timer_idle = 0;
 
   // ---- Payout (controller/payout.cpp) ----
   void UpdateResult(const std::vector<int>& count);
-  // The win meter counts up, with the coin shower or a chime.
-  void CountUpWin(std::int64_t from, std::int64_t to, std::int64_t amount);
-  // Empties the win meter for the next deal or pick: a count still running stops, and so does its
-  // coin shower, which only the count's end would have stopped.
-  void BlankWin();
 
   // ---- Double-up (controller/double_up.cpp) ----
   void OnDouble();
   void StartDouble();
   void OpenCard(int index);  // the player's pick, position 1..4 of the first hand
-  bool CheckDoubleWin() const;
   void UpdateDoubleResult(bool result);
 
   // ---- Lobby navigation (controller/navigation.cpp) ----
   void OnGame(int game);
   void OnLobby();
-  void PlaceFlags();
-
-  // ---- The lobby (controller/views.cpp, built by ui/main_view.cpp) ----
-  // Builds the lobby under "MainView"; once, at the main start-up.
-  void InitMainView();
-  ObjectHandle gameListPanel;  // the tiles: 22 variants, then MORE GAMES and FREE COINS
-  ObjectHandle lastPlayedFlag;
-  ObjectHandle mostPlayedFlag;
 
   // ---- Options and pickers (controller/views.cpp, built by ui/options_view.cpp, ui/pickers.cpp)
   // The options popup over `view` (the lobby's or the table's root).

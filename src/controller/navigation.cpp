@@ -4,30 +4,12 @@
 
 #include "controller/game.hpp"
 #include "controller/game_parts.hpp"
+#include "controller/views.hpp"
 #include "settings/preference_keys.hpp"
-#include "ui/factory.hpp"
-#include "ui/palette.hpp"
+#include "ui/dialogs.hpp"
 #include "ui/text_widgets.hpp"
 
 namespace cw {
-
-using ui::kWhite;
-
-namespace {
-
-// Moves `flag` onto tile `index` of the lobby's list, keeping its place on the tile, and shows
-// it; hides it when there is no such tile.
-void PutFlag(Object* flag, Object* list, int index) {
-  if (flag == nullptr) return;
-  if (list == nullptr || index < 0 || static_cast<std::size_t>(index) >= list->ChildCount()) {
-    flag->SetActive(false);
-    return;
-  }
-  flag->SetParent(list->Child(static_cast<std::size_t>(index)));
-  flag->SetActive(true);
-}
-
-}  // namespace
 
 // From a lobby tile: the variant's table, reused when it is the one already built.
 void Game::OnGame(int game) {
@@ -41,9 +23,9 @@ void Game::OpenTable(int game) {
   if (open >= 0 && game != open) {
     if (Object* old = table.bg.Get()) old->Destroy();
   }
-  if (game != open) InitGameView(game);
+  if (game != open) InitGameView(*this, game);
   _seat.SetVariant(game);
-  if (Object* lobby = mainView.Get()) lobby->SetActive(false);
+  if (Object* root = mainView.Get()) root->SetActive(false);
   if (TextBoard* board = table.idleBoard.Get()) board->SetActive(false);
   timer_idle = 0;
   _idle = 0;
@@ -68,46 +50,19 @@ void Game::OnLobby() {
 void Game::OpenLobby() {
   // Covers the table until the lobby shows, which may be after an interstitial.
   Object* view = gameView.Get();
-  ObjectHandle cover;
-  if (view != nullptr) {
-    Object* bg = ui::CreateImage(_engine, "BG", "", WIN_SIZE, ui::kDimmer);
-    bg->SetParent(view);
-    bg->SetLocalPosition(0, 0);
-    Object* loading = ui::CreateLabel(_engine, "Loading", ui::kCommonFont, "Loading...", 45, kWhite,
-                                      Vec2{200, 100});
-    loading->SetParent(bg);
-    loading->SetLocalPosition(0, 0);
-    cover = bg;
-  }
+  const ObjectHandle cover =
+      view != nullptr ? ui::BuildLoadingCover(_engine, view, WIN_SIZE) : nullptr;
   // Runs at once when no ad is ready, else once the ad has closed.
   Ads().ShowInterstitial([this, cover] {
     if (Services().RollReviewAlert()) Services().ShowReviewAlert(true, mainView.Get());
-    if (Object* lobby = mainView.Get()) lobby->SetActive(true);
+    if (Object* root = mainView.Get()) root->SetActive(true);
     if (Object* object = cover.Get()) object->Destroy();
   });
   // The flags and the bonus prompt are ready without waiting for the ad.
-  PlaceFlags();
+  PlaceFlags(*this);
   Rewards().StartBonusPrompt(mainView);
 }
 
 // Puts the LAST PLAYED and MOST PLAYED flags on their tiles, or hides them.
-void Game::PlaceFlags() {
-  Object* list = gameListPanel.Get();
-  Object* last = lastPlayedFlag.Get();
-  if (last != nullptr) {
-    // Negative before the first deal; a number past the variants (a damaged store) hides it too.
-    const int index = ReadPreference(_platform.preferences, kLastPlayedGame, &_platform.log);
-    PutFlag(last, list, index < GAMES ? index : -1);
-  }
-  if (Object* most = mostPlayedFlag.Get()) {
-    const auto top = std::max_element(gamePlayedCount.begin(), gamePlayedCount.end());
-    if (top == gamePlayedCount.end() || *top < 1) {
-      most->SetActive(false);
-    } else {
-      // max_element finds the first of equal counts: the lowest variant wins a tie.
-      PutFlag(most, list, static_cast<int>(top - gamePlayedCount.begin()));
-    }
-  }
-}
 
 }  // namespace cw

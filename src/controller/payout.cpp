@@ -28,39 +28,36 @@ namespace cw {
 
 namespace {
 
-constexpr Color kNoWin{0, 0, 0, 0.5f};
-constexpr float kWinAlpha = 0.7f;
 constexpr int kBigWin = 3;  // credits; above this the win loops its sound while it counts
 
 }  // namespace
 
 // A win of `amount` above 3 credits loops the coin shower until the count ends, a smaller one
 // chimes once. Paid rounds and won picks.
-void Game::CountUpWin(std::int64_t from, std::int64_t to, std::int64_t amount) {
+void CountUpWin(Game& game, std::int64_t from, std::int64_t to, std::int64_t amount) {
+  GameSounds& sounds = game.sounds;
   const bool big = amount > kBigWin;
-  const bool loops = big && isSound && sounds.audioSource != nullptr;
-  if (Number* number = table.winNumber.Get()) {
-    number->SetNumber(from, Number::kDefaultFormat);
-    number->SetNumberWithAnimation(to, Number::kDefaultFormat, 0, [this, loops] {
-      if (!loops || sounds.audioSource == nullptr) return;
-      sounds.audioSource->SetLoop(false);
-      sounds.audioSource->Stop();
-    });
-  }
-  if (!isSound) return;
+  const bool loops = big && game.isSound && sounds.audioSource != nullptr;
+  game.table.CountWin(from, to, [&sounds, loops] {
+    if (!loops || sounds.audioSource == nullptr) return;
+    sounds.audioSource->SetLoop(false);
+    sounds.audioSource->Stop();
+  });
+  if (!game.isSound) return;
   if (loops) {
     sounds.audioSource->SetClip(sounds.win2Sound);
     sounds.audioSource->SetLoop(true);
     sounds.audioSource->Play();
   } else if (!big) {
-    PlaySound(sounds.win1Sound, 1, 0);
+    game.PlaySound(sounds.win1Sound, 1, 0);
   }
 }
 
 // For the next deal or pick: a count still running stops, and so does its coin shower, which only
 // the count's end would have stopped.
-void Game::BlankWin() {
-  if (Number* number = table.winNumber.Get()) number->Invisible();
+void BlankWin(Game& game) {
+  GameSounds& sounds = game.sounds;
+  game.table.BlankWin();
   // Only the main clip: the deal's one-shot may already be sounding.
   if (sounds.audioSource != nullptr && sounds.audioSource->Loop() &&
       sounds.audioSource->Clip() == sounds.win2Sound) {
@@ -71,59 +68,42 @@ void Game::BlankWin() {
 
 void Game::EndDraw() {
   Trainer().RoundFinished();
-  if (TextButton* button = table.dealButton.Get()) {
-    if (Label* label = button->Label()) label->SetText("DEAL");
-  }
-  if (TextBoard* board = table.messageBoard.Get()) board->SetActive(false);
+  table.ShowDealCaption("DEAL");
+  table.HideMessage();
   // Every hand's row, and how many hands made each row.
   std::vector<int> count(reward_type.size(), 0);
   const int hands = _seat.Hand();
   std::vector<int> result(static_cast<std::size_t>(hands), -1);
   for (int h = 0; h < hands && static_cast<std::size_t>(h) < _seat.Cards().size(); ++h) {
-    const int row = CheckHand(h);
+    const int row = HandRow(*this, h);
     result[static_cast<std::size_t>(h)] = row;
     if (row >= 0) ++count[static_cast<std::size_t>(row)];
   }
   _seat.SetResult(std::move(result));
   const bool anyWin = std::any_of(count.begin(), count.end(), [](int c) { return c > 0; });
-  if (anyWin) {
-    if (Object* object = table.doubleObject.Get()) object->SetActive(true);
-    if (Object* object = table.plusObject.Get()) object->SetActive(false);
-  }
-  for (std::size_t r = 0; r < table.countText.size() && r < count.size(); ++r) {
-    if (Label* label = table.countText[r].Get())
-      label->SetText(count[r] > 0 ? FormatPlain(count[r]) + "x" : std::string());
-  }
+  if (anyWin) table.ShowDoubleOffer(true);
+  table.ShowCounts(count);
   // Names on every panel up to 10 hands; with more, only the first hand's.
-  for (std::size_t h = 0; h < table.winPanel.size() && h < _seat.Result().size(); ++h) {
-    TextBoard* board = table.winPanel[h].Get();
-    if (board == nullptr) continue;
-    board->SetActive(true);
+  std::vector<ui::HandResult> results;
+  for (std::size_t h = 0; h < _seat.Result().size(); ++h) {
     const int row = _seat.Result()[h];
+    std::string caption;
     if (h == 0 || hands <= 10) {
-      if (Label* label = board->Label()) {
-        label->SetText(std::string(
-            row >= 0 ? TYPES[static_cast<std::size_t>(reward_type[static_cast<std::size_t>(row)])]
-                     : kNoWinCaption));
-      }
+      caption = row >= 0
+                    ? TYPES[static_cast<std::size_t>(reward_type[static_cast<std::size_t>(row)])]
+                    : std::string(kNoWinCaption);
     }
-    if (Image* image = board->Board()) {
-      Color color = kNoWin;
-      if (row >= 0) {
-        color = table.colors[static_cast<std::size_t>(row)];
-        color.a = kWinAlpha;
-      }
-      image->SetColor(color);
-    }
+    results.push_back({row, std::move(caption)});
   }
+  table.ShowResults(results);
   // The held cards let go, for the next deal.
   for (int j = 0; j < 5; ++j) {
     const Card* card = table.cards0[static_cast<std::size_t>(j)].Get();
-    if (card != nullptr && card->held()) HoldCard(j);
+    if (card != nullptr && card->held()) HoldCard(*this, j);
   }
   UpdateResult(count);
   ShowDoubleStake(*this);
-  SetButtonsInteractable(true);
+  table.SetButtonsInteractable(true);
   MoveRound(rules::RoundState::kReady);
 }
 
@@ -160,7 +140,7 @@ void Game::UpdateResult(const std::vector<int>& count) {
   IGameServices& services = _platform.gameServices;
   // The win counts up, and a signed-in player's total and hands are reported.
   if (const int won = _wallet.Win(); won > 0) {
-    CountUpWin(0, won, won);
+    CountUpWin(*this, 0, won, won);
     if (services.IsSignedIn()) {
       services.ReportScore(LeaderboardScore(winTotal), GameServiceIds::leaderboard_total_wins, {});
       for (std::size_t r = 0; r < count.size() && r < reward_type.size(); ++r) {

@@ -5,6 +5,8 @@
 
 #include "controller/game.hpp"
 #include "controller/game_parts.hpp"
+#include "controller/table_controls.hpp"
+#include "controller/views.hpp"
 #include "engine/assert.hpp"
 #include "engine/pointer_router.hpp"
 #include "money/number_format.hpp"
@@ -28,7 +30,6 @@ using rules::RoundState;
 
 namespace {
 
-constexpr const char* kHeldMarker = "Held";
 // Pause before each card of a reveal, and the unit of the pause after it.
 constexpr double kRevealPause = 0.07;
 constexpr double kAutoHoldPause = 0.2;
@@ -61,34 +62,21 @@ bool Reachable(const Engine& engine, const Object* object, bool pressable) {
   return hit != nullptr && (hit == object || hit->IsDescendantOf(object));
 }
 
-// The bet digits, the total and the pay table for the current bet.
-void ShowBet(Game& game) {
-  const int bet = game.Seat().Bet();
-  if (Label* label = game.table.betText.Get()) label->SetText(FormatPlain(bet));
-  if (Label* label = game.table.totalText.Get())
-    label->SetText(FormatGrouped(game.Seat().TotalBet()));
-  for (std::size_t r = 0; r < game.table.rewardText.size() && r < game.reward_unit.size(); ++r) {
-    if (Label* label = game.table.rewardText[r].Get())
-      label->SetText(
-          FormatPlain(rules::RowPay(game.reward_unit, game.reward_full, static_cast<int>(r), bet)));
-  }
-}
-
 // Shows or takes off the HELD marker of card `index` of the first hand, and holds or frees it.
 void ToggleHeldMarker(Game& game, int index, bool withSound) {
   Card* card = CardAt(game.table.cards0, index);
   if (card == nullptr) return;
-  Object& object = card->GetObject();
-  if (card->held()) {
-    if (Object* marker = object.Find(kHeldMarker)) marker->Destroy();
-  } else {
-    if (withSound) game.PlaySound(game.sounds.cardSound, 1, 0);
-    Object* marker = ui::CreateImage(game.GetEngine(), kHeldMarker, "Images/txt_held", {0, 0});
-    marker->SetParent(&object);
-    marker->SetLocalPosition(0, 0);
-    marker->SetActive(!rules::HidesHeldMarker(game.Seat().State()));
-  }
+  if (!card->held() && withSound) game.PlaySound(game.sounds.cardSound, 1, 0);
+  game.table.MarkHeld(game.GetEngine(), index, !card->held(),
+                      rules::HidesHeldMarker(game.Seat().State()));
   card->held(!card->held());
+}
+
+// The positions to hold of hand `index`, which makes pay row `row`.
+rules::HoldList HoldsFor(const Game& game, int row, int index) {
+  const std::vector<rules::Hand>& cards = game.Seat().Cards();
+  CW_ASSERT(index >= 0 && static_cast<std::size_t>(index) < cards.size());
+  return rules::CheckCardsToHold(cards[static_cast<std::size_t>(index)], game.reward_type, row);
 }
 
 // One reveal pass on the table, which ends with it.
@@ -102,11 +90,10 @@ void Game::SetBet(int bet) {
   if (!_seat.IsReady()) return;
   PlaySound(sounds.buttonSound, 1, 0);
   _seat.SetBet(bet);
-  ShowBet(*this);
+  ShowTable(*this);
   // A failed save reaches the player through the save watch.
   static_cast<void>(WritePreference(_platform.preferences, kBet, _seat.Bet()));
-  if (Object* object = table.doubleObject.Get()) object->SetActive(false);
-  if (Object* object = table.plusObject.Get()) object->SetActive(true);
+  table.ShowDoubleOffer(false);
 }
 
 void Game::MoveRound(RoundState next) {
@@ -121,22 +108,10 @@ void Game::FinishHolding() {
   MoveRound(RoundState::kHolding);
 }
 
-int Game::CheckHand(int index) const {
-  const std::vector<rules::Hand>& cards = _seat.Cards();
+int HandRow(const Game& game, int index) {
+  const std::vector<rules::Hand>& cards = game.Seat().Cards();
   CW_ASSERT(index >= 0 && static_cast<std::size_t>(index) < cards.size());
-  return rules::CheckHand(cards[static_cast<std::size_t>(index)], reward_type);
-}
-
-rules::HoldList Game::CheckCardsToHold(int row, int index) const {
-  const std::vector<rules::Hand>& cards = _seat.Cards();
-  CW_ASSERT(index >= 0 && static_cast<std::size_t>(index) < cards.size());
-  return rules::CheckCardsToHold(cards[static_cast<std::size_t>(index)], reward_type, row);
-}
-
-void Game::SetButtonsInteractable(bool interactable) {
-  for (const Handle<TextButton>& button : table.buttons) {
-    if (TextButton* b = button.Get()) b->SetInteractable(interactable);
-  }
+  return rules::CheckHand(cards[static_cast<std::size_t>(index)], game.reward_type);
 }
 
 void Game::OnBet() {
@@ -160,12 +135,7 @@ void Game::OnSpeed() {
   // A failed save reaches the player through the save watch.
   static_cast<void>(WritePreference(_platform.preferences, kSpeed, _speed));
   if (!_seat.IsReady() || !isPlaying) return;
-  if (TextBoard* board = table.idleBoard.Get()) {
-    const std::string text = "SPEED " + std::string(static_cast<std::size_t>(_speed), '>');
-    if (Label* label = board->Label()) label->SetText(text);
-    board->GetObject().SetSize({static_cast<float>(text.size()) * 20 + 140, 70});
-    board->SetActive(true);
-  }
+  table.ShowIdle("SPEED " + std::string(static_cast<std::size_t>(_speed), '>'));
 }
 
 void Game::OnDeal() {
@@ -197,26 +167,21 @@ void Game::StartDeal() {
   // that (a bonus collected between deal and draw) leaves it out.
   MoveRound(RoundState::kDealing);
   timer_idle = 0;
-  BlankWin();
+  BlankWin(*this);
   ShowMoney(Meters(), _wallet.Cash(), _wallet.Credit(), {.lobbyAndShop = false});
-  for (const Handle<TextBoard>& panel : table.winPanel) {
-    if (TextBoard* board = panel.Get()) board->SetActive(false);
-  }
-  for (const Handle<Label>& count : table.countText) {
-    if (Label* label = count.Get()) label->SetText("");
-  }
-  SetButtonsInteractable(false);
-  if (TextBoard* board = table.idleBoard.Get()) board->SetActive(false);
-  if (Object* object = table.doubleObject.Get()) object->SetActive(false);
-  if (TextBoard* board = table.messageBoard.Get()) board->SetActive(false);
-  if (Object* object = table.plusObject.Get()) object->SetActive(true);
+  table.HideResults();
+  table.ShowCounts({});
+  table.SetButtonsInteractable(false);
+  table.HideIdle();
+  table.HideMessage();
+  table.ShowDoubleOffer(false);
   // The dealt hand goes to every hand's widgets; only the first hand's are turned.
   _seat.Deal(isJoker, isDeuce, Dealing().StartRound({isJoker, isDeuce}));
   for (int position = 0; position < 5; ++position) {
     const int code = _seat.Cards()[0][static_cast<std::size_t>(position)];
     if (Card* card = CardAt(table.cards0, position)) {
       card->SetCard(code);
-      if (card->held()) HoldCard(position);
+      if (card->held()) HoldCard(*this, position);
     }
     for (std::size_t h = 1; h < table.cards.size(); ++h) {
       if (Card* card = CardAt(table.cards[h], position)) {
@@ -303,31 +268,22 @@ void Game::OnOpenCardsEnded() {
 
 void Game::EndDeal() {
   Trainer().Dealt();
-  if (TextButton* button = table.dealButton.Get()) {
-    if (Label* label = button->Label()) label->SetText("DRAW");
-  }
-  const int row = CheckHand(0);
-  TextBoard* board = table.messageBoard.Get();
+  table.ShowDealCaption("DRAW");
+  const int row = HandRow(*this, 0);
   if (row >= 0) {
     PlaySound(sounds.handSound, 1, 0);
     const auto r = static_cast<std::size_t>(row);
-    if (board != nullptr) {
-      if (Label* label = board->Label())
-        label->SetText(TYPES[static_cast<std::size_t>(reward_type[r])]);
-      board->SetActive(true);
-    }
-    if (r < table.countText.size()) {
-      if (Label* label = table.countText[r].Get()) label->SetText("1x");
-    }
+    table.ShowMessage(TYPES[static_cast<std::size_t>(reward_type[r])]);
+    std::vector<int> counts(r + 1, 0);
+    counts[r] = 1;
+    table.ShowCounts(counts);
     if (isAutoHold) {
-      _engine.StartRoutine(AutoHoldCards(CheckCardsToHold(row, 0)), table.bg.Get());
+      _engine.StartRoutine(AutoHoldCards(HoldsFor(*this, row, 0)), table.bg.Get());
       return;
     }
-  } else if (ReadPreference(_platform.preferences, kPlayCount) <= kHoldHintRounds &&
-             board != nullptr) {
+  } else if (ReadPreference(_platform.preferences, kPlayCount) <= kHoldHintRounds) {
     // The hint, for the first rounds after an install.
-    if (Label* label = board->Label()) label->SetText(std::string(kHoldHintCaption));
-    board->SetActive(true);
+    table.ShowMessage(kHoldHintCaption);
   }
   FinishHolding();
 }
@@ -356,9 +312,7 @@ void Game::OnCard(int index) {
 
 void Game::HoldHands(int index, bool isAuto) {
   // A hold by hand takes the hand's name or hint off the board.
-  if (!isAuto) {
-    if (TextBoard* board = table.messageBoard.Get()) board->SetActive(false);
-  }
+  if (!isAuto) table.HideMessage();
   ToggleHeldMarker(*this, index, !isAuto);
   // The other hands turn the held card face up, or down again when it is let go.
   for (std::size_t h = 1; h < table.cards.size(); ++h) {
@@ -366,8 +320,8 @@ void Game::HoldHands(int index, bool isAuto) {
   }
 }
 
-void Game::HoldCard(int index) {
-  ToggleHeldMarker(*this, index, true);
+void HoldCard(Game& game, int index) {
+  ToggleHeldMarker(game, index, true);
 }
 
 void Game::StartDraw() {
@@ -400,20 +354,16 @@ void Game::StepIdle() {
   ++timer_idle;
   if (timer_idle < kIdleFirstFrame || (timer_idle - kIdleFirstFrame) % kIdleEveryFrames != 0)
     return;
-  TextBoard* board = table.idleBoard.Get();
-  if (board == nullptr) return;
+  if (table.idleBoard.Get() == nullptr) return;
   // The board sits over the first hand: while that hand's result shows, it waits rather than
   // cover the result's text.
   if (const TextBoard* result = table.winPanel0.Get();
       result != nullptr && result->GetObject().ActiveSelf()) {
-    board->SetActive(false);
+    table.HideIdle();
     return;
   }
   ++_idle;
-  const std::string& text = table.str_idle[static_cast<std::size_t>(_idle % 4)];
-  if (Label* label = board->Label()) label->SetText(text);
-  board->GetObject().SetSize({static_cast<float>(text.size()) * 20 + 140, 70});
-  board->SetActive(true);
+  table.ShowIdle(table.str_idle[static_cast<std::size_t>(_idle % 4)]);
 }
 
 void Game::OnKey(Key key) {

@@ -6,6 +6,7 @@
 
 #include "controller/game.hpp"
 #include "controller/game_parts.hpp"
+#include "controller/views.hpp"
 #include "engine/assert.hpp"
 #include "rewards/bonus_clock.hpp"
 #include "rewards/notifier.hpp"
@@ -137,7 +138,7 @@ void Game::OnStart() {
   ReadGamePlayed(*this);
   // The lobby is built into its root, so the roots are found first.
   FindRootViews(*this);
-  InitMainView();
+  InitMainView(*this);
   CountOpen(_platform);
   if (isAmbient) sounds.StartAmbient();
   Services().StartGameServices();

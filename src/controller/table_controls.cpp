@@ -45,11 +45,8 @@ std::string DoubleCaption(std::int64_t stake) {
 }
 
 void ShowDoubleStake(Game& game) {
-  Object* button = game.table.doubleObject.Get();
-  Object* caption = button != nullptr ? button->Find("DoubleText") : nullptr;
-  Label* label = caption != nullptr ? caption->GetComponent<Label>() : nullptr;
-  if (label == nullptr) return;
-  label->SetText(DoubleCaption(rules::DoubleStake(game.Money().Win(), game.Money().Double() + 1)));
+  game.table.ShowDoubleCaption(
+      DoubleCaption(rules::DoubleStake(game.Money().Win(), game.Money().Double() + 1)));
 }
 
 void AskCardFaces(Game& game) {

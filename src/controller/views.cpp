@@ -3,10 +3,12 @@
 // widgets they return are what the round, the payout and the rewards update later.
 #include <algorithm>
 #include <utility>
+#include <vector>
 
 #include "controller/game.hpp"
 #include "controller/game_parts.hpp"
 #include "controller/table_controls.hpp"
+#include "controller/views.hpp"
 #include "engine/assert.hpp"
 #include "money/number_format.hpp"
 #include "rules/perfect_returns.hpp"
@@ -17,6 +19,7 @@
 #include "ui/factory.hpp"
 #include "ui/game_view.hpp"
 #include "ui/main_view.hpp"
+#include "ui/money_meters.hpp"
 #include "ui/options_view.hpp"
 #include "ui/palette.hpp"
 #include "ui/pickers.hpp"
@@ -67,83 +70,99 @@ ui::TableActions TableActionsOf(Game& game) {
 
 }  // namespace
 
-void Game::InitGameView(int game) {
+void InitGameView(Game& owner, int game) {
   const auto variant = static_cast<rules::GAME>(game);
   rules::VariantFields fields = rules::LoadVariant(variant);
+  const model::Wallet& wallet = owner.Money();
+  const model::Table& seat = owner.Seat();
   ui::TableContent content;
   content.title = rules::Title(variant);
-  _idle = 0;
+  owner._idle = 0;
   for (std::size_t l = 0; l < fields.reward_type.size(); ++l) {
     const int row = static_cast<int>(l);
-    content.payRows.push_back(
-        {TYPES[static_cast<std::size_t>(fields.reward_type[l])], ui::kPayRowColours[l],
-         rules::RowPay(fields, row, _seat.Bet()),
-         std::max(rules::RowPay(fields, row, MAXBET - 1), rules::RowPay(fields, row, MAXBET))});
+    content.payRows.push_back({owner.TYPES[static_cast<std::size_t>(fields.reward_type[l])],
+                               ui::kPayRowColours[l], rules::RowPay(fields, row, seat.Bet()),
+                               std::max(rules::RowPay(fields, row, Game::MAXBET - 1),
+                                        rules::RowPay(fields, row, Game::MAXBET))});
   }
   content.resultNames = ResultNames(fields.reward_type);
   content.messages = {std::string(kHoldHintCaption), std::string(kPickCaption),
                       std::string(kPickWonCaption), std::string(kPickLostCaption)};
-  content.cash = _wallet.Cash();
-  content.credit = _wallet.Credit();
-  content.denom = _wallet.Denom();
-  content.hand = _seat.Hand();
-  content.bet = _seat.Bet();
-  content.win = _wallet.Win();
-  isDeuce = fields.isDeuce;
-  isJoker = fields.isJoker;
-  reward_type = std::move(fields.reward_type);
-  reward_unit = std::move(fields.reward_unit);
-  reward_full = std::move(fields.reward_full);
-  table = ui::BuildTable(_engine, gameView.Get(), Units(), content, TableActionsOf(*this));
-  table.str_idle = {"GOOD LUCK", "TAP 'DEAL' TO START", content.title, "BET 5 CREDITS"};
-  table.colors = ui::kPayRowColours;
-  if (Object* bg = table.bg.Get()) Trainer().BuildHintButton(bg->Find("Safe Box"));
+  content.cash = wallet.Cash();
+  content.credit = wallet.Credit();
+  content.denom = wallet.Denom();
+  content.hand = seat.Hand();
+  content.bet = seat.Bet();
+  content.win = wallet.Win();
+  owner.isDeuce = fields.isDeuce;
+  owner.isJoker = fields.isJoker;
+  owner.reward_type = std::move(fields.reward_type);
+  owner.reward_unit = std::move(fields.reward_unit);
+  owner.reward_full = std::move(fields.reward_full);
+  ui::TableScreen& table = owner.table;
+  table.Build(owner.GetEngine(), owner.gameView.Get(), owner.Units(), content,
+              TableActionsOf(owner),
+              {"GOOD LUCK", "TAP 'DEAL' TO START", content.title, "BET 5 CREDITS"});
+  if (Object* bg = table.bg.Get()) owner.Trainer().BuildHintButton(bg->Find("Safe Box"));
   // The faces are decoded ahead, not on their first reveal; asked after the table's own art,
   // which the table shows at once, when the lobby has not already asked for them.
-  ShowDeckColours(*this);
+  ShowDeckColours(owner);
 }
 
-void Game::ChangeHand(int hand) {
-  // Each further hand's panel goes whole, at the end of the frame.
-  for (std::size_t i = 1; i < table.cards.size(); ++i) {
-    if (Card* first = table.cards[i][0].Get()) {
-      if (Object* panel = first->GetObject().Parent()) panel->Destroy();
-    }
+void ChangeHand(Game& owner, int hand) {
+  owner.table.RebuildHands(owner.GetEngine(), hand, ResultNames(owner.reward_type),
+                           [&owner] { owner.OnCardOpenEnded(); });
+  ShowDeckColours(owner);
+}
+
+void ShowTable(Game& owner) {
+  const model::Table& seat = owner.Seat();
+  ui::TableView view{seat.Bet(), seat.Hand(), seat.TotalBet(), owner.Money().Denom(), {}};
+  for (std::size_t r = 0; r < owner.reward_unit.size(); ++r) {
+    view.pays.push_back(
+        rules::RowPay(owner.reward_unit, owner.reward_full, static_cast<int>(r), view.bet));
   }
-  ui::SetFurtherHands(
-      table, ui::BuildFurtherHands(_engine, table.cardsPanel.Get(), hand, ResultNames(reward_type),
-                                   [this] { OnCardOpenEnded(); }));
-  ShowDeckColours(*this);
+  owner.table.Show(view);
 }
 
 // ---- The lobby ----
 
-void Game::InitMainView() {
-  Object* root = mainView.Get();
+void InitMainView(Game& owner) {
+  Object* root = owner.mainView.Get();
   if (root == nullptr) return;
   ui::LobbyContent content;
-  for (int g = 0; g < GAMES; ++g) {
+  for (int g = 0; g < owner.GAMES; ++g) {
     content.tileSprites.push_back("Images/g_" +
                                   std::string(rules::GameName(static_cast<rules::GAME>(g))));
     content.tileReturns.push_back(rules::PerfectReturnText(static_cast<rules::GAME>(g)));
   }
-  content.cash = _wallet.Cash();
-  content.onOptions = [this] { OnOptions(mainView.Get()); };
-  content.onGame = [this](int g) { OnGame(g); };
-  content.onCompany = [this] { Promotion().OnCompany(); };
-  content.onShop = [this] { Shop().OnShop(); };
-  content.cashTick = [this] { PlaySound(sounds.creditSound, 1, 0); };
-  const ui::LobbyWidgets w = ui::BuildLobby(_engine, root, Units(), content);
-  gameListPanel = w.gameListPanel;
-  lastPlayedFlag = w.lastPlayedFlag;
-  mostPlayedFlag = w.mostPlayedFlag;
-  cashNumber_main = w.cash;
-  Rewards().bonusText_main = w.bonusText;
-  PlaceFlags();
-  Rewards().ShowBonusCountdownNow();
+  content.cash = owner.Money().Cash();
+  content.onOptions = [&owner] { owner.OnOptions(owner.mainView.Get()); };
+  content.onGame = [&owner](int g) { owner.OnGame(g); };
+  content.onCompany = [&owner] { owner.Promotion().OnCompany(); };
+  content.onShop = [&owner] { owner.Shop().OnShop(); };
+  content.cashTick = [&owner] { owner.PlaySound(owner.sounds.creditSound, 1, 0); };
+  owner.lobby.Build(owner.GetEngine(), root, owner.Units(), content);
+  owner.Rewards().bonusText_main = owner.lobby.bonusText;
+  PlaceFlags(owner);
+  owner.Rewards().ShowBonusCountdownNow();
   // The card faces are decoded next, after the lobby's own art, while the lobby shows: a table
   // then opens with them ready.
-  AskCardFaces(*this);
+  AskCardFaces(owner);
+}
+
+void PlaceFlags(Game& owner) {
+  if (owner.lobby.gameListPanel.Get() == nullptr) return;
+  const Platform& platform = owner.GetPlatform();
+  ui::LobbyView view;
+  // Negative before the first deal; a number past the variants (a damaged store) hides it too.
+  const int last = ReadPreference(platform.preferences, kLastPlayedGame, &platform.log);
+  view.lastPlayed = last < owner.GAMES ? last : -1;
+  // max_element finds the first of equal counts: the lowest variant wins a tie.
+  const std::vector<int>& played = owner.gamePlayedCount;
+  const auto top = std::max_element(played.begin(), played.end());
+  if (top != played.end() && *top >= 1) view.mostPlayed = static_cast<int>(top - played.begin());
+  owner.lobby.Show(view);
 }
 
 // ---- Options and pickers ----
@@ -221,14 +240,11 @@ void Game::SelectDenom(std::size_t k) {
   }
   // A win is staked at the denomination it was won at: the double-up offer ends here, as it
   // does on a bet change.
-  if (d != _wallet.Denom()) {
-    if (Object* object = table.doubleObject.Get()) object->SetActive(false);
-    if (Object* object = table.plusObject.Get()) object->SetActive(true);
-  }
+  if (d != _wallet.Denom()) table.ShowDoubleOffer(false);
   [[maybe_unused]] const bool set = _wallet.SetDenom(d);
   CW_ASSERT(set);
-  if (Label* label = table.denomText.Get()) label->SetText(FormatDenom(d));
-  if (Label* label = table.creditText.Get()) label->SetText(FormatCredit(_wallet.Credit()));
+  ShowTable(*this);
+  ShowMoney(Meters(), _wallet.Cash(), _wallet.Credit(), {.lobbyAndShop = false});
   // A failed save reaches the player through the save watch.
   static_cast<void>(WritePreference(_platform.preferences, kDenom, _wallet.Denom()));
 }
@@ -236,12 +252,9 @@ void Game::SelectDenom(std::size_t k) {
 void Game::SelectHand(std::size_t k) {
   const int n = kHandCounts[k];
   // The old hands' panels go at the end of the frame.
-  ChangeHand(n);
+  ChangeHand(*this, n);
   _seat.SetHand(n);
-  if (Label* label = table.handText.Get()) label->SetText(FormatPlain(n));
-  if (Label* label = table.totalText.Get()) label->SetText(FormatPlain(_seat.TotalBet()));
-  // The new hands were added after the message board: it goes back on top of them.
-  if (TextBoard* board = table.messageBoard.Get()) board->GetObject().SetAsLastSibling();
+  ShowTable(*this);
   // A failed save reaches the player through the save watch.
   static_cast<void>(WritePreference(_platform.preferences, kHand, _seat.Hand()));
 }

@@ -76,4 +76,11 @@ Object* BuildAlert(Engine& engine, Object* view, const PopupFrame& frame, std::s
   return dimmer;
 }
 
+Object* BuildLoadingCover(Engine& engine, Object* view, Vec2 winSize) {
+  Object* bg = Attach(CreateImage(engine, "BG", "", winSize, kDimmer), view, {0, 0});
+  Attach(CreateLabel(engine, "Loading", kCommonFont, "Loading...", 45, kWhite, Vec2{200, 100}), bg,
+         {0, 0});
+  return bg;
+}
+
 }  // namespace cw::ui

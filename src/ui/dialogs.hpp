@@ -23,4 +23,7 @@ Object* BuildAlert(Engine& engine, Object* view, const PopupFrame& frame, std::s
                    std::string_view body, std::string_view ok, std::function<void()> click,
                    std::function<void()> answer);
 
+// A dimmer over the whole of `view` that says "Loading...", while the next screen is made ready.
+Object* BuildLoadingCover(Engine& engine, Object* view, Vec2 winSize);
+
 }  // namespace cw::ui

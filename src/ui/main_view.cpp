@@ -158,4 +158,24 @@ LobbyWidgets BuildLobby(Engine& engine, Object* root, const ScreenUnits& units,
   return widgets;
 }
 
+namespace {
+
+void PutFlag(Object* flag, Object* list, int index) {
+  if (flag == nullptr) return;
+  if (list == nullptr || index < 0 || static_cast<std::size_t>(index) >= list->ChildCount()) {
+    flag->SetActive(false);
+    return;
+  }
+  flag->SetParent(list->Child(static_cast<std::size_t>(index)));
+  flag->SetActive(true);
+}
+
+}  // namespace
+
+void LobbyScreen::Show(const LobbyView& view) {
+  Object* list = gameListPanel.Get();
+  PutFlag(lastPlayedFlag.Get(), list, view.lastPlayed);
+  PutFlag(mostPlayedFlag.Get(), list, view.mostPlayed);
+}
+
 }  // namespace cw::ui

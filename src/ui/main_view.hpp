@@ -64,4 +64,20 @@ struct LobbyWidgets {
 LobbyWidgets BuildLobby(Engine& engine, Object* root, const ScreenUnits& units,
                         const LobbyContent& content);
 
+// Which tiles the lobby's flags stand on; -1 hides a flag.
+struct LobbyView {
+  int lastPlayed = -1;
+  int mostPlayed = -1;
+};
+
+// The lobby screen: it owns the lobby's widgets, which its builder made, and moves its flags.
+class LobbyScreen : public LobbyWidgets {
+ public:
+  void Build(Engine& engine, Object* root, const ScreenUnits& units, const LobbyContent& content) {
+    static_cast<LobbyWidgets&>(*this) = BuildLobby(engine, root, units, content);
+  }
+  // Puts each flag on its tile, keeping its place on the tile, or hides it.
+  void Show(const LobbyView& view);
+};
+
 }  // namespace cw::ui

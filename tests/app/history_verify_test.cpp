@@ -129,8 +129,8 @@ TEST(HistoryVerify, TheTableShowsEachRoundsCommitmentFromBeforeItsDealToItsPayou
       "wait 1\n"
       "seed 5\n"
       "wait 1\n";
-  // Before each deal, after it and once the draw is paid.
-  constexpr int kRounds = 4;
+  // Before each deal and after it; once the last draw is paid, the next round's.
+  constexpr int kRounds = 3;
   for (int round = 0; round < kRounds; ++round)
     script += shown + "key space\nwait 3\n" + shown + "key space\nwait 5\n";
   script += shown + "quit\n";

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "rewards/scripted_random.hpp"
+#include "rules/variants.hpp"
 #include "settings/preference_keys.hpp"
 #include "support/started_game.hpp"
 
@@ -12,18 +13,27 @@ namespace {
 using test::StartedGame;
 
 constexpr const char* kList = "MainView/BG/Safe Box/ScrollView/GameListPanel";
+constexpr const char* kLast = "LastPlayed";
+constexpr const char* kMost = "MostPlayed";
 
 // A game started the way the app starts it: the lobby first, no table.
 class NavigationTest : public ::testing::Test {
  protected:
   Object* Tile(int g) const { return s.Find(std::string(kList) + "/Game" + std::to_string(g)); }
+  // The flag ("LastPlayed" or "MostPlayed") on whichever tile it sits.
+  Object* Flag(const std::string& name) const {
+    for (int g = 0; g < rules::GAMES; ++g) {
+      if (Object* flag = Tile(g)->Find(name)) return flag;
+    }
+    return nullptr;
+  }
   // The tile a flag sits on, or -1 while it is hidden.
-  int FlagTile(const ObjectHandle& flag) const {
-    const Object* object = flag.Get();
-    if (object == nullptr || !object->ActiveSelf()) return -1;
-    const Object* tile = object->Parent();
-    for (int g = 0; g < s.game->GAMES; ++g) {
-      if (Tile(g) == tile) return g;
+  int FlagTile(const std::string& name) const {
+    const Object* flag = Flag(name);
+    if (flag == nullptr) return -2;
+    if (!flag->ActiveSelf()) return -1;
+    for (int g = 0; g < rules::GAMES; ++g) {
+      if (Tile(g) == flag->Parent()) return g;
     }
     return -2;
   }
@@ -80,8 +90,8 @@ TEST_F(NavigationTest, MoreGamesSavesShowsTheLobbyAndDropsTheCoverOnceNoAdIsRead
 TEST_F(NavigationTest, TheFlagsFollowTheLastDealAndTheMostRounds) {
   Game& g = s.Start();
   // A fresh install: no round yet, no deal yet.
-  EXPECT_EQ(FlagTile(g.lastPlayedFlag), -1);
-  EXPECT_EQ(FlagTile(g.mostPlayedFlag), -1);
+  EXPECT_EQ(FlagTile(kLast), -1);
+  EXPECT_EQ(FlagTile(kMost), -1);
 
   g.OnGame(5);
   s.Step();
@@ -93,11 +103,11 @@ TEST_F(NavigationTest, TheFlagsFollowTheLastDealAndTheMostRounds) {
   s.StepSeconds(3);
   ASSERT_EQ(g.Seat().State(), rules::RoundState::kReady);
   s.Tap("GameView/BG/Safe Box/Lobby");
-  EXPECT_EQ(FlagTile(g.lastPlayedFlag), 5);
-  EXPECT_EQ(FlagTile(g.mostPlayedFlag), 5);
+  EXPECT_EQ(FlagTile(kLast), 5);
+  EXPECT_EQ(FlagTile(kMost), 5);
   // The flag keeps its place on the tile.
-  EXPECT_EQ(g.lastPlayedFlag->LocalPosition().x, 2);
-  EXPECT_EQ(g.lastPlayedFlag->LocalPosition().y, -85);
+  EXPECT_EQ(Flag(kLast)->LocalPosition().x, 2);
+  EXPECT_EQ(Flag(kLast)->LocalPosition().y, -85);
 
   // Equal counts on 3 and 7: the lower variant.
   g.gamePlayedCount[7] = 4;
@@ -106,22 +116,21 @@ TEST_F(NavigationTest, TheFlagsFollowTheLastDealAndTheMostRounds) {
   g.OnGame(5);
   s.Step();
   s.Tap("GameView/BG/Safe Box/Lobby");
-  EXPECT_EQ(FlagTile(g.mostPlayedFlag), 3);
+  EXPECT_EQ(FlagTile(kMost), 3);
 }
 
 TEST_F(NavigationTest, TheLobbyIsBuiltWithTheFlagsOfTheStore) {
   EXPECT_TRUE(s.platform.Preferences().SetInt("LastPlayedGame", 5));
   EXPECT_TRUE(s.platform.Preferences().SetString("GamePlayed", "0|0|0|2|0|0|0|2"));
-  Game& g = s.Start();
-  EXPECT_EQ(FlagTile(g.lastPlayedFlag), 5);
-  EXPECT_EQ(FlagTile(g.mostPlayedFlag), 3);
+  s.Start();
+  EXPECT_EQ(FlagTile(kLast), 5);
+  EXPECT_EQ(FlagTile(kMost), 3);
   // On the same tile both overlap and MOST PLAYED, attached later, draws over LAST PLAYED.
   EXPECT_TRUE(s.platform.Preferences().SetInt("LastPlayedGame", 3));
   Restart();
-  Game& again = *s.game;
-  ASSERT_EQ(FlagTile(again.lastPlayedFlag), 3);
-  ASSERT_EQ(FlagTile(again.mostPlayedFlag), 3);
-  EXPECT_GT(again.mostPlayedFlag->SiblingIndex(), again.lastPlayedFlag->SiblingIndex());
+  ASSERT_EQ(FlagTile(kLast), 3);
+  ASSERT_EQ(FlagTile(kMost), 3);
+  EXPECT_GT(Flag(kMost)->SiblingIndex(), Flag(kLast)->SiblingIndex());
 }
 
 TEST_F(NavigationTest, ReturningToTheLobbyRollsTheBannerAndTheRatingPrompt) {

@@ -240,7 +240,7 @@ TEST_F(BonusTest, CollectingPaysFiveHundredCoinsAndStartsFourHours) {
   EXPECT_EQ(MainText(), "NEXT BONUS 3:59:59");
   EXPECT_EQ(s.TextAt("ShopView/Popup/BonusCoin/BonusCoin"), "NEXT BONUS\n3:59:59");
   EXPECT_EQ(g.Rewards().bonusButton_shop->SpritePath(), "Images/bt_gray");
-  EXPECT_EQ(g.cashNumber_main->Counter().Number(), 30510);
+  EXPECT_EQ(s.TextAt("MainView/BG/Safe Box/Cash"), "CASH: $305.10");
   // Stored at once, in the store and in the cash file.
   EXPECT_EQ(s.platform.Preferences().GetLong("Cash", 0), 30510);
   const auto file = s.platform.Files().ReadAll(Folder::Data, kCashFileName);

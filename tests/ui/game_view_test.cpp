@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "controller/table_controls.hpp"
+#include "controller/views.hpp"
 #include "money/number_format.hpp"
 #include "support/table_fixture.hpp"
 #include "ui/card.hpp"
@@ -350,7 +351,7 @@ TEST_F(GameViewTest, ChangeHandRebuildsTheGrid) {
     EXPECT_NEAR(at.x, 87.5f * static_cast<float>((d - 1) % 7) - 262.5f, 1e-3);
     EXPECT_NEAR(at.y, 137.1f - 45.7f * static_cast<float>((d - 1) / 7), 1e-3);
   }
-  game->ChangeHand(3);
+  ChangeHand(*game, 3);
   driver->Step();
   EXPECT_EQ(game->table.cards.size(), 3u);
   EXPECT_EQ(game->table.winPanel.size(), 3u);

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <limits>
 #include <string>
+#include <utility>
 
 #include "engine/engine.hpp"
 #include "engine/frame_driver.hpp"
@@ -26,8 +27,8 @@ struct Lobby {
                                     std::string(rules::GameName(static_cast<rules::GAME>(g))));
     }
     content.cashTick = [this] { ++ticks; };
-    widgets = ui::BuildLobby(engine, engine.CreateObject("MainView"),
-                             {{640, safeHeight}, {640, safeHeight}, {0, 0}, banner}, content);
+    widgets.Build(engine, engine.CreateObject("MainView"),
+                  {{640, safeHeight}, {640, safeHeight}, {0, 0}, banner}, content);
   }
   Object* At(const std::string& path) const {
     Object* object = engine.FindByPath("MainView/BG/Safe Box/" + path);
@@ -41,7 +42,7 @@ struct Lobby {
 
   Engine engine;
   FrameDriver driver{engine};
-  ui::LobbyWidgets widgets;
+  ui::LobbyScreen widgets;
   int ticks = 0;  // steps of the cash meter's count
 };
 
@@ -131,6 +132,30 @@ TEST(MainView, TitleCashAndBonusLabelAreTheOnesTheGameDrives) {
   lobby.widgets.cash->SetNumberWithAnimation(123456 + 300, "CASH: ${0:#,##0.00}", 2);
   lobby.driver.StepSeconds(1);
   EXPECT_GT(lobby.ticks, 0);
+}
+
+TEST(MainView, FlagsStandOnTheirTilesOrHide) {
+  Lobby lobby;
+  Object* list = lobby.widgets.gameListPanel.Get();
+  Object* last = lobby.widgets.lastPlayedFlag.Get();
+  Object* most = lobby.widgets.mostPlayedFlag.Get();
+  const Vec3 place = last->LocalPosition();
+  struct Case {
+    int last, most;
+  };
+  // A variant past the tiles (a damaged store) hides its flag like a negative one.
+  for (const Case c : {Case{5, 3}, Case{-1, 21}, Case{3, 3}, Case{99, -1}}) {
+    SCOPED_TRACE(std::to_string(c.last) + " " + std::to_string(c.most));
+    lobby.widgets.Show({c.last, c.most});
+    for (const auto& [flag, tile] : {std::pair{last, c.last}, std::pair{most, c.most}}) {
+      const bool shown = tile >= 0 && tile < 24;
+      EXPECT_EQ(flag->ActiveSelf(), shown);
+      if (shown) {
+        EXPECT_EQ(flag->Parent(), list->Child(static_cast<std::size_t>(tile)));
+      }
+    }
+    EXPECT_EQ(last->LocalPosition(), place);  // its place on the tile stays
+  }
 }
 
 }  // namespace

@@ -1,0 +1,146 @@
+#include "ui/table_screen.hpp"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/engine.hpp"
+#include "engine/frame_driver.hpp"
+#include "money/number_format.hpp"
+#include "ui/card.hpp"
+#include "ui/number.hpp"
+#include "ui/palette.hpp"
+#include "ui/text_widgets.hpp"
+#include "widgets/image.hpp"
+#include "widgets/label.hpp"
+
+namespace cw::ui {
+namespace {
+
+const ScreenUnits kReference{{640, 1136}, {640, 1136}, {0, 0}, 100};
+
+// A three-row table of `hand` hands built on an engine alone.
+class TableScreenTest : public testing::Test {
+ protected:
+  explicit TableScreenTest(int hand = 5) {
+    TableContent c;
+    c.title = "JACKS OR BETTER";
+    c.payRows = {{"ROYAL FLUSH", kPayRowColours[0], 250, 4000},
+                 {"TWO PAIR", kPayRowColours[1], 2, 10},
+                 {"JACKS OR BETTER", kPayRowColours[2], 1, 5}};
+    c.resultNames = {"ROYAL FLUSH", "TWO PAIR", "JACKS OR BETTER", "NOT A WINNING HAND"};
+    c.messages = {"HINT"};
+    c.cash = 30000;
+    c.credit = 6000;
+    c.denom = 5;
+    c.hand = hand;
+    c.bet = 1;
+    screen.Build(engine, view, kReference, c, {}, {"A", "B", "C", "D"});
+  }
+  static std::string Text(const Handle<Label>& label) { return label->Text(); }
+  static std::string BoardText(const Handle<TextBoard>& board) { return board->Label()->Text(); }
+
+  Engine engine;
+  FrameDriver driver{engine};
+  Object* view = engine.CreateObject("GameView");
+  TableScreen screen;
+};
+
+TEST_F(TableScreenTest, TheBetRowAndThePaysShowTheView) {
+  EXPECT_EQ(screen.str_idle[3], "D");
+  EXPECT_EQ(Text(screen.betText), "1");
+  screen.Show({5, 50, 250, 25, {4000, 10, 5}});
+  EXPECT_EQ(Text(screen.betText), "5");
+  EXPECT_EQ(Text(screen.handText), "50");
+  EXPECT_EQ(Text(screen.totalText), "250");
+  EXPECT_EQ(Text(screen.denomText), FormatDenom(25));
+  EXPECT_EQ(Text(screen.rewardText[0]), "4000");
+  EXPECT_EQ(Text(screen.rewardText[2]), "5");
+}
+
+TEST_F(TableScreenTest, CountsAndResultsShowEachRowAndHand) {
+  screen.ShowCounts({0, 3});
+  EXPECT_EQ(Text(screen.countText[0]), "");
+  EXPECT_EQ(Text(screen.countText[1]), "3x");
+  EXPECT_EQ(Text(screen.countText[2]), "");  // past the counts given: nothing
+  screen.HideResults();
+  const std::string before = BoardText(screen.winPanel[2]);
+  screen.ShowResults({{1, "TWO PAIR"}, {-1, "NOT A WINNING HAND"}, {2, ""}});
+  EXPECT_TRUE(screen.winPanel[0]->GetObject().ActiveSelf());
+  EXPECT_EQ(BoardText(screen.winPanel[0]), "TWO PAIR");
+  EXPECT_EQ(BoardText(screen.winPanel[1]), "NOT A WINNING HAND");
+  Color won = kPayRowColours[1];
+  won.a = 0.7f;
+  EXPECT_EQ(screen.winPanel[0]->Board()->GetColor(), won);
+  EXPECT_EQ(screen.winPanel[1]->Board()->GetColor(), (Color{0, 0, 0, 0.5f}));
+  // No caption keeps the text the board had, and its colour is still its row's.
+  EXPECT_EQ(BoardText(screen.winPanel[2]), before);
+  EXPECT_EQ(screen.winPanel[2]->Board()->GetColor().g, kPayRowColours[2].g);
+  EXPECT_FALSE(screen.winPanel[3]->GetObject().ActiveSelf());  // no result given: left hidden
+  screen.HideResults();
+  for (const Handle<TextBoard>& board : screen.winPanel)
+    EXPECT_FALSE(board->GetObject().ActiveSelf());
+  screen.ShowCounts({});
+  EXPECT_EQ(Text(screen.countText[1]), "");
+}
+
+TEST_F(TableScreenTest, BoardsDealButtonAndDoubleOffer) {
+  screen.ShowMessage("HINT");
+  EXPECT_TRUE(screen.messageBoard->GetObject().ActiveSelf());
+  EXPECT_EQ(BoardText(screen.messageBoard), "HINT");
+  screen.HideMessage();
+  EXPECT_FALSE(screen.messageBoard->GetObject().ActiveSelf());
+  // The idle board fits its text.
+  screen.ShowIdle("SPEED >>");
+  EXPECT_TRUE(screen.idleBoard->GetObject().ActiveSelf());
+  EXPECT_EQ(BoardText(screen.idleBoard), "SPEED >>");
+  EXPECT_EQ(screen.idleBoard->GetObject().Size(), (Vec2{8 * 20 + 140, 70}));
+  screen.HideIdle();
+  EXPECT_FALSE(screen.idleBoard->GetObject().ActiveSelf());
+  screen.ShowDealCaption("DRAW");
+  EXPECT_EQ(screen.dealButton->Label()->Text(), "DRAW");
+  for (const bool offered : {true, false}) {
+    screen.ShowDoubleOffer(offered);
+    EXPECT_EQ(screen.doubleObject->ActiveSelf(), offered);
+    EXPECT_EQ(screen.plusObject->ActiveSelf(), !offered);
+  }
+  screen.ShowDoubleCaption("DOUBLE 40?");
+  EXPECT_EQ(screen.doubleObject->Find("DoubleText")->GetComponent<Label>()->Text(), "DOUBLE 40?");
+}
+
+TEST_F(TableScreenTest, HeldMarkersComeAndGoAndMayStartHidden) {
+  Object& card = screen.cards0[2]->GetObject();
+  screen.MarkHeld(engine, 2, true, false);
+  ASSERT_NE(card.Find("Held"), nullptr);
+  EXPECT_TRUE(card.Find("Held")->ActiveSelf());
+  screen.MarkHeld(engine, 2, false, false);
+  driver.Step();
+  EXPECT_EQ(card.Find("Held"), nullptr);
+  screen.MarkHeld(engine, 2, true, true);
+  EXPECT_FALSE(card.Find("Held")->ActiveSelf());
+}
+
+TEST_F(TableScreenTest, TheWinMeterCountsThenEndsAndBlanks) {
+  int ended = 0;
+  screen.CountWin(0, 7, [&] { ++ended; });
+  driver.StepSeconds(3);
+  EXPECT_EQ(ended, 1);
+  EXPECT_EQ(screen.winNumber->Counter().Number(), 7);
+  EXPECT_EQ(screen.winNumber->GetObject().GetComponent<Label>()->Text(), "7");
+  screen.BlankWin();
+  EXPECT_EQ(screen.winNumber->GetObject().GetComponent<Label>()->Text(), "");
+}
+
+TEST_F(TableScreenTest, RebuiltHandsKeepTheMessageBoardOnTop) {
+  screen.RebuildHands(engine, 3, {"ROYAL FLUSH", "TWO PAIR", "JACKS OR BETTER", "NO WIN"}, {});
+  driver.Step();
+  EXPECT_EQ(screen.cards.size(), 3u);
+  EXPECT_EQ(screen.winPanel.size(), 3u);
+  EXPECT_EQ(screen.cards[0][0], screen.cards0[0]);
+  Object* board = &screen.messageBoard->GetObject();
+  EXPECT_EQ(board->SiblingIndex(), board->Parent()->ChildCount() - 1);
+}
+
+}  // namespace
+}  // namespace cw::ui
