@@ -46,6 +46,12 @@ void VariantReturnOneCore(benchmark::State& state) {
   }
 }
 
+// The dealt hands alone, on tables built once: the part of VariantReturnOneCore after the build.
+void ReturnOfBuiltTables(benchmark::State& state) {
+  const Analyzer analyzer(cw::rules::LoadVariant(static_cast<GAME>(state.range(0))));
+  for (auto _ : state) benchmark::DoNotOptimize(analyzer.Return(1).maxBet.perCredit);
+}
+
 // As `cardwright analyze all` runs them: four variants at a time, the larger decks first, the
 // cores shared out among them.
 void AllVariantsEveryCore(benchmark::State& state) {
@@ -97,6 +103,7 @@ void AllVariantsOnePerCore(benchmark::State& state) {
 BENCHMARK(BuildAnalyzer)->Arg(0)->Arg(12)->Unit(benchmark::kMillisecond);
 BENCHMARK(BestHoldOfOneHand)->Arg(0)->Arg(6)->Arg(18)->Unit(benchmark::kMicrosecond);
 BENCHMARK(VariantReturnOneCore)->Arg(0)->Arg(3)->Arg(12)->Arg(18)->Unit(benchmark::kMillisecond);
+BENCHMARK(ReturnOfBuiltTables)->Arg(0)->Arg(3)->Arg(12)->Arg(18)->Unit(benchmark::kMillisecond);
 BENCHMARK(AllVariantsEveryCore)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 BENCHMARK(AllVariantsOnePerCore)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(2);
 

@@ -32,44 +32,6 @@ int ParallelFor(int threads, std::size_t tasks, Task task) {
   return workers;
 }
 
-// The colex successor of an ascending subset of 0..n-1; false after the last one.
-bool NextSubset(int* c, int size, int n) {
-  for (int i = 0; i < size; ++i) {
-    const int limit = i + 1 < size ? c[i + 1] : n;
-    if (c[i] + 1 < limit) {
-      ++c[i];
-      for (int k = 0; k < i; ++k) c[k] = k;
-      return true;
-    }
-  }
-  return false;
-}
-
-// The subset of `size` cards with colex number `index`, ascending.
-void SubsetAt(std::int64_t index, int size, int* c) {
-  for (int i = size - 1; i >= 0; --i) {
-    int x = i;
-    while (Choose(x + 1, i + 1) <= index) ++x;
-    c[i] = x;
-    index -= Choose(x, i + 1);
-  }
-}
-
-// The subsets of one size in blocks of consecutive colex numbers, for the threads to share.
-constexpr std::int64_t kBlock = 4096;
-
-// Calls visit(c, index) for the subsets of `size` cards numbered from `begin` below `end`.
-template <class Visit>
-void ForSubsets(int size, int n, std::int64_t begin, std::int64_t end, Visit visit) {
-  if (begin >= end) return;
-  int c[5] = {0, 1, 2, 3, 4};
-  SubsetAt(begin, size, c);
-  for (std::int64_t index = begin; index < end; ++index) {
-    visit(c, index);
-    NextSubset(c, size, n);
-  }
-}
-
 // For the ascending subset c of `size` cards, calls take(x, index) for every card x not in it
 // with the colex number of c with x added.
 template <class Take>
@@ -177,18 +139,21 @@ void SupersetMobiusPairs(std::array<std::int64_t, 64>& values) {
 }  // namespace
 
 struct Analyzer::Dealt {
-  std::array<int, 5> cards;  // ascending deck indexes
-  std::int64_t weight;       // dealt hands of the same suit pattern
+  std::array<std::uint8_t, 5> cards;  // ascending deck indexes
+  std::uint8_t weight;                // dealt hands of the same suit pattern (at most 48)
 };
 
 Analyzer::Analyzer(const VariantFields& variant, int threads)
     : variant_(variant),
-      table_(variant, threads),
+      deck_(BuildDeck(variant.isJoker, variant.isDeuce)),
+      evaluator_(variant),
+      threads_(threads),
       rows_(static_cast<int>(variant.reward_type.size())),
-      cards_(table_.deckSize()) {
+      cards_(static_cast<int>(deck_.size())) {
   const auto rows = static_cast<std::size_t>(rows_);
   const int n = cards_;
-  const FastEvaluator evaluator(variant);
+  const FastEvaluator& evaluator = evaluator_;
+  for (int i = 0; i < n; ++i) keys_[static_cast<std::size_t>(i)] = evaluator.IndexKey(i);
   // Pays by row, with no win (row -1) at the front.
   std::vector<std::int64_t> full(rows + 1, 0);
   std::vector<std::int64_t> unit(rows + 1, 0);
@@ -196,69 +161,115 @@ Analyzer::Analyzer(const VariantFields& variant, int threads)
     full[r + 1] = variant.reward_full[r];
     unit[r + 1] = variant.reward_unit[r];
   }
-  for (int size = 0; size <= 4; ++size) {
-    pays_[static_cast<std::size_t>(size)].assign(static_cast<std::size_t>(Choose(n, size)), {});
-  }
-  counts4_.assign(static_cast<std::size_t>(Choose(n, 4)) * rows, 0);
-  counts3_.assign(static_cast<std::size_t>(Choose(n, 3)) * rows, 0);
+  entries4_.assign(static_cast<std::size_t>(Choose(n, 4)), {});
+  entries3_.assign(static_cast<std::size_t>(Choose(n, 3)), {});
   for (int size = 0; size <= 2; ++size) {
-    countsSmall_[static_cast<std::size_t>(size)].assign(
-        static_cast<std::size_t>(Choose(n, size)) * rows, 0);
+    entriesSmall_[static_cast<std::size_t>(size)].assign(static_cast<std::size_t>(Choose(n, size)),
+                                                         {});
   }
-  auto blocks = [](std::int64_t subsets) {
-    return static_cast<std::size_t>((subsets + kBlock - 1) / kBlock);
+  auto locate = [&](int size, const auto& entries) {
+    entryBase_[static_cast<std::size_t>(size)] =
+        reinterpret_cast<const unsigned char*>(entries.data());
+    entryStride_[static_cast<std::size_t>(size)] = sizeof(entries[0]);
   };
+  locate(4, entries4_);
+  locate(3, entries3_);
+  for (int size = 0; size <= 2; ++size) locate(size, entriesSmall_[static_cast<std::size_t>(size)]);
   // A subset and its suit relabellings (and, with two jokers, the other joker) are in the same
   // number of final hands of each row, so only the subset whose suits' rank sets come in
-  // non-increasing order is worked out; the others copy it.
+  // non-increasing order is worked out, and then copied to each of its relabellings. The
+  // canonical subsets are listed directly: the joker indexes first, then the suits' rank sets.
   const int jokers = variant.isJoker;
-  auto canonical = [&](const int* c, int size) {
-    std::array<unsigned, 4> suits{};
+  struct Canonical {
     int jokersHeld = 0;
-    for (int i = 0; i < size; ++i) {
-      if (c[i] < jokers) {
-        ++jokersHeld;
-        continue;
+    std::array<unsigned, 4> suits{};
+  };
+  std::array<std::vector<unsigned>, 5> ofCount;  // 13-bit rank sets by their number of cards
+  for (unsigned set = 0; set < (1u << 13); ++set) {
+    const int count = std::popcount(set);
+    if (count <= 4) ofCount[static_cast<std::size_t>(count)].push_back(set);
+  }
+  auto listCanonical = [&](int size) {
+    std::vector<Canonical> list;
+    Canonical k;
+    auto choose = [&](auto& self, int suit, int left, unsigned most) -> void {
+      if (suit == 4) {
+        if (left == 0) list.push_back(k);
+        return;
       }
-      const int natural = c[i] - jokers;
-      suits[static_cast<std::size_t>(natural / 13)] |= 1u << (natural % 13);
+      for (int count = 0; count <= left; ++count) {
+        for (const unsigned set : ofCount[static_cast<std::size_t>(count)]) {
+          if (set > most) break;
+          k.suits[static_cast<std::size_t>(suit)] = set;
+          self(self, suit + 1, left - count, set);
+        }
+      }
+    };
+    for (k.jokersHeld = 0; k.jokersHeld <= std::min(jokers, size); ++k.jokersHeld) {
+      choose(choose, 0, size - k.jokersHeld, (1u << 13) - 1);
     }
-    std::sort(suits.begin(), suits.end(), std::greater<>());
-    std::int64_t index = 0;
+    return list;
+  };
+  // The 24 orders of the suits: in relabelling `order`, new suit t takes the ranks of order[t].
+  std::vector<std::array<std::size_t, 4>> orders;
+  for (std::array<std::size_t, 4> order{0, 1, 2, 3};;) {
+    orders.push_back(order);
+    if (!std::next_permutation(order.begin(), order.end())) break;
+  }
+  // The ascending cards of a relabelling, with the first held joker at `firstJoker`.
+  auto cardsOf = [&](const Canonical& k, const std::array<std::size_t, 4>& order, int firstJoker,
+                     int* c) {
     int at = 0;
-    for (int j = 0; j < jokersHeld; ++j, ++at) index += Choose(j, at + 1);
-    for (int suit = 0; suit < 4; ++suit) {
-      for (unsigned bits = suits[static_cast<std::size_t>(suit)]; bits != 0;
-           bits &= bits - 1, ++at) {
-        index += Choose(jokers + 13 * suit + std::countr_zero(bits), at + 1);
+    for (int j = 0; j < k.jokersHeld; ++j) c[at++] = firstJoker + j;
+    for (std::size_t t = 0; t < 4; ++t) {
+      for (unsigned bits = k.suits[order[t]]; bits != 0; bits &= bits - 1) {
+        c[at++] = jokers + 13 * static_cast<int>(t) + std::countr_zero(bits);
       }
     }
+  };
+  auto indexOf = [](const int* c, int size) {
+    std::int64_t index = 0;
+    for (int i = 0; i < size; ++i) index += Choose(c[i], i + 1);
     return index;
   };
-  // Per subset of one size, the number of its canonical subset.
-  std::vector<std::int32_t> canon;
-  auto findCanonical = [&](int size) {
-    canon.assign(static_cast<std::size_t>(Choose(n, size)), 0);
-    ParallelFor(threads, blocks(Choose(n, size)), [&](std::size_t block, int) {
-      const auto begin = static_cast<std::int64_t>(block) * kBlock;
-      ForSubsets(size, n, begin, std::min(begin + kBlock, Choose(n, size)),
-                 [&](const int* c, std::int64_t index) {
-                   canon[static_cast<std::size_t>(index)] =
-                       static_cast<std::int32_t>(canonical(c, size));
-                 });
-    });
+  // Calls copy(index) for every other subset the canonical one stands for; suits with equal rank
+  // sets keep their order, so each is reached once.
+  auto forRelabellings = [&](const Canonical& k, int size, std::int64_t self, auto copy) {
+    const int firstJokers = jokers == 2 && k.jokersHeld == 1 ? 2 : 1;
+    for (const std::array<std::size_t, 4>& order : orders) {
+      bool repeat = false;
+      for (std::size_t t = 0; t < 3; ++t) {
+        for (std::size_t u = t + 1; u < 4; ++u) {
+          repeat |= k.suits[order[t]] == k.suits[order[u]] && order[t] > order[u];
+        }
+      }
+      if (repeat) continue;
+      for (int firstJoker = 0; firstJoker < firstJokers; ++firstJoker) {
+        int c[4] = {};
+        cardsOf(k, order, firstJoker, c);
+        const std::int64_t index = indexOf(c, size);
+        if (index != self) copy(index);
+      }
+    }
   };
-  // Then the subsets that are not canonical copy theirs.
-  auto copyCanonical = [&](int size, auto* counts) {
-    ParallelFor(threads, blocks(Choose(n, size)), [&](std::size_t block, int) {
-      const auto begin = static_cast<std::int64_t>(block) * kBlock;
-      const std::int64_t end = std::min(begin + kBlock, Choose(n, size));
-      for (std::int64_t index = begin; index < end; ++index) {
-        const auto from = static_cast<std::size_t>(canon[static_cast<std::size_t>(index)]);
-        const auto to = static_cast<std::size_t>(index);
-        if (from == to) continue;
-        std::copy_n(&counts[from * rows], rows, &counts[to * rows]);
-        pays_[static_cast<std::size_t>(size)][to] = pays_[static_cast<std::size_t>(size)][from];
+  // The canonical subsets of a size in blocks for the threads: each works out a subset with
+  // fill(c, index), then copies it to its relabellings.
+  constexpr std::size_t kCanonicalBlock = 256;
+  auto forCanonical = [&](int size, auto& entries, auto fill) {
+    const std::vector<Canonical> list = listCanonical(size);
+    const std::size_t tasks = (list.size() + kCanonicalBlock - 1) / kCanonicalBlock;
+    ParallelFor(threads, tasks, [&](std::size_t block, int) {
+      const std::size_t end = std::min(list.size(), (block + 1) * kCanonicalBlock);
+      for (std::size_t i = block * kCanonicalBlock; i < end; ++i) {
+        const Canonical& k = list[i];
+        int c[4] = {};
+        cardsOf(k, orders[0], 0, c);
+        const std::int64_t self = indexOf(c, size);
+        fill(c, self);
+        const auto& entry = entries[static_cast<std::size_t>(self)];
+        forRelabellings(k, size, self, [&](std::int64_t index) {
+          entries[static_cast<std::size_t>(index)] = entry;
+        });
       }
     });
   };
@@ -272,126 +283,114 @@ Analyzer::Analyzer(const VariantFields& variant, int threads)
   for (std::size_t r = 0; r < 16; ++r) {
     (r < 8 ? counterLow : counterHigh)[r] = std::uint64_t{1} << (8 * (r % 8));
   }
-  findCanonical(4);
-  ParallelFor(threads, blocks(Choose(n, 4)), [&](std::size_t block, int) {
-    const auto begin = static_cast<std::int64_t>(block) * kBlock;
-    ForSubsets(
-        4, n, begin, std::min(begin + kBlock, Choose(n, 4)), [&](const int* c, std::int64_t index) {
-          if (canon[static_cast<std::size_t>(index)] != index) return;
-          const CardKey held =
-              keys[static_cast<std::size_t>(c[0])] + keys[static_cast<std::size_t>(c[1])] +
-              keys[static_cast<std::size_t>(c[2])] + keys[static_cast<std::size_t>(c[3])];
-          std::uint64_t low = 0;
-          std::uint64_t high = 0;
-          int p = 0;
-          for (int x = 0; x < n; ++x) {
-            if (p < 4 && c[p] == x) {
-              ++p;
-              continue;
-            }
-            const auto slot = static_cast<std::size_t>(
-                evaluator.RowOfKey(held + keys[static_cast<std::size_t>(x)]) + 1);
-            low += counterLow[slot];
-            high += counterHigh[slot];
-          }
-          Pays sums;
-          std::uint8_t* to = &counts4_[static_cast<std::size_t>(index) * rows];
-          for (std::size_t r = 0; r < rows; ++r) {
-            const std::size_t slot = r + 1;
-            const auto count =
-                static_cast<std::uint8_t>(((slot < 8 ? low : high) >> (8 * (slot % 8))) & 0xFFu);
-            to[r] = count;
-            sums.full += count * full[slot];
-            sums.unit += count * unit[slot];
-          }
-          pays_[4][static_cast<std::size_t>(index)] = sums;
-        });
+  forCanonical(4, entries4_, [&](const int* c, std::int64_t index) {
+    const CardKey held =
+        keys[static_cast<std::size_t>(c[0])] + keys[static_cast<std::size_t>(c[1])] +
+        keys[static_cast<std::size_t>(c[2])] + keys[static_cast<std::size_t>(c[3])];
+    std::uint64_t low = 0;
+    std::uint64_t high = 0;
+    int p = 0;
+    for (int x = 0; x < n; ++x) {
+      if (p < 4 && c[p] == x) {
+        ++p;
+        continue;
+      }
+      const auto slot = static_cast<std::size_t>(
+          evaluator.RowOfKey(held + keys[static_cast<std::size_t>(x)]) + 1);
+      low += counterLow[slot];
+      high += counterHigh[slot];
+    }
+    Pays sums;
+    auto& entry = entries4_[static_cast<std::size_t>(index)];
+    std::uint8_t* to = entry.counts.data();
+    for (std::size_t r = 0; r < rows; ++r) {
+      const std::size_t slot = r + 1;
+      const auto count =
+          static_cast<std::uint8_t>(((slot < 8 ? low : high) >> (8 * (slot % 8))) & 0xFFu);
+      to[r] = count;
+      sums.full += count * full[slot];
+      sums.unit += count * unit[slot];
+    }
+    entry.pays = sums;
   });
-  copyCanonical(4, counts4_.data());
   // Each smaller subset gathers from the subsets one card larger; every final hand holding it
   // is reached through 5 - size of them.
-  auto gather = [&](int size, auto* lower, const auto* upper) {
+  auto gather = [&](int size, auto& lower, const auto& upper) {
     const auto divide = static_cast<std::uint32_t>(5 - size);
-    findCanonical(size);
-    ParallelFor(threads, blocks(Choose(n, size)), [&](std::size_t block, int) {
-      const auto begin = static_cast<std::int64_t>(block) * kBlock;
-      ForSubsets(size, n, begin, std::min(begin + kBlock, Choose(n, size)),
-                 [&](const int* c, std::int64_t index) {
-                   if (canon[static_cast<std::size_t>(index)] != index) return;
-                   std::array<std::uint32_t, 16> count{};
-                   Pays sums;
-                   ForOneMore(c, size, n, [&](int, std::int64_t more) {
-                     const auto* from = &upper[static_cast<std::size_t>(more) * rows];
-                     for (std::size_t r = 0; r < rows; ++r) count[r] += from[r];
-                     const Pays& p =
-                         pays_[static_cast<std::size_t>(size + 1)][static_cast<std::size_t>(more)];
-                     sums.full += p.full;
-                     sums.unit += p.unit;
-                   });
-                   auto* to = &lower[static_cast<std::size_t>(index) * rows];
-                   for (std::size_t r = 0; r < rows; ++r) {
-                     to[r] =
-                         static_cast<std::remove_reference_t<decltype(to[r])>>(count[r] / divide);
-                   }
-                   pays_[static_cast<std::size_t>(size)][static_cast<std::size_t>(index)] = {
-                       sums.full / divide, sums.unit / divide};
-                 });
+    forCanonical(size, lower, [&](const int* c, std::int64_t index) {
+      std::array<std::uint32_t, 16> count{};
+      Pays sums;
+      ForOneMore(c, size, n, [&](int, std::int64_t more) {
+        const auto& from = upper[static_cast<std::size_t>(more)];
+        for (std::size_t r = 0; r < 16; ++r) count[r] += from.counts[r];
+        sums.full += from.pays.full;
+        sums.unit += from.pays.unit;
+      });
+      auto& to = lower[static_cast<std::size_t>(index)];
+      for (std::size_t r = 0; r < rows; ++r) {
+        to.counts[r] =
+            static_cast<std::remove_reference_t<decltype(to.counts[r])>>(count[r] / divide);
+      }
+      to.pays = {sums.full / divide, sums.unit / divide};
     });
-    copyCanonical(size, lower);
   };
-  gather(3, counts3_.data(), counts4_.data());
-  gather(2, countsSmall_[2].data(), counts3_.data());
-  gather(1, countsSmall_[1].data(), countsSmall_[2].data());
-  gather(0, countsSmall_[0].data(), countsSmall_[1].data());
+  gather(3, entries3_, entries4_);
+  gather(2, entriesSmall_[2], entries3_);
+  gather(1, entriesSmall_[1], entriesSmall_[2]);
+  gather(0, entriesSmall_[0], entriesSmall_[1]);
+}
+
+const HandTable& Analyzer::table() const {
+  std::call_once(tableBuilt_, [this] { table_ = std::make_unique<HandTable>(variant_, threads_); });
+  return *table_;
 }
 
 std::size_t Analyzer::MemoryBytes() const {
-  std::size_t bytes = counts4_.capacity() + counts3_.capacity() * sizeof(std::uint16_t) +
-                      static_cast<std::size_t>(Choose(cards_, 5));
-  for (const auto& c : countsSmall_) bytes += c.capacity() * sizeof(std::uint32_t);
-  for (const auto& p : pays_) bytes += p.capacity() * sizeof(Pays);
+  std::size_t bytes = entries4_.capacity() * sizeof(entries4_[0]) +
+                      entries3_.capacity() * sizeof(entries3_[0]) + evaluator_.MemoryBytes();
+  for (const auto& e : entriesSmall_) bytes += e.capacity() * sizeof(e[0]);
   return bytes;
 }
 
-void Analyzer::AddCounts(int size, std::int64_t index, std::int64_t sign, std::int64_t* to) const {
-  const auto rows = static_cast<std::size_t>(rows_);
-  const auto at = static_cast<std::size_t>(index) * rows;
+void Analyzer::AddCounts(int size, std::int64_t index, int row5, std::int64_t sign,
+                         std::int64_t* to) const {
+  const auto at = static_cast<std::size_t>(index);
+  // All sixteen places: past the rows they are zero, and `to` has sixteen.
+  const auto add = [&](const auto& counts) {
+    for (std::size_t r = 0; r < 16; ++r) to[r] += sign * static_cast<std::int64_t>(counts[r]);
+  };
   switch (size) {
     case 4:
-      for (std::size_t r = 0; r < rows; ++r) to[r] += sign * counts4_[at + r];
+      add(entries4_[at].counts);
       break;
     case 3:
-      for (std::size_t r = 0; r < rows; ++r) to[r] += sign * counts3_[at + r];
+      add(entries3_[at].counts);
       break;
-    case 5: {
-      const int row = table_.RowAt(index);
-      if (row >= 0) to[row] += sign;
+    case 5:
+      if (row5 >= 0) to[row5] += sign;
       break;
-    }
-    default: {
-      const std::uint32_t* from = &countsSmall_[static_cast<std::size_t>(size)][at];
-      for (std::size_t r = 0; r < rows; ++r) to[r] += sign * from[r];
+    default:
+      add(entriesSmall_[static_cast<std::size_t>(size)][at].counts);
       break;
-    }
   }
 }
 
 void Analyzer::SubsetSums(const std::array<std::int64_t, 32>& index,
-                          const std::array<int, 32>& size, std::array<std::int64_t, 32>& full,
+                          const std::array<int, 32>& size, int row5,
+                          std::array<std::int64_t, 32>& full,
                           std::array<std::int64_t, 32>& unit) const {
   for (unsigned m = 0; m < 31; ++m) {
-    const Pays& p = pays_[static_cast<std::size_t>(size[m])][static_cast<std::size_t>(index[m])];
+    const Pays& p = PaysAt(size[m], index[m]);
     full[m] = p.full;
     unit[m] = p.unit;
   }
-  const int row = table_.RowAt(index[31]);
-  full[31] = row < 0 ? 0 : variant_.reward_full[static_cast<std::size_t>(row)];
-  unit[31] = row < 0 ? 0 : variant_.reward_unit[static_cast<std::size_t>(row)];
+  full[31] = row5 < 0 ? 0 : variant_.reward_full[static_cast<std::size_t>(row5)];
+  unit[31] = row5 < 0 ? 0 : variant_.reward_unit[static_cast<std::size_t>(row5)];
 }
 
 bool Analyzer::Holds(const Hand& dealt, std::array<HoldValue, 32>& holds) const {
   std::array<int, 5> indexes{};
-  if (!table_.PositionIndexes(dealt, indexes)) return false;
+  if (!DeckPositions(deck_, dealt, indexes)) return false;
   // Positions of the dealt hand in ascending deck order.
   std::array<int, 5> order{0, 1, 2, 3, 4};
   std::sort(order.begin(), order.end(), [&](int a, int b) {
@@ -404,7 +403,7 @@ bool Analyzer::Holds(const Hand& dealt, std::array<HoldValue, 32>& holds) const 
   std::array<std::int64_t, 32> index{};
   std::array<int, 32> size{};
   SubsetIndexes(ascending, index, size);
-  SubsetSums(index, size, full, unit);
+  SubsetSums(index, size, RowOf(ascending), full, unit);
   SupersetMobius(full);
   SupersetMobius(unit);
   for (unsigned m = 0; m < 32; ++m) {
@@ -434,8 +433,9 @@ HoldValue Analyzer::Best(const std::array<HoldValue, 32>& holds, PayScale scale)
 bool Analyzer::RowCounts(const Hand& dealt, unsigned mask,
                          std::vector<std::int64_t>& counts) const {
   std::array<int, 5> indexes{};
-  if (!table_.PositionIndexes(dealt, indexes) || mask > 31) return false;
-  counts.assign(static_cast<std::size_t>(rows_) + 1, 0);
+  if (!DeckPositions(deck_, dealt, indexes) || mask > 31) return false;
+  const int row5 = RowOf(indexes);
+  std::array<std::int64_t, 16> perRow{};
   // Final hands hold every held card and none of the discards.
   const int held = std::popcount(mask);
   for (unsigned super = mask; super < 32; super = (super + 1) | mask) {
@@ -456,8 +456,9 @@ bool Analyzer::RowCounts(const Hand& dealt, unsigned mask,
     const std::int64_t sign = (std::popcount(super) - held) % 2 == 0 ? 1 : -1;
     std::int64_t index = 0;
     for (int i = 0; i < n; ++i) index += Choose(subset[static_cast<std::size_t>(i)], i + 1);
-    AddCounts(n, index, sign, counts.data());
+    AddCounts(n, index, row5, sign, perRow.data());
   }
+  counts.assign(perRow.begin(), perRow.begin() + rows_ + 1);
   std::int64_t paying = 0;
   for (int r = 0; r < rows_; ++r) paying += counts[static_cast<std::size_t>(r)];
   counts[static_cast<std::size_t>(rows_)] = Choose(cards_ - 5, 5 - held) - paying;
@@ -482,10 +483,12 @@ VariantReturn Analyzer::Return(int threads) const {
   auto emit = [&] {
     Dealt hand{};
     int at = 0;
-    for (int j = 0; j < jokersHeld; ++j) hand.cards[static_cast<std::size_t>(at++)] = j;
+    for (int j = 0; j < jokersHeld; ++j)
+      hand.cards[static_cast<std::size_t>(at++)] = static_cast<std::uint8_t>(j);
     for (int suit = 0; suit < 4; ++suit) {
       for (unsigned bits = suits[static_cast<std::size_t>(suit)]; bits != 0; bits &= bits - 1) {
-        hand.cards[static_cast<std::size_t>(at++)] = jokers + 13 * suit + std::countr_zero(bits);
+        hand.cards[static_cast<std::size_t>(at++)] =
+            static_cast<std::uint8_t>(jokers + 13 * suit + std::countr_zero(bits));
       }
     }
     std::int64_t weight = 24;
@@ -496,7 +499,7 @@ VariantReturn Analyzer::Return(int threads) const {
       i += run;
     }
     if (jokers == 2 && jokersHeld == 1) weight *= 2;
-    hand.weight = weight;
+    hand.weight = static_cast<std::uint8_t>(weight);
     dealt.push_back(hand);
   };
   auto choose = [&](auto& self, int suit, int left, unsigned most) -> void {
@@ -556,21 +559,27 @@ VariantReturn Analyzer::Return(int threads) const {
     // 2^29) times the largest pay.
     std::int64_t pay[2] = {0, 0};
     std::array<std::int64_t, 16> rowCount[2] = {};
-    const Pays* pays[5] = {pays_[0].data(), pays_[1].data(), pays_[2].data(), pays_[3].data(),
-                           pays_[4].data()};
     const std::size_t end = std::min(dealt.size(), (task + 1) * chunk);
     for (std::size_t d = task * chunk; d < end; ++d) {
       const Dealt& hand = dealt[d];
+      // The colex terms of each card at each place in a subset, read once.
+      std::array<std::array<std::int64_t, 6>, 5> term;
+      for (std::size_t p = 0; p < 5; ++p) {
+        term[p] = detail::kBinomials.value[static_cast<std::size_t>(hand.cards[p])];
+      }
       for (unsigned m = 1; m < 32; ++m) {
-        index[m] = index[kMask.rest[m]] +
-                   Choose(hand.cards[static_cast<std::size_t>(kMask.top[m])], kMask.size[m]);
+        index[m] =
+            index[kMask.rest[m]] +
+            term[static_cast<std::size_t>(kMask.top[m])][static_cast<std::size_t>(kMask.size[m])];
       }
       for (unsigned m = 0; m < 31; ++m) {
-        const Pays& p = pays[size[m]][index[m]];
+        const Pays& p = PaysAt(size[m], index[m]);
         both[2 * m] = p.full;
         both[2 * m + 1] = p.unit;
       }
-      const int row = table_.RowAt(index[31]);
+      const int row =
+          evaluator_.RowOfKey(keys_[hand.cards[0]] + keys_[hand.cards[1]] + keys_[hand.cards[2]] +
+                              keys_[hand.cards[3]] + keys_[hand.cards[4]]);
       both[62] = row < 0 ? 0 : variant_.reward_full[static_cast<std::size_t>(row)];
       both[63] = row < 0 ? 0 : variant_.reward_unit[static_cast<std::size_t>(row)];
       SupersetMobiusPairs(both);
@@ -578,28 +587,40 @@ VariantReturn Analyzer::Return(int threads) const {
       for (int scale = 0; scale < 2; ++scale) {
         // Every total over the common denominator: the best hold is the first greatest in the
         // order of preference on ties.
+        // A value and its place in that order go in one key (a value is at most the largest
+        // pay times `common`, far below 2^58), so the greatest key is the best hold, and four
+        // maxima side by side keep the search from being one chain of 31 comparisons.
         const std::int64_t* t = both.data() + scale;
-        unsigned best = kTieOrder[0];
-        std::int64_t bestValue = t[2 * best] * orderedFactor[0];
-        for (std::size_t k = 1; k < 32; ++k) {
-          const unsigned m = kTieOrder[k];
-          const std::int64_t value = t[2 * m] * orderedFactor[k];
-          const bool better = value > bestValue;
-          best = better ? m : best;
-          bestValue = better ? value : bestValue;
+        std::int64_t most[4];
+        for (std::size_t lane = 0; lane < 4; ++lane) {
+          most[lane] = (t[2 * kTieOrder[lane]] * orderedFactor[lane]) * 32 +
+                       static_cast<std::int64_t>(31 - lane);
         }
+        for (std::size_t k = 4; k < 32; k += 4) {
+          for (std::size_t lane = 0; lane < 4; ++lane) {
+            const std::size_t at = k + lane;
+            const std::int64_t key = (t[2 * kTieOrder[at]] * orderedFactor[at]) * 32 +
+                                     static_cast<std::int64_t>(31 - at);
+            most[lane] = std::max(most[lane], key);
+          }
+        }
+        const std::int64_t bestKey =
+            std::max(std::max(most[0], most[1]), std::max(most[2], most[3]));
+        const unsigned best = kTieOrder[static_cast<std::size_t>(31 - (bestKey & 31))];
+        const std::int64_t bestValue = bestKey >> 5;
         bestOf[scale] = best;
-        pay[scale] += hand.weight * bestValue;
+        pay[scale] += std::int64_t{hand.weight} * bestValue;
         // The best hold's draws per row, in plain integers (at most C(54, 5) of them), scaled
         // once; the other scale's best is most often the same hold.
         if (scale == 0 || best != bestOf[0]) {
           std::fill(draws.begin(), draws.end(), 0);
           for (unsigned super = best; super < 32; super = (super + 1) | best) {
             const std::int64_t sign = (size[super] - size[best]) % 2 != 0 ? -1 : 1;
-            AddCounts(size[super], index[super], sign, draws.data());
+            AddCounts(size[super], index[super], row, sign, draws.data());
           }
         }
-        const std::int64_t scaleUp = hand.weight * factor[static_cast<std::size_t>(size[best])];
+        const std::int64_t scaleUp =
+            std::int64_t{hand.weight} * factor[static_cast<std::size_t>(size[best])];
         for (std::size_t r = 0; r < rows; ++r) rowCount[scale][r] += scaleUp * draws[r];
       }
     }

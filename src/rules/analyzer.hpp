@@ -2,8 +2,11 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
+#include <mutex>
 #include <vector>
 
+#include "rules/fast_evaluator.hpp"
 #include "rules/hand_table.hpp"
 #include "rules/variants.hpp"
 
@@ -49,7 +52,12 @@ class Analyzer {
   explicit Analyzer(const VariantFields& variant, int threads = 1);
 
   const VariantFields& variant() const { return variant_; }
-  const HandTable& table() const { return table_; }
+  // The deck in BuildDeck's order: the cards' deck indexes.
+  const std::vector<int>& deck() const { return deck_; }
+  int deckSize() const { return cards_; }
+  // The row of every five-card hand; the analyzer itself does without, so it is built (on the
+  // threads given at construction) only when first asked for.
+  const HandTable& table() const;
   int rows() const { return rows_; }
 
   // All 32 holds of a dealt hand (five distinct cards of this deck), indexed by mask.
@@ -79,22 +87,50 @@ class Analyzer {
     std::int64_t unit = 0;
   };
   struct Dealt;
-  // Final hands holding the subset `index` of `size` cards, per row, added times `sign`.
-  void AddCounts(int size, std::int64_t index, std::int64_t sign, std::int64_t* to) const;
+  // Final hands holding the subset `index` of `size` cards, per row, added times `sign`; for
+  // the five dealt cards themselves, their row `row5`.
+  void AddCounts(int size, std::int64_t index, int row5, std::int64_t sign, std::int64_t* to) const;
   void SubsetSums(const std::array<std::int64_t, 32>& index, const std::array<int, 32>& size,
-                  std::array<std::int64_t, 32>& full, std::array<std::int64_t, 32>& unit) const;
+                  int row5, std::array<std::int64_t, 32>& full,
+                  std::array<std::int64_t, 32>& unit) const;
+  // The row of five distinct deck indexes.
+  int RowOf(const std::array<int, 5>& cards) const {
+    return evaluator_.RowOfKey(
+        keys_[static_cast<std::size_t>(cards[0])] + keys_[static_cast<std::size_t>(cards[1])] +
+        keys_[static_cast<std::size_t>(cards[2])] + keys_[static_cast<std::size_t>(cards[3])] +
+        keys_[static_cast<std::size_t>(cards[4])]);
+  }
 
   VariantFields variant_;
-  HandTable table_;
+  std::vector<int> deck_;
+  FastEvaluator evaluator_;
+  std::array<CardKey, 64> keys_{};  // by deck index
+  int threads_ = 1;
+  mutable std::once_flag tableBuilt_;
+  mutable std::unique_ptr<HandTable> table_;
   int rows_ = 0;
   int cards_ = 0;
-  // Per subset of 0..4 cards, the final hands holding it in each row: a 4-card subset is in at
-  // most 50 of them, a 3-card one in at most 1,275, so those take one and two bytes a row.
-  std::vector<std::uint8_t> counts4_;
-  std::vector<std::uint16_t> counts3_;
-  std::array<std::vector<std::uint32_t>, 3> countsSmall_;
-  // Per subset of 0..4 cards, the pays summed over those final hands.
-  std::array<std::vector<Pays>, 5> pays_;
+  // Per subset of 0..4 cards, the pays summed over the final hands holding it and, beside them,
+  // those hands per row: a 4-card subset is in at most 50 of them, a 3-card one in at most 1,275,
+  // so those count in one and two bytes. Sixteen places a subset, so that an entry is copied or
+  // summed in one fixed-size step, and each is made and copied in one piece; the counts of a
+  // 4-card subset come in the cache line of its pays.
+  template <class Count>
+  struct Entry {
+    Pays pays;
+    std::array<Count, 16> counts{};
+  };
+  std::vector<Entry<std::uint8_t>> entries4_;
+  std::vector<Entry<std::uint16_t>> entries3_;
+  std::array<std::vector<Entry<std::uint32_t>>, 3> entriesSmall_;
+  // Where each size's entries start and how far apart they are, for the pays of any subset.
+  std::array<const unsigned char*, 5> entryBase_{};
+  std::array<std::size_t, 5> entryStride_{};
+  const Pays& PaysAt(int size, std::int64_t index) const {
+    const auto s = static_cast<std::size_t>(size);
+    return *reinterpret_cast<const Pays*>(entryBase_[s] +
+                                          static_cast<std::size_t>(index) * entryStride_[s]);
+  }
 };
 
 }  // namespace cw::rules

@@ -388,7 +388,7 @@ std::optional<ChartPick> ChartHold(std::span<const ChartLine> lines, const Patte
 
 void ForEachDealtClass(const Analyzer& analyzer,
                        const std::function<void(const Hand&, std::int64_t)>& visit) {
-  const std::vector<int>& deck = analyzer.table().deck();
+  const std::vector<int>& deck = analyzer.deck();
   const int cards = static_cast<int>(deck.size());
   const int jokers = analyzer.variant().isJoker;
   int c[5] = {0, 1, 2, 3, 4};
@@ -424,7 +424,7 @@ void ForEachDealtClass(const Analyzer& analyzer,
 ChartCheck CheckChart(const Analyzer& analyzer, std::span<const ChartLine> lines) {
   const VariantFields& variant = analyzer.variant();
   const PatternContext context = PatternContext::Of(variant);
-  const int left = analyzer.table().deckSize() - 5;
+  const int left = analyzer.deckSize() - 5;
   std::int64_t common = 1;
   for (int k = 0; k <= 5; ++k) common = std::lcm(common, Choose(left, k));
   Exact chart = 0;

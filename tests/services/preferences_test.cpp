@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "backends/desktop/atomic_file.hpp"
 #include "backends/desktop/sqlite_preferences.hpp"
 #include "backends/headless/memory_preferences.hpp"
 #include "backends/headless/recording_log.hpp"
@@ -226,6 +227,33 @@ TEST_F(SqlitePreferencesTest, KeyFileIsPrivateAndNoValueIsInTheClear) {
     }
   }
   EXPECT_EQ(Open().GetString("secret", ""), canary);
+}
+
+// A new key file's name waits for the first value sealed with it, which syncs the folder before
+// it is committed; a batch does so when it ends.
+TEST_F(SqlitePreferencesTest, TheFirstValueMakesTheNewKeyDurableFirst) {
+  for (const bool batch : {false, true}) {
+    SCOPED_TRACE(batch ? "batch" : "single set");
+    Close();
+    std::filesystem::remove_all(dir_.Path());
+    std::filesystem::create_directories(dir_.Path());
+    SqlitePreferences& prefs = Open();
+    ASSERT_TRUE(std::filesystem::exists(KeyPath()));
+    EXPECT_TRUE(FolderSyncOwed(dir_.Path()));
+    if (batch) {
+      prefs.BeginBatch();
+      ASSERT_TRUE(prefs.SetLong("Cash", 500));
+      EXPECT_TRUE(FolderSyncOwed(dir_.Path()));
+      ASSERT_TRUE(prefs.EndBatch());
+    } else {
+      ASSERT_TRUE(prefs.SetLong("Cash", 500));
+    }
+    EXPECT_FALSE(FolderSyncOwed(dir_.Path()));
+    Close();
+    EXPECT_EQ(Open().GetLong("Cash", 0), 500);
+    // A key read back owes nothing.
+    EXPECT_FALSE(FolderSyncOwed(dir_.Path()));
+  }
 }
 
 TEST_F(SqlitePreferencesTest, EveryWriteHasAFreshNonce) {

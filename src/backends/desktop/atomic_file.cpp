@@ -8,6 +8,9 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <map>
+#include <mutex>
+#include <utility>
 #include <vector>
 
 namespace cw {
@@ -30,14 +33,76 @@ bool WriteAll(int fd, std::span<const std::uint8_t> bytes) {
   return true;
 }
 
+// Folders are told apart by device and inode, so two spellings of one path share their debt.
+using FolderId = std::pair<dev_t, ino_t>;
+
+struct FolderDebt {
+  std::uint64_t owed = 0;     // entries noted so far
+  std::uint64_t settled = 0;  // of those, how many a finished sync covers
+};
+
+struct FolderDebts {
+  std::mutex mutex;
+  std::map<FolderId, FolderDebt> folders;
+};
+
+FolderDebts& Debts() {
+  static FolderDebts debts;
+  return debts;
+}
+
+bool IdOf(const std::string& folder, FolderId& id) {
+  struct stat info {};
+  if (::stat(folder.c_str(), &info) != 0) return false;
+  id = {info.st_dev, info.st_ino};
+  return true;
+}
+
 }  // namespace
 
 bool SyncFolder(const std::string& folder) {
   const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (fd < 0) return false;
+  struct stat info {};
+  const bool known = ::fstat(fd, &info) == 0;
+  const FolderId id{info.st_dev, info.st_ino};
+  std::uint64_t covered = 0;
+  FolderDebts& debts = Debts();
+  if (known) {
+    std::lock_guard lock(debts.mutex);
+    const auto found = debts.folders.find(id);
+    if (found != debts.folders.end()) covered = found->second.owed;
+  }
+  // Only what was noted before the sync began is covered by it.
   const bool synced = ::fsync(fd) == 0;
   ::close(fd);
+  if (synced && known && covered > 0) {
+    std::lock_guard lock(debts.mutex);
+    FolderDebt& debt = debts.folders[id];
+    if (debt.settled < covered) debt.settled = covered;
+  }
   return synced;
+}
+
+void OweFolderSync(const std::string& folder) {
+  FolderId id;
+  FolderDebts& debts = Debts();
+  if (!IdOf(folder, id)) return;
+  std::lock_guard lock(debts.mutex);
+  ++debts.folders[id].owed;
+}
+
+bool FolderSyncOwed(const std::string& folder) {
+  FolderId id;
+  if (!IdOf(folder, id)) return false;
+  FolderDebts& debts = Debts();
+  std::lock_guard lock(debts.mutex);
+  const auto found = debts.folders.find(id);
+  return found != debts.folders.end() && found->second.settled < found->second.owed;
+}
+
+bool SettleFolderSync(const std::string& folder) {
+  return !FolderSyncOwed(folder) || SyncFolder(folder);
 }
 
 bool EnsureFolder(const std::string& folder) {
@@ -96,6 +161,10 @@ bool WriteFileAtomically(const std::string& folder, std::string_view name,
     } else {
       ::unlink(temp.c_str());
     }
+  }
+  if (options.deferFolderSync) {
+    OweFolderSync(folder);
+    return true;
   }
   if (!SyncFolder(folder)) {
     error = ErrnoText("cannot sync " + folder);

@@ -166,6 +166,8 @@ SqliteHistory::~SqliteHistory() {
 void SqliteHistory::Open() {
   SqliteStoreResult opened = OpenSqliteStore(_path, kSchema, 0, kNewStoreSetup);
   _db = opened.db;
+  // Kept across a reopen of the same file: it is owed until a sync succeeds.
+  _headerOwed = _headerOwed || opened.headerOwed;
   Configure();
   if (!opened.movedAside.empty()) {
     _movedAside = opened.movedAside;
@@ -220,7 +222,14 @@ void SqliteHistory::OnFailure(int code, std::string_view what) {
              " and a new one started");
   SqliteOpenResult reopened = OpenCheckedDatabase(_path, kSchema, 0, kNewStoreSetup);
   _db = reopened.db;
+  _headerOwed = _headerOwed || reopened.headerOwed;
   Configure();
+}
+
+bool SqliteHistory::HeaderDurable() {
+  if (!_headerOwed) return true;
+  _headerOwed = !SyncFileData(_path);
+  return !_headerOwed;
 }
 
 void SqliteHistory::Configure() {
@@ -234,6 +243,7 @@ std::optional<std::int64_t> SqliteHistory::Append(const RoundRecord& round) {
   if (!EnsureWritable()) return std::nullopt;
   std::int64_t id = 0;
   const int code = [&] {
+    if (!HeaderDurable()) return SQLITE_IOERR;
     Transaction transaction(_db);
     if (const int begun = transaction.Begun(); begun != SQLITE_OK) return begun;
     SqliteStatement insert(
@@ -270,6 +280,7 @@ bool SqliteHistory::AddPick(std::int64_t id, const DoublePick& pick, std::int64_
   if (!EnsureWritable()) return false;
   bool found = false;
   const int code = [&] {
+    if (!HeaderDurable()) return SQLITE_IOERR;
     Transaction transaction(_db);
     if (const int begun = transaction.Begun(); begun != SQLITE_OK) return begun;
     std::vector<DoublePick> picks;
@@ -338,6 +349,7 @@ std::vector<RoundRecord> SqliteHistory::ReadLast(std::size_t count) {
 bool SqliteHistory::Clear() {
   if (!EnsureWritable()) return false;
   const int code = [&] {
+    if (!HeaderDurable()) return SQLITE_IOERR;
     Transaction transaction(_db);
     if (const int begun = transaction.Begun(); begun != SQLITE_OK) return begun;
     SqliteStatement rounds(_db, "DELETE FROM rounds");
@@ -359,6 +371,7 @@ bool SqliteHistory::Clear() {
 bool SqliteHistory::AppendDeal(const DealRecord& deal, const IDealTally& tally) {
   if (!EnsureWritable()) return false;
   const int code = [&] {
+    if (!HeaderDurable()) return SQLITE_IOERR;
     Transaction transaction(_db);
     if (const int begun = transaction.Begun(); begun != SQLITE_OK) return begun;
     // The counts as they stand: kept on only when they are there, or when there is no deal yet.

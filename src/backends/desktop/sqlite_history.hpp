@@ -49,12 +49,15 @@ class SqliteHistory final : public IHistory {
   [[nodiscard]] bool EnsureWritable();
   // The connection's journal and sync settings, after each open.
   void Configure();
+  // Syncs a new store's file before its first commit in the log counts on it.
+  [[nodiscard]] bool HeaderDurable();
   // After a failed statement: a damaged file is set aside and a new store opened.
   void OnFailure(int code, std::string_view what);
 
   std::filesystem::path _path;
   ILog& _log;
   sqlite3* _db = nullptr;
+  bool _headerOwed = false;  // a new store's file not synced yet
   std::filesystem::path _movedAside;
   std::size_t _keptDeals;
   bool _unusableReported = false;  // said that it cannot be opened or written, until it can

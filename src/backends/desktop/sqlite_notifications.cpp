@@ -1,10 +1,16 @@
 #include "backends/desktop/sqlite_notifications.hpp"
 
+#include <fcntl.h>
 #include <sqlite3.h>
+#include <unistd.h>
 
+#include <cstdio>
 #include <string_view>
+#include <system_error>
 #include <utility>
+#include <vector>
 
+#include "backends/desktop/atomic_file.hpp"
 #include "backends/desktop/sqlite_store.hpp"
 
 namespace cw {
@@ -44,6 +50,7 @@ NotificationStatus StatusAt(std::int64_t fireTicks, std::int64_t nowTicks) {
 
 SqliteNotifications::SqliteNotifications(std::filesystem::path dataFolder)
     : _path(std::move(dataFolder) / kFileName) {
+  if (IsNewStore(_path) && OpenInMemory()) return;
   // No busy timeout: a store held by another process is reported unavailable at once.
   SqliteStoreResult opened = OpenSqliteStore(_path, kSchema, 0);
   _db = opened.db;
@@ -61,9 +68,84 @@ SqliteNotifications::~SqliteNotifications() {
   Close();
 }
 
+bool SqliteNotifications::OpenInMemory() {
+  std::error_code ignored;
+  std::filesystem::create_directories(_path.parent_path(), ignored);
+  if (!std::filesystem::is_directory(_path.parent_path(), ignored)) return false;
+  sqlite3* db = nullptr;
+  char* message = nullptr;
+  if (sqlite3_open_v2(":memory:", &db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK ||
+      sqlite3_exec(db, kSchema, nullptr, nullptr, &message) != SQLITE_OK) {
+    sqlite3_free(message);
+    sqlite3_close(db);
+    return false;
+  }
+  _db = db;
+  _inMemory = true;
+  return true;
+}
+
+bool SqliteNotifications::PlaceStore() {
+  // Only what is committed is copied: a batch still open waits for its end.
+  if (!_inMemory || _inBatch || sqlite3_get_autocommit(_db) == 0) return true;
+  const std::filesystem::path folder = _path.parent_path();
+  std::string pattern = (folder / ("." + std::string(kFileName) + ".tmp-XXXXXX")).string();
+  std::vector<char> name(pattern.begin(), pattern.end());
+  name.push_back('\0');
+  const int fd = ::mkostemp(name.data(), O_CLOEXEC);
+  if (fd < 0) {
+    _lastError = "cannot make the store in " + folder.string();
+    return false;
+  }
+  ::close(fd);
+  const std::string temp(name.data());
+  // The copy is written whole and synced once before it takes the store's name, so the name
+  // shows all of it or nothing: it needs no journal of its own.
+  sqlite3* copy = nullptr;
+  int code = sqlite3_open_v2(temp.c_str(), &copy, SQLITE_OPEN_READWRITE, nullptr);
+  if (code == SQLITE_OK)
+    code = sqlite3_exec(copy, "PRAGMA synchronous = OFF; PRAGMA journal_mode = OFF", nullptr,
+                        nullptr, nullptr);
+  if (code == SQLITE_OK) {
+    sqlite3_backup* backup = sqlite3_backup_init(copy, "main", _db, "main");
+    code = backup == nullptr ? sqlite3_errcode(copy) : sqlite3_backup_step(backup, -1);
+    if (code == SQLITE_DONE) code = SQLITE_OK;
+    const int finished = sqlite3_backup_finish(backup);
+    if (code == SQLITE_OK) code = finished;
+  }
+  if (code == SQLITE_OK)
+    code = sqlite3_close(copy) == SQLITE_OK ? SQLITE_OK : SQLITE_IOERR;
+  else
+    sqlite3_close(copy);
+  const bool placed = code == SQLITE_OK && SyncFileData(temp) &&
+                      std::rename(temp.c_str(), _path.c_str()) == 0 && SyncFolder(folder.string());
+  if (!placed) {
+    ::unlink(temp.c_str());
+    _lastError = "cannot write " + _path.string();
+    return false;
+  }
+  // The caller's statement may still be open on it: closed once that is finished.
+  sqlite3_close_v2(_db);
+  _db = nullptr;
+  _inMemory = false;
+  SqliteStoreResult opened = OpenSqliteStore(_path, kSchema, 0);
+  _db = opened.db;
+  if (_db == nullptr) {
+    _lastError = std::move(opened.error);
+    return false;
+  }
+  return true;
+}
+
 void SqliteNotifications::Close() {
   if (_db != nullptr && !CommitDeferred())
     _lastError = "the channel and permission could not be kept: " + _lastError;
+  // A batch left open is not kept; the store is put in its place with what was committed.
+  if (_db != nullptr && _inMemory) {
+    if (sqlite3_get_autocommit(_db) == 0) sqlite3_exec(_db, "ROLLBACK", nullptr, nullptr, nullptr);
+    _inBatch = false;
+    static_cast<void>(PlaceStore());
+  }
   // A statement still being finished (damage found mid-query) must not keep the connection open.
   if (_db != nullptr) sqlite3_close_v2(_db);
   _db = nullptr;
@@ -82,7 +164,7 @@ bool SqliteNotifications::Defer() {
 }
 
 bool SqliteNotifications::CommitDeferred() {
-  if (!_deferred) return true;
+  if (!_deferred) return PlaceStore();
   _deferred = false;
   char* message = nullptr;
   if (sqlite3_exec(_db, "COMMIT", nullptr, nullptr, &message) != SQLITE_OK) {
@@ -91,7 +173,7 @@ bool SqliteNotifications::CommitDeferred() {
     if (sqlite3_get_autocommit(_db) == 0) sqlite3_exec(_db, "ROLLBACK", nullptr, nullptr, nullptr);
     return false;
   }
-  return true;
+  return PlaceStore();
 }
 
 bool SqliteNotifications::RegisterChannel(const NotificationChannel& channel) {
@@ -216,6 +298,7 @@ bool SqliteNotifications::EndBatch() {
     if (sqlite3_get_autocommit(_db) == 0) sqlite3_exec(_db, "ROLLBACK", nullptr, nullptr, nullptr);
     return false;
   }
+  if (!PlaceStore()) return false;
   _lastError.clear();
   return true;
 }

@@ -56,6 +56,11 @@ class SqliteNotifications final : public INotifications {
   // Commits what Defer held back; true when nothing was held.
   [[nodiscard]] bool CommitDeferred();
   void Close();
+  // A new store is kept in memory until its first commit, then written beside its path, synced
+  // once and renamed into place: two syncs (file and folder) rather than a journal's four, and a
+  // crash before leaves no store rather than half of one.
+  [[nodiscard]] bool OpenInMemory();
+  [[nodiscard]] bool PlaceStore();
 
   std::filesystem::path _path;
   std::filesystem::path _movedAside;
@@ -64,6 +69,7 @@ class SqliteNotifications final : public INotifications {
   bool _answerDue = false;
   bool _inBatch = false;
   bool _deferred = false;  // a transaction of held-back writes is open
+  bool _inMemory = false;  // a new store not yet placed at its path
   std::vector<NotificationPermissionCallback> _waiting;
   mutable std::string _lastError;
 };

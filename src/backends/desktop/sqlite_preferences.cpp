@@ -348,6 +348,9 @@ bool SqlitePreferences::LoadOrCreateKey(int attemptsLeft) {
   AtomicWriteOptions write;
   write.mode = 0600;
   write.replaceExisting = false;
+  // The key's name only has to be durable before the first value sealed with it is: that write
+  // settles it, unless another write in the folder (the cash file's) has synced it by then.
+  write.deferFolderSync = true;
   std::string error;
   const bool written =
       WriteFileAtomically(folder_, options_.keyFileName, {key_.data(), key_.size()}, write, error);
@@ -364,6 +367,14 @@ bool SqlitePreferences::LoadOrCreateKey(int attemptsLeft) {
   }
   haveKey_ = true;
   return true;
+}
+
+bool SqlitePreferences::KeyIsDurable() {
+  if (SettleFolderSync(folder_)) return true;
+  lastWriteError_ = "the key file cannot be made durable";
+  ReportOnce("keysync", "preferences: cannot sync " + folder_ + ": " + std::strerror(errno) +
+                            "; the value is not stored");
+  return false;
 }
 
 void SqlitePreferences::StatementFailed(int rc, std::string_view what) {
@@ -455,6 +466,8 @@ bool SqlitePreferences::Store(std::string_view key, Kind kind, const std::uint8_
                                              key.size(), nullptr, nonce.data(), key_.data());
   sodium_memzero(plain.data(), plain.size());
 
+  // A value outside a batch is committed by its statement: the key it is sealed with goes first.
+  if (batchDepth_ == 0 && !KeyIsDurable()) return false;
   StatementUse use(upsert_);
   int rc = BindText(upsert_, 1, key);
   if (rc == SQLITE_OK) rc = BindBlob(upsert_, 2, nonce.data(), nonce.size());
@@ -503,6 +516,10 @@ bool SqlitePreferences::EndBatch() {
   if (db_ == nullptr || sqlite3_get_autocommit(db_) != 0) return false;
   // A set of the batch failed: what was set before it goes too, so the batch is all or none.
   if (batchFailed_) {
+    sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+    return false;
+  }
+  if (!KeyIsDurable()) {
     sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
     return false;
   }

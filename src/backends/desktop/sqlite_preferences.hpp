@@ -83,6 +83,9 @@ class SqlitePreferences final : public IPreferences {
   void MoveDatabaseAside(std::string_view reason);
   // Logs a failed statement; a damaged database is moved aside.
   void StatementFailed(int rc, std::string_view what);
+  // Settles the folder sync owed since the key file was made; false (and the write refused) when
+  // the folder cannot be synced.
+  [[nodiscard]] bool KeyIsDurable();
   void ReportOnce(const std::string& id, const std::string& message);
 
   std::string folder_;

@@ -178,16 +178,17 @@ SqliteOpenResult OpenCheckedDatabase(const std::filesystem::path& path, const ch
   }
   if (code == SQLITE_OK && made)
     code = sqlite3_exec(db, "PRAGMA journal_mode = DELETE", nullptr, nullptr, &message);
+  // A write-ahead log's commits are played onto the file's header: the caller makes that durable
+  // before its first commit counts on it (headerOwed), and a store never written needs no sync.
   if (code == SQLITE_OK && made && setup != nullptr) {
     code = sqlite3_exec(db, setup, nullptr, nullptr, &message);
-    // A write-ahead log's commits are played onto the file's header: that one is made durable
-    // before any commit counts on it.
-    if (code == SQLITE_OK && !SyncFileData(path)) code = SQLITE_IOERR;
+    result.headerOwed = code == SQLITE_OK;
   }
   if (code == SQLITE_OK && made)
     code = sqlite3_exec(db, "PRAGMA synchronous = FULL", nullptr, nullptr, &message);
   if (code != SQLITE_OK) {
     result.error = message != nullptr ? message : sqlite3_errstr(code);
+    result.headerOwed = false;
     sqlite3_free(message);
     sqlite3_close(db);
     result.outcome = IsSqliteDamage(code) ? SqliteOpenOutcome::Damaged : SqliteOpenOutcome::Failed;
@@ -246,6 +247,7 @@ SqliteStoreResult OpenSqliteStore(const std::filesystem::path& path, const char*
     opened = OpenCheckedDatabase(path, schema, busyTimeoutMs, setup);
   }
   store.db = opened.db;
+  store.headerOwed = opened.headerOwed;
   store.error = std::move(opened.error);
   return store;
 }

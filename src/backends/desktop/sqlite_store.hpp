@@ -57,6 +57,9 @@ struct SqliteOpenResult {
   SqliteOpenOutcome outcome = SqliteOpenOutcome::Failed;
   sqlite3* db = nullptr;  // the caller's to close; null unless Opened
   std::string error;      // empty when Opened
+  // A new store set up by `setup`: its file is synced by nobody yet (SyncFileData before the
+  // first commit).
+  bool headerOwed = false;
 };
 
 // Why the path holds something other than a regular file (a FIFO, a device, a folder), for a
@@ -70,7 +73,7 @@ struct SqliteOpenResult {
 // then `schema`. A file that is not a database, or fails the check, comes back Damaged; so does
 // something that is not a regular file, unopened. No busy timeout is set when busyTimeoutMs is 0.
 // A store made here (no file, or an empty one) gets its tables, and then `setup` (its journal
-// mode), without waiting for the disk; see IsNewStore.
+// mode), without waiting for the disk; see IsNewStore and headerOwed.
 [[nodiscard]] SqliteOpenResult OpenCheckedDatabase(const std::filesystem::path& path,
                                                    const char* schema, int busyTimeoutMs,
                                                    const char* setup = nullptr);
@@ -99,6 +102,7 @@ struct SqliteStoreResult {
   std::filesystem::path movedAside;  // where a damaged file went; empty when none was moved
   std::string damage;                // what was wrong with the file moved aside
   std::string error;                 // why it could not be opened; empty when open
+  bool headerOwed = false;           // as SqliteOpenResult's
 };
 
 // Creates the folder, opens the checked database, and when it is damaged moves it aside once and

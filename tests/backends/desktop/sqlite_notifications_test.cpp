@@ -3,10 +3,16 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <string>
+#include <vector>
 
 namespace cw {
 namespace {
@@ -150,6 +156,10 @@ int CommittedRows(const fs::path& store, const char* table) {
 // with it; a notification is committed when its call returns, batch or none; closing commits
 // what is still held back.
 TEST_F(SqliteNotificationsTest, TheChannelAndPermissionGoWithTheNextChange) {
+  // A store already there (a new one is not on the disk at all until its first commit).
+  Open();
+  _service.reset();
+  ASSERT_TRUE(fs::exists(StorePath()));
   {
     SqliteNotifications& service = Open();
     ASSERT_TRUE(service.RegisterChannel(kChannel));
@@ -177,6 +187,68 @@ TEST_F(SqliteNotificationsTest, TheChannelAndPermissionGoWithTheNextChange) {
   _service.reset();
   EXPECT_EQ(CommittedRows(StorePath(), "channels"), 3);
   EXPECT_EQ(Open().Channels().size(), 3u);
+}
+
+std::vector<std::string> Entries(const fs::path& folder) {
+  std::vector<std::string> names;
+  for (const auto& entry : fs::directory_iterator(folder))
+    names.push_back(entry.path().filename().string());
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+// A new store takes its path whole at its first commit (what was held back and the batch
+// together), or at closing; killed before that, it leaves nothing behind, not even a journal.
+TEST_F(SqliteNotificationsTest, ANewStoreTakesItsPathWholeAtItsFirstCommit) {
+  {
+    SqliteNotifications& service = Open();
+    ASSERT_TRUE(service.IsAvailable());
+    ASSERT_TRUE(service.RegisterChannel(kChannel));
+    service.RequestPermission();
+    ASSERT_TRUE(service.BeginBatch());
+    for (int id = 1; id <= 3; ++id) ASSERT_TRUE(service.Send(Reminder(id, kNow + id * kHour)));
+    EXPECT_FALSE(fs::exists(StorePath()));
+    EXPECT_EQ(service.List(kNow).size(), 3u);
+    ASSERT_TRUE(service.EndBatch());
+    EXPECT_EQ(CommittedRows(StorePath(), "channels"), 1);
+    EXPECT_EQ(CommittedRows(StorePath(), "settings"), 1);
+    EXPECT_EQ(CommittedRows(StorePath(), "notifications"), 3);
+    EXPECT_EQ(Entries(_folder), std::vector<std::string>{SqliteNotifications::kFileName});
+    // From then on it is the store on the disk.
+    ASSERT_TRUE(service.Cancel(2));
+    EXPECT_EQ(CommittedRows(StorePath(), "notifications"), 2);
+  }
+  _service.reset();
+  EXPECT_EQ(Open().List(kNow).size(), 2u);
+  EXPECT_EQ(_service->Permission(), NotificationPermission::Allowed);
+  _service.reset();
+
+  // Never written: closing puts the empty store in place.
+  fs::remove(StorePath());
+  Open();
+  EXPECT_FALSE(fs::exists(StorePath()));
+  _service.reset();
+  EXPECT_EQ(CommittedRows(StorePath(), "notifications"), 0);
+
+  // Killed in a batch before the first commit.
+  fs::remove(StorePath());
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    SqliteNotifications service(_folder);
+    const bool sent = service.RegisterChannel(kChannel) && service.BeginBatch() &&
+                      service.Send(Reminder(1, kNow + kHour));
+    std::_Exit(sent ? 0 : 1);
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status));
+  ASSERT_EQ(WEXITSTATUS(status), 0);
+  EXPECT_TRUE(Entries(_folder).empty());
+  SqliteNotifications& again = Open();
+  ASSERT_TRUE(again.IsAvailable());
+  EXPECT_TRUE(again.List(kNow).empty());
+  EXPECT_TRUE(again.Channels().empty());
 }
 
 TEST_F(SqliteNotificationsTest, DeliveredOnceTheFireTimeIsReached) {
