@@ -49,9 +49,9 @@ struct MoneyMeters;
 // (OnStart: the main start-up), every frame, on every fixed step, and on pause and resume.
 //
 // Whole sections are parts it holds (controller/game_parts.hpp), which do not know it. The
-// screens are built by ui/, which knows nothing of the controller; their members here, in
-// controller/views.cpp, hand the builders the controller's data and actions and keep the
-// widgets they return.
+// screens are ui/ classes that own their widgets and set their texts, knowing nothing of the
+// controller; controller/views.hpp makes and refreshes them from the model, and every change of
+// screen waits for the frame's one point for it (ChangeScreen).
 // Each section below names the file that defines it.
 class Game final : public EngineListener, public rules::VariantFields, public LayoutUnits {
  public:
@@ -179,50 +179,44 @@ class Game final : public EngineListener, public rules::VariantFields, public La
   void OnDeal();
   void OnCard(int index);
   void HoldHands(int index, bool isAuto);
-  void StartDeal();
-  void StartDraw();
   Routine OpenCards(int speed);  // one reveal pass, which starts the next
-  Routine AutoHoldCards(rules::HoldList hands);
-  void OnOpenCardsEnded();
   // Opens the table of `game` once the main start-up has run (the command line's --variant).
   void OpenTableAtStart(rules::GAME game) { _tableAtStart = static_cast<int>(game); }
 
   int _idle = 0;
   int timer_idle = 0;
 
-  // ---- Payout (controller/payout.cpp) ----
-  void UpdateResult(const std::vector<int>& count);
-
   // ---- Double-up (controller/double_up.cpp) ----
   void OnDouble();
-  void StartDouble();
   void OpenCard(int index);  // the player's pick, position 1..4 of the first hand
-  void UpdateDoubleResult(bool result);
 
   // ---- Lobby navigation (controller/navigation.cpp) ----
   void OnGame(int game);
   void OnLobby();
 
   // ---- Options and pickers (controller/views.cpp, built by ui/options_view.cpp, ui/pickers.cpp)
-  // The options popup over `view` (the lobby's or the table's root).
-  void ShowOptions(Object* view);
-  // The click, then the options.
-  void OnOptions(Object* view);
+  // The options popup over `view` (the lobby's or the table's root), after the click with
+  // `click`.
+  void ShowOptions(Object* view, bool click = false);
   // The denomination and hand-count pickers over the table.
   void ShowDenom();
   void ShowHand();
 
-  // ---- Round history (ui/history_view.cpp) ----
-  // The HISTORY screen over `view` (the lobby's or the table's root); reads the history once.
-  void ShowHistory(Object* view);
-
  private:
   // ---- Round flow's steps (controller/round_flow.cpp, controller/payout.cpp) ----
+  void StartDeal();
+  void StartDraw();
+  Routine AutoHoldCards(rules::HoldList hands);
+  void OnOpenCardsEnded();
   void EndDeal();
   void EndDraw();
+  void UpdateResult(const std::vector<int>& count);
   void StepIdle();
-  // The end of a pick, once its last card has turned (controller/double_up.cpp).
+  // The pick's deal, its end once its last card has turned, and its stake settled
+  // (controller/double_up.cpp).
+  void StartDouble();
   void EndDouble();
+  void UpdateDoubleResult(bool result);
   // The one way the round's state moves (see model::Table::MoveTo).
   void MoveRound(rules::RoundState next);
   void FinishHolding();

@@ -91,24 +91,27 @@ std::vector<ChartBar> ChartBars(std::span<const std::int64_t> cash, std::size_t 
   return bars;
 }
 
-void Game::ShowHistory(Object* view) {
-  ChangeScreen([this, target = ObjectHandle(view)] {
+void ShowHistory(Game& game, Object* view) {
+  game.ChangeScreen([&game, target = ObjectHandle(view)] {
     Object* shown = target.Get();
     if (shown == nullptr) return;
+    const Platform& platform = game.GetPlatform();
     // One read of the whole store: a few milliseconds at most for the kept rounds.
     const std::vector<RoundRecord> rounds =
-        CheckedRounds(_platform.history.ReadLast(IHistory::kKeptRounds), _platform.log);
+        CheckedRounds(platform.history.ReadLast(IHistory::kKeptRounds), platform.log);
     const std::span<const RoundRecord> all(rounds);
     ui::HistoryContent content;
     for (const RoundRecord& round : all.last(std::min(all.size(), kShownRounds)))
       content.rounds.push_back(ShownRound(round));
-    content.fourColour = isFourColour;
+    content.fourColour = game.isFourColour;
     AddSession(content, ComputeSession(LatestSession(all)));
-    // From the counts the store keeps of every deal, not a pass over them.
-    content.fairness = FairnessText(CheckDealtHands(all), AuditStore(_platform.history));
-    content.click = [this] { PlaySound(sounds.buttonSound, 1, 0); };
-    ui::HistoryScreen::Open(_engine, shown, ui::PopupFrameOf(Units()), std::move(content));
-    PlaySound(sounds.popupSound, 0.35f, 0);
+    // Every kept deal, read and tallied once as the screen opens.
+    const std::vector<DealRecord> deals = platform.history.ReadDeals(IHistory::kKeptDeals);
+    content.fairness = FairnessText(CheckDealtHands(all), AuditDeals(deals));
+    content.click = [&game] { game.PlaySound(game.sounds.buttonSound, 1, 0); };
+    ui::HistoryScreen::Open(game.GetEngine(), shown, ui::PopupFrameOf(game.Units()),
+                            std::move(content));
+    game.PlaySound(game.sounds.popupSound, 0.35f, 0);
   });
 }
 

@@ -19,4 +19,8 @@ struct ChartBar {
 };
 std::vector<ChartBar> ChartBars(std::span<const std::int64_t> cash, std::size_t columns);
 
+// The HISTORY screen over `view` (the lobby's or the table's root); reads the history once, as it
+// opens.
+void ShowHistory(Game& game, Object* view);
+
 }  // namespace cw

@@ -26,7 +26,7 @@ void Game::OpenTable(int game) {
   if (game != open) InitGameView(*this, game);
   _seat.SetVariant(game);
   if (Object* root = mainView.Get()) root->SetActive(false);
-  if (TextBoard* board = table.idleBoard.Get()) board->SetActive(false);
+  table.HideIdle();
   timer_idle = 0;
   _idle = 0;
   isPlaying = true;

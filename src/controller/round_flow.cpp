@@ -347,10 +347,7 @@ void Game::StartDraw() {
 // Every frame: the idle board cycles while the table waits between rounds.
 void Game::StepIdle() {
   if (!isPlaying || !_seat.IsReady()) return;
-  if (Label* commitment = table.commitmentText.Get()) {
-    const std::string& line = Dealing().CommitmentLine();
-    if (commitment->Text() != line) commitment->SetText(line);
-  }
+  table.ShowCommitment(Dealing().CommitmentLine());
   ++timer_idle;
   if (timer_idle < kIdleFirstFrame || (timer_idle - kIdleFirstFrame) % kIdleEveryFrames != 0)
     return;

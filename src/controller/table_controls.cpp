@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "controller/game.hpp"
+#include "controller/history_view.hpp"
 #include "money/number_format.hpp"
 #include "rules/double_up.hpp"
 #include "rules/round_state.hpp"
@@ -30,7 +31,7 @@ void AddPlayControls(Game& game, ui::OptionsContent& content, Object* view) {
   const ObjectHandle target = view;
   content.onHistory = [&game, target] {
     game.PlaySound(game.sounds.buttonSound, 1, 0);
-    game.ShowHistory(target.Get());
+    ShowHistory(game, target.Get());
   };
   if (view != nullptr && view == game.gameView.Get()) {
     content.onBetMax = [&game] { game.OnBet5(); };

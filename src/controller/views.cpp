@@ -48,7 +48,7 @@ namespace {
 // What the table's controls do: the controller's operations of the same names.
 ui::TableActions TableActionsOf(Game& game) {
   ui::TableActions actions;
-  actions.onOptions = [&game] { game.OnOptions(game.gameView.Get()); };
+  actions.onOptions = [&game] { game.ShowOptions(game.gameView.Get(), true); };
   actions.onLobby = [&game] { game.OnLobby(); };
   actions.onCard = [&game](int j) { game.OnCard(j); };
   actions.onStroke = [&game](int i) { game.HoldHands(i, false); };
@@ -77,7 +77,6 @@ void InitGameView(Game& owner, int game) {
   const model::Table& seat = owner.Seat();
   ui::TableContent content;
   content.title = rules::Title(variant);
-  owner._idle = 0;
   for (std::size_t l = 0; l < fields.reward_type.size(); ++l) {
     const int row = static_cast<int>(l);
     content.payRows.push_back({owner.TYPES[static_cast<std::size_t>(fields.reward_type[l])],
@@ -137,7 +136,7 @@ void InitMainView(Game& owner) {
     content.tileReturns.push_back(rules::PerfectReturnText(static_cast<rules::GAME>(g)));
   }
   content.cash = owner.Money().Cash();
-  content.onOptions = [&owner] { owner.OnOptions(owner.mainView.Get()); };
+  content.onOptions = [&owner] { owner.ShowOptions(owner.mainView.Get(), true); };
   content.onGame = [&owner](int g) { owner.OnGame(g); };
   content.onCompany = [&owner] { owner.Promotion().OnCompany(); };
   content.onShop = [&owner] { owner.Shop().OnShop(); };
@@ -167,12 +166,8 @@ void PlaceFlags(Game& owner) {
 
 // ---- Options and pickers ----
 
-void Game::OnOptions(Object* view) {
-  PlaySound(sounds.buttonSound, 1, 0);
-  ShowOptions(view);
-}
-
-void Game::ShowOptions(Object* view) {
+void Game::ShowOptions(Object* view, bool click) {
+  if (click) PlaySound(sounds.buttonSound, 1, 0);
   ChangeScreen([this, target = ObjectHandle(view)] {
     if (Object* shown = target.Get()) BuildOptions(shown);
   });

@@ -85,6 +85,11 @@ void TableScreen::MarkHeld(Engine& engine, int index, bool held, bool hidden) {
   marker->SetActive(!hidden);
 }
 
+void TableScreen::ShowCommitment(const std::string& line) {
+  Label* label = commitmentText.Get();
+  if (label != nullptr && label->Text() != line) label->SetText(line);
+}
+
 void TableScreen::ShowDealCaption(std::string_view caption) {
   if (TextButton* button = dealButton.Get()) {
     if (Label* label = button->Label()) label->SetText(std::string(caption));

@@ -52,6 +52,8 @@ class TableScreen : public TableWidgets {
   // Puts the HELD marker on card `index` of the first hand (hidden while `hidden`), or takes it
   // off.
   void MarkHeld(Engine& engine, int index, bool held, bool hidden);
+  // The round's commitment beside the denomination.
+  void ShowCommitment(const std::string& line);
   // "DEAL" between rounds, "DRAW" while holding.
   void ShowDealCaption(std::string_view caption);
   // The board under the first hand: a hand's name, the hint or the pick's captions.

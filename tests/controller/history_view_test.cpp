@@ -100,7 +100,7 @@ TEST_F(HistoryViewTest, OpensFromTheLobbysOptionsWithNothingPlayed) {
   driver->Step();
   ASSERT_NE(engine->FindByPath("MainView/Options/Popup/History"), nullptr);
   // The lobby is hidden behind the table this fixture opens: its button's action, directly.
-  game->ShowHistory(game->mainView.Get());
+  ShowHistory(*game, game->mainView.Get());
   driver->Step();
   ASSERT_NE(engine->FindByPath("MainView/History/Popup"), nullptr);
   const auto* label =

@@ -98,6 +98,8 @@ TEST_F(TableScreenTest, BoardsDealButtonAndDoubleOffer) {
   EXPECT_EQ(screen.idleBoard->GetObject().Size(), (Vec2{8 * 20 + 140, 70}));
   screen.HideIdle();
   EXPECT_FALSE(screen.idleBoard->GetObject().ActiveSelf());
+  screen.ShowCommitment("SHA-256\n01234567\n89abcdef");
+  EXPECT_EQ(Text(screen.commitmentText), "SHA-256\n01234567\n89abcdef");
   screen.ShowDealCaption("DRAW");
   EXPECT_EQ(screen.dealButton->Label()->Text(), "DRAW");
   for (const bool offered : {true, false}) {
