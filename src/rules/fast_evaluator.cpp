@@ -43,14 +43,14 @@ constexpr std::array<CardKey, FastEvaluator::kMaxCode + 1> MakeCodeKeys() {
   return keys;
 }
 
-constexpr std::array<std::uint8_t, 2048> MakeSuitedShift() {
-  std::array<std::uint8_t, 2048> shift{};
+constexpr std::array<std::uint8_t, 2048> MakeSuited() {
+  std::array<std::uint8_t, 2048> suited{};
   for (unsigned counts = 0; counts < 6 * 6 * 6 * 6; ++counts) {
     int suits = 0;
     for (unsigned rest = counts; rest != 0; rest /= 6) suits += rest % 6 != 0 ? 1 : 0;
-    shift[counts] = suits <= 1 ? 4 : 0;
+    suited[counts] = suits <= 1 ? 1 : 0;
   }
-  return shift;
+  return suited;
 }
 
 struct Entry {
@@ -61,8 +61,8 @@ struct Entry {
 }  // namespace
 
 const std::array<CardKey, FastEvaluator::kMaxCode + 1> FastEvaluator::kCodeKeys = MakeCodeKeys();
-const std::array<std::uint8_t, FastEvaluator::kSuitCounts + 1> FastEvaluator::kSuitedShift =
-    MakeSuitedShift();
+const std::array<std::uint8_t, FastEvaluator::kSuitCounts + 1> FastEvaluator::kSuited =
+    MakeSuited();
 
 FastEvaluator::FastEvaluator(const VariantFields& variant)
     : FastEvaluator(variant.reward_type, variant.isJoker, variant.isDeuce) {}
@@ -175,15 +175,17 @@ FastEvaluator::FastEvaluator(std::span<const int> reward_type, int isJoker, bool
       break;
     }
   }
-  packed_.assign(place.size(), 0);
+  rows_.assign(2 * place.size(), -1);
   for (std::size_t p = 0; p < place.size(); ++p) {
-    if (place[p] != kFree) packed_[p] = static_cast<std::uint8_t>(place[p]);
+    if (place[p] == kFree) continue;
+    rows_[2 * p] = static_cast<std::int8_t>((place[p] & 15) - 1);
+    rows_[2 * p + 1] = static_cast<std::int8_t>((place[p] >> 4) - 1);
   }
 }
 
 std::size_t FastEvaluator::MemoryBytes() const {
   return sizeof(*this) + pairKeys_.capacity() * sizeof(CardKey) +
-         displacement_.capacity() * sizeof(std::uint32_t) + packed_.capacity();
+         displacement_.capacity() * sizeof(std::uint32_t) + rows_.capacity();
 }
 
 }  // namespace cw::rules

@@ -21,9 +21,11 @@ using CardKey = std::uint32_t;
 // and on whether its natural cards share one suit. The rank keys are chosen so that every
 // multiset of five ranks a deck can deal has its own sum; the sums index a table holding the row
 // for the hand unsuited and suited, filled once from the rule walk and packed: the sums are cut
-// into blocks that are laid over one another wherever they agree, so the table is a few
-// kilobytes and stays in the nearest cache. A row takes four bits, so a pay table may have up to
-// 15 rows (the longest has 14).
+// into blocks that are laid over one another wherever they agree, so the table is a few dozen
+// kilobytes and stays in the near caches. A sum's two rows are two bytes side by side, the one
+// to read picked by the suit counts, so a lookup ends in one load.
+// The packing keeps a row in four bits, so a pay table may have up to 15 rows (the longest has
+// 14).
 class FastEvaluator {
  public:
   explicit FastEvaluator(const VariantFields& variant);
@@ -64,8 +66,8 @@ class FastEvaluator {
   // deck's hands in deal order and add one card's key at a time.
   int RowOfKey(CardKey sum) const {
     const std::uint32_t rank = sum >> kSuitBits;
-    const std::uint8_t both = packed_[displacement_[rank >> kBlockBits] + rank];
-    return static_cast<int>((both >> kSuitedShift[sum & kSuitCounts]) & 15u) - 1;
+    const std::uint32_t at = displacement_[rank >> kBlockBits] + rank;
+    return rows_[2 * at + kSuited[sum & kSuitCounts]];
   }
 
   std::size_t MemoryBytes() const;
@@ -74,16 +76,16 @@ class FastEvaluator {
   static constexpr unsigned kSuitBits = 11;
   static constexpr unsigned kBlockBits = 8;
   static const std::array<CardKey, kMaxCode + 1> kCodeKeys;
-  // By the suit counts of a hand: 4 when its natural cards share one suit (or there are none),
-  // which selects the suited half of a table entry, else 0.
-  static const std::array<std::uint8_t, kSuitCounts + 1> kSuitedShift;
+  // By the suit counts of a hand: 1 when its natural cards share one suit (or there are none),
+  // which selects the suited row of a place, else 0.
+  static const std::array<std::uint8_t, kSuitCounts + 1> kSuited;
 
   std::array<CardKey, 64> indexKeys_{};
   std::vector<CardKey> pairKeys_;  // by first index | second index << 6
-  // Per block of rank sums, where it starts in packed_, less the block's own first sum.
+  // Per block of rank sums, where it starts among the places, less the block's own first sum.
   std::vector<std::uint32_t> displacement_;
-  // Low half: one more than the row unsuited; high half: suited.
-  std::vector<std::uint8_t> packed_;
+  // Two rows a place: unsuited, then suited.
+  std::vector<std::int8_t> rows_;
 };
 
 }  // namespace cw::rules

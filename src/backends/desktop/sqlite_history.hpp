@@ -49,7 +49,8 @@ class SqliteHistory final : public IHistory {
   [[nodiscard]] bool EnsureWritable();
   // The connection's journal and sync settings, after each open.
   void Configure();
-  // Syncs a new store's file before its first commit in the log counts on it.
+  // Syncs a new store's file before its first commit in the log counts on it. The rounds and the
+  // deals wait for it; the audit's counts do not, being made again from the deals.
   [[nodiscard]] bool HeaderDurable();
   // After a failed statement: a damaged file is set aside and a new store opened.
   void OnFailure(int code, std::string_view what);
