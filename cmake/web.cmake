@@ -3,7 +3,8 @@
 set(CW_WEB_DEPS "" CACHE PATH "Prefix of the libraries built for the browser (scripts/web-deps)")
 set(CW_HOST_ASSETS "" CACHE PATH "Art and sounds drawn by the host's asset generator")
 set(CW_WEB_OUT "${CMAKE_SOURCE_DIR}/build/web" CACHE PATH "Where the page is assembled")
-if(NOT CW_WEB_DEPS OR NOT EXISTS "${CW_WEB_DEPS}/lib/libSDL2.a")
+if(NOT CW_WEB_DEPS OR NOT EXISTS "${CW_WEB_DEPS}/lib/libSDL2.a"
+   OR NOT EXISTS "${CW_WEB_DEPS}/small/lib/libsqlite3.a")
   message(FATAL_ERROR "CW_WEB_DEPS must name the prefix scripts/web-deps printed")
 endif()
 if(NOT CW_HOST_ASSETS OR NOT EXISTS "${CW_HOST_ASSETS}/sprites.txt")
@@ -27,8 +28,13 @@ add_compile_options(-Wno-deprecated-experimental-coroutine -Wno-dollar-in-identi
 add_library(cw_web_deps INTERFACE)
 target_include_directories(cw_web_deps INTERFACE "${CW_WEB_DEPS}/include"
                                                  "${CW_WEB_DEPS}/include/SDL2")
+# SQLite, FreeType and SDL2_image in their builds for size (scripts/web-deps, "small").
 foreach(lib SDL2_ttf SDL2_image SDL2_mixer SDL2 freetype png16 z sqlite3 sodium)
-  target_link_libraries(cw_web_deps INTERFACE "${CW_WEB_DEPS}/lib/lib${lib}.a")
+  if(lib MATCHES "^(SDL2_image|freetype|sqlite3)$")
+    target_link_libraries(cw_web_deps INTERFACE "${CW_WEB_DEPS}/small/lib/lib${lib}.a")
+  else()
+    target_link_libraries(cw_web_deps INTERFACE "${CW_WEB_DEPS}/lib/lib${lib}.a")
+  endif()
 endforeach()
 
 cw_library(cw_money DIRS src/money)
@@ -71,11 +77,21 @@ set(fonts
 set(pack "${CMAKE_BINARY_DIR}/pack")
 # A command line keeps no list: the fonts go as one argument, separated by "|".
 string(REPLACE ";" "|" font_list "${fonts}")
+# The lobby's first picture and the rest of the art go in packages of their own, which the page
+# fetches after the program's files (see index.html).
+find_program(CW_FILE_PACKAGER file_packager PATHS "${EMSCRIPTEN_ROOT_PATH}/tools" REQUIRED)
 add_custom_command(
-  OUTPUT "${pack}/.stamp"
+  OUTPUT "${pack}/.stamp" "${CMAKE_BINARY_DIR}/cardwright-lobby.data"
+         "${CMAKE_BINARY_DIR}/cardwright-lobby.js" "${CMAKE_BINARY_DIR}/cardwright-more.data"
+         "${CMAKE_BINARY_DIR}/cardwright-more.js"
   COMMAND ${CMAKE_COMMAND} -DASSETS=${CW_HOST_ASSETS} -DOUT=${pack}
           -DFALLBACK_FONT=${fallback_font} "-DFONTS=${font_list}"
           -P "${CMAKE_SOURCE_DIR}/cmake/web_pack.cmake"
+  COMMAND "${CW_FILE_PACKAGER}" cardwright-lobby.data --preload "${pack}/lobby/assets@/assets"
+          --js-output=cardwright-lobby.js --no-node
+  COMMAND "${CW_FILE_PACKAGER}" cardwright-more.data --preload "${pack}/later/assets@/assets"
+          --js-output=cardwright-more.js --no-node
+  WORKING_DIRECTORY "${CMAKE_BINARY_DIR}"
   DEPENDS "${CW_HOST_ASSETS}/.stamp" "${CMAKE_SOURCE_DIR}/cmake/web_pack.cmake"
   COMMENT "Packing the art and fonts for the page" VERBATIM)
 add_custom_target(cw_web_pack DEPENDS "${pack}/.stamp")
@@ -92,6 +108,9 @@ target_link_options(cardwright PRIVATE
   -sUSE_SDL=0 -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=33554432 -sMAXIMUM_MEMORY=268435456
   -sFORCE_FILESYSTEM=1 -sFETCH=1 -sENVIRONMENT=web -sEXIT_RUNTIME=0 -sMIN_WEBGL_VERSION=1
   -sEXPORTED_RUNTIME_METHODS=['FS','ccall']
+  # SDL's renderer needs no WebGL extension; enabling every one the browser has costs the start
+  # a tenth of a second on a slow phone.
+  -sGL_SUPPORT_AUTOMATIC_ENABLE_EXTENSIONS=0
   # SDL's audio and timers call these library functions (a file: their names start with $).
   "-sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${page_dir}/library_funcs.json" -sEXPORTED_FUNCTIONS=['_main','_malloc','_free']
   -lidbfs.js -lhtml5

@@ -1,7 +1,8 @@
 // Serves a folder as a static site: the page of the game (scripts/web) or its tests.
 //   node scripts/web-serve.mjs --root build/web [--host 127.0.0.1] [--port 8080] [--https]
-// Answers are gzip-compressed when the browser accepts it; the page and its service worker are
-// never cached by the browser, so a new build is seen at the next visit. A folder asked for
+// Answers are the Brotli copy beside the file (NAME.br, made by scripts/web-compress.mjs) for a
+// browser that takes Brotli, else gzip-compressed when it accepts that; the page and its service
+// worker are never cached by the browser, so a new build is seen at the next visit. A folder asked for
 // without its trailing slash is redirected to it, so relative addresses in its page resolve.
 // --https serves over TLS with a self-signed certificate made with openssl for this machine's
 // names and addresses (kept in the web cache and made again when they change); the certificate
@@ -13,6 +14,8 @@ import https from 'node:https';
 import os from 'node:os';
 import path from 'node:path';
 import zlib from 'node:zlib';
+
+import { isCurrentCopy } from './web-compress.mjs';
 
 const types = {
   '.html': 'text/html; charset=utf-8',
@@ -110,7 +113,22 @@ export function serve({ root, host = '127.0.0.1', port = 8080, quiet = false, tl
         'Content-Type': types[path.extname(file)] || 'application/octet-stream',
         'Cache-Control': /(index\.html|sw\.js)$/.test(file) ? 'no-cache' : 'public, max-age=60',
       };
-      const gzip = /\bgzip\b/.test(req.headers['accept-encoding'] || '');
+      const accepted = req.headers['accept-encoding'] || '';
+      // A Brotli copy made with the build (scripts/web-compress.mjs), when it is as new as the file.
+      const copy = `${file}.br`;
+      if (/\bbr\b/.test(accepted) && !file.endsWith('.br')) {
+        const packed = fs.statSync(copy, { throwIfNoEntry: false });
+        if (packed && packed.isFile() && isCurrentCopy(packed, stat)) {
+          headers['Content-Encoding'] = 'br';
+          headers['Content-Length'] = packed.size;
+          headers['Vary'] = 'Accept-Encoding';
+          res.writeHead(200, headers);
+          if (req.method === 'HEAD') return res.end();
+          fs.createReadStream(copy).pipe(res);
+          return;
+        }
+      }
+      const gzip = /\bgzip\b/.test(accepted);
       if (!gzip) {
         headers['Content-Length'] = stat.size;
         res.writeHead(200, headers);

@@ -65,6 +65,9 @@ class Page {
     _engine.Sprites().ChooseDensity(_window.CameraFor(_winSize).Scale());
     _engine.Sprites().SetLoader(std::make_unique<PictureLoader>(
         DecodeFilesWith(std::make_shared<SdlImageCodec>()), PictureLoader::Mode::FrameBudget));
+    // The page starts with the art of the lobby; the rest is downloaded meanwhile (see
+    // cw_files_arrived).
+    if (EM_ASM_INT({ return Module.cwLateArt ? 1 : 0; }) != 0) _engine.Sprites().ExpectLateFiles();
     auto fonts = std::make_unique<TtfFonts>();
     _renderer = std::make_unique<SceneRenderer>(_window.Renderer(), *fonts);
     _engine.SetTextMeasurer(std::move(fonts));
@@ -101,8 +104,55 @@ class Page {
   }
 
   void Draw(Engine& engine) {
-    _renderer->Draw(engine, _window.CameraFor(_winSize));
+    bool changed = _renderer->Draw(engine, _window.CameraFor(_winSize));
+    // Until the first picture is up there is nothing on the canvas to keep smooth: what it
+    // shows is decoded at once, instead of a picture a frame.
+    if (!_shown && !changed && _renderer->PicturesPending() && !WaitsForLateArt(engine)) {
+      const std::vector<std::string> pending = _renderer->PendingFiles();
+      engine.Sprites().FinishPictures(pending);
+      changed = _renderer->Draw(engine, _window.CameraFor(_winSize));
+    }
     SDL_RenderPresent(_window.Renderer());
+    // The first picture on the canvas: the renderer holds back a frame whose pictures are still
+    // being decoded, so the first frame run is not yet the first one seen.
+    if (changed && !_shown) {
+      _shown = true;
+      EM_ASM(
+          {
+            Module.cwFirstShown = performance.now();
+            Module.cwFirstShownWhole = !!$0;
+            if (Module.onGameShown) Module.onGameShown();
+          },
+          _renderer->PicturesPending() ? 0 : 1);
+    }
+    // A screen whose art is still being downloaded keeps the last picture up (see the renderer);
+    // the page says what it waits for, and no touch reaches what is not yet seen.
+    const bool waiting = WaitsForLateArt(engine);
+    if (waiting != _waitingForArt) {
+      _waitingForArt = waiting;
+      EM_ASM(
+          {
+            if (Module.onWaitingForArt) Module.onWaitingForArt(!!$0);
+          },
+          waiting ? 1 : 0);
+    }
+  }
+
+  // What the last picture waits for is decoded at once, so a table held for its cards shows
+  // whole as soon as they are in.
+  void ArtArrived(bool moreToCome) {
+    const std::vector<std::string> pending = _renderer->PendingFiles();
+    _engine.Sprites().FilesArrived(moreToCome);
+    _engine.Sprites().FinishPictures(pending);
+  }
+  std::size_t PicturesPending() const { return _renderer->PendingFiles().size(); }
+
+  // Whether the last picture drawn waits for art still being downloaded.
+  bool WaitsForLateArt(Engine& engine) const {
+    const std::vector<std::string>& pending = _renderer->PendingFiles();
+    return std::any_of(pending.begin(), pending.end(), [&engine](const std::string& file) {
+      return engine.Sprites().IsLate(file);
+    });
   }
 
   // One line of a script (the page opened with ?script); see PageScript::Run.
@@ -123,6 +173,10 @@ class Page {
   void RunOneFrame() {
     // A script runs the frames itself.
     if (_script) return;
+    if (_waitingForArt) {
+      SDL_FlushEvents(SDL_MOUSEMOTION, SDL_MOUSEWHEEL);
+      SDL_FlushEvents(SDL_FINGERDOWN, SDL_FINGERMOTION);
+    }
     // A page is never closed from inside: it simply stops being run.
     static_cast<void>(_window.PollEvents(_engine, _winSize));
     // A resized or turned page has a new canvas: drawn whole again, the game fitted into it.
@@ -149,6 +203,9 @@ class Page {
     if (_engine.IsPaused()) return;
     _engine.RunFrameSeconds(seconds);
     ++_frames;
+    // A sound a frame once the first screen and its pictures are done.
+    if (_shown && _soundsToDecode && _engine.Sprites().PicturesOutstanding() == 0)
+      _soundsToDecode = _platform->DecodeNextSound();
     if (_frames == 1) {
       EM_ASM({
         Module.cwFirstFrame = performance.now();
@@ -217,6 +274,9 @@ class Page {
   long _frames = 0;
   std::vector<double> _costs;
   bool _alerted = false;
+  bool _shown = false;
+  bool _waitingForArt = false;
+  bool _soundsToDecode = true;
 };
 
 Page* gPage = nullptr;
@@ -286,6 +346,12 @@ EMSCRIPTEN_KEEPALIVE const char* cw_script(const char* line) {
   return out.c_str();
 }
 
+// A part of the art has been written to the asset folder; more_to_come when it was not the last.
+EMSCRIPTEN_KEEPALIVE void cw_files_arrived(int more_to_come) {
+  using namespace cw::web;
+  if (gPage != nullptr) gPage->ArtArrived(more_to_come != 0);
+}
+
 EMSCRIPTEN_KEEPALIVE const char* cw_frame_costs() {
   using namespace cw::web;
   std::string& out = Answer();
@@ -309,18 +375,18 @@ EMSCRIPTEN_KEEPALIVE const char* cw_status() {
     return out.c_str();
   }
   const cw::SyncSchedule& schedule = gPage->Storage().Schedule();
-  char buffer[320];
-  std::snprintf(
-      buffer, sizeof buffer,
-      "{\"written\":%llu,\"durable\":%llu,\"syncing\":%s,\"failed\":%s,\"frames\":%ld,"
-      "\"paused\":%s,\"threadsRefused\":%d,\"cash\":%lld,\"unsettled\":%lld,\"state\":%d}",
-      static_cast<unsigned long long>(schedule.WrittenCount()),
-      static_cast<unsigned long long>(schedule.DurableCount()),
-      schedule.SyncRunning() ? "true" : "false", schedule.Failed() ? "true" : "false",
-      gPage->Frames(), gPage->GetEngine().IsPaused() ? "true" : "false", ThreadsRefused(),
-      static_cast<long long>(gPage->GetGame().Money().Cash()),
-      static_cast<long long>(gPage->GetGame().Money().Unsettled()),
-      static_cast<int>(gPage->GetGame().Seat().State()));
+  char buffer[352];
+  std::snprintf(buffer, sizeof buffer,
+                "{\"written\":%llu,\"durable\":%llu,\"syncing\":%s,\"failed\":%s,\"frames\":%ld,"
+                "\"paused\":%s,\"threadsRefused\":%d,\"cash\":%lld,\"unsettled\":%lld,\"state\":%d,"
+                "\"picturesPending\":%zu}",
+                static_cast<unsigned long long>(schedule.WrittenCount()),
+                static_cast<unsigned long long>(schedule.DurableCount()),
+                schedule.SyncRunning() ? "true" : "false", schedule.Failed() ? "true" : "false",
+                gPage->Frames(), gPage->GetEngine().IsPaused() ? "true" : "false", ThreadsRefused(),
+                static_cast<long long>(gPage->GetGame().Money().Cash()),
+                static_cast<long long>(gPage->GetGame().Money().Unsettled()),
+                static_cast<int>(gPage->GetGame().Seat().State()), gPage->PicturesPending());
   out = buffer;
   return out.c_str();
 }

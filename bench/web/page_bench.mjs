@@ -4,7 +4,9 @@
 //   4G network with the CPU slowed 4x, as DevTools throttles them (under 3 s);
 //   the frame intervals over a 50-hand round at speed 4 (p99 under 20 ms);
 //   the peak of the program's WebAssembly heap (under 128 MB).
-//   node bench/web/page_bench.mjs [--loads N] [--page DIR]   (after scripts/web --build-only)
+//   node bench/web/page_bench.mjs [--loads N] [--page DIR] [--before DIR]
+//   (after scripts/web --build-only); --before DIR: an older build of the page, whose throttled
+//   loads are run in turn with this one's, so both meet the same load of the machine.
 import path from 'node:path';
 
 import {
@@ -18,6 +20,8 @@ const pageArg = process.argv.indexOf('--page');
 const page_dir = pageArg > 0 ? path.resolve(process.argv[pageArg + 1]) : path.join(root, 'build/web');
 const loadsArg = process.argv.indexOf('--loads');
 const loads = loadsArg > 0 ? Number(process.argv[loadsArg + 1]) : 5;
+const beforeArg = process.argv.indexOf('--before');
+const before_dir = beforeArg > 0 ? path.resolve(process.argv[beforeArg + 1]) : null;
 
 const quantile = (sorted, q) => sorted[Math.min(sorted.length - 1, Math.floor(q * sorted.length))];
 const rows = [];
@@ -33,7 +37,8 @@ const k4G = {
 };
 
 // One cold load in a fresh context (nothing cached), optionally throttled through the DevTools
-// protocol: the milliseconds from navigation to the first frame with the lobby drawn.
+// protocol: the milliseconds from navigation to the first frame the game ran, and to the first
+// picture on the canvas (the lobby with its art; a build that does not say gives the first frame).
 async function coldLoad(browser, url, throttled) {
   const { page } = await openPage(browser, url);
   try {
@@ -45,37 +50,53 @@ async function coldLoad(browser, url, throttled) {
     }
     await page.goto(url);
     await waitForGame(page, 180000);
-    return await page.evaluate(() => Module.cwFirstFrame);
+    await page.waitForFunction(() => Module.cwFirstShown !== undefined || Module.cwFirstFrame < performance.now() - 5000,
+                               { timeout: 60000 });
+    return await page.evaluate(() => ({ frame: Module.cwFirstFrame, shown: Module.cwFirstShown ?? Module.cwFirstFrame }));
   } finally {
     await page.close();
   }
 }
 
 const served = await servePage(page_dir);
+const servedBefore = before_dir ? await servePage(before_dir) : null;
+const listed = (times) => times.map((t) => t.toFixed(0)).join(', ');
+const sorted = (loaded, key) => loaded.map((l) => l[key]).sort((a, b) => a - b);
 const chrome = await launch();
 try {
   const size = pageTransfer(page_dir);
   report('transfer, gzip-compressed', `${mb(size.sent)} MB (${mb(size.raw)} MB uncompressed)`,
          `at most ${mb(kPageBudgetBytes)} MB`, size.sent <= kPageBudgetBytes);
-  for (const f of size.files.slice(0, 8)) {
-    report(`  ${f.name}`, `${(f.sent / 1024).toFixed(0)} KB (${(f.raw / 1024).toFixed(0)} KB)`, '-', true);
+  report('transfer to a browser that takes Brotli', `${mb(size.brotli)} MB`, '-', true);
+  for (const f of size.files.slice(0, 10)) {
+    report(`  ${f.name}`, `${(f.sent / 1024).toFixed(0)} KB gzip, ${(f.brotli / 1024).toFixed(0)} KB Brotli (${(f.raw / 1024).toFixed(0)} KB)`, '-', true);
   }
 
   // Cold loads, each in a fresh context: navigation to the first frame with the lobby drawn.
-  const firstFrames = [];
-  for (let i = 0; i < loads; ++i) firstFrames.push(await coldLoad(chrome.browser, served.url, false));
-  firstFrames.sort((a, b) => a - b);
-  const median = quantile(firstFrames, 0.5);
-  report('navigation to the first lobby frame',
-         `median ${median.toFixed(0)} ms of ${loads} cold loads (${firstFrames.map((t) => t.toFixed(0)).join(', ')})`,
+  const fast = [];
+  for (let i = 0; i < loads; ++i) fast.push(await coldLoad(chrome.browser, served.url, false));
+  const fastShown = sorted(fast, 'shown');
+  const median = quantile(fastShown, 0.5);
+  report('navigation to the first lobby picture',
+         `median ${median.toFixed(0)} ms of ${loads} cold loads (${listed(fastShown)}); first frame run: median ${quantile(sorted(fast, 'frame'), 0.5).toFixed(0)} ms`,
          'under 2000 ms', median < 2000);
   const throttled = [];
-  for (let i = 0; i < Math.min(loads, 3); ++i) throttled.push(await coldLoad(chrome.browser, served.url, true));
-  throttled.sort((a, b) => a - b);
-  const throttledMedian = quantile(throttled, 0.5);
+  const throttledBefore = [];
+  for (let i = 0; i < Math.max(3, loads); ++i) {
+    if (servedBefore) throttledBefore.push(await coldLoad(chrome.browser, servedBefore.url, true));
+    throttled.push(await coldLoad(chrome.browser, served.url, true));
+  }
+  const shown = sorted(throttled, 'shown');
+  const throttledMedian = quantile(shown, 0.5);
   report('the same on emulated 4G (9 Mbit/s, 165 ms) with the CPU slowed 4x',
-         `median ${throttledMedian.toFixed(0)} ms of ${throttled.length} cold loads (${throttled.map((t) => t.toFixed(0)).join(', ')})`,
+         `median ${throttledMedian.toFixed(0)} ms of ${throttled.length} cold loads (${listed(shown)}); first frame run: ${listed(sorted(throttled, 'frame'))}`,
          'under 3000 ms', throttledMedian < 3000);
+  if (servedBefore) {
+    const old = sorted(throttledBefore, 'shown');
+    report(`  the build in ${path.relative(root, before_dir) || before_dir}, loaded in turn with it`,
+           `median ${quantile(old, 0.5).toFixed(0)} ms (${listed(old)}); first frame run: ${listed(sorted(throttledBefore, 'frame'))}`,
+           '-', true);
+  }
 
   {
     const { page } = await openPage(chrome.browser, served.url);
@@ -132,6 +153,7 @@ try {
 } finally {
   await chrome.close();
   await served.close();
+  await servedBefore?.close();
 }
 
 for (const r of rows) {

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <fstream>
 #include <sstream>
+#include <utility>
 
 namespace cw {
 
@@ -86,6 +87,7 @@ void SpriteCatalog::SetAssetDir(std::string assetDir) {
   _loaded.clear();
   // Pictures on their way from the old folder are no longer wanted when they arrive.
   _pictures.clear();
+  _late.clear();
   ReadManifest();
 }
 
@@ -99,8 +101,25 @@ void SpriteCatalog::SetLoader(std::unique_ptr<PictureLoader> loader) {
   }
 }
 
+void SpriteCatalog::ExpectLateFiles() {
+  _expectsLate = true;
+}
+
+void SpriteCatalog::FilesArrived(bool moreToCome) {
+  _expectsLate = moreToCome;
+  for (const std::string& file : std::exchange(_late, {})) Ask(file);
+}
+
+bool SpriteCatalog::IsLate(const std::string& file) const {
+  return std::find(_late.begin(), _late.end(), file) != _late.end();
+}
+
 void SpriteCatalog::Ask(const std::string& file) {
   if (!_loader) return;
+  if (_expectsLate && !std::ifstream(file, std::ios::binary)) {
+    if (!IsLate(file)) _late.push_back(file);
+    return;
+  }
   if (!_pictures.try_emplace(file).second) return;
   _loader->Request(file);
 }
@@ -179,9 +198,14 @@ std::shared_ptr<const Sprite> SpriteCatalog::Load(std::string_view path) {
   int width = 0;
   int height = 0;
   std::shared_ptr<const Sprite> result;
-  if (ReadPngSize(sprite.file, width, height)) {
+  const bool found = ReadPngSize(sprite.file, width, height);
+  if (found) {
     sprite.widthPx = width;
     sprite.heightPx = height;
+  }
+  // A listed picture still on its way is drawn at its listed size once it has come.
+  const bool late = !found && _expectsLate && sprite.widthPx > 0 && sprite.heightPx > 0;
+  if (found || late) {
     result = std::make_shared<const Sprite>(sprite);
     // A sprite is loaded when a widget is made with it, which is often well before it shows (a
     // button built hidden): its picture is made ready at the next drawing, not when first seen.

@@ -95,6 +95,16 @@ class SpriteCatalog {
   // Asked for and not yet decoded.
   std::size_t PicturesOutstanding() const { return _loader ? _loader->Outstanding() : 0; }
 
+  // Part of the art may reach the asset folder after the game starts (a page downloads it in
+  // parts). From ExpectLateFiles on, a listed sprite whose file is not there yet takes its size
+  // from the manifest, and its picture is asked for once FilesArrived finds the file; until then
+  // it is late: not ready, and never read as missing. After FilesArrived with nothing more to
+  // come, a file still missing is missing.
+  void ExpectLateFiles();
+  void FilesArrived(bool moreToCome = false);
+  bool ExpectsLateFiles() const { return _expectsLate; }
+  bool IsLate(const std::string& file) const;
+
  private:
   void ReadManifest();
   void Ask(const std::string& file);
@@ -117,6 +127,8 @@ class SpriteCatalog {
   };
   std::map<std::string, PictureState, std::less<>> _pictures;
   std::vector<std::string> _arrived;
+  bool _expectsLate = false;
+  std::vector<std::string> _late;  // asked for before their files came
 };
 
 // Width and height of a PNG file from its header; false when it is not a readable PNG.

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -132,6 +135,91 @@ TEST(SpriteCatalog, ChangingTheFolderDropsPicturesOnTheirWay) {
   EXPECT_TRUE(catalog.ArrivedFiles().empty());
   EXPECT_FALSE(catalog.IsReady(button->file));
   EXPECT_EQ(catalog.TakePicture(button->file), nullptr);
+}
+
+// A folder with a manifest of two pictures; only the first one's file is there.
+class LateArt {
+ public:
+  LateArt()
+      : _dir(std::filesystem::temp_directory_path() /
+             ("cw-late-art-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
+              "-" + std::to_string(reinterpret_cast<std::uintptr_t>(this)))) {
+    std::filesystem::create_directories(_dir / "Images");
+    std::ofstream(_dir / "sprites.txt") << "Images/here 4 2 2 0 0 0 0\nImages/later 6 8 2 1 1 1 1\n"
+                                           "Images/last 2 2 2 0 0 0 0\n";
+    WritePng("here", 4, 2);
+  }
+  ~LateArt() { std::filesystem::remove_all(_dir); }
+  LateArt(const LateArt&) = delete;
+  LateArt& operator=(const LateArt&) = delete;
+  std::string Dir() const { return _dir.string(); }
+  // The header is all the catalog reads; the pictures are decoded by a fake.
+  void WritePng(const std::string& name, int width, int height) const {
+    const unsigned char header[24] = {0x89, 'P',  'N',  'G',
+                                      '\r', '\n', 0x1a, '\n',
+                                      0,    0,    0,    13,
+                                      'I',  'H',  'D',  'R',
+                                      0,    0,    0,    static_cast<unsigned char>(width),
+                                      0,    0,    0,    static_cast<unsigned char>(height)};
+    std::ofstream(_dir / "Images" / (name + ".png"), std::ios::binary)
+        .write(reinterpret_cast<const char*>(header), sizeof header);
+  }
+
+ private:
+  std::filesystem::path _dir;
+};
+
+// Art that reaches the folder after the start: a listed sprite whose file has not come is made
+// from its manifest line and waits, never read as missing or decoded before FilesArrived; an
+// unlisted one is still nothing, and without ExpectLateFiles a missing file is missing.
+TEST(SpriteCatalog, ALateFileIsSizedFromItsManifestAndAskedForOnceItHasCome) {
+  const LateArt art;
+  std::vector<std::string> decoded;
+  SpriteCatalog catalog(art.Dir());
+  catalog.SetLoader(
+      std::make_unique<PictureLoader>(NoteDecodes(decoded), PictureLoader::Mode::FrameBudget));
+  catalog.ExpectLateFiles();
+  const auto here = catalog.Load("Images/here");
+  const auto later = catalog.Load("Images/later");
+  ASSERT_NE(here, nullptr);
+  ASSERT_NE(later, nullptr);
+  EXPECT_EQ(catalog.Load("Images/unlisted"), nullptr);
+  EXPECT_EQ(later->widthPx, 6);
+  EXPECT_EQ(later->heightPx, 8);
+  EXPECT_EQ(later->borderTop, 1);
+  EXPECT_TRUE(catalog.IsLate(later->file));
+  EXPECT_FALSE(catalog.IsLate(here->file));
+  catalog.Load("Images/later");
+  catalog.FinishPictures();
+  EXPECT_EQ(decoded, std::vector<std::string>{here->file});
+  EXPECT_TRUE(catalog.IsReady(here->file));
+  EXPECT_FALSE(catalog.IsReady(later->file));
+  EXPECT_FALSE(catalog.AreReady("Images/"));
+
+  // The art comes in parts: what has come is asked for, the rest stays late.
+  const auto last = catalog.Load("Images/last");
+  ASSERT_NE(last, nullptr);
+  art.WritePng("later", 6, 8);
+  catalog.FilesArrived(true);
+  EXPECT_TRUE(catalog.ExpectsLateFiles());
+  EXPECT_FALSE(catalog.IsLate(later->file));
+  EXPECT_TRUE(catalog.IsLate(last->file));
+  catalog.FinishPictures();
+  EXPECT_EQ(decoded, (std::vector<std::string>{here->file, later->file}));
+  EXPECT_TRUE(catalog.IsReady(later->file));
+  EXPECT_NE(catalog.TakePicture(later->file), nullptr);
+  EXPECT_FALSE(catalog.IsReady(last->file));
+  // Nothing more to come: what is still missing is asked for as it is, and no longer waited on.
+  catalog.FilesArrived();
+  EXPECT_FALSE(catalog.ExpectsLateFiles());
+  EXPECT_FALSE(catalog.IsLate(last->file));
+  catalog.FinishPictures();
+  EXPECT_EQ(decoded, (std::vector<std::string>{here->file, later->file, last->file}));
+
+  // Expected no longer: a listed file that is not there finds nothing, as on a desktop.
+  std::filesystem::remove(art.Dir() + "/Images/later.png");
+  SpriteCatalog plain(art.Dir());
+  EXPECT_EQ(plain.Load("Images/later"), nullptr);
 }
 
 }  // namespace

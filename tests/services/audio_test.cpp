@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -260,6 +262,10 @@ TEST_F(AudioTest, DeviceAndSilentBackendsKeepTime) {
   };
   const Backend backends[] = {
       {"device", [](ILog& log, std::string dir) { return OpenAudio(log, std::move(dir)); }},
+      {"device, clips decoded when first played",
+       [](ILog& log, std::string dir) {
+         return OpenAudio(log, std::move(dir), ClipDecoding::Later);
+       }},
       {"silent",
        [](ILog& log, std::string dir) {
          return std::make_unique<SilentAudio>(log, std::move(dir));
@@ -282,6 +288,31 @@ TEST_F(AudioTest, DeviceAndSilentBackendsKeepTime) {
     audio->Advance(0.1);
     EXPECT_FALSE(effects.IsPlaying());
   }
+}
+
+// Clips decoded later are decoded one at a time, each once, whether played first or not; clips
+// decoded at load leave nothing to do.
+TEST_F(AudioTest, ClipsDecodedLaterAreDecodedOneAtATimeEachOnce) {
+  // SDL's dummy device, whatever the machine has: without a device the audio is silent and
+  // decodes nothing.
+  ASSERT_EQ(setenv("SDL_AUDIODRIVER", "dummy", 1), 0);
+  {
+    std::unique_ptr<IAudio> later = OpenAudio(log_, assets_.Path(), ClipDecoding::Later);
+    const AudioClipPtr button = later->LoadClip("Sounds/button");
+    const AudioClipPtr again = later->LoadClip("Sounds/button");
+    ASSERT_TRUE(button);
+    ASSERT_TRUE(again);
+    EXPECT_FALSE(later->LoadClip("Sounds/missing"));
+    AudioSource& effects = later->CreateSource("audioSource");
+    effects.PlayOneShot(again, 1.0f);  // decoded as it is played
+    later->Advance(0.01);
+    EXPECT_TRUE(effects.IsPlaying());
+    EXPECT_TRUE(DecodeNextClip(*later));
+    EXPECT_FALSE(DecodeNextClip(*later));
+  }
+  std::unique_ptr<IAudio> atLoad = OpenAudio(log_, assets_.Path());
+  ASSERT_TRUE(atLoad->LoadClip("Sounds/button"));
+  EXPECT_FALSE(DecodeNextClip(*atLoad));
 }
 
 }  // namespace

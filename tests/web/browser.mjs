@@ -91,9 +91,11 @@ export async function waitForObject(page, objectPath, timeout = 20000) {
   }
 }
 
-// A finger's tap on an object: touch start and end at its centre.
+// A finger's tap on an object: touch start and end at its centre, once the screen shows (the
+// page takes no touch while it waits for art still being downloaded).
 export async function tap(page, objectPath) {
   const at = await waitForObject(page, objectPath);
+  await page.waitForFunction(() => !window.cwWaitingForArt, { timeout: 60000 });
   await page.touchscreen.tap(at.x, at.y);
 }
 

@@ -19,6 +19,10 @@ function assemble(work, wasmBytes) {
   fs.writeFileSync(path.join(bin, 'cardwright.js'), 'js');
   fs.writeFileSync(path.join(bin, 'cardwright.wasm'), wasmBytes);
   fs.writeFileSync(path.join(bin, 'cardwright.data'), 'data');
+  fs.writeFileSync(path.join(bin, 'cardwright-lobby.js'), 'lobby');
+  fs.writeFileSync(path.join(bin, 'cardwright-lobby.data'), 'lobby data');
+  fs.writeFileSync(path.join(bin, 'cardwright-more.js'), 'more');
+  fs.writeFileSync(path.join(bin, 'cardwright-more.data'), 'more data');
   for (const size of [192, 512]) fs.writeFileSync(path.join(assets, 'Icons', `icon-${size}.png`), `png${size}`);
   execFileSync('cmake', [`-DOUT=${out}`, `-DBIN=${bin}`, `-DPAGE=${path.join(root, 'src/backends/web/page')}`,
                          `-DASSETS=${assets}`, '-P', path.join(root, 'cmake/web_page.cmake')]);
@@ -35,10 +39,14 @@ test('the service worker lists every file of the page, and each of them is there
     assert.doesNotMatch(index, /@[A-Z_]+@/, 'every placeholder of the page filled');
     // The loading bar counts against the sizes of the files as built.
     const sizes = JSON.parse(/var sizes = (\{[^}]*\});/.exec(index)[1]);
-    assert.deepEqual(sizes, { 'cardwright.js': 2, 'cardwright.wasm': 6, 'cardwright.data': 4 });
+    assert.deepEqual(sizes, { 'cardwright.js': 2, 'cardwright.wasm': 6, 'cardwright.data': 4,
+                              'cardwright-lobby.js': 5, 'cardwright-lobby.data': 10,
+                              'cardwright-more.js': 4, 'cardwright-more.data': 9 });
     const listed = [...sw.matchAll(/'\.\/([^']*)'/g)].map((m) => m[1]);
     for (const file of ['', 'index.html', 'manifest.webmanifest', 'cardwright.js', 'cardwright.wasm',
-                        'cardwright.data', 'icons/icon-192.png', 'icons/icon-512.png']) {
+                        'cardwright.data', 'cardwright-lobby.js', 'cardwright-lobby.data',
+                        'cardwright-more.js', 'cardwright-more.data',
+                        'icons/icon-192.png', 'icons/icon-512.png']) {
       assert.ok(listed.includes(file), `${file || './'} is not cached`);
       if (file) assert.ok(fs.existsSync(path.join(out, file)), `${file} is not in the page`);
     }

@@ -1,5 +1,5 @@
 // What a first visit to the page downloads: every file of the page, gzip-compressed as
-// scripts/web-serve.mjs sends it.
+// scripts/web-serve.mjs sends it (the budget's count), and as sent to a browser that takes Brotli.
 import fs from 'node:fs';
 import path from 'node:path';
 import zlib from 'node:zlib';
@@ -19,9 +19,13 @@ export function pageTransfer(dir) {
         walk(file);
         continue;
       }
+      // A Brotli copy is sent in place of its file, not beside it.
+      if (entry.name.endsWith('.br')) continue;
       const bytes = fs.readFileSync(file);
-      files.push({ name: path.relative(dir, file), raw: bytes.length,
-                   sent: zlib.gzipSync(bytes, { level: kGzipLevel }).length });
+      const sent = zlib.gzipSync(bytes, { level: kGzipLevel }).length;
+      const copy = `${file}.br`;
+      files.push({ name: path.relative(dir, file), raw: bytes.length, sent,
+                   brotli: fs.existsSync(copy) ? Math.min(sent, fs.statSync(copy).size) : sent });
     }
   };
   walk(dir);
@@ -30,6 +34,7 @@ export function pageTransfer(dir) {
     files,
     raw: files.reduce((sum, f) => sum + f.raw, 0),
     sent: files.reduce((sum, f) => sum + f.sent, 0),
+    brotli: files.reduce((sum, f) => sum + f.brotli, 0),
   };
 }
 

@@ -15,10 +15,13 @@ test('a first visit downloads at most 4 MB, compressed as the server sends it', 
   assert.ok(fs.existsSync(path.join(page, 'index.html')), 'no page built in build/web');
   const transfer = pageTransfer(page);
   for (const f of transfer.files) {
-    console.log(`${f.name}: ${(f.sent / 1024).toFixed(1)} KB sent (${(f.raw / 1024).toFixed(1)} KB)`);
+    console.log(`${f.name}: ${(f.sent / 1024).toFixed(1)} KB sent gzipped, ${(f.brotli / 1024).toFixed(1)} KB as Brotli (${(f.raw / 1024).toFixed(1)} KB)`);
   }
-  console.log(`the page: ${mb(transfer.sent)} MB sent (${mb(transfer.raw)} MB)`);
-  for (const name of ['index.html', 'cardwright.js', 'cardwright.wasm', 'cardwright.data']) {
+  console.log(`the page: ${mb(transfer.sent)} MB sent gzipped, ${mb(transfer.brotli)} MB as Brotli (${mb(transfer.raw)} MB)`);
+  assert.ok(!transfer.files.some((f) => f.name.endsWith('.br')), 'a Brotli copy counted as a file');
+  for (const name of ['index.html', 'cardwright.js', 'cardwright.wasm', 'cardwright.data',
+                      'cardwright-lobby.js', 'cardwright-lobby.data', 'cardwright-more.js',
+                      'cardwright-more.data']) {
     assert.ok(transfer.files.some((f) => f.name === name), `${name} is missing from the page`);
   }
   assert.ok(transfer.sent <= kPageBudgetBytes,

@@ -305,6 +305,51 @@ test('a full quota: the first refused write brings the one alert, and the game g
   }
 });
 
+// The lobby starts before the rest of the art (the card faces, the other tiles) has come: a table
+// opened before then keeps the lobby's picture up under the loading bar, takes no touch, and
+// shows with its cards once they are in; nothing is read as missing.
+test('a table opened before its art has come waits for it under the bar, then shows its cards', async () => {
+  const { page, log } = await openPage(chrome.browser, served.url);
+  let release = () => {};
+  const held = new Promise((resolve) => { release = resolve; });
+  try {
+    await page.setRequestInterception(true);
+    page.on('request', (request) => {
+      if (!request.url().endsWith('/cardwright-more.data')) return request.continue();
+      held.then(() => request.continue());
+    });
+    await page.goto(served.url);
+    await waitForGame(page);
+    await page.waitForFunction(() => Module.cwFirstShown !== undefined, { timeout: 30000 });
+    assert.equal(await page.$eval('#loading', (e) => getComputedStyle(e).display), 'none');
+    await tap(page, kTile);
+    await waitForObject(page, `${kTable}/DealButton`);
+    await page.waitForFunction(() => window.cwWaitingForArt === true, { timeout: 20000 });
+    const bar = await page.$eval('#loading', (e) => [getComputedStyle(e).display, e.textContent]);
+    assert.notEqual(bar[0], 'none');
+    assert.match(bar[1], /LOADING\.\.\. \d+%/);
+    // A touch on a button not yet seen does nothing.
+    const deal = await object(page, `${kTable}/DealButton`);
+    await page.touchscreen.tap(deal.x, deal.y);
+    await sleep(500);
+    assert.equal(await text(page, `${kTable}/DealButton/DealText`), 'DEAL');
+    assert.equal(await page.evaluate(() => window.cwWaitingForArt), true);
+
+    release();
+    await page.waitForFunction(() => window.cwWaitingForArt === false && window.cwLateArtArrived,
+                               { timeout: 30000 });
+    assert.equal(await page.$eval('#loading', (e) => getComputedStyle(e).display), 'none');
+    const card = await dump(page, `${kTable}/Cards0 Panel/Card1`);
+    assert.match(card.sprite, /Cards/);
+    assert.equal(card.spriteFound, true);
+    await until('the table drawn whole', async () => (await status(page)).picturesPending === 0);
+    assert.ok(!log.some((l) => /cannot read|cannot load|pageerror/.test(l)), log.join('\n'));
+  } finally {
+    release();
+    await page.close();
+  }
+});
+
 for (const [what, answer] of [['missing', 404], ['failed', 'abort']]) {
   test(`a ${what} download of the program shows a message on the page, not a blank screen`, async () => {
     const { page } = await openPage(chrome.browser, served.url);
@@ -337,7 +382,9 @@ test('after the first visit the game starts offline from the service worker\'s c
       const cache = await caches.open(names.find((n) => n.startsWith('cardwright-')));
       return (await cache.keys()).map((r) => new URL(r.url).pathname);
     });
-    for (const file of ['/', '/cardwright.js', '/cardwright.wasm', '/cardwright.data', '/manifest.webmanifest']) {
+    for (const file of ['/', '/cardwright.js', '/cardwright.wasm', '/cardwright.data', '/cardwright-lobby.js',
+                        '/cardwright-lobby.data', '/cardwright-more.js',
+                        '/cardwright-more.data', '/manifest.webmanifest']) {
       assert.ok(cached.includes(file), `${file} not cached: ${cached}`);
     }
     await page.setOfflineMode(true);

@@ -8,7 +8,9 @@ import http from 'node:http';
 import os from 'node:os';
 import path from 'node:path';
 import test from 'node:test';
+import zlib from 'node:zlib';
 
+import { precompress } from '../../scripts/web-compress.mjs';
 import { kCertificatePath, localCertificate, serve } from '../../scripts/web-serve.mjs';
 
 function site() {
@@ -55,6 +57,50 @@ test('a folder asked for without its slash is redirected to it, with the query k
     }
     const zipped = await get(`${base}/cardwright/`, { headers: { 'Accept-Encoding': 'gzip' } });
     assert.equal(zipped.headers['content-encoding'], 'gzip');
+  } finally {
+    await new Promise((r) => server.close(r));
+    fs.rmSync(root, { recursive: true, force: true });
+  }
+});
+
+// The Brotli copies made with the build go to a browser that takes Brotli, as a static host
+// sends them; one older than its file is not sent, and a browser without Brotli gets gzip.
+test('a Brotli copy is sent in place of its file to a browser that takes it, when it is as new', async () => {
+  const root = site();
+  const program = Buffer.from('wasm '.repeat(4000));
+  fs.writeFileSync(path.join(root, 'cardwright', 'game.wasm'), program);
+  fs.writeFileSync(path.join(root, 'cardwright', 'noise.data'), Buffer.from([1, 2, 3]));
+  await precompress(root);
+  assert.ok(fs.existsSync(path.join(root, 'cardwright', 'game.wasm.br')));
+  assert.ok(!fs.existsSync(path.join(root, 'cardwright', 'noise.data.br')), 'a copy no smaller is not kept');
+  const server = await serve({ root, port: 0, quiet: true });
+  const base = `http://127.0.0.1:${server.address().port}/cardwright`;
+  try {
+    const cases = [
+      ['game.wasm', 'gzip, deflate, br', 'br'],
+      ['game.wasm', 'gzip', 'gzip'],
+      ['game.wasm', '', undefined],
+      ['noise.data', 'br, gzip', 'gzip'],
+    ];
+    for (const [name, accepted, encoding] of cases) {
+      const answer = await get(`${base}/${name}`, { headers: { 'Accept-Encoding': accepted } });
+      assert.equal(answer.status, 200, name);
+      assert.equal(answer.headers['content-encoding'], encoding, `${name} for "${accepted}"`);
+      assert.equal(answer.headers['content-type'], name.endsWith('.wasm') ? 'application/wasm' : 'application/octet-stream');
+      const body = encoding === 'br' ? zlib.brotliDecompressSync(answer.body)
+        : encoding === 'gzip' ? zlib.gunzipSync(answer.body) : answer.body;
+      assert.deepEqual(body, fs.readFileSync(path.join(root, 'cardwright', name)), name);
+    }
+    // A rebuilt file whose copy is not yet made again: the file itself, gzipped.
+    fs.writeFileSync(path.join(root, 'cardwright', 'game.wasm'), Buffer.from('new '.repeat(10)));
+    const before = new Date(Date.now() - 60000);
+    fs.utimesSync(path.join(root, 'cardwright', 'game.wasm.br'), before, before);
+    const stale = await get(`${base}/game.wasm`, { headers: { 'Accept-Encoding': 'br, gzip' } });
+    assert.equal(stale.headers['content-encoding'], 'gzip');
+    assert.equal(zlib.gunzipSync(stale.body).toString(), 'new '.repeat(10));
+    await precompress(root);
+    const fresh = await get(`${base}/game.wasm`, { headers: { 'Accept-Encoding': 'br' } });
+    assert.equal(zlib.brotliDecompressSync(fresh.body).toString(), 'new '.repeat(10));
   } finally {
     await new Promise((r) => server.close(r));
     fs.rmSync(root, { recursive: true, force: true });

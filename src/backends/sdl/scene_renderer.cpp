@@ -186,7 +186,12 @@ bool SceneRenderer::Draw(Engine& engine, const Camera& camera) {
   const bool sameOutput = _shownValid && SDL_RectEquals(&output, &_shownOutput) == SDL_TRUE;
   _redrawnPixels = 0;
   bool drawn = false;
-  if (!_pendingFiles.empty() && _heldFrames < kMaxHeldFrames) {
+  // A picture whose file is still being downloaded holds the last picture for as long as it
+  // takes: the scene is never shown without it.
+  const bool waitsForDownload =
+      std::any_of(_pendingFiles.begin(), _pendingFiles.end(),
+                  [&sprites](const std::string& file) { return sprites.IsLate(file); });
+  if (!_pendingFiles.empty() && (_heldFrames < kMaxHeldFrames || waitsForDownload)) {
     // A picture still on its way: the last picture stays up rather than one with holes, for a
     // few frames at most, after which the scene shows without what has not come.
     ++_heldFrames;
@@ -752,8 +757,11 @@ void SceneRenderer::DrawImage(const Image& image, const Affine2& toPixels) {
     bool pending = false;
     texture = SpriteTexture(sprite->file, tw, th, pending);
     if (pending) {
-      if (std::find(_pendingFiles.begin(), _pendingFiles.end(), sprite->file) ==
-          _pendingFiles.end())
+      // One wholly outside its mask's window (a tile scrolled off the list) is not waited for.
+      const SDL_Rect shown = Intersect(_clip, Bounds(rect, toPixels));
+      if (shown.w > 0 && shown.h > 0 &&
+          std::find(_pendingFiles.begin(), _pendingFiles.end(), sprite->file) ==
+              _pendingFiles.end())
         _pendingFiles.push_back(sprite->file);
       return;
     }

@@ -58,7 +58,8 @@ class SceneRenderer {
   // lighter frame, so the first frames of a screen are not made heavier by texts shown later. True
   // when the target's picture changed; false when the scene drew the same steps as the last frame,
   // or when a sprite it shows is still being decoded (see SpriteCatalog::SetLoader), in which case
-  // the last picture stays for up to kMaxHeldFrames frames.
+  // the last picture stays for up to kMaxHeldFrames frames, or until it comes when its file is
+  // still to arrive (SpriteCatalog::IsLate).
   bool Draw(Engine& engine, const Camera& camera);
   static constexpr int kMaxHeldFrames = 30;
   static constexpr double kPrepareBeforeSeconds = 0.006;

@@ -4,7 +4,9 @@
 #include <SDL_mixer.h>
 
 #include <cmath>
+#include <deque>
 #include <map>
+#include <memory>
 
 #include "services/resource_path.hpp"
 
@@ -14,15 +16,27 @@ namespace {
 
 constexpr int kChannels = 32;
 
+// The samples of a clip decoded later are made by the first call to Chunk.
 class SdlClip final : public AudioClip {
  public:
-  SdlClip(std::string name, double length, Mix_Chunk* chunk)
-      : AudioClip(std::move(name), length), chunk_(chunk) {}
+  SdlClip(std::string name, double length, Mix_Chunk* chunk, std::string file = {})
+      : AudioClip(std::move(name), length), chunk_(chunk), file_(std::move(file)) {}
   ~SdlClip() override { Mix_FreeChunk(chunk_); }
-  Mix_Chunk* Chunk() const { return chunk_; }
+  SdlClip(const SdlClip&) = delete;
+  SdlClip& operator=(const SdlClip&) = delete;
+  Mix_Chunk* Chunk() const {
+    if (chunk_ == nullptr && !file_.empty()) {
+      chunk_ = Mix_LoadWAV(file_.c_str());
+      if (chunk_ == nullptr) SDL_Log("audio: cannot load %s: %s", file_.c_str(), Mix_GetError());
+      file_.clear();
+    }
+    return chunk_;
+  }
+  bool Decoded() const { return file_.empty(); }
 
  private:
-  Mix_Chunk* chunk_;
+  mutable Mix_Chunk* chunk_;
+  mutable std::string file_;  // until decoded
 };
 
 int MixerVolume(float volume) {
@@ -40,6 +54,7 @@ class SdlSource final : public TimedAudioSource {
   int StartVoice(const AudioClip& clip, float volume, bool loop) override {
     const auto* sdlClip = dynamic_cast<const SdlClip*>(&clip);
     if (sdlClip == nullptr) return kNoVoice;
+    if (sdlClip->Chunk() == nullptr) return kNoVoice;
     const int channel = Mix_PlayChannel(-1, sdlClip->Chunk(), loop ? -1 : 0);
     if (channel < 0) return kNoVoice;  // every channel busy: this sound is dropped
     Mix_Volume(channel, MixerVolume(volume));
@@ -65,7 +80,8 @@ class SdlSource final : public TimedAudioSource {
 
 class SdlAudio final : public TimedAudio {
  public:
-  SdlAudio(ILog& log, std::string assetDir) : log_(log), assetDir_(std::move(assetDir)) {
+  SdlAudio(ILog& log, std::string assetDir, ClipDecoding decoding)
+      : log_(log), assetDir_(std::move(assetDir)), decoding_(decoding) {
     Mix_QuerySpec(&frequency_, &format_, &channels_);
   }
   ~SdlAudio() override {
@@ -81,6 +97,13 @@ class SdlAudio final : public TimedAudio {
       log_.Error("audio: not a sound path: " + std::string(resourcePath));
       return nullptr;
     }
+    if (decoding_ == ClipDecoding::Later) {
+      const std::optional<double> length = ReadClipLength(log_, assetDir_, resourcePath);
+      if (!length) return nullptr;
+      auto clip = std::make_shared<SdlClip>(std::string(resourcePath), *length, nullptr, *file);
+      waiting_.push_back(clip);
+      return clip;
+    }
     Mix_Chunk* chunk = Mix_LoadWAV(file->c_str());
     if (chunk == nullptr) {
       log_.Error("audio: cannot load " + *file + ": " + Mix_GetError());
@@ -93,6 +116,18 @@ class SdlAudio final : public TimedAudio {
     return std::make_shared<SdlClip>(std::string(resourcePath), length, chunk);
   }
 
+  bool DecodeNext() {
+    while (!waiting_.empty()) {
+      const std::shared_ptr<SdlClip> clip = waiting_.front().lock();
+      waiting_.pop_front();
+      if (clip && !clip->Decoded()) {
+        static_cast<void>(clip->Chunk());
+        return true;
+      }
+    }
+    return false;
+  }
+
  protected:
   std::unique_ptr<TimedAudioSource> MakeSource(std::string_view name) override {
     return std::make_unique<SdlSource>(std::string(name));
@@ -101,6 +136,8 @@ class SdlAudio final : public TimedAudio {
  private:
   ILog& log_;
   std::string assetDir_;
+  ClipDecoding decoding_;
+  std::deque<std::weak_ptr<SdlClip>> waiting_;
   int frequency_ = 0;
   Uint16 format_ = 0;
   int channels_ = 0;
@@ -108,7 +145,7 @@ class SdlAudio final : public TimedAudio {
 
 }  // namespace
 
-std::unique_ptr<IAudio> OpenAudio(ILog& log, std::string assetDir) {
+std::unique_ptr<IAudio> OpenAudio(ILog& log, std::string assetDir, ClipDecoding decoding) {
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
     log.Warning(std::string("audio: no audio device (") + SDL_GetError() + "); sounds are silent");
     return std::make_unique<SilentAudio>(log, std::move(assetDir));
@@ -124,7 +161,12 @@ std::unique_ptr<IAudio> OpenAudio(ILog& log, std::string assetDir) {
                 "); sounds are silent");
   }
   Mix_AllocateChannels(kChannels);
-  return std::make_unique<SdlAudio>(log, std::move(assetDir));
+  return std::make_unique<SdlAudio>(log, std::move(assetDir), decoding);
+}
+
+bool DecodeNextClip(IAudio& audio) {
+  auto* sdl = dynamic_cast<SdlAudio*>(&audio);
+  return sdl != nullptr && sdl->DecodeNext();
 }
 
 }  // namespace cw

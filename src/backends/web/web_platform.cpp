@@ -39,7 +39,7 @@ WebPlatform::WebPlatform(const ScreenMetrics& screen)
       _files(_memoryFiles, _storage.Schedule()),
       _sqlitePreferences(WebStorage::kDataDir, _log),
       _preferences(_sqlitePreferences, _storage.Schedule()),
-      _audio(OpenAudio(_log, AssetDirFrom(ProcessEnvironment()))),
+      _audio(OpenAudio(_log, AssetDirFrom(ProcessEnvironment()), ClipDecoding::Later)),
       _screen(screen),
       _gameServices(WebStorage::kDataDir, _log),
       _ads(_log, _screen, AdsConfig(_log)),
@@ -50,5 +50,9 @@ WebPlatform::WebPlatform(const ScreenMetrics& screen)
                 _log,           _screen,      _gameServices,  _ads.Client(),
                 _ads.Consent(), _ads.Video(), _notifications, _http,
                 _imageCodec,    _linkOpener,  _history,       ConfigurationOf(_log)} {}
+
+bool WebPlatform::DecodeNextSound() {
+  return DecodeNextClip(*_audio);
+}
 
 }  // namespace cw

@@ -35,6 +35,9 @@ class WebPlatform {
   LocalGameServices& GameServices() { return _gameServices; }
   void AttachEngine(Engine& engine, Vec2 winSize) { _ads.Attach(engine, winSize); }
   WebStorage& Storage() { return _storage; }
+  // The sounds are decoded after the start, one a frame, so the first screen comes sooner; a
+  // sound played before is decoded as it plays. False once every sound is decoded.
+  [[nodiscard]] bool DecodeNextSound();
 
  private:
   StderrLog _log;

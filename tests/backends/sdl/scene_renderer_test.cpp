@@ -6,11 +6,14 @@
 #include <atomic>
 #include <chrono>
 #include <cmath>
+#include <filesystem>
+#include <fstream>
 #include <thread>
 
 #include "backends/headless/headless_host.hpp"
 #include "backends/sdl/offscreen.hpp"
 #include "backends/sdl/sdl_image_codec.hpp"
+#include "cw_config.hpp"
 #include "engine/frame_driver.hpp"
 #include "services/picture_files.hpp"
 #include "widgets/effects.hpp"
@@ -560,6 +563,54 @@ TEST_F(RendererTest, FramesWaitingForAPictureKeepTheLastOne) {
   engine->Sprites().FinishPictures();
   EXPECT_TRUE(draw());
   EXPECT_NE(At(70, 70), kRed);
+}
+
+// A picture whose file is still being downloaded is waited for however long it takes: the scene
+// is not shown with a hole where it goes, and shows with it once the file has come.
+TEST_F(RendererTest, AFrameWaitingForAPictureStillDownloadingKeepsTheLastOneUntilItComes) {
+  host->SetWaitsForPictures(false);
+  const std::filesystem::path dir =
+      std::filesystem::temp_directory_path() /
+      ("cw-late-render-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()));
+  std::filesystem::create_directories(dir / "Images");
+  std::ofstream(dir / "sprites.txt") << "Images/late 48 48 1 0 0 0 0\n";
+  engine->Sprites().SetAssetDir(dir.string());
+  engine->Sprites().SetLoader(std::make_unique<PictureLoader>(
+      DecodeFilesWith(std::make_shared<SdlImageCodec>()), PictureLoader::Mode::FrameBudget));
+  engine->Sprites().ExpectLateFiles();
+  SceneRenderer& renderer = host->Renderer();
+  const auto draw = [&] {
+    engine->Sprites().CollectPictures();
+    return renderer.Draw(*engine, host->GetCamera());
+  };
+  Object* background = Rect(nullptr, {200, 200}, {0, 0}, kRed);
+  EXPECT_TRUE(draw());
+  // Scrolled out of its mask's window, it is not waited for.
+  Object* window = Rect(nullptr, {60, 60}, {-60, -60}, kBlue);
+  window->AddComponent<Mask>(true);
+  Object* hidden = window->CreateChild("Hidden");
+  hidden->SetSize({48, 48});
+  hidden->SetLocalPosition(0, 100);
+  ASSERT_NE(hidden->AddComponent<Image>("Images/late")->GetSprite(), nullptr);
+  EXPECT_TRUE(draw());
+  EXPECT_FALSE(renderer.PicturesPending());
+  EXPECT_EQ(At(-60, -60), kBlue);
+  Object* late = engine->CreateObject("Late");
+  late->SetSize({48, 48});
+  ASSERT_NE(late->AddComponent<Image>("Images/late")->GetSprite(), nullptr);
+  background->GetComponent<Image>()->SetColor(kBlue);
+  for (int frame = 0; frame < 2 * SceneRenderer::kMaxHeldFrames; ++frame) EXPECT_FALSE(draw());
+  EXPECT_EQ(At(90, 90), kRed);
+
+  std::filesystem::copy_file(std::string(config::kAssetDir) + "/1x/Images/bt_yellow.png",
+                             dir / "Images" / "late.png");
+  engine->Sprites().FilesArrived();
+  engine->Sprites().FinishPictures();
+  EXPECT_TRUE(draw());
+  EXPECT_EQ(At(90, 90), kBlue);
+  EXPECT_GT(At(0, 0).r, 0.5f);  // the yellow picture in the middle
+  engine->Sprites().SetLoader(nullptr);
+  std::filesystem::remove_all(dir);
 }
 
 // A window's back buffer is lost at every present: a changed frame draws it all, an unchanged one
