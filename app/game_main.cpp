@@ -191,7 +191,9 @@ class Session {
     _platform->AttachEngine(engine, winSize);
     // The client's root goes after the game's four, so its prompts and screens draw on top.
     _platform->GameServices().Attach(engine, winSize);
-    _game = std::make_unique<Game>(engine, _platform->Services());
+    _services.emplace(_platform->Services());
+    _services->config.framesWaitForSaves = options.headless;
+    _game = std::make_unique<Game>(engine, *_services);
     if (options.variant) _game->OpenTableAtStart(*options.variant);
     engine.SetListener(_game.get());
   }
@@ -229,6 +231,8 @@ class Session {
  private:
   Engine& _engine;
   std::unique_ptr<DesktopPlatform> _platform;
+  // The platform's services as this run's game sees them.
+  std::optional<Platform> _services;
   std::unique_ptr<Game> _game;
 };
 

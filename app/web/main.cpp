@@ -80,9 +80,12 @@ class Page {
           _engine, PageScript::AskedClock().value_or(SystemClock().UtcNow()),
           [this] { static_cast<void>(_window.PollEvents(_engine, _winSize)); });
     }
-    _game =
-        std::make_unique<Game>(_engine, _script ? _platform->Services().WithClock(_script->Clock())
-                                                : _platform->Services());
+    Platform services =
+        _script ? _platform->Services().WithClock(_script->Clock()) : _platform->Services();
+    // A script runs its frames inside one call, where no sync can end: they go on as a headless
+    // run's do instead of waiting for one.
+    services.config.framesWaitForSaves = _script != nullptr;
+    _game = std::make_unique<Game>(_engine, services);
     if (_script) _script->AttachGame(*_game);
     _engine.SetListener(_game.get());
     _engine.SetDrawHook([this](Engine& e) {
@@ -375,18 +378,19 @@ EMSCRIPTEN_KEEPALIVE const char* cw_status() {
     return out.c_str();
   }
   const cw::SyncSchedule& schedule = gPage->Storage().Schedule();
-  char buffer[352];
+  char buffer[384];
   std::snprintf(buffer, sizeof buffer,
                 "{\"written\":%llu,\"durable\":%llu,\"syncing\":%s,\"failed\":%s,\"frames\":%ld,"
                 "\"paused\":%s,\"threadsRefused\":%d,\"cash\":%lld,\"unsettled\":%lld,\"state\":%d,"
-                "\"picturesPending\":%zu}",
+                "\"picturesPending\":%zu,\"replaying\":%s}",
                 static_cast<unsigned long long>(schedule.WrittenCount()),
                 static_cast<unsigned long long>(schedule.DurableCount()),
                 schedule.SyncRunning() ? "true" : "false", schedule.Failed() ? "true" : "false",
                 gPage->Frames(), gPage->GetEngine().IsPaused() ? "true" : "false", ThreadsRefused(),
                 static_cast<long long>(gPage->GetGame().Money().Cash()),
                 static_cast<long long>(gPage->GetGame().Money().Unsettled()),
-                static_cast<int>(gPage->GetGame().Seat().State()), gPage->PicturesPending());
+                static_cast<int>(gPage->GetGame().Seat().State()), gPage->PicturesPending(),
+                gPage->GetGame().roundSave.Replaying() ? "true" : "false");
   out = buffer;
   return out.c_str();
 }

@@ -60,6 +60,7 @@ void Game::StartDouble() {
   // Natural cards only, whatever the variant.
   // From the round's seed, after its draw.
   _seat.DealPick(Dealing().Dealer());
+  roundSave.PickDealt();
   // The pick's five cards go to every hand; only the first hand's are turned.
   for (int position = 0; position < 5; ++position) {
     const int code = _seat.Cards()[0][static_cast<std::size_t>(position)];
@@ -79,7 +80,9 @@ void Game::StartDouble() {
     if (Card* card = handle.Get()) card->Close();
   }
   // Always a flip, so the pick waits for its end (OnCardOpenEnded), frames later.
-  if (Card* dealer = table.cards0[0].Get()) dealer->Open(std::min(_speed, 3));
+  roundSave.ShowWhenStored([this] {
+    if (Card* dealer = table.cards0[0].Get()) dealer->Open(std::min(_speed, 3));
+  });
   HoldCard(*this, 0);
 }
 
@@ -93,7 +96,11 @@ void Game::OpenCard(int index) {
   // Held before it opens: at speed 4 the card reports its opening inside Open, which starts the
   // reveal of the other cards at once; held by then, the pick is not turned down by that reveal.
   HoldCard(*this, index);
-  card->Open(_speed);
+  // Decided and stored before the card turns.
+  static_cast<void>(roundSave.Picked(index));
+  roundSave.ShowWhenStored([this, index] {
+    if (Card* picked = table.cards0[static_cast<std::size_t>(index)].Get()) picked->Open(_speed);
+  });
 }
 
 // The end of a pick, once its last card has turned.
@@ -115,22 +122,11 @@ void Game::EndDouble() {
   if (won && !_wallet.CanDouble()) table.ShowDoubleOffer(false);
 }
 
-// Pays or takes the stake of the current pick, saves it and shows it.
+// Shows the pick's outcome; its stake was paid or taken, and stored, at the pick
+// (controller/round_save.cpp).
 void Game::UpdateDoubleResult(bool result) {
   if (_wallet.Double() < 1) return;
   const std::int64_t stake = _wallet.DoubleStake();
-  const std::int64_t change = _wallet.SettlePick(result);
-  const std::int64_t denom = _wallet.Denom();
-  // One durable step (controller/persistence.cpp): "WinTotal" commits with "Cash", before the
-  // cash file, so a kill leaves the pick paid or taken in full, or not at all.
-  IPreferences& preferences = _platform.preferences;
-  const bool stored = SaveMoney(true, [&] {
-    // A set that fails fails the batch, which SaveMoney reports.
-    static_cast<void>(WritePreference(
-        preferences, kWinTotal, AddCoins(ReadPreference(preferences, kWinTotal), denom * change)));
-  });
-  if (!stored) _platform.log.Error("cash: the double-up's values were not stored");
-  Recorder().RecordPick(result, stake);
   ShowMoney(Meters(), _wallet.Cash(), _wallet.Credit());
   if (result) {
     CountUpWin(*this, stake, 2 * stake, stake);

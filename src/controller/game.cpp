@@ -16,7 +16,10 @@ Game::Game(Engine& engine, const Platform& platform)
   _parts = std::make_unique<GameParts>(*this);
 }
 
-Game::~Game() = default;
+Game::~Game() {
+  // A round still in play comes back at the next start: its seed stays unwritten till then.
+  if (!roundSave.Left()) Dealing().KeepSecret();
+}
 
 void Game::OnFrame() {
   sounds.Advance(_platform.audio, _engine.Time());
@@ -27,6 +30,7 @@ void Game::OnFrame() {
   StepIdle();
   Rewards().TickBonusTimer();
   Trainer().Frame();
+  roundSave.Step();
   // Decoded pictures of earlier frames; the routines waiting on them go on in the next frame.
   Promotion().Frame(_engine.FrameCount());
 }

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "controller/layout_units.hpp"
+#include "controller/round_save.hpp"
 #include "controller/save_watch.hpp"
 #include "controller/sounds.hpp"
 #include "engine/engine.hpp"
@@ -146,6 +147,9 @@ class Game final : public EngineListener, public rules::VariantFields, public La
   RoundRecorder& Recorder() const;
   ServicesMenu& Services() const;  // game services and the rating prompt
   TrainerSession& Trainer() const;
+  // The round in play, stored before it shows and brought back after a kill
+  // (controller/round_save.cpp).
+  RoundSave roundSave{*this};
 
   // ---- Card widget (ui/card.cpp; its signal is answered in controller/round_flow.cpp) ----
   // A card finished opening: at once inside Card::Open for a speed above 3, otherwise at the end
@@ -203,6 +207,9 @@ class Game final : public EngineListener, public rules::VariantFields, public La
   void ShowHand();
 
  private:
+  // The round's save settles the money it stores.
+  friend class RoundSave;
+
   // ---- Round flow's steps (controller/round_flow.cpp, controller/payout.cpp) ----
   void StartDeal();
   void StartDraw();

@@ -40,7 +40,7 @@ void Game::OnLobby() {
   SaveCash(true);
   isPlaying = false;
   // No pick can follow a round left behind: its seed can be shown.
-  Dealing().Reveal();
+  if (roundSave.Left()) Dealing().Reveal();
   Trainer().TableLeft();
   // One return in ten, after the first ten starts.
   if (Promotion().RollBannerOnLobby()) Promotion().StartBannerFetch();

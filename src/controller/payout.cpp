@@ -10,6 +10,7 @@
 #include "controller/game.hpp"
 #include "controller/game_parts.hpp"
 #include "controller/table_controls.hpp"
+#include "engine/assert.hpp"
 #include "money/money.hpp"
 #include "money/number_format.hpp"
 #include "rewards/game_service_ids.hpp"
@@ -111,29 +112,9 @@ void Game::UpdateResult(const std::vector<int>& count) {
   long long win = 0;
   for (std::size_t r = 0; r < count.size() && r < reward_unit.size(); ++r)
     win += rules::RowPay(reward_unit, reward_full, static_cast<int>(r), _seat.Bet()) * count[r];
-  // The round is settled here: from now on a save stores the paid cash.
-  _wallet.Pay(win);
-  // One durable step (controller/persistence.cpp): the round's counts and "WinTotal"
-  // commit with "Cash", before the cash file, so a kill leaves the round paid in full or not at
-  // all.
-  IPreferences& preferences = _platform.preferences;
-  std::int64_t winTotal = 0;
-  const bool stored = SaveMoney(true, [&] {
-    const std::int32_t played = ReadPreference(preferences, kPlayCount);
-    // A set that fails fails the batch, which SaveMoney reports.
-    static_cast<void>(
-        WritePreference(preferences, kPlayCount, played < INT32_MAX ? played + 1 : played));
-    winTotal = AddCoins(ReadPreference(preferences, kWinTotal), _wallet.Denom() * win);
-    static_cast<void>(WritePreference(preferences, kWinTotal, winTotal));
-    const int game = _seat.Variant();
-    if (game >= 0 && static_cast<std::size_t>(game) < gamePlayedCount.size()) {
-      int& rounds = gamePlayedCount[static_cast<std::size_t>(game)];
-      if (rounds < INT32_MAX) ++rounds;
-    }
-    static_cast<void>(WritePreference(preferences, kGamePlayed, EncodeGamePlayed(gamePlayedCount)));
-  });
-  if (!stored) _platform.log.Error("cash: the round's values were not stored");
-  Recorder().RecordRound(count);
+  // The round was paid and stored at its draw, with its row (controller/round_save.cpp).
+  CW_ASSERT(win == _wallet.Win());
+  const std::int64_t winTotal = ReadPreference(_platform.preferences, kWinTotal);
   const std::int64_t total =
       std::accumulate(gamePlayedCount.begin(), gamePlayedCount.end(), std::int64_t{0});
   ShowMoney(Meters(), _wallet.Cash(), _wallet.Credit());

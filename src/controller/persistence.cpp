@@ -151,8 +151,8 @@ bool Game::SaveMoney(bool isPersistent, const std::function<void()>& alsoStore) 
     _cashOnFile.reset();
     if (onFile.state == CashFileState::kOk) _cashOnFile = onFile.cash;
   }
-  // The cash without the debit of a round still open, which a kill before its draw must give back.
-  const std::int64_t cash = _wallet.Stored();
+  // An open round's debit is in it: the round in play is stored with it (controller/round_save).
+  const std::int64_t cash = _wallet.Cash();
   PreferencesBatch batch(preferences);
   bool stored = WritePreference(preferences, kCash, cash);
   // Names the file only while it is behind "Cash"; a file already holding the cash needs no

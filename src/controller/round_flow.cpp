@@ -163,8 +163,6 @@ void Game::StartDeal() {
                 });
     return;
   }
-  // The debit stays in memory: cash is saved only when the round is paid, and a save before
-  // that (a bonus collected between deal and draw) leaves it out.
   MoveRound(RoundState::kDealing);
   timer_idle = 0;
   BlankWin(*this);
@@ -176,7 +174,9 @@ void Game::StartDeal() {
   table.HideMessage();
   table.ShowDoubleOffer(false);
   // The dealt hand goes to every hand's widgets; only the first hand's are turned.
-  _seat.Deal(isJoker, isDeuce, Dealing().StartRound({isJoker, isDeuce}));
+  _seat.Deal(isJoker, isDeuce, roundSave.DealerFor({isJoker, isDeuce}));
+  // The debit and the round are stored before a card turns.
+  roundSave.Dealt();
   for (int position = 0; position < 5; ++position) {
     const int code = _seat.Cards()[0][static_cast<std::size_t>(position)];
     if (Card* card = CardAt(table.cards0, position)) {
@@ -213,6 +213,7 @@ Routine Game::OpenCards(int speed) {
     Card* card = CardAt(table.cards0, j);
     if (card == nullptr || card->open()) continue;
     co_await Wait(kRevealPause);
+    while (!roundSave.MayShow()) co_await NextFrame();
     if (speed < 4) {
       PlaySound(sounds.flipSound, 0.5f, 0);
     } else {
@@ -333,6 +334,8 @@ void Game::StartDraw() {
   const std::array<bool, 5> held = HeldPositions(table);
   Recorder().NoteDrawn(held);
   _seat.Draw(held, Dealing().Dealer());
+  // Judged, paid and stored before the first new card turns.
+  roundSave.Drawn(held);
   const std::vector<rules::Hand>& cards = _seat.Cards();
   for (std::size_t h = 0; h < cards.size() && h < table.cards.size(); ++h) {
     for (int j = 0; j < 5; ++j) {

@@ -60,6 +60,7 @@ class SaveWatch {
     [[nodiscard]] std::string LastWriteError() override { return _inner.LastWriteError(); }
     [[nodiscard]] std::string TakeLateFailure() override { return _inner.TakeLateFailure(); }
     void Flush() override { _inner.Flush(); }
+    [[nodiscard]] bool Settled() override { return _inner.Settled(); }
 
    private:
     bool Saved(bool ok);

@@ -35,6 +35,17 @@ rules::RoundDealer& SeededDealing::Dealer() {
   return *_dealer;
 }
 
+rules::RoundDealer& SeededDealing::ResumeRound(const rules::RoundSeed& seed, rules::DeckKind kind,
+                                               std::int64_t recordedId) {
+  _seed = seed;
+  _commitment = rules::CommitmentHex(seed);
+  _revealed.clear();
+  _recordedId = recordedId;
+  _kind = kind;
+  _dealer = makeDealer ? makeDealer(_seed) : std::make_unique<rules::RoundDealer>(_seed);
+  return *_dealer;
+}
+
 void SeededDealing::Record(std::int64_t roundId, const rules::Hand& dealt,
                            const std::vector<rules::Hand>& cards,
                            std::span<const std::array<bool, 5>> held) {

@@ -41,11 +41,24 @@ class SeededDealing {
   rules::RoundDealer& StartRound(rules::DeckKind kind);
   // The current round's dealer (a fresh round's when none was started).
   rules::RoundDealer& Dealer();
+  // A round brought back from the save deals again from its own seed, untouched so far; its
+  // commitment stands, and `recordedId` is its round in the history (0: not recorded yet).
+  rules::RoundDealer& ResumeRound(const rules::RoundSeed& seed, rules::DeckKind kind,
+                                  std::int64_t recordedId);
+  // The current round's seed, for the save that brings the round back; never shown.
+  const rules::RoundSeed& Seed() const { return _seed; }
+  void SetRecordedId(std::int64_t roundId) { _recordedId = roundId; }
   // Once the round is in the history as `roundId`: its cards and commitment beside it.
   void Record(std::int64_t roundId, const rules::Hand& dealt, const std::vector<rules::Hand>& cards,
               std::span<const std::array<bool, 5>> held);
   // Nothing more comes from the round's seed (a new deal, the lobby): it is written down.
   void Reveal();
+  // The round is still in play when the game ends: its seed is not written, so the start that
+  // brings the round back deals on from it unknown.
+  void KeepSecret() {
+    _commitment.clear();
+    _dealer.reset();
+  }
 
   // The table's commitment text, shown while the table waits for a deal: the next round's, so
   // the player has seen it before any card; it stays up until the round is paid.

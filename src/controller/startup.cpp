@@ -147,6 +147,8 @@ void Game::OnStart() {
   Notifications().SendNotifications();
   Ads().InitVideoAds();
   if (!settings.End()) _platform.log.Warning("start-up: the settings were not stored");
+  // A round a kill left in play comes back at its table, in place of the lobby.
+  if (roundSave.Restore()) _tableAtStart = -1;
   // A table asked for on the command line opens last, in place of the lobby.
   if (_tableAtStart >= 0) OnGame(std::exchange(_tableAtStart, -1));
 }

@@ -27,7 +27,7 @@ bool Wallet::SetDenom(std::int64_t denom) {
 
 bool Wallet::Debit(std::int64_t credits) {
   if (credits < 0 || Credit() < credits) return false;
-  // The debit stays in memory: cash is saved only when the round is paid.
+  // The debit is saved with the round it opens, so a kill after the deal does not give it back.
   Settle(_cash - credits * _denom, credits * _denom);
   _win = 0;
   _double = 0;
@@ -53,6 +53,10 @@ std::int64_t Wallet::SettlePick(bool won) {
 
 void Wallet::Add(std::int64_t coins) {
   Settle(AddCoins(_cash, coins), _unsettled);
+}
+
+void Wallet::Resume(std::int64_t cash) {
+  Settle(cash, _unsettled);
 }
 
 void Wallet::Settle(std::int64_t cash, std::int64_t unsettled) {

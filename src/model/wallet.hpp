@@ -15,9 +15,6 @@ class Wallet {
   [[nodiscard]] std::int64_t Credit() const { return _cash / _denom; }
   // Coins the open round has debited (from its deal until it is paid); 0 between rounds.
   [[nodiscard]] std::int64_t Unsettled() const { return _unsettled; }
-  // What a save stores: the cash without the debit of a round still open, which a kill before
-  // its draw must give back.
-  [[nodiscard]] std::int64_t Stored() const { return _cash + _unsettled; }
   // Credits won by the last finished round, and the double-up picks taken on that win.
   [[nodiscard]] int Win() const { return _win; }
   [[nodiscard]] int Double() const { return _double; }
@@ -41,6 +38,9 @@ class Wallet {
   std::int64_t SettlePick(bool won);
   // Coins from outside a round (the bonus, an ad's reward).
   void Add(std::int64_t coins);
+  // A round brought back from its save has been played through again: the cash it stored is the
+  // cash, whatever else (a bonus in the round) moved it then; the win and the picks stay.
+  void Resume(std::int64_t cash);
 
  private:
   // The one writer of the cash and the round's debit.

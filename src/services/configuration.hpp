@@ -34,6 +34,10 @@ struct Configuration {
   // Where the game's workers (the trainer's tables, the promotion pictures) run: a platform
   // without threads has them work a slice per frame.
   WorkerMode workers = WorkerMode::Thread;
+  // Frames that no display paces (a headless run, whose clock moves with its frames): a card
+  // that waits for its save holds the frame until the store has it, rather than let frames, and
+  // a script's waits, pass while the disk is slow.
+  bool framesWaitForSaves = false;
 };
 
 // The whole configuration from the build's values and `env`. With `adOverrides` the

@@ -41,6 +41,9 @@ class IPreferences {
   [[nodiscard]] virtual std::string TakeLateFailure() { return {}; }
   // Returns once every write handed over so far is durable or has failed.
   virtual void Flush() {}
+  // Whether every write handed over so far is durable or has failed, without waiting: what the
+  // player sees next may wait for it. A store that writes at once always is.
+  [[nodiscard]] virtual bool Settled() { return true; }
 };
 
 // A batch for the length of a scope; End() ends it early and tells whether it was stored.

@@ -117,6 +117,9 @@ inline constexpr Int32Preference kSpeed{"Speed", 4, {1, 4}};
 inline constexpr Int32Preference kBet{"Bet", 5, {1, 5}};
 inline constexpr Int32Preference kHand{"Hand", 7, {3, 50, kHandChoices}};
 inline constexpr TextPreference kGamePlayed{"GamePlayed", ""};
+// The round on the table (model::RoundInPlay's text), empty between rounds. Left out of
+// PreferenceTable(): it holds the round's seed, which nothing may show before the round is over.
+inline constexpr TextPreference kRoundInPlay{"RoundInPlay", ""};
 inline constexpr Int32Preference kOpenCount{"OpenCount", 0, kNonNegativeInt32};
 // -1 before the first deal, else a variant's number.
 inline constexpr Int32Preference kLastPlayedGame{"LastPlayedGame", -1, {-1, 21}};

@@ -45,15 +45,17 @@ namespace {
 using Clock = std::chrono::steady_clock;
 
 // The money paths a kill is aimed at.
-enum class Path { kBonus, kAd, kPayout, kPick, kBonusInRound, kNone };
-constexpr Path kPaths[] = {Path::kBonus, Path::kAd, Path::kPayout, Path::kPick,
-                           Path::kBonusInRound};
+enum class Path { kBonus, kAd, kDeal, kPayout, kPick, kBonusInRound, kNone };
+constexpr Path kPaths[] = {Path::kBonus,  Path::kAd,           Path::kDeal,
+                           Path::kPayout, Path::kBonusInRound, Path::kPick};
 const char* Name(Path path) {
   switch (path) {
     case Path::kBonus:
       return "bonus";
     case Path::kAd:
       return "ad";
+    case Path::kDeal:
+      return "deal";
     case Path::kPayout:
       return "payout";
     case Path::kPick:
@@ -202,6 +204,8 @@ State Snapshot(IPreferences& prefs, IFiles& files, const Game& game) {
     engine.SetRandom(std::make_unique<StdRandom>(seed));
     FrameDriver driver(engine);
     driver.Step();
+    // A round the last kill left in play is played through again before anything is read.
+    for (int frames = 0; frames < 5000 && game.roundSave.Replaying(); ++frames) driver.Step();
     settle();
     WriteLine(fd, "start " + Snapshot(prefs, files, game).Text());
 
@@ -229,34 +233,50 @@ State Snapshot(IPreferences& prefs, IFiles& files, const Game& game) {
       game.Rewards().GetBonus();
       done();
     };
-    const auto round = [&](bool bonusInRound) {
-      game.OnDeal();
-      stepUntil(rules::RoundState::kHolding);
-      if (bonusInRound) collect(Path::kBonusInRound);
-      const std::int64_t debit =
-          static_cast<std::int64_t>(game.Seat().Bet()) * game.Seat().Hand() * game.Money().Denom();
+    // The draw: the round's pay, its count and its win total in one step (the debit was the
+    // deal's own step).
+    const auto draw = [&] {
       settle();
-      WriteLine(fd, "op payout " + std::to_string(debit));
+      WriteLine(fd, "op payout 0");
       game.OnDeal();
       stepUntil(rules::RoundState::kReady);
       done();
+    };
+    // The pick under way decided: its stake paid or taken.
+    const auto decide = [&] {
+      const std::int64_t stake =
+          rules::DoubleStake(game.Money().Win(), game.Money().Double()) * game.Money().Denom();
+      settle();
+      WriteLine(fd, "op pick " + std::to_string(stake));
+      game.OpenCard(1);
+      stepUntil(rules::RoundState::kReady);
+      done();
+    };
+    const auto round = [&](bool bonusInRound) {
+      const std::int64_t debit =
+          static_cast<std::int64_t>(game.Seat().Bet()) * game.Seat().Hand() * game.Money().Denom();
+      settle();
+      WriteLine(fd, "op deal " + std::to_string(debit));
+      game.OnDeal();
+      stepUntil(rules::RoundState::kHolding);
+      done();
+      if (bonusInRound) collect(Path::kBonusInRound);
+      draw();
     };
     const auto pick = [&] {
       if (game.Money().Win() <= 0 ||
           !rules::CanDoubleAgain(game.Money().Win(), game.Money().Double(), game.Money().Cash(),
                                  game.Money().Denom()))
         return false;
-      const std::int64_t stake =
-          rules::DoubleStake(game.Money().Win(), game.Money().Double() + 1) * game.Money().Denom();
-      settle();
-      WriteLine(fd, "op pick " + std::to_string(stake));
+      // Dealing the pick's cards stores them, and no money.
       game.OnDouble();
       stepUntil(rules::RoundState::kPicking);
-      game.OpenCard(1);
-      stepUntil(rules::RoundState::kReady);
-      done();
+      decide();
       return true;
     };
+    // A round the start brought back is finished first.
+    if (game.Seat().State() == rules::RoundState::kHolding) draw();
+    if (game.Seat().State() == rules::RoundState::kPicking) decide();
     for (;;) {
       switch (aim) {
         case Path::kBonus:
@@ -268,6 +288,7 @@ State Snapshot(IPreferences& prefs, IFiles& files, const Game& game) {
           game.Rewards().GetAdReward();
           done();
           break;
+        case Path::kDeal:
         case Path::kPayout:
           round(false);
           break;
@@ -301,8 +322,13 @@ bool Follows(const Op& op, const State& b, const State& a) {
     return a.cash == b.cash + 50 && a.winTotal == b.winTotal && a.played == b.played &&
            a.bonus == b.bonus;
   }
+  if (op.kind == "deal") {
+    // The debit taken with the round it opens, nothing else.
+    return a.cash == b.cash - op.value && a.winTotal == b.winTotal && a.played == b.played &&
+           a.bonus == b.bonus;
+  }
   if (op.kind == "payout") {
-    // Paid with the round's debit taken and its win counted, or not played at all.
+    // Paid with its win counted, or not at all (the debit was the deal's).
     return a.played == b.played + 1 && a.bonus == b.bonus && a.winTotal >= b.winTotal &&
            a.cash - b.cash == (a.winTotal - b.winTotal) - op.value;
   }

@@ -304,8 +304,9 @@ TEST_F(PayoutTest, SignedInRoundsReportScoreAchievementsAndRoundsPlayed) {
 }
 
 // A save while a round is open (the bonus prompt can be answered between DEAL and DRAW) stores
-// the cash from before that round's debit: a kill before the draw gives the bet back.
-TEST_F(PayoutTest, ASaveBetweenDealAndDrawLeavesTheOpenRoundsBetOut) {
+// the cash with that round's debit taken: the debit was stored with the deal, before a card
+// showed, and a kill after it does not give the bet back.
+TEST_F(PayoutTest, ASaveBetweenDealAndDrawKeepsTheOpenRoundsDebit) {
   Settings(3, 5);
   Start();
   platform.Clock().AdvanceSeconds(2);
@@ -316,8 +317,8 @@ TEST_F(PayoutTest, ASaveBetweenDealAndDrawLeavesTheOpenRoundsBetOut) {
   ASSERT_EQ(game->Money().Cash(), 30000 - 75);
   game->Rewards().GetBonus();
   EXPECT_EQ(game->Money().Cash(), 30000 - 75 + 500);
-  EXPECT_EQ(Prefs().GetLong("Cash", -1), 30000 + 500);
-  EXPECT_EQ(FileCash(), 30000 + 500);
+  EXPECT_EQ(Prefs().GetLong("Cash", -1), 30000 - 75 + 500);
+  EXPECT_EQ(FileCash(), 30000 - 75 + 500);
 
   // The draw settles the round: the save after it has the bet and the win.
   std::vector<Hand> hands = Hands(3);
@@ -328,11 +329,11 @@ TEST_F(PayoutTest, ASaveBetweenDealAndDrawLeavesTheOpenRoundsBetOut) {
   EXPECT_EQ(Prefs().GetLong("Cash", -1), 30000 + 500 - 75 + 50);
   EXPECT_EQ(FileCash(), 30000 + 500 - 75 + 50);
 
-  // Killed between the next deal and its draw: the next start has the cash from before that deal.
+  // Killed between the next deal and its draw: the next start has that deal's debit taken once.
   DealAndWait();
   game->SaveCash(true);
   Start();
-  EXPECT_EQ(game->Money().Cash(), 30000 + 500 - 75 + 50);
+  EXPECT_EQ(game->Money().Cash(), 30000 + 500 - 75 + 50 - 75);
 }
 
 // A bonus whose own save failed is not lost from the ledger either: the next save that is stored

@@ -66,11 +66,12 @@ TEST_F(RoundFlowTest, AWholeRoundDebitsRevealsHoldsDrawsAndPays) {
 
   stacked->Want(kJacks);
   Tap("DealButton");
-  // The debit shows at once and stays off the disk until the round is paid.
+  // The debit shows at once and is stored with the round before a card turns.
   EXPECT_EQ(game->Seat().State(), rules::RoundState::kDealing);
   EXPECT_EQ(Text("CreditText"), "CREDIT: 5965");
   EXPECT_EQ(Text("CashText"), "CASH: $298.25");
-  EXPECT_EQ(FileCash(), 30000);
+  EXPECT_EQ(FileCash(), 30000 - 175);
+  EXPECT_EQ(ReadPreference(Prefs(), kCash), 30000 - 175);
   EXPECT_FALSE(Interactable("DealButton"));
   EXPECT_FALSE(Interactable("BetButton"));
 
@@ -437,18 +438,6 @@ TEST_F(RoundFlowTest, ShortcutsDoWhatTheirControlsDo) {
   Key(Key::Enter);
   EXPECT_EQ(game->Seat().State(), rules::RoundState::kDrawing);
   ASSERT_GE(StepUntil([this] { return game->Seat().State() == rules::RoundState::kReady; }), 0);
-}
-
-TEST_F(RoundFlowTest, ClosedBetweenDealAndDrawKeepsTheCashFromBeforeTheDeal) {
-  Settings(7, 5);
-  Start();
-  stacked->Want(kNothing);
-  DealAndWait();
-  ASSERT_EQ(game->Money().Cash(), 30000 - 175);
-  Start();
-  EXPECT_EQ(game->Money().Cash(), 30000);
-  EXPECT_EQ(game->Money().Credit(), 6000);
-  EXPECT_EQ(Text("CashText"), "CASH: $300.00");
 }
 
 }  // namespace

@@ -72,8 +72,10 @@ TEST_F(SaveFailureTest, ACommitThatFailsLeavesTheCashFileAsItWas) {
 TEST_F(SaveFailureTest, ARoundWhoseWinTotalFailsStoresNoneOfItsStep) {
   EXPECT_TRUE(WritePreference(Prefs(), kIsAutoHold, false));
   Game& g = Start();
-  const std::int64_t before = g.Money().Cash();
   DealAndWait();
+  // The deal stored its debit; the draw's step is what fails.
+  const std::int64_t before = g.Money().Cash();
+  ASSERT_EQ(ReadPreference(Prefs(), kCash), before);
   Prefs().FailNextWriteOf(kWinTotal.name);
   DrawAndWait();
   EXPECT_EQ(ReadPreference(Prefs(), kCash), before);

@@ -33,22 +33,34 @@ TEST(Wallet, ADenominationOfNothingIsRefusedAndTheOldOneKept) {
   EXPECT_EQ(wallet.Credit(), 40);
 }
 
-TEST(Wallet, TheDebitIsHeldOutOfTheStoredCashUntilTheRoundIsPaid) {
+TEST(Wallet, TheDebitLeavesTheCashAtTheDealAndIsOpenUntilTheRoundIsPaid) {
   Wallet wallet = At(30000, 5);
   ASSERT_TRUE(wallet.Debit(75));
   EXPECT_EQ(wallet.Cash(), 30000 - 375);
   EXPECT_EQ(wallet.Credit(), 6000 - 75);
   EXPECT_EQ(wallet.Unsettled(), 375);
-  // A kill before the draw gives the bet back: a save stores the cash from before the deal.
-  EXPECT_EQ(wallet.Stored(), 30000);
-  // A bonus collected between deal and draw is stored, the open bet still left out.
+  // A bonus collected between deal and draw adds to the debited cash.
   wallet.Add(500);
-  EXPECT_EQ(wallet.Stored(), 30500);
+  EXPECT_EQ(wallet.Cash(), 30500 - 375);
+  EXPECT_EQ(wallet.Unsettled(), 375);
   wallet.Pay(10);
   EXPECT_EQ(wallet.Win(), 10);
   EXPECT_EQ(wallet.Unsettled(), 0);
   EXPECT_EQ(wallet.Cash(), 30500 - 375 + 50);
-  EXPECT_EQ(wallet.Stored(), wallet.Cash());
+}
+
+TEST(Wallet, AResumedRoundTakesTheStoredCashAndKeepsItsWinAndPicks) {
+  Wallet wallet = At(1000, 5);
+  ASSERT_TRUE(wallet.Debit(25));
+  wallet.Pay(40);
+  wallet.StartPick();
+  ASSERT_EQ(wallet.SettlePick(true), 40);
+  // Played through again from before a bonus the round saw: the stored cash wins.
+  wallet.Resume(1000 - 125 + 200 + 200 + 500);
+  EXPECT_EQ(wallet.Cash(), 1775);
+  EXPECT_EQ(wallet.Win(), 40);
+  EXPECT_EQ(wallet.Double(), 1);
+  EXPECT_EQ(wallet.DoubleStake(), 40);
 }
 
 TEST(Wallet, ADebitTheCreditDoesNotCoverChangesNothing) {

@@ -77,6 +77,11 @@ class TableFixture : public ::testing::Test, public HeadlessFakes, public GameHa
 
   Game& Start(rules::GAME variant = rules::GAME::jacks_or_better, std::uint64_t seed = 1) {
     Stop();
+    // Stacked cards do not follow from the round's seed, so a round left in play by the last
+    // launch could not be dealt again: every launch here opens a table with no round on it.
+    if (!ReadPreference(Prefs(), kRoundInPlay).empty()) {
+      EXPECT_TRUE(WritePreference(Prefs(), kRoundInPlay, ""));
+    }
     HarnessStart start;
     start.beforeAttach = [variant](Game& made) { made.OpenTableAtStart(variant); };
     start.beforeFirstFrame = [this, seed](Game& made) {

@@ -209,12 +209,17 @@ test('a new player plays 10 hands by touch, and the coins stay after a reload', 
       assert.fail('no desktop build to compare with (build/dev/cardwright or CARDWRIGHT_DESKTOP)');
     }
 
-    // Everything written is in IndexedDB before the reload, and the coins are still there.
+    // Everything written is in IndexedDB before the reload, and the coins are still there: the
+    // page comes back at the table with the round it showed, as after a kill.
     await allDurable(page);
     await page.reload();
     await waitForGame(page);
-    await waitForObject(page, kTile);
-    assert.equal(coins(await text(page, 'MainView/BG/Safe Box/Cash')), cash);
+    await waitForObject(page, `${kTable}/DealButton`);
+    await until('the round brought back', async () => {
+      const s = await status(page);
+      return !s.replaying && s.state === 0;
+    }, 30000);
+    assert.equal(coins(await text(page, `${kTable}/CashText`)), cash);
   } catch (error) {
     console.log(log.filter((l) => !l.includes('GL Driver')).join('\n'));
     throw error;

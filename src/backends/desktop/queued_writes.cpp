@@ -42,6 +42,12 @@ void PersistenceWorker::Flush() {
   _idle.wait(lock, [this] { return _queue.empty() && !_busy; });
 }
 
+bool PersistenceWorker::Idle() const {
+  if (!_threaded) return true;
+  const std::lock_guard lock(_lock);
+  return _queue.empty() && !_busy;
+}
+
 std::string PersistenceWorker::TakeFailure(Origin origin) {
   std::unique_lock lock(_lock);
   if (_failures.empty()) return {};

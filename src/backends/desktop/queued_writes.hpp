@@ -43,6 +43,8 @@ class PersistenceWorker {
   void Post(Origin origin, Write write, Done done = {});
   // Returns once nothing is queued or running.
   void Flush();
+  // Whether nothing is queued or running now.
+  [[nodiscard]] bool Idle() const;
   // The first failure of `origin` since its last take, or empty. Waits for the skipped writes to
   // leave the queue first (no sync runs while a failure is untaken), so afterwards the stores
   // hold only what is durable. Lets later writes run again once no failure is left untaken.
@@ -104,6 +106,7 @@ class QueuedPreferences final : public IPreferences {
   [[nodiscard]] std::string LastWriteError() override { return _lastFailure; }
   [[nodiscard]] std::string TakeLateFailure() override;
   void Flush() override { _worker.Flush(); }
+  [[nodiscard]] bool Settled() override { return _worker.Idle(); }
 
  private:
   using Value = std::variant<std::string, std::int32_t, std::int64_t>;

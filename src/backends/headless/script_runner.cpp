@@ -225,6 +225,8 @@ int ScriptRunner::Run(std::istream& in, std::ostream& out, std::ostream& err) {
   while (std::getline(in, line)) {
     ++number;
     const Result result = RunLine(line, out);
+    // A script fed through a pipe has each answer as soon as it is made.
+    out.flush();
     if (!result.ok) {
       err << "script line " << number << ": " << result.error << '\n';
       return kErrorStatus;

@@ -34,6 +34,11 @@ class SyncedPreferences final : public IPreferences {
   void BeginBatch() override;
   bool EndBatch() override;
   [[nodiscard]] std::string LastWriteError() override { return _inner.LastWriteError(); }
+  // Every write of the page is in IndexedDB once a sync after it completed; a storage that
+  // refuses them will not settle by waiting.
+  [[nodiscard]] bool Settled() override {
+    return _schedule.Failed() || _schedule.DurableCount() >= _schedule.WrittenCount();
+  }
 
  private:
   bool Stored(bool ok);

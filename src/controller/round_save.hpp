@@ -1,0 +1,104 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string_view>
+#include <vector>
+
+#include "model/round_in_play.hpp"
+#include "rules/round_dealer.hpp"
+#include "services/history.hpp"
+
+namespace cw {
+
+// The round in play, stored before it is shown. The deal stores its debit with the round (its
+// seed, the table it is played at), the draw its payout with its result, and each pick its
+// outcome, each in the money's one durable step (Game::SaveMoney) and before the first card of
+// it turns, so a kill can take back nothing the player has seen. The history row goes into the
+// same step (it follows from the round), and into the history once the step is durable; a start
+// after a kill writes it when the history lacks it. A start that finds a round in play opens its
+// table and plays it through again from the seed, to the holds, the result or the pick it had
+// reached, without touching the money twice. The game holds it.
+class Game;
+
+class RoundSave {
+ public:
+  // It settles the game's money and drives its round, so it holds the game itself.
+  explicit RoundSave(Game& game) : _owner(game) {}
+  RoundSave(const RoundSave&) = delete;
+  RoundSave& operator=(const RoundSave&) = delete;
+
+  // The deal's dealer: a fresh seed's, or the round's own while one is brought back.
+  rules::RoundDealer& DealerFor(rules::DeckKind kind);
+  // The deal is in the model (its debit taken, its cards dealt): stored as the round in play.
+  void Dealt();
+  // The draw is in the model: every hand judged, the round paid and stored with its row.
+  void Drawn(const std::array<bool, 5>& held);
+  // A pick's cards are dealt: stored, so that a kill cannot take back the dealer's card seen.
+  void PickDealt();
+  // The player picks `position` (1..4): decided, settled and stored. True when it beats the
+  // dealer's card.
+  bool Picked(int position);
+
+  // Whether what the round last stored is durable, so that the cards it decided may show.
+  [[nodiscard]] bool MayShow();
+  // Runs `show` once what the round last stored is durable: at once, or in a later frame.
+  void ShowWhenStored(std::function<void()> show);
+  // Every frame: the history's writes that wait for a durable save, and a round brought back.
+  void Step();
+
+  // The main start-up, once the cash is read: a row a kill kept out of the history written, and
+  // the round in play brought back to its table. True when a table was opened for it.
+  bool Restore();
+  // The table is left or the game ends. True when no round is in play any more (a finished
+  // round is forgotten then), so its seed may be shown.
+  bool Left();
+  // A round is being played through again from its save.
+  [[nodiscard]] bool Replaying() const { return _replay.has_value(); }
+
+ private:
+  // The cards of a stored round, dealt again from its seed: the first hand as dealt, every hand
+  // after the draw, and each pick's five cards.
+  struct Cards {
+    rules::Hand dealt{};
+    std::vector<rules::Hand> hands;
+    std::vector<rules::Hand> picks;
+  };
+  struct Replay {
+    model::RoundInPlay round;
+    std::int64_t storedCash = 0;
+    std::int64_t recordedId = 0;
+    int speed = 4;
+    bool dealt = false;
+    bool drawn = false;
+    std::size_t picksDone = 0;
+    bool pickStarted = false;
+  };
+
+  Cards DealAgain(const model::RoundInPlay& round, std::size_t picks) const;
+  RoundRecord RowOf(const model::RoundInPlay& round, const Cards& cards) const;
+  // The money and the round in one durable step; `alsoStore` adds more of the same step.
+  void Save(std::string_view what, const std::function<void()>& alsoStore = {});
+  // The history's writes whose save is durable (with `wait`, after waiting for it).
+  void WriteOwed(bool wait);
+  // A stored round's row in the history, written or completed when a kill kept it out: its id
+  // (0 before the draw or when it cannot be written), and whether its seed is shown already.
+  struct Missing {
+    std::int64_t id = 0;
+    bool revealed = false;
+  };
+  Missing RecordMissing(const model::RoundInPlay& round);
+  void FinishReplay();
+
+  Game& _owner;
+  std::optional<model::RoundInPlay> _round;
+  std::optional<Replay> _replay;
+  Cards _cards;                  // of the round on the table, as dealt
+  std::int64_t _recordedId = 0;  // the round's row in the history, 0 when it has none
+  bool _rowOwed = false;
+  std::size_t _picksOwed = 0;
+};
+
+}  // namespace cw
