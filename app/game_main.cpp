@@ -65,7 +65,7 @@ void PrintUsage() {
       "usage: cardwright [--device NAME] [--variant NAME] [--headless [--script FILE|-] [--demo]]\n"
       "                  [--clock ISO-TIME] [--assets DIR] [--data-dir DIR] [--cache-dir DIR]\n"
       "       cardwright rules|analyze|prefs|notifications|history|strategy ...\n"
-      "devices: reference, phone-tall, tablet, phone-notch\n",
+      "devices: reference, phone-tall, tablet, phone-notch, or a viewport WIDTHxHEIGHT@RATIO\n",
       stderr);
 }
 
@@ -361,6 +361,7 @@ int RunWindow(const Options& options, const ScreenMetrics& profile) {
         DecodeFilesWith(std::make_shared<SdlImageCodec>()), PictureLoader::Mode::Thread));
     auto fonts = std::make_unique<TtfFonts>();
     SceneRenderer renderer(window.Renderer(), *fonts);
+    renderer.SetBackdrop(BackdropColour());
     engine.SetTextMeasurer(std::move(fonts));
     Session session(engine, options, profile, winSize);
     int unchanged = 0;  // frames in a row that presented nothing

@@ -1,6 +1,7 @@
 #include "root_views.hpp"
 
 #include "ui/layout.hpp"
+#include "ui/palette.hpp"
 
 namespace cw::app {
 
@@ -12,6 +13,10 @@ void CreateRootViews(Engine& engine, Vec2 winSize) {
   for (const char* name : {"GameView", "MainView", "ShopView", "BannerView"}) {
     engine.CreateObject(name)->SetSize(winSize);
   }
+}
+
+Color BackdropColour() {
+  return ui::kBackgroundBlue;
 }
 
 }  // namespace cw::app

@@ -13,4 +13,7 @@ Vec2 RootViewSize(const ScreenMetrics& screen);
 // the game is attached.
 void CreateRootViews(Engine& engine, Vec2 winSize);
 
+// What shows beside the game where the window or page is not of its shape: the game's blue.
+Color BackdropColour();
+
 }  // namespace cw::app

@@ -70,6 +70,7 @@ class Page {
     if (EM_ASM_INT({ return Module.cwLateArt ? 1 : 0; }) != 0) _engine.Sprites().ExpectLateFiles();
     auto fonts = std::make_unique<TtfFonts>();
     _renderer = std::make_unique<SceneRenderer>(_window.Renderer(), *fonts);
+    _renderer->SetBackdrop(app::BackdropColour());
     _engine.SetTextMeasurer(std::move(fonts));
     app::CreateRootViews(_engine, _winSize);
     _platform = std::make_unique<WebPlatform>(_screen);

@@ -21,13 +21,15 @@
 namespace cw {
 
 BonusRewards::BonusRewards(Engine& engine, const Platform& platform, SoundPort sound,
-                           DialogPort dialogs, Coins coins, Screens screens)
+                           DialogPort dialogs, Coins coins, Screens screens,
+                           std::function<void()> notifyBonus)
     : _engine(engine),
       _platform(platform),
       _sound(sound),
       _dialogs(std::move(dialogs)),
       _coins(std::move(coins)),
-      _screens(std::move(screens)) {}
+      _screens(std::move(screens)),
+      _notifyBonus(std::move(notifyBonus)) {}
 
 void BonusRewards::TickBonusTimer() {
   if (ShouldUpdateTimer(isBonus, ticks, _platform.clock.UtcNow().Ticks())) UpdateTimer();
@@ -73,7 +75,7 @@ void BonusRewards::GetBonus() {
   isBonusReady = false;
   UpdateTimer();
   // "Bonus ready" on the device when the next one comes due.
-  _screens.notifyBonus();
+  _notifyBonus();
 }
 
 void BonusRewards::GetAdReward() {

@@ -43,13 +43,13 @@ class BonusRewards {
   struct Screens {
     const ObjectHandle& gameView;
     const ObjectHandle& shopView;
-    const bool& isPlaying;              // at a table
-    std::function<bool()> shopBuilt;    // the coin screen has been built
-    std::function<void()> openShop;     // the coin screen opens
-    std::function<void()> notifyBonus;  // the device is told when the next bonus is due
+    const bool& isPlaying;            // at a table
+    std::function<bool()> shopBuilt;  // the coin screen has been built
+    std::function<void()> openShop;   // the coin screen opens
   };
+  // `notifyBonus` tells the device when the next bonus is due.
   BonusRewards(Engine& engine, const Platform& platform, SoundPort sound, DialogPort dialogs,
-               Coins coins, Screens screens);
+               Coins coins, Screens screens, std::function<void()> notifyBonus);
   BonusRewards(const BonusRewards&) = delete;
   BonusRewards& operator=(const BonusRewards&) = delete;
 
@@ -100,6 +100,7 @@ class BonusRewards {
   DialogPort _dialogs;
   Coins _coins;
   Screens _screens;
+  std::function<void()> _notifyBonus;
 };
 
 }  // namespace cw

@@ -28,7 +28,14 @@ struct DeviceProfile {
   ScreenMetrics metrics;
 };
 
-// The devices `--device` can pick; the first is the reference layout.
+// A browser's viewport of `cssWidth` x `cssHeight` CSS pixels at `pixelRatio` device pixels each,
+// all of it safe: a CSS pixel is a phone's point, 163 to the inch.
+inline constexpr float kCssPixelsPerInch = 163.0f;
+[[nodiscard]] ScreenMetrics ViewportMetrics(int cssWidth, int cssHeight, float pixelRatio);
+
+// The devices `--device` can pick; the first is the reference layout. `--device` also takes a
+// browser's viewport as "WIDTHxHEIGHT@RATIO" (CSS pixels, "360x640@2"), laid out as the page
+// lays it out.
 std::span<const DeviceProfile> DeviceProfiles();
 [[nodiscard]] std::optional<ScreenMetrics> FindDeviceProfile(std::string_view name);
 

@@ -24,8 +24,9 @@ CoinScreenWidgets BuildCoinScreen(Engine& engine, Object* root, const ScreenUnit
   Object* popup =
       Attach(CreateImage(engine, "Popup", "Images/popup", {540, 780}, kWhite), root, centre);
 
-  Attach(CreateButton(engine, "Close", "Images/bt_close", {0, 0}, std::move(content.onClose)),
-         popup, {260, 380});
+  Attach(CreateButton(engine, "Close", "Images/bt_close", {kLeastTarget, kLeastTarget},
+                      std::move(content.onClose)),
+         popup, {250, 370});
 
   Object* cash =
       Attach(CreateLabel(engine, "Cash", kCommonFont, "", 30, kTextYellow, Vec2{480, 100}), popup,

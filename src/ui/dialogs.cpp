@@ -15,7 +15,7 @@ namespace {
 Object* BuildPanel(Engine& engine, Object* view, const PopupFrame& frame, std::string_view title,
                    std::string_view body, Object*& dimmer) {
   dimmer = Attach(CreateImage(engine, "BG", "", frame.winSize, kDimmer), view, {0, 0});
-  Object* popup = Attach(CreateImage(engine, "Popup", "Images/popup", {540, 320}, kWhite), dimmer,
+  Object* popup = Attach(CreateImage(engine, "Popup", "Images/popup", {540, 340}, kWhite), dimmer,
                          frame.centre);
   Attach(CreateLabel(engine, "Title", kCommonFont, title, 40, kTextYellow, Vec2{500, 200}), popup,
          {0, 100});
@@ -28,7 +28,7 @@ Object* BuildPanel(Engine& engine, Object* view, const PopupFrame& frame, std::s
 void AddButton(Engine& engine, Object* popup, std::string_view name, std::string_view sprite,
                std::string_view text, Vec2 at, std::function<void()> answer) {
   Object* button =
-      Attach(CreateButton(engine, name, sprite, {220, 60}, std::move(answer)), popup, at);
+      Attach(CreateButton(engine, name, sprite, {220, kLeastTarget}, std::move(answer)), popup, at);
   Object* label = Attach(CreateLabel(engine, name, kCommonFont, text, 35, kWhite, Vec2{240, 100}),
                          button, {0, 0});
   label->AddComponent<Outline>(kBlack);
@@ -55,11 +55,11 @@ Object* BuildConfirm(Engine& engine, Object* view, const PopupFrame& frame, std:
   Object* popup = BuildPanel(engine, view, frame, title, body, dimmer);
   // Both buttons share the caller's action.
   auto shared = std::make_shared<std::function<void(bool)>>(std::move(answer));
-  AddButton(engine, popup, "Ok", "Images/bt_green", ok, {120, -100},
+  AddButton(engine, popup, "Ok", "Images/bt_green", ok, {120, -105},
             Answer(click, dimmer, [shared] {
               if (*shared) (*shared)(true);
             }));
-  AddButton(engine, popup, "Cancel", "Images/bt_gray", cancel, {-120, -100},
+  AddButton(engine, popup, "Cancel", "Images/bt_gray", cancel, {-120, -105},
             Answer(std::move(click), dimmer, [shared] {
               if (*shared) (*shared)(false);
             }));
@@ -71,7 +71,7 @@ Object* BuildAlert(Engine& engine, Object* view, const PopupFrame& frame, std::s
                    std::function<void()> answer) {
   Object* dimmer = nullptr;
   Object* popup = BuildPanel(engine, view, frame, title, body, dimmer);
-  AddButton(engine, popup, "Ok", "Images/bt_green", ok, {0, -100},
+  AddButton(engine, popup, "Ok", "Images/bt_green", ok, {0, -105},
             Answer(std::move(click), dimmer, std::move(answer)));
   return dimmer;
 }

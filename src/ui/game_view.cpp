@@ -32,6 +32,7 @@ Object* Outlined(Object* object, Color color) {
 // Space between a pay-table name and its pay, and between the CASH and CREDIT texts.
 constexpr float kPayGap = 8;
 constexpr float kMeterGap = 10;
+constexpr int kPayText = 24;
 
 struct TableBuild {
   Engine& engine;
@@ -56,14 +57,14 @@ struct TableBuild {
 
 void BuildTopBar(const TableBuild& t) {
   const Vec2 S = t.units.safeSize;
-  Object* option =
-      Attach(CreateButton(t.engine, "Option", "Images/bt_yellow", {120, 50}, t.actions.onOptions),
-             t.safe, S.x / 2 - 70, t.layout.topBarY);
+  Object* option = Attach(CreateButton(t.engine, "Option", "Images/bt_yellow", {120, kLeastTarget},
+                                       t.actions.onOptions),
+                          t.safe, S.x / 2 - 70, t.layout.topBarY);
   t.AddButton(option,
               Attach(t.ButtonLabel("OptionLabel", "OPTIONS", 23, {140, 100}), option, 0, 0));
-  Object* lobby =
-      Attach(CreateButton(t.engine, "Lobby", "Images/bt_yellow", {150, 50}, t.actions.onLobby),
-             t.safe, 85 - S.x / 2, t.layout.topBarY);
+  Object* lobby = Attach(
+      CreateButton(t.engine, "Lobby", "Images/bt_yellow", {150, kLeastTarget}, t.actions.onLobby),
+      t.safe, 85 - S.x / 2, t.layout.topBarY);
   t.AddButton(lobby, Attach(t.ButtonLabel("LobbyLabel", "MORE GAMES", 24, {180, 100}, kNarrowFont),
                             lobby, 0, 0));
   // The title keeps its centre and stays clear of both buttons by 12 units, shrinking to fit.
@@ -89,8 +90,8 @@ void BuildPayTable(const TableBuild& t) {
         Attach(CreateImage(t.engine, "Table" + number, "", at.size, pay.color), table, at.at);
     // The name starts 42 in from the row's centre line and ends short of the widest pay the row
     // can show at any bet, shrinking to fit there.
-    const float widestPay =
-        t.engine.TextMeasurer().Width(kNarrowFont, 24, FormatPlain(pay.widestPay));
+    const float widestPay = t.engine.TextMeasurer().Width(
+        kNarrowFont, static_cast<float>(at.textSize), FormatPlain(pay.widestPay));
     const float nameLeft = 42 - at.size.x / 2;
     const float nameRight = at.rewardWidth / 2 - widestPay - kPayGap;
     // White outlined in black on the dark rows; plain black where white would not read at 3:1.
@@ -100,13 +101,14 @@ void BuildPayTable(const TableBuild& t) {
     };
     Object* name =
         Attach(inked(CreateLabel(t.engine, "WinType" + number, kNarrowFont, PayTableName(pay.name),
-                                 24, ink, Vec2{nameRight - nameLeft, 35}, TextAnchor::MiddleLeft)),
+                                 at.textSize, ink, Vec2{nameRight - nameLeft, 35},
+                                 TextAnchor::MiddleLeft)),
                row, (nameLeft + nameRight) / 2, 0);
-    FitOnOneLine(*name, 24);
-    Object* reward =
-        Attach(inked(CreateLabel(t.engine, "Reward" + number, kNarrowFont, FormatPlain(pay.pay), 24,
-                                 ink, Vec2{at.rewardWidth, 35}, TextAnchor::MiddleRight)),
-               row, 0, 0);
+    FitOnOneLine(*name, at.textSize);
+    Object* reward = Attach(
+        inked(CreateLabel(t.engine, "Reward" + number, kNarrowFont, FormatPlain(pay.pay),
+                          at.textSize, ink, Vec2{at.rewardWidth, 35}, TextAnchor::MiddleRight)),
+        row, 0, 0);
     t.w.rewardText.emplace_back(LabelOf(reward));
     Object* result =
         Attach(CreateImage(t.engine, "Result" + number, "", {34, 30}, kBlack), row, at.resultX, 0);
@@ -189,19 +191,19 @@ void BuildMessageBoard(const TableBuild& t) {
 void BuildBottomRow(const TableBuild& t) {
   const Vec2 S = t.units.safeSize;
   const float y = t.layout.buttonsY;
-  Object* deal =
-      Attach(CreateButton(t.engine, "DealButton", "Images/bt_yellow", {180, 70}, t.actions.onDeal),
-             t.safe, S.x / 2 - 100, y);
+  Object* deal = Attach(CreateButton(t.engine, "DealButton", "Images/bt_yellow",
+                                     {180, kLeastTarget}, t.actions.onDeal),
+                        t.safe, S.x / 2 - 100, y);
   t.w.dealButton =
       t.AddButton(deal, Attach(t.ButtonLabel("DealText", "DEAL", 45, {180, 100}), deal, 0, 0));
-  Object* plus =
-      Attach(CreateButton(t.engine, "PlusButton", "Images/bt_green", {80, 70}, t.actions.onShop),
-             t.safe, S.x / 2 - 240, y);
+  Object* plus = Attach(
+      CreateButton(t.engine, "PlusButton", "Images/bt_green", {80, kLeastTarget}, t.actions.onShop),
+      t.safe, S.x / 2 - 240, y);
   t.w.plusObject = plus;
   t.AddButton(plus, Attach(t.ButtonLabel("Plus", "+", 45, {80, 100}), plus, 0, 0));
-  Object* dbl =
-      Attach(CreateButton(t.engine, "DoubleButton", "Images/bt_red", {180, 70}, t.actions.onDouble),
-             t.safe, S.x / 2 - 290, y);
+  Object* dbl = Attach(CreateButton(t.engine, "DoubleButton", "Images/bt_red", {180, kLeastTarget},
+                                    t.actions.onDouble),
+                       t.safe, S.x / 2 - 290, y);
   t.w.doubleObject = dbl;
   // Inside the button's rim, eight units each side.
   Object* caption = Attach(t.ButtonLabel("DoubleText", "DOUBLE?", 30, {164, 100}), dbl, 0, 0);
@@ -274,15 +276,15 @@ void BuildMeters(const TableBuild& t) {
   t.w.cashNumber = cash->AddComponent<Number>();
   t.w.cashNumber->SetNumber(c.cash, kCashFormat, 2);
 
-  Object* handButton =
-      Attach(CreateButton(t.engine, "HandButton", "Images/bt_pale", {160, 70}, t.actions.onHand),
-             t.safe, -225, t.layout.betRowY);
+  Object* handButton = Attach(
+      CreateButton(t.engine, "HandButton", "Images/bt_pale", {160, kLeastTarget}, t.actions.onHand),
+      t.safe, -225, t.layout.betRowY);
   t.AddButton(handButton,
               Attach(t.ButtonLabel("Hand", "HAND", 30, {140, 100}), handButton, -20, 0));
   t.w.handText = AddPlate(t, handButton, "HandText", 50, c.hand);
-  Object* betButton =
-      Attach(CreateButton(t.engine, "BetButton", "Images/bt_pale", {170, 70}, t.actions.onBet),
-             t.safe, -50, t.layout.betRowY);
+  Object* betButton = Attach(
+      CreateButton(t.engine, "BetButton", "Images/bt_pale", {170, kLeastTarget}, t.actions.onBet),
+      t.safe, -50, t.layout.betRowY);
   Object* betLabel = CreateLabel(t.engine, "BetLabel", kCommonFont, "BET\n<size=20>PER HAND</size>",
                                  30, kBlack, Vec2{140, 100}, TextAnchor::MiddleCenter, 0.6f);
   t.AddButton(betButton, Attach(betLabel, betButton, -20, 0));
@@ -297,9 +299,9 @@ void BuildMeters(const TableBuild& t) {
 
 void BuildDenomButton(const TableBuild& t) {
   const Vec2 S = t.units.safeSize;
-  Object* denom = Attach(
-      CreateButton(t.engine, "DenomButton", "Images/bt_orange", {140, 70}, t.actions.onDenom),
-      t.safe, 80 - S.x / 2, t.layout.buttonsY);
+  Object* denom = Attach(CreateButton(t.engine, "DenomButton", "Images/bt_orange",
+                                      {140, kLeastTarget}, t.actions.onDenom),
+                         t.safe, 80 - S.x / 2, t.layout.buttonsY);
   Object* label = Outlined(CreateLabel(t.engine, "Denom", kCommonFont, FormatDenom(t.content.denom),
                                        0, kDenomRed, Vec2{130, 100}),
                            kBlack);
@@ -311,21 +313,27 @@ void BuildDenomButton(const TableBuild& t) {
 
 TableLayout LayoutTable(const ScreenUnits& units) {
   const Vec2 S = units.safeSize;
-  const float m = (S.y - units.bannerHeight - 1010) / 4;
-  const float top = S.y / 2 - 65;
+  const float m = (S.y - units.bannerHeight - 1035) / 4;
+  const float top = S.y / 2 - 90;
   const float b0 = units.bannerHeight - S.y / 2 + 15;
+  const float spare = std::max(m, 0.0f);
+  const float shortfall = std::min(m, 0.0f);
+  // A short screen closes the rows over the bottom one up by at most ten units, the room a
+  // finger-high row of buttons leaves around the cash line; the pay table gives up three times
+  // the shortfall, and the hands move up with its foot.
+  const float closeUp = std::max(shortfall, -10.0f);
   TableLayout layout;
-  layout.gap = m;
-  layout.topBarY = S.y / 2 - 40;
-  layout.payTableY = top - m - 120;
-  layout.firstHandY = top - 2 * m - 640;
-  layout.furtherHandsY = top - 2 * m - 400;
-  layout.messageY = top - 2 * m - 510;
-  layout.buttonsY = b0 + 35;
-  layout.cashY = b0 + 100;
-  layout.creditY = m + b0 + 100;
-  layout.betRowY = m + b0 + 165;
-  layout.metersY = m + b0 + 170;
+  layout.gap = spare + 1.5f * shortfall;
+  layout.topBarY = S.y / 2 - 45;
+  layout.payTableY = top - spare - 120 - 1.5f * shortfall;
+  layout.firstHandY = top - 2 * spare - 3 * shortfall - 640;
+  layout.furtherHandsY = top - 2 * spare - 3 * shortfall - 400;
+  layout.messageY = top - 2 * spare - 3 * shortfall - 510;
+  layout.buttonsY = b0 + 32;
+  layout.cashY = b0 + 100 + 0.6f * closeUp;
+  layout.creditY = spare + b0 + 100 + 0.6f * closeUp;
+  layout.betRowY = spare + b0 + 165 + closeUp;
+  layout.metersY = spare + b0 + 170 + closeUp;
   return layout;
 }
 
@@ -352,6 +360,9 @@ PayRowLayout LayoutPayRow(float safeWidth, int row, int rows, float freeShare) {
                pitch * (static_cast<float>(h - 1) / 2 - static_cast<float>(row % h))};
   layout.rewardWidth = r * safeWidth / 2;
   layout.resultX = 20 - f * safeWidth / 4;
+  // Closed-up rows set their texts a little smaller so neighbours never touch, never under the
+  // least size.
+  layout.textSize = std::clamp(static_cast<int>(pitch * 0.82f), kLeastFont, kPayText);
   return layout;
 }
 

@@ -46,6 +46,7 @@ struct PayRowLayout {
   Vec2 size;
   float rewardWidth = 0;  // the pay's box, right-aligned in the row
   float resultX = 0;      // the black "3x" box near the row's left end
+  int textSize = 24;      // the name's and the pay's
 };
 // `freeShare` is the table's free share m: where it is negative (a short screen, a tall banner) the
 // rows close up so the table stays inside its band.

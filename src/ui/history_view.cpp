@@ -1,6 +1,7 @@
 #include "ui/history_view.hpp"
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -12,6 +13,7 @@
 #include "widgets/effects.hpp"
 #include "widgets/image.hpp"
 #include "widgets/label.hpp"
+#include "widgets/scroll_rect.hpp"
 #include "widgets/selectable.hpp"
 
 namespace cw::ui {
@@ -26,7 +28,14 @@ constexpr Color kNotHeld{0.55f, 0.55f, 0.55f, 1};
 constexpr Vec2 kPanel{600, 920};
 constexpr Vec2 kCard{64, 88};
 constexpr float kCardStep = 74;
-constexpr Vec2 kChart{560, 110};
+constexpr Vec2 kChart{540, 110};
+// The session and the fairness check scroll in a window under the round, at readable sizes.
+constexpr float kTextWidth = 540;
+constexpr float kWindowTop = 6;
+constexpr float kWindowHeight = 440;
+constexpr int kHeadingSize = 26;
+constexpr float kLineHeight = 1.25f;  // a line's height per unit of its font size
+constexpr float kBlockGap = 10;
 
 Object* Text(Engine& engine, Object* parent, std::string_view name, std::string_view text, int size,
              Color color, Vec2 box, float x, float y,
@@ -35,33 +44,89 @@ Object* Text(Engine& engine, Object* parent, std::string_view name, std::string_
                 y);
 }
 
-void BuildSession(Engine& engine, Object* popup, const HistoryContent& content) {
-  Text(engine, popup, "SessionTitle", "THIS SESSION", 24, kTextYellow, {560, 34}, 0, 44);
-  Text(engine, popup, "Figures", content.figures, 18, kWhite, {560, 28}, 0, 16);
-  float y = -16;
-  for (std::size_t v = 0; v < content.variants.size(); ++v) {
-    Text(engine, popup, "Variant" + std::to_string(v), content.variants[v], 16, kWhite, {560, 36},
-         0, y);
-    y -= 38;
+// The scrolling part of the screen: texts stacked from the top of a list in a clipping window.
+class Stack {
+ public:
+  Stack(Engine& engine, Object* popup) : _engine(engine) {
+    _window =
+        Attach(CreateImage(engine, "ScrollView", "", {kPanel.x - 20, kWindowHeight}, kChartBack),
+               popup, 0, kWindowTop - kWindowHeight / 2);
+    _window->AddComponent<Mask>(false);
+    _list = Attach(CreateImage(engine, "List", "", {kPanel.x - 20, kWindowHeight}, kListShade),
+                   _window, 0, 0);
+    _window->AddComponent<ScrollRect>(_list);
   }
+
+  // A text of `size`, as many lines as it takes at that size in the list's width.
+  Object* Add(std::string_view name, const std::string& text, int size, Color color) {
+    int lines = 0;
+    std::size_t from = 0;
+    while (from <= text.size()) {
+      const std::size_t end = std::min(text.find('\n', from), text.size());
+      const float width = _engine.TextMeasurer().Width(kCommonFont, static_cast<float>(size),
+                                                       text.substr(from, end - from));
+      lines += std::max(1, static_cast<int>(std::ceil(width / (kTextWidth - 10))));
+      from = end + 1;
+    }
+    const float height = static_cast<float>(lines) * static_cast<float>(size) * kLineHeight;
+    Object* label = Text(_engine, _list, name, text, size, color, {kTextWidth, height}, 0, 0);
+    Place(label, height);
+    return label;
+  }
+
+  Object* AddImage(Object* object, float height) {
+    object->SetParent(_list);
+    Place(object, height);
+    return object;
+  }
+
+  // Sizes the list to what it holds, its top at the window's top.
+  void Finish() {
+    const float height = std::max(_y + kBlockGap, kWindowHeight);
+    _list->SetSize({kPanel.x - 20, height});
+    _list->SetLocalPosition(0, (kWindowHeight - height) / 2);
+    for (const auto& [object, y] : _placed) object->SetLocalPosition(0, height / 2 - y);
+  }
+
+ private:
+  // Nearly clear, so a drag anywhere on the list scrolls it.
+  static constexpr Color kListShade{0, 0, 0, 0.01f};
+
+  void Place(Object* object, float height) {
+    _y += kBlockGap;
+    _placed.emplace_back(object, _y + height / 2);
+    _y += height;
+  }
+
+  Engine& _engine;
+  Object* _window = nullptr;
+  Object* _list = nullptr;
+  float _y = 0;
+  std::vector<std::pair<Object*, float>> _placed;
+};
+
+void BuildSession(Engine& engine, Stack& stack, const HistoryContent& content) {
+  stack.Add("SessionTitle", "THIS SESSION", kHeadingSize, kTextYellow);
+  stack.Add("Figures", content.figures, kLeastFont, kWhite);
+  for (std::size_t v = 0; v < content.variants.size(); ++v)
+    stack.Add("Variant" + std::to_string(v), content.variants[v], kLeastFont, kWhite);
   if (!content.moreVariants.empty())
-    Text(engine, popup, "MoreVariants", content.moreVariants, 14, kWhite, {560, 18}, 0, y + 10);
+    stack.Add("MoreVariants", content.moreVariants, kLeastFont, kWhite);
   // One bar per column, green at or above where the session started.
-  const float chartY = -196;
-  Object* chart = Attach(CreateImage(engine, "Chart", "", kChart, kChartBack), popup, 0, chartY);
+  Object* chart = stack.AddImage(CreateImage(engine, "Chart", "", kChart, kChartBack), kChart.y);
   const std::vector<HistoryBar>& bars = content.bars;
   if (!bars.empty()) {
     const float width = kChart.x / static_cast<float>(bars.size());
     for (std::size_t i = 0; i < bars.size(); ++i) {
-      const float height = 4 + bars[i].height * (kChart.y - 24);
+      const float height = 4 + bars[i].height * (kChart.y - 30);
       Attach(CreateImage(engine, "Bar", "", {std::max(width - 1, 1.0f), height},
                          bars[i].up ? kUp : kDown),
              chart, -kChart.x / 2 + width * (static_cast<float>(i) + 0.5f),
              -kChart.y / 2 + height / 2);
     }
   }
-  Text(engine, chart, "ChartLabel", content.chartCaption, 16, kWhite, {540, 22}, 0,
-       kChart.y / 2 - 12)
+  Text(engine, chart, "ChartLabel", content.chartCaption, kLeastFont, kWhite, {kChart.x, 26}, 0,
+       kChart.y / 2 - 14)
       ->AddComponent<Outline>(kBlack);
 }
 
@@ -78,7 +143,7 @@ Object* HistoryScreen::Open(Engine& engine, Object* view, const PopupFrame& fram
   const ObjectHandle handle = dimmer;
   Object* popup = Attach(CreateImage(engine, "Popup", "Images/popup", kPanel, kWhite), dimmer,
                          frame.centre.x, frame.centre.y);
-  Attach(CreateButton(engine, "Close", "Images/bt_close", {0, 0},
+  Attach(CreateButton(engine, "Close", "Images/bt_close", {kLeastTarget, kLeastTarget},
                       [click = shown.click, handle] {
                         if (click) click();
                         if (Object* object = handle.Get()) object->Destroy();
@@ -87,32 +152,35 @@ Object* HistoryScreen::Open(Engine& engine, Object* view, const PopupFrame& fram
   Attach(CreateLabel(engine, "Title", kCommonFont, "HISTORY", 40, kTextYellow, Vec2{400, 60}),
          popup, 0, 415);
   screen->BuildRounds(engine, popup, screen);
-  BuildSession(engine, popup, shown);
-  Text(engine, popup, "FairnessTitle", "FAIRNESS OF THE DEALS", 24, kTextYellow, {560, 34}, 0,
-       -272);
-  Text(engine, popup, "Fairness", shown.fairness, 16, kWhite, {560, 150}, 0, -370);
+  Stack stack(engine, popup);
+  BuildSession(engine, stack, shown);
+  stack.Add("FairnessTitle", "FAIRNESS OF THE DEALS", kHeadingSize, kTextYellow);
+  stack.Add("Fairness", shown.fairness, kLeastFont, kWhite);
+  stack.Finish();
   return dimmer;
 }
 
 void HistoryScreen::BuildRounds(Engine& engine, Object* popup,
                                 const std::shared_ptr<HistoryScreen>& self) {
   _roundTitle =
-      Text(engine, popup, "RoundTitle", "", 26, kWhite, {360, 40}, 0, 362)->GetComponent<Label>();
-  _roundLine =
-      Text(engine, popup, "RoundLine", "", 20, kWhite, {560, 30}, 0, 328)->GetComponent<Label>();
+      Text(engine, popup, "RoundTitle", "", 26, kWhite, {360, 40}, 0, 350)->GetComponent<Label>();
+  _roundLine = Text(engine, popup, "RoundLine", "", kLeastFont, kWhite, {560, 30}, 0, 288)
+                   ->GetComponent<Label>();
   const auto browse = [&](std::string_view name, std::string_view arrow, float x, int step) {
     // Each button keeps the screen; it goes with them when the screen is closed.
-    Object* button = Attach(CreateButton(engine, name, "Images/bt_sky", {80, 50},
-                                         [held = self, step] { held->Browse(step); }),
-                            popup, x, 362);
-    Text(engine, button, name, arrow, 36, kWhite, {80, 50}, 0, 0)->AddComponent<Outline>(kBlack);
+    Object* button =
+        Attach(CreateButton(engine, name, "Images/bt_sky", {kLeastTarget, kLeastTarget},
+                            [held = self, step] { held->Browse(step); }),
+               popup, x, 350);
+    Text(engine, button, name, arrow, 40, kWhite, {kLeastTarget, kLeastTarget}, 0, 0)
+        ->AddComponent<Outline>(kBlack);
     return button->GetComponent<Button>();
   };
   _previous = browse("Previous", "<", -240, -1);
   _next = browse("Next", ">", 240, 1);
   const auto row = [&](std::string_view name, std::string_view caption, float y,
                        std::array<Handle<Image>, 5>& images) {
-    Text(engine, popup, name, caption, 20, kTextYellow, {100, 40}, -240, y);
+    Text(engine, popup, name, caption, kLeastFont, kTextYellow, {100, 40}, -240, y);
     for (std::size_t i = 0; i < 5; ++i) {
       const float x = 10 + kCardStep * (static_cast<float>(i) - 2);
       Object* card = Attach(CreateImage(engine, std::string(name) + std::to_string(i), Card::kBack,
@@ -121,16 +189,16 @@ void HistoryScreen::BuildRounds(Engine& engine, Object* popup,
       images[i] = card->GetComponent<Image>();
     }
   };
-  row("Dealt", "DEALT", 250, _dealt);
+  row("Dealt", "DEALT", 212, _dealt);
   for (std::size_t i = 0; i < 5; ++i) {
     Object* card = _dealt[i].Get() != nullptr ? &_dealt[i].Get()->GetObject() : nullptr;
     if (card == nullptr) continue;
-    Object* mark = Text(engine, card, "Held", "HELD", 18, kTextYellow, {64, 24}, 0, -56);
+    Object* mark = Text(engine, card, "Held", "HELD", kLeastFont, kTextYellow, {70, 26}, 0, -56);
     mark->AddComponent<Outline>(kBlack);
     _heldMarks[i] = mark;
   }
-  row("Drawn", "DRAWN", 142, _drawn);
-  _result = Text(engine, popup, "Result", "", 22, kWhite, {560, 34}, 0, 80)->GetComponent<Label>();
+  row("Drawn", "DRAWN", 96, _drawn);
+  _result = Text(engine, popup, "Result", "", 22, kWhite, {560, 34}, 0, 28)->GetComponent<Label>();
   // The newest first.
   Show(_content.rounds.empty() ? 0 : _content.rounds.size() - 1);
 }

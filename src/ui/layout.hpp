@@ -11,6 +11,11 @@ inline constexpr float kReferenceHeight = 1136.0f;
 // 640 / 1136 as the layout compares it: a wider safe area is fitted by its height.
 inline constexpr float kReferenceAspect = 0.5633803f;
 inline constexpr float kMinBannerHeight = 100.0f;
+// What a finger needs: a button drawn at least this big each way, and no text set smaller, in
+// layout units. On a phone 360 CSS pixels wide (640 units across) they are 45 and 11.3 CSS
+// pixels, over the 44 x 44 and 11 that touch screens ask for.
+inline constexpr float kLeastTarget = 80.0f;
+inline constexpr int kLeastFont = 20;
 inline constexpr float kMaxBannerShare = 0.15f;
 
 // The layout units of one run, all in layout units except `scale` (units per pixel) and

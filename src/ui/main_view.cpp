@@ -41,9 +41,10 @@ Object* AddFlag(Engine& engine, Object* tile, std::string_view name, std::string
 
 // The table's return in the tile's bottom right corner, right of the suits and above a flag, small.
 void AddReturn(Engine& engine, Object* tile, const std::string& text) {
-  Object* plate = Attach(CreateImage(engine, "ReturnPlate", "", {64, 24}, kReturnPlate), tile,
-                         kTileSize.x / 2 - 42, 27 - kTileSize.y / 2);
-  Attach(CreateLabel(engine, "Return", kNarrowFont, text, 18, kWhite, Vec2{60, 24}), plate, 0, 0);
+  Object* plate = Attach(CreateImage(engine, "ReturnPlate", "", {72, 26}, kReturnPlate), tile,
+                         kTileSize.x / 2 - 44, 29 - kTileSize.y / 2);
+  Attach(CreateLabel(engine, "Return", kNarrowFont, text, kLeastFont, kWhite, Vec2{68, 26}), plate,
+         0, 0);
 }
 
 // The list of tiles in its clipping window, with the two flags on the first tile.
@@ -96,18 +97,19 @@ void BuildCoinRow(Engine& engine, Object* safe, const ScreenUnits& units, const 
   widgets.cash = number;
 
   Object* bonus =
-      Attach(CreateButton(engine, "Bonus", "Images/bt_yellow", {180, 70}, content.onShop), safe,
-             S.x / 2 - 100, layout.buttonsY);
+      Attach(CreateButton(engine, "Bonus", "Images/bt_yellow", {180, kLeastTarget}, content.onShop),
+             safe, S.x / 2 - 100, layout.buttonsY);
   Object* bonusLabel = Attach(CreateLabel(engine, "BonusLabel", kCommonFont, "BONUS", 0, kBlack,
                                           Vec2{164, 80}, TextAnchor::MiddleCenter, 0.8f),
                               bonus, 0, 0);
   widgets.bonusText = LabelOf(bonusLabel);
-  Object* plus = Attach(CreateButton(engine, "Plus", "Images/bt_green", {80, 70}, content.onShop),
-                        safe, S.x / 2 - 240, layout.buttonsY);
+  Object* plus =
+      Attach(CreateButton(engine, "Plus", "Images/bt_green", {80, kLeastTarget}, content.onShop),
+             safe, S.x / 2 - 240, layout.buttonsY);
   Attach(CreateLabel(engine, "PlusLabel", kCommonFont, "+", 45, kBlack, Vec2{80, 100}), plus, 0, 0);
-  Object* video =
-      Attach(CreateButton(engine, "FreeCoin", "Images/bt_yellow", {180, 70}, content.onShop), safe,
-             100 - S.x / 2, layout.buttonsY);
+  Object* video = Attach(
+      CreateButton(engine, "FreeCoin", "Images/bt_yellow", {180, kLeastTarget}, content.onShop),
+      safe, 100 - S.x / 2, layout.buttonsY);
   Attach(CreateLabel(engine, "FreeCoin", kCommonFont, "FREE COINS VIDEO", 0, kBlack, Vec2{164, 80},
                      TextAnchor::MiddleCenter, 0.8f),
          video, 0, 0);
@@ -125,17 +127,17 @@ LobbyLayout LayoutLobby(const ScreenUnits& units, int games) {
   LobbyLayout layout;
   // Midway between 380 and the top of the safe area.
   layout.titleY = (S.y / 2 + 380) / 2;
-  layout.optionAt = {S.x / 2 - 70, S.y / 2 - 40};
-  layout.scrollSize = {units.winSize.x + std::abs(units.safePosition.x), 660};
-  layout.scrollAt = {0, 50};
+  layout.optionAt = {S.x / 2 - 70, S.y / 2 - 50};
+  layout.scrollSize = {units.winSize.x + std::abs(units.safePosition.x), 650};
+  layout.scrollAt = {0, 55};
   const int half = (games * 100 + 100) / 2;
   layout.listSize = {S.x, static_cast<float>(games * 100 + 300)};
   layout.listY = static_cast<float>(-half);
   layout.firstRowY = static_cast<float>(half);
   const float e = (S.y - 1136) / 2 - (units.bannerHeight - 100);
   const float s = std::max(e / 3, 0.0f) - e;
-  layout.cashAt = {210 - S.x / 2, s / 2 - 340};
-  layout.buttonsY = s - 430;
+  layout.cashAt = {210 - S.x / 2, s / 2 - 327};
+  layout.buttonsY = s - 428;
   return layout;
 }
 
@@ -148,9 +150,9 @@ LobbyWidgets BuildLobby(Engine& engine, Object* root, const ScreenUnits& units,
   safe->SetSize(units.safeSize);
   safe->SetLocalPosition(units.safePosition.x, units.safePosition.y);
   Attach(CreateImage(engine, "Title", "Images/title", {0, 0}, kWhite), safe, 0, layout.titleY);
-  Object* option =
-      Attach(CreateButton(engine, "Option", "Images/bt_yellow", {120, 50}, content.onOptions), safe,
-             layout.optionAt);
+  Object* option = Attach(
+      CreateButton(engine, "Option", "Images/bt_yellow", {120, kLeastTarget}, content.onOptions),
+      safe, layout.optionAt);
   Attach(CreateLabel(engine, "OptionLabel", kCommonFont, "OPTIONS", 23, kBlack, Vec2{140, 100}),
          option, 0, 0);
   BuildGameList(engine, safe, layout, content, widgets);

@@ -20,18 +20,18 @@ namespace {
 // the trainer's statistics (the lobby's options) their row is left out and the panel is that
 // much shorter.
 constexpr float kTop = kOptionsPanel.y / 2;
-constexpr float kHeaderY = kTop - 60;
-constexpr float kSwitchY[3] = {kTop - 135, kTop - 210, kTop - 285};
-constexpr float kButtonY[2] = {kTop - 365, kTop - 440};
+constexpr float kHeaderY = kTop - 70;
+constexpr float kSwitchY[3] = {kTop - 165, kTop - 255, kTop - 345};
+constexpr float kButtonY[2] = {kTop - 440, kTop - 530};
 constexpr float kOptionalRow = kButtonY[1] - kButtonY[0];  // negative: a row down
-constexpr float kReviewY = kTop - 565;
-constexpr float kRateY = kTop - 725;
-constexpr float kVersionY = kTop - 810;
-constexpr float kColumnX[2] = {-130, 130};
+constexpr float kReviewY = kTop - 655;
+constexpr float kRateY = kTop - 820;
+constexpr float kVersionY = kTop - 895;
+constexpr float kColumnX[2] = {-140, 140};
 // A switch cell is its caption (left-aligned) with the box at its right end.
 constexpr float kCaptionWidth = 180;
-constexpr float kBoxOffset = kCaptionWidth / 2 + 30;  // from the caption's centre
-constexpr float kCaptionX[2] = {kColumnX[0] - 25, kColumnX[1] - 25};
+constexpr float kBoxOffset = kCaptionWidth / 2 + 45;  // from the caption's centre
+constexpr float kCaptionX[2] = {kColumnX[0] - 30, kColumnX[1] - 30};
 // A button's caption keeps this far in from each side, clear of the art's rim.
 constexpr float kCaptionInset = 14;
 
@@ -59,10 +59,11 @@ Object* AddCaption(Engine& engine, Object* popup, const SwitchRow& row) {
 void AddSwitch(Engine& engine, Object* popup, const SwitchRow& row, bool value,
                std::function<void(bool)> listener) {
   Object* label = AddCaption(engine, popup, row);
-  Object* box = Attach(CreateImage(engine, row.boxName, "Images/bt_gray", {50, 50}, kWhite), label,
-                       row.width / 2 + 30, 0);
+  Object* box = Attach(
+      CreateImage(engine, row.boxName, "Images/bt_gray", {kLeastTarget, kLeastTarget}, kWhite),
+      label, row.width / 2 + 45, 0);
   Object* check =
-      Attach(CreateImage(engine, row.checkName, "Images/bt_check", {50, 50}, kWhite), box, 0, 0);
+      Attach(CreateImage(engine, row.checkName, "Images/bt_check", {64, 64}, kWhite), box, 0, 0);
   auto* toggle = box->AddComponent<Toggle>();
   toggle->SetCheckGraphic(check->GetComponent<Image>());
   toggle->AddListener(std::move(listener));
@@ -71,24 +72,25 @@ void AddSwitch(Engine& engine, Object* popup, const SwitchRow& row, bool value,
 
 SwitchRow Cell(std::string_view name, std::string_view text, float y, int column,
                std::string_view boxName, std::string_view checkName, float lineSpace = 1) {
-  return {name, text, 70, y, lineSpace, boxName, checkName, kCaptionX[column], kCaptionWidth};
+  return {name,         text, kLeastTarget, y, lineSpace, boxName, checkName, kCaptionX[column],
+          kCaptionWidth};
 }
 
 // SPEED in a switch's place: the box shows the speed, and a tap steps it.
 void AddSpeed(Engine& engine, Object* popup, float y, int speed, std::function<int()> onSpeed) {
   Object* label = AddCaption(engine, popup, Cell("Speed", "SPEED", y, 1, "", ""));
   auto digits = std::make_shared<Handle<Label>>();
-  Object* box = Attach(CreateButton(engine, "SpeedButton", "Images/bt_gray", {50, 50},
-                                    [onSpeed = std::move(onSpeed), digits] {
-                                      if (!onSpeed) return;
-                                      const int now = onSpeed();
-                                      if (Label* text = digits->Get())
-                                        text->SetText(FormatPlain(now));
-                                    }),
-                       label, kBoxOffset, 0);
-  Object* text = Attach(
-      CreateLabel(engine, "SpeedText", kCommonFont, FormatPlain(speed), 35, kBlack, Vec2{50, 50}),
-      box, 0, 0);
+  Object* box =
+      Attach(CreateButton(engine, "SpeedButton", "Images/bt_gray", {kLeastTarget, kLeastTarget},
+                          [onSpeed = std::move(onSpeed), digits] {
+                            if (!onSpeed) return;
+                            const int now = onSpeed();
+                            if (Label* text = digits->Get()) text->SetText(FormatPlain(now));
+                          }),
+             label, kBoxOffset, 0);
+  Object* text = Attach(CreateLabel(engine, "SpeedText", kCommonFont, FormatPlain(speed), 40,
+                                    kBlack, Vec2{kLeastTarget, kLeastTarget}),
+                        box, 0, 0);
   *digits = LabelOf(text);
 }
 
@@ -96,10 +98,10 @@ void AddSpeed(Engine& engine, Object* popup, float y, int speed, std::function<i
 Object* AddServiceButton(Engine& engine, Object* popup, std::string_view name,
                          std::string_view sprite, std::string_view labelName, std::string_view text,
                          Vec2 at, float width, std::function<void()> action) {
-  Object* button =
-      Attach(CreateButton(engine, name, sprite, {width, 60}, std::move(action)), popup, at);
+  Object* button = Attach(
+      CreateButton(engine, name, sprite, {width, kLeastTarget}, std::move(action)), popup, at);
   Object* caption = Attach(CreateLabel(engine, labelName, kCommonFont, text, 35, kWhite,
-                                       Vec2{width - 2 * kCaptionInset, 60}),
+                                       Vec2{width - 2 * kCaptionInset, kLeastTarget}),
                            button, 0, 0);
   caption->AddComponent<Outline>(kBlack);
   FitOnOneLine(*caption, 35);
@@ -122,32 +124,34 @@ Object* BuildOptions(Engine& engine, Object* view, const PopupFrame& frame,
   Object* popup = Attach(CreateImage(engine, "Popup", "Images/popup",
                                      {kOptionsPanel.x, kOptionsPanel.y - shorter}, kWhite),
                          dimmer, frame.centre);
-  Attach(CreateButton(engine, "Close", "Images/bt_close", {0, 0},
+  Attach(CreateButton(engine, "Close", "Images/bt_close", {kLeastTarget, kLeastTarget},
                       [click = std::move(content.click), handle] {
                         if (click) click();
                         if (Object* object = handle.Get()) object->Destroy();
                       }),
-         popup, 260, above(kTop - 10));
+         popup, kOptionsPanel.x / 2 - 14, above(kTop - 12));
   Attach(CreateLabel(engine, "Title", kCommonFont, "OPTIONS", 40, kTextYellow, Vec2{250, 60}),
          popup, 0, above(kHeaderY));
   if (content.onHistory) {
-    Object* history = Attach(
-        CreateButton(engine, "History", "Images/bt_sky", {130, 44}, std::move(content.onHistory)),
-        popup, -190, above(kHeaderY));
+    Object* history = Attach(CreateButton(engine, "History", "Images/bt_sky", {140, kLeastTarget},
+                                          std::move(content.onHistory)),
+                             popup, -200, above(kHeaderY));
     Object* caption = Attach(CreateLabel(engine, "History", kCommonFont, "HISTORY", 28, kWhite,
-                                         Vec2{130 - 2 * kCaptionInset, 44}),
+                                         Vec2{140 - 2 * kCaptionInset, kLeastTarget}),
                              history, 0, 0);
     caption->AddComponent<Outline>(kBlack);
     FitOnOneLine(*caption, 28);
   }
 
   if (content.onStrategy) {
-    Object* strategy = Attach(
-        CreateButton(engine, "Strategy", "Images/bt_sky", {130, 44}, std::move(content.onStrategy)),
-        popup, 160, above(kHeaderY));
-    Attach(CreateLabel(engine, "Strategy", kCommonFont, "STRATEGY", 24, kWhite, Vec2{120, 44}),
-           strategy, 0, 0)
-        ->AddComponent<Outline>(kBlack);
+    Object* strategy = Attach(CreateButton(engine, "Strategy", "Images/bt_sky", {140, kLeastTarget},
+                                           std::move(content.onStrategy)),
+                              popup, 164, above(kHeaderY));
+    Object* caption = Attach(CreateLabel(engine, "Strategy", kCommonFont, "STRATEGY", 24, kWhite,
+                                         Vec2{140 - 24, kLeastTarget}),
+                             strategy, 0, 0);
+    caption->AddComponent<Outline>(kBlack);
+    FitOnOneLine(*caption, 24);
   }
 
   AddSwitch(engine, popup,
@@ -169,7 +173,7 @@ Object* BuildOptions(Engine& engine, Object* view, const PopupFrame& frame,
             content.fourColour, std::move(content.onFourColour));
   AddSpeed(engine, popup, above(kSwitchY[2]), content.speed, std::move(content.onSpeed));
 
-  const float wide = 250;
+  const float wide = 260;
   AddServiceButton(engine, popup, "Achievement", "Images/bt_sky", "Achievement", "ACHIEVEMENTS",
                    {kColumnX[0], above(kButtonY[0])}, wide, std::move(content.onAchievement));
   AddServiceButton(engine, popup, "Leaderboard", "Images/bt_sky", "Leaderboard", "LEADERBOARD",
@@ -202,7 +206,7 @@ Object* BuildOptions(Engine& engine, Object* view, const PopupFrame& frame,
                    {0, below(kRateY)}, 316, std::move(content.onRateNow));
   Attach(CreateLabel(engine, "Version", kCommonFont, "v" + std::string(content.version), 25, kWhite,
                      Vec2{100, 40}, TextAnchor::MiddleRight),
-         popup, 195, below(kVersionY));
+         popup, 215, below(kVersionY));
   return dimmer;
 }
 

@@ -18,17 +18,17 @@ Object* BuildPicker(Engine& engine, Object* view, const PopupFrame& frame, std::
                     const std::function<void()>& click, ObjectHandle& dimmerHandle) {
   Object* dimmer = Attach(CreateImage(engine, "BG", "", frame.winSize, kDimmer), view, 0, 0);
   dimmerHandle = dimmer;
-  Object* popup = Attach(CreateImage(engine, "Popup", "Images/popup", {540, 600}, kWhite), dimmer,
+  Object* popup = Attach(CreateImage(engine, "Popup", "Images/popup", {540, 700}, kWhite), dimmer,
                          frame.centre);
   const ObjectHandle handle = dimmer;
-  Attach(CreateButton(engine, "Close", "Images/bt_close", {0, 0},
+  Attach(CreateButton(engine, "Close", "Images/bt_close", {kLeastTarget, kLeastTarget},
                       [click, handle] {
                         if (click) click();
                         if (Object* object = handle.Get()) object->Destroy();
                       }),
-         popup, 260, 290);
-  Attach(CreateLabel(engine, "Title", kCommonFont, title, 40, kTextYellow, Vec2{500, 200}), popup,
-         0, 240);
+         popup, 250, 330);
+  Attach(CreateLabel(engine, "Title", kCommonFont, title, 40, kTextYellow, Vec2{420, 100}), popup,
+         0, 280);
   return popup;
 }
 
@@ -85,22 +85,23 @@ Object* BuildDenomPicker(Engine& engine, Object* view, const PopupFrame& frame,
     const DenomChoice& choice = choices[k];
     const int row = static_cast<int>(k) / 3;
     const int column = static_cast<int>(k) % 3;
-    Object* button = Choice(
-        engine, popup, "Denom" + std::to_string(k),
-        !choice.available ? "Images/bt_gray"
-        : choice.current  ? kHighlight
-                          : "Images/bt_orange",
-        {150, 60}, {140, 60}, FormatDenom(choice.coins), choice.lowersBet ? kTextYellow : kWhite,
-        {static_cast<float>(column * 160 - 160), static_cast<float>((2 - row) * 80 + 10)},
-        Chosen(click, select, k, dimmer));
+    Object* button =
+        Choice(engine, popup, "Denom" + std::to_string(k),
+               !choice.available ? "Images/bt_gray"
+               : choice.current  ? kHighlight
+                                 : "Images/bt_orange",
+               {150, kLeastTarget}, {140, kLeastTarget}, FormatDenom(choice.coins),
+               choice.lowersBet ? kTextYellow : kWhite,
+               {static_cast<float>(column * 160 - 160), static_cast<float>(160 - row * 100)},
+               Chosen(click, select, k, dimmer));
     if (auto* selectable = button->GetComponent<Button>()) {
       selectable->SetTransition(Transition::None);
       selectable->SetInteractable(choice.available);
     }
     if (choice.current) MarkCurrent(engine, button);
   }
-  Choice(engine, popup, "MoreCoin", "Images/bt_green", {320, 60}, {400, 100}, "GET MORE COINS",
-         kWhite, {0, -240}, [moreCoins = std::move(moreCoins), dimmer] {
+  Choice(engine, popup, "MoreCoin", "Images/bt_green", {340, kLeastTarget}, {400, 100},
+         "GET MORE COINS", kWhite, {0, -260}, [moreCoins = std::move(moreCoins), dimmer] {
            if (moreCoins) moreCoins();
            if (Object* object = dimmer.Get()) object->Destroy();
          });
@@ -116,8 +117,8 @@ Object* BuildHandPicker(Engine& engine, Object* view, const PopupFrame& frame,
     const bool isCurrent = hands[k] == current;
     Object* button = Choice(
         engine, popup, "Hand" + std::to_string(k), isCurrent ? kHighlight : "Images/bt_orange",
-        {400, 60}, {400, 60}, FormatPlain(hands[k]), kWhite,
-        {0, (2.5f - static_cast<float>(k)) * 80 - 40}, Chosen(click, select, k, dimmer));
+        {400, kLeastTarget}, {400, kLeastTarget}, FormatPlain(hands[k]), kWhite,
+        {0, (2.5f - static_cast<float>(k)) * 90 - 50}, Chosen(click, select, k, dimmer));
     if (isCurrent) MarkCurrent(engine, button);
   }
   return dimmer.Get();

@@ -71,7 +71,7 @@ TEST_F(HistoryViewTest, ShowsTheNewestRoundFirstAndBrowsesBack) {
   for (int i = 0; i < 5; ++i) {
     EXPECT_FALSE(Screen("Dealt" + std::to_string(i) + "/Held")->ActiveSelf()) << i;
   }
-  EXPECT_EQ(ScreenText("Figures"), FiguresLine(ComputeSession(rounds).all));
+  EXPECT_EQ(ScreenText("ScrollView/List/Figures"), FiguresLine(ComputeSession(rounds).all));
 
   TapAt(std::string(kScreen) + "Previous");
   EXPECT_EQ(ScreenText("RoundTitle"), "ROUND 1 OF 2");
@@ -106,7 +106,9 @@ TEST_F(HistoryViewTest, OpensFromTheLobbysOptionsWithNothingPlayed) {
   const auto* label =
       engine->FindByPath("MainView/History/Popup/RoundTitle")->GetComponent<Label>();
   EXPECT_EQ(label->Text(), "NO ROUNDS YET");
-  EXPECT_EQ(engine->FindByPath("MainView/History/Popup/Fairness")->GetComponent<Label>()->Text(),
+  EXPECT_EQ(engine->FindByPath("MainView/History/Popup/ScrollView/List/Fairness")
+                ->GetComponent<Label>()
+                ->Text(),
             "NO DEALS RECORDED YET");
 }
 
@@ -125,7 +127,7 @@ TEST_F(HistoryViewTest, LeavesOutADamagedRow) {
   OpenHistory();
   EXPECT_EQ(ScreenText("RoundTitle"), "ROUND 2 OF 2");
   EXPECT_EQ(ScreenText("RoundLine"), RoundLine(rounds[1]));
-  EXPECT_EQ(ScreenText("Figures"), FiguresLine(ComputeSession(rounds).all));
+  EXPECT_EQ(ScreenText("ScrollView/List/Figures"), FiguresLine(ComputeSession(rounds).all));
   EXPECT_EQ(platform.Log().Count("is damaged"), 1u);
 }
 

@@ -70,8 +70,8 @@ TEST_F(CoinScreenTest, FirstOpeningBuildsAndShowsTheScreenInTheSameFrame) {
   EXPECT_EQ(s.TextAt("ShopView/Popup/Comment"), "100 coins = $1.00 game cash");
   EXPECT_EQ(g.Rewards().bonusButton_shop->SpritePath(), "Images/bt_green");
   const Vec3 close = s.Find("ShopView/Popup/Close")->LocalPosition();
-  EXPECT_FLOAT_EQ(close.x, 260);
-  EXPECT_FLOAT_EQ(close.y, 380);
+  EXPECT_FLOAT_EQ(close.x, 250);
+  EXPECT_FLOAT_EQ(close.y, 370);
   EXPECT_FLOAT_EQ(Popup()->LocalPosition().y, g.SAFE_POSITION.y + g.BANNER_HEIGHT / 2);
   EXPECT_EQ(Popup()->Size(), (Vec2{540, 780}));
   // The rewarded ad starts loading only now, from both networks.

@@ -4,11 +4,37 @@
 
 #include "backends/desktop/desktop_platform.hpp"
 #include "backends/headless/headless_platform.hpp"
+#include "backends/web/viewport.hpp"
 #include "services/screen_metrics.hpp"
 #include "support/temp_folder.hpp"
 
 namespace cw {
 namespace {
+
+// A browser's viewport as a device: the screen the page makes of the same viewport.
+TEST(DeviceProfiles, ABrowserViewportIsTheScreenThePageMakesOfIt) {
+  struct Case {
+    const char* name;
+    double width;
+    double height;
+    double ratio;
+  };
+  for (const Case& c : {Case{"360x640@2", 360, 640, 2}, Case{"390x844@3", 390, 844, 3},
+                        Case{"820x1180@2", 820, 1180, 2}, Case{"844x390@3", 844, 390, 3}}) {
+    SCOPED_TRACE(c.name);
+    Viewport viewport;
+    viewport.cssWidth = c.width;
+    viewport.cssHeight = c.height;
+    viewport.pixelRatio = c.ratio;
+    const std::optional<ScreenMetrics> screen = FindDeviceProfile(c.name);
+    ASSERT_TRUE(screen);
+    EXPECT_EQ(*screen, MetricsOfViewport(viewport));
+  }
+  for (const char* name : {"360x640", "360x640@0", "360x640@5", "x640@2", "360x@2", "360x640@2x",
+                           "99x640@2", "360x640@-1", "360 x640@2", "360@2x640"}) {
+    EXPECT_FALSE(FindDeviceProfile(name)) << name;
+  }
+}
 
 TEST(DeviceProfiles, FindByNameWithSafeAreaOnScreen) {
   const std::optional<ScreenMetrics> notch = FindDeviceProfile("phone-notch");

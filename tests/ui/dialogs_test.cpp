@@ -12,6 +12,7 @@
 #include "settings/preference_keys.hpp"
 #include "support/started_game.hpp"
 #include "ui/factory.hpp"
+#include "ui/layout.hpp"
 #include "ui/palette.hpp"
 #include "widgets/effects.hpp"
 #include "widgets/image.hpp"
@@ -71,7 +72,7 @@ TEST_F(Dialogs, ConfirmIsBuiltAsLaidOut) {
 
   Object* popup = bg->Find("Popup");
   ASSERT_NE(popup, nullptr);
-  EXPECT_EQ(popup->Size(), (Vec2{540, 320}));
+  EXPECT_EQ(popup->Size(), (Vec2{540, 340}));
   EXPECT_EQ(popup->GetComponent<Image>()->SpritePath(), "Images/popup");
   // Reference screen, banner strip 170.4: the panel centres at (0, 85.2) of the screen.
   EXPECT_NEAR(WorldCentre(popup).x, 0, 1e-4f);
@@ -110,9 +111,9 @@ TEST_F(Dialogs, ConfirmIsBuiltAsLaidOut) {
   }
   Object* ok = popup->Find("Ok");
   Object* cancel = popup->Find("Cancel");
-  EXPECT_EQ(ok->LocalPosition(), (Vec3{120, -100, 0}));
-  EXPECT_EQ(cancel->LocalPosition(), (Vec3{-120, -100, 0}));
-  EXPECT_EQ(ok->Size(), (Vec2{220, 60}));
+  EXPECT_EQ(ok->LocalPosition(), (Vec3{120, -105, 0}));
+  EXPECT_EQ(cancel->LocalPosition(), (Vec3{-120, -105, 0}));
+  EXPECT_EQ(ok->Size(), (Vec2{220, kLeastTarget}));
   EXPECT_EQ(ok->GetComponent<Image>()->SpritePath(), "Images/bt_green");
   EXPECT_EQ(cancel->GetComponent<Image>()->SpritePath(), "Images/bt_gray");
   EXPECT_NE(ok->GetComponent<Button>(), nullptr);
@@ -178,7 +179,7 @@ TEST_F(Dialogs, AlertHasOneButtonAndAnswersOnce) {
   Object* popup = Dimmer()->Find("Popup");
   EXPECT_EQ(popup->Find("Cancel"), nullptr);
   Object* ok = popup->Find("Ok");
-  EXPECT_EQ(ok->LocalPosition(), (Vec3{0, -100, 0}));
+  EXPECT_EQ(ok->LocalPosition(), (Vec3{0, -105, 0}));
   const Vec2 okAt = WorldCentre(ok);
   Tap(ok);
   // Tapping the same place again reaches nothing of the dialog.

@@ -41,15 +41,15 @@ TEST_F(GameViewTest, ReferenceScreenPositions) {
     float y;
   };
   const Case cases[] = {
-      {"Option", 250, 528},          {"Lobby", -235, 528},
-      {"GameTitle", 10, 528},        {"Table", 0, 376.5f},
-      {"Cards0 Panel", 0, -150},     {"IdleBoard", 0, -150},
-      {"Cards Panel", 0, 90},        {"MessageBoard", 0, -20},
-      {"DealButton", 220, -418},     {"PlusButton", 80, -418},
-      {"DoubleButton", 30, -418},    {"DenomButton", -240, -418},
-      {"CashText", -157.5f, -353},   {"CreditText", 157.5f, -346.5f},
-      {"HandButton", -225, -281.5f}, {"BetButton", -50, -281.5f},
-      {"Total", 100, -276.5f},       {"Win", 235, -276.5f},
+      {"Option", 250, 523},           {"Lobby", -235, 523},
+      {"GameTitle", 10, 523},         {"Table", 0, 357.75f},
+      {"Cards0 Panel", 0, -162.5f},   {"IdleBoard", 0, -162.5f},
+      {"Cards Panel", 0, 77.5f},      {"MessageBoard", 0, -32.5f},
+      {"DealButton", 220, -421},      {"PlusButton", 80, -421},
+      {"DoubleButton", 30, -421},     {"DenomButton", -240, -421},
+      {"CashText", -157.5f, -353},    {"CreditText", 157.5f, -352.75f},
+      {"HandButton", -225, -287.75f}, {"BetButton", -50, -287.75f},
+      {"Total", 100, -282.75f},       {"Win", 235, -282.75f},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.path);
@@ -69,6 +69,8 @@ TEST_F(GameViewTest, ReferenceScreenPositions) {
 }
 
 TEST_F(GameViewTest, NineRowPayTable) {
+  // A 160-dpi screen keeps the banner strip at its 100-unit floor: the rows have room.
+  platform.Screen().dpi = 160;
   Settings(7, 5);
   Start();
   struct Case {
@@ -133,7 +135,7 @@ TEST_F(GameViewFitTest, PayTableStaysInItsBandOnEveryDevice) {
     for (int g = 0; g < rules::GAMES; ++g) {
       SCOPED_TRACE(std::string(device) + " " + std::string(rules::GameName(rules::GAME(g))));
       Start(static_cast<rules::GAME>(g));
-      const float barBottom = game->SAFE_SIZE.y / 2 - 65;
+      const float barBottom = Position("Option").y - Found("Option")->Size().y / 2;
       const float handsTop = Position("Cards Panel").y + 160;
       const float tableY = Position("Table").y;
       for (int l = 0; l < static_cast<int>(game->reward_type.size()); ++l) {

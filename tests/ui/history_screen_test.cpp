@@ -113,11 +113,11 @@ TEST_F(HistoryScreenTest, OpensOnTheNewestRoundAndBrowsesWithinTheRounds) {
   Tap("Next");
   expect(newer);
   EXPECT_EQ(clicks, 2);
-  EXPECT_EQ(TextAt("Figures"), "FIGURES");
-  EXPECT_EQ(TextAt("Variant1"), "SECOND VARIANT");
-  EXPECT_EQ(At("MoreVariants"), nullptr);
-  EXPECT_EQ(TextAt("Chart/ChartLabel"), "CASH $1.00 TO $2.00");
-  EXPECT_EQ(TextAt("Fairness"), "FAIR");
+  EXPECT_EQ(TextAt("ScrollView/List/Figures"), "FIGURES");
+  EXPECT_EQ(TextAt("ScrollView/List/Variant1"), "SECOND VARIANT");
+  EXPECT_EQ(At("ScrollView/List/MoreVariants"), nullptr);
+  EXPECT_EQ(TextAt("ScrollView/List/Chart/ChartLabel"), "CASH $1.00 TO $2.00");
+  EXPECT_EQ(TextAt("ScrollView/List/Fairness"), "FAIR");
   // Close clicks and takes the whole screen away at the end of the frame.
   Tap("Close");
   EXPECT_EQ(clicks, 3);
@@ -136,7 +136,7 @@ TEST_F(HistoryScreenTest, WithoutRoundsItSaysSoAndShowsTheBacks) {
   EXPECT_FALSE(At("Dealt0/Held")->ActiveSelf());
   EXPECT_FALSE(Interactable("Previous"));
   EXPECT_FALSE(Interactable("Next"));
-  EXPECT_EQ(TextAt("MoreVariants"), "AND 1 MORE VARIANTS");
+  EXPECT_EQ(TextAt("ScrollView/List/MoreVariants"), "AND 1 MORE VARIANTS");
   // Browsing an empty history does nothing.
   Tap("Previous");
   EXPECT_EQ(TextAt("RoundTitle"), "NO ROUNDS YET");

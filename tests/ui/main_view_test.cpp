@@ -96,10 +96,10 @@ TEST_P(MainViewBottom, TheCashLineAndButtonsShareTheExtraHeight) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, MainViewBottom,
-                         ::testing::Values(BottomCase{"reference", 1136, 100, -340, -430},
-                                           BottomCase{"taller", 1256, 100, -360, -470},
+                         ::testing::Values(BottomCase{"reference", 1136, 100, -327, -428},
+                                           BottomCase{"taller", 1256, 100, -347, -468},
                                            // A banner 60 units taller: e = -60.
-                                           BottomCase{"larger_banner", 1136, 160, -310, -370}),
+                                           BottomCase{"larger_banner", 1136, 160, -297, -368}),
                          [](const testing::TestParamInfo<BottomCase>& param) {
                            return std::string(param.param.name);
                          });
@@ -124,7 +124,7 @@ TEST(MainView, ACashOfAnySizeStaysClearOfTheBonusButton) {
 TEST(MainView, TitleCashAndBonusLabelAreTheOnesTheGameDrives) {
   Lobby lobby;
   ExpectAt(lobby.Position("Title"), 0, 474, "Title");
-  ExpectAt(lobby.Position("Option"), 250, 528, "Option");
+  ExpectAt(lobby.Position("Option"), 250, 518, "Option");
   lobby.widgets.cash->SetNumber(123456, "CASH: ${0:#,##0.00}", 2);
   EXPECT_EQ(lobby.At("Cash")->GetComponent<Label>()->Text(), "CASH: $1,234.56");
   EXPECT_EQ(lobby.widgets.bonusText.Get(), lobby.At("Bonus/BonusLabel")->GetComponent<Label>());

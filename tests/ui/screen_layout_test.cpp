@@ -23,10 +23,10 @@ ScreenUnits Units(float safeHeight, float banner) {
 
 TEST(TableLayout, TheReferenceScreenPutsTheFirstHandWhereItWasDrawn) {
   const TableLayout t = LayoutTable(Units(1136, 100));
-  // (1136 - 100 - 1010) / 4 units a gap; the first hand 640 units below the top rows.
-  EXPECT_NEAR(t.gap, 6.5f, kTol);
-  EXPECT_NEAR(t.firstHandY, -150.0f, kTol);
-  EXPECT_NEAR(t.buttonsY, -418.0f, kTol);
+  // (1136 - 100 - 1035) / 4 units a gap; the first hand 640 units below the top rows.
+  EXPECT_NEAR(t.gap, 0.25f, kTol);
+  EXPECT_NEAR(t.firstHandY, -162.5f, kTol);
+  EXPECT_NEAR(t.buttonsY, -421.0f, kTol);
 }
 
 struct TableScreen {
@@ -39,15 +39,16 @@ class TableRows : public testing::TestWithParam<TableScreen> {};
 TEST_P(TableRows, RowsKeepTheirOrderAndTheBottomRowClearsTheBanner) {
   const TableScreen c = GetParam();
   const TableLayout t = LayoutTable(Units(c.safeHeight, c.banner));
-  EXPECT_NEAR(t.topBarY, c.safeHeight / 2 - 40, kTol);
+  // The top bar's buttons, a finger high, end five units under the safe area's top.
+  EXPECT_NEAR(t.topBarY + kLeastTarget / 2, c.safeHeight / 2 - 5, kTol);
   const std::vector<float> topToBottom{t.topBarY,    t.payTableY, t.furtherHandsY, t.messageY,
                                        t.firstHandY, t.metersY,   t.betRowY,       t.creditY,
                                        t.cashY,      t.buttonsY};
   for (std::size_t i = 1; i < topToBottom.size(); ++i) {
     EXPECT_GT(topToBottom[i - 1], topToBottom[i]) << "row " << i;
   }
-  // The 70-unit bottom buttons end 15 units above the banner strip along the safe area's foot.
-  EXPECT_NEAR(t.buttonsY - 35, -c.safeHeight / 2 + c.banner + 15, kTol);
+  // The bottom buttons end 7 units above the banner strip along the safe area's foot.
+  EXPECT_NEAR(t.buttonsY - kLeastTarget / 2, -c.safeHeight / 2 + c.banner + 7, kTol);
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, TableRows,
@@ -220,11 +221,11 @@ TEST(LobbyLayout, TheCashLineAndTheButtonsShareTheExtraHeight) {
     float buttonsY;
   };
   for (const Case& c : {
-           Case{1136, 100, -340, -430},  // the reference screen
-           Case{1436, 100, -390,
-                -530},  // 150 spare: the cash line moves down a third, the buttons two thirds
-           Case{1136, 160, -310, -370},  // 60 short: both move up, the cash by half as much
-           Case{1436, 250, -340, -430},  // the banner takes exactly the spare height
+           Case{1136, 100, -327, -428},  // the reference screen
+           Case{1436, 100, -377,
+                -528},  // 150 spare: the cash line moves down a third, the buttons two thirds
+           Case{1136, 160, -297, -368},  // 60 short: both move up, the cash by half as much
+           Case{1436, 250, -327, -428},  // the banner takes exactly the spare height
        }) {
     const LobbyLayout l = LayoutLobby(Units(c.safeHeight, c.banner), 22);
     EXPECT_NEAR(l.cashAt.y, c.cashY, kTol) << c.safeHeight << " / " << c.banner;

@@ -103,8 +103,9 @@ test('turning the phone mid-round fits the whole game into the new viewport and 
   }
 });
 
-test('on a small phone a tap just beside a small button reaches it', async () => {
-  const { page, log } = await openPage(chrome.browser, served.url, { width: 360, height: 640, ratio: 2 });
+// Held sideways the upright game is fitted to the height, so its buttons are drawn small.
+test('on a phone held sideways a tap just beside a small button reaches it', async () => {
+  const { page, log } = await openPage(chrome.browser, served.url, { width: 844, height: 390, ratio: 3 });
   try {
     await page.goto(served.url);
     await waitForGame(page);

@@ -396,12 +396,12 @@ void SimBanner::LoadAd(const AdRequest&) {
       icon->SetLocalPosition(-w / 2 + 10 + icon->Size().x * iconScale / 2, 0);
       const float textLeft = -w / 2 + 20 + icon->Size().x * iconScale;
       const float textWidth = w / 2 - 90 - textLeft;
-      AddLabelChild(strip, "Text", "CARDWRIGHT\n<size=18>22 video poker tables. Play free!</size>",
+      AddLabelChild(strip, "Text", "CARDWRIGHT\n<size=20>22 video poker tables. Play free!</size>",
                     26, kWhite, {textWidth, h * 0.9f}, {textLeft + textWidth / 2, 0})
           ->SetRichText(true);
       Object* badge =
-          AddImageChild(strip, "Badge", "", {44, 24}, kYellow, {w / 2 - 40, h / 2 - 18});
-      AddLabelChild(badge, "Text", "AD", 18, kBlack, {40, 22}, {0, 0});
+          AddImageChild(strip, "Badge", "", {48, 26}, kYellow, {w / 2 - 40, h / 2 - 19});
+      AddLabelChild(badge, "Text", "AD", 20, kBlack, {44, 24}, {0, 0});
       banner.strip = strip;
     }
     if (Object* strip = banner.strip.Get()) strip->SetActive(!banner.hidden);

@@ -474,10 +474,16 @@ void SceneRenderer::Replay(const SDL_Rect& region) {
     clear.kind = Command::Kind::Fill;
     clear.clip = region;
     clear.to = region;
-    clear.color = {0, 0, 0, 255};
+    clear.color = _backdrop;
     Execute(clear, region);
   }
   for (std::size_t i = first; i < _commands.size(); ++i) Execute(_commands[i], region);
+}
+
+void SceneRenderer::SetBackdrop(Color colour) {
+  _backdrop = ToSdl(colour);
+  _backdrop.a = 255;
+  Invalidate();
 }
 
 void SceneRenderer::Execute(const Command& command, const SDL_Rect& region) {

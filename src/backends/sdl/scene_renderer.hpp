@@ -79,6 +79,9 @@ class SceneRenderer {
   // draws the same whatever the loader's pace (headless runs); off (windows), the frame keeps the
   // last picture instead.
   void SetWaitsForPictures(bool waits) { _waitsForPictures = waits; }
+  // The colour of what the scene leaves uncovered: the bars beside a picture fitted into a
+  // screen of another shape. Black unless set.
+  void SetBackdrop(Color colour);
   // How many label pictures were drawn anew since the renderer was made.
   std::uint64_t TextRenders() const { return _textRenders; }
   // How many stretched copies of pictures are kept (software renderers).
@@ -258,6 +261,7 @@ class SceneRenderer {
   std::vector<std::string> _pendingFiles;          // of the frame being drawn
   std::vector<Engine::TextsToPrepare> _toPrepare;  // oldest first
   bool _waitsForPictures = false;
+  SDL_Color _backdrop{0, 0, 0, 255};
   int _heldFrames = 0;  // in a row
   std::uint64_t _framesHeld = 0;
 };

@@ -635,6 +635,24 @@ TEST_F(RendererTest, AWindowDrawsWholeFramesOnlyWhenSomethingChanged) {
   EXPECT_FALSE(window.Draw(*engine, camera));
 }
 
+// The bars beside a picture fitted into an output of another shape take the backdrop's colour;
+// the picture itself is drawn as before.
+TEST_F(RendererTest, TheBarsBesideAFittedPictureShowTheBackdrop) {
+  Rect(nullptr, {100, 200}, {0, 0}, kRed);
+  auto& fonts = dynamic_cast<TtfFonts&>(engine->TextMeasurer());
+  OffscreenTarget target(200, 200);
+  ASSERT_TRUE(target.Ready());
+  SceneRenderer window(target.Renderer(), fonts);
+  const Camera camera{{100, 200}, 200, 200};  // bars of 50 pixels at both sides
+  ASSERT_TRUE(window.Draw(*engine, camera));
+  EXPECT_EQ(target.Pixel(10, 100), (Color{0, 0, 0, 1}));
+  window.SetBackdrop(kBlue);
+  ASSERT_TRUE(window.Draw(*engine, camera));
+  EXPECT_EQ(target.Pixel(10, 100), kBlue);
+  EXPECT_EQ(target.Pixel(190, 100), kBlue);
+  EXPECT_EQ(target.Pixel(100, 100), kRed);
+}
+
 TEST_F(RendererTest, FallbackFontSetsTheSuitsRobotoLacks) {
   auto& fonts = dynamic_cast<TtfFonts&>(engine->TextMeasurer());
   EXPECT_GT(fonts.Width("Fonts/Roboto-Bold", 40, "\xE2\x99\xA0"), 10);  // spade
