@@ -159,7 +159,7 @@ void Game::StartDeal() {
     ShowConfirm(gameView.Get(), "NOT ENOUGH CREDIT",
                 "Lower your bet amount, cash denomination, or get more coins.", "GET COINS",
                 "CLOSE", [this](bool ok) {
-                  if (ok) Shop().OnShop();
+                  if (ok) ChangeScreen([this] { Shop().OnShop(); });
                 });
     return;
   }

@@ -54,7 +54,7 @@ ui::TableActions TableActionsOf(Game& game) {
   actions.onStroke = [&game](int i) { game.HoldHands(i, false); };
   actions.onCardOpenEnded = [&game] { game.OnCardOpenEnded(); };
   actions.onDeal = [&game] { game.OnDeal(); };
-  actions.onShop = [&game] { game.Shop().OnShop(); };
+  actions.onShop = [&game] { game.ChangeScreen([&game] { game.Shop().OnShop(); }); };
   actions.onDouble = [&game] { game.OnDouble(); };
   actions.onHand = [&game] {
     game.PlaySound(game.sounds.buttonSound, 1, 0);
@@ -139,7 +139,7 @@ void InitMainView(Game& owner) {
   content.onOptions = [&owner] { owner.ShowOptions(owner.mainView.Get(), true); };
   content.onGame = [&owner](int g) { owner.OnGame(g); };
   content.onCompany = [&owner] { owner.Promotion().OnCompany(); };
-  content.onShop = [&owner] { owner.Shop().OnShop(); };
+  content.onShop = [&owner] { owner.ChangeScreen([&owner] { owner.Shop().OnShop(); }); };
   content.cashTick = [&owner] { owner.PlaySound(owner.sounds.creditSound, 1, 0); };
   owner.lobby.Build(owner.GetEngine(), root, owner.Units(), content);
   owner.Rewards().bonusText_main = owner.lobby.bonusText;
@@ -263,7 +263,7 @@ void Game::ShowDenom() {
     ui::BuildDenomPicker(
         _engine, view, ui::PopupFrameOf(Units()), choices,
         [this] { PlaySound(sounds.buttonSound, 1, 0); }, [this](std::size_t k) { SelectDenom(k); },
-        [this] { Shop().OnShop(); });
+        [this] { ChangeScreen([this] { Shop().OnShop(); }); });
   });
 }
 
