@@ -114,8 +114,8 @@ void TrainerSession::Frame() {
   const bool pressable = _on && _seat.table.State() == rules::RoundState::kHolding;
   if (pressable == _hintPressable) return;
   if (TextButton* button = _hintButton.Get()) button->SetInteractable(pressable);
-  if (TextButton* button = _chartButton.Get()) button->GetObject().SetActive(pressable);
   _hintPressable = pressable;
+  ShowHintButton();
 }
 
 void TrainerSession::TableOpened() {
@@ -136,7 +136,12 @@ void TrainerSession::TableLeft() {
 }
 
 void TrainerSession::ShowHintButton() {
-  if (TextButton* button = _hintButton.Get()) button->GetObject().SetActive(_on);
+  // HINT and CHART stand in the commitment's place, so they show only while a dealt hand waits;
+  // the commitment has the place before the deal and after the draw.
+  const bool shown = _on && _hintPressable;
+  if (TextButton* button = _hintButton.Get()) button->GetObject().SetActive(shown);
+  if (TextButton* button = _chartButton.Get()) button->GetObject().SetActive(shown);
+  if (Label* label = _seat.widgets.commitmentText.Get()) label->GetObject().SetActive(!shown);
 }
 
 void TrainerSession::BuildHintButton(Object* safe) {

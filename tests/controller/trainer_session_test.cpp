@@ -221,10 +221,15 @@ TEST_F(TrainerTableTest, TheBestHoldDrawsAtOnceAndChangedHoldsAreJudgedAgain) {
 
 TEST_F(TrainerTableTest, HintHoldsTheBestHoldAndShowsWhatItIsWorth) {
   StartTrainer();
-  ASSERT_TRUE(Shown("HintButton"));
+  // HINT stands in the commitment's place: the commitment has it between rounds, HINT at the holds.
+  EXPECT_FALSE(Shown("HintButton"));
+  EXPECT_TRUE(Shown("Commitment"));
   for (const std::vector<int>& dealt : {kFourToRoyal, kNothing}) {
     const rules::TrainerAdvice expected = Expected(dealt);
     Deal(dealt);
+    driver->Step();  // the trainer looks at the round once a frame
+    ASSERT_TRUE(Shown("HintButton"));
+    EXPECT_FALSE(Shown("Commitment"));
     // Start from a hold that is not the best, so the hint has to let cards go as well.
     HoldMask(expected.best ^ 0b00110u);
     Key(cw::Key::H);
@@ -242,6 +247,7 @@ TEST_F(TrainerTableTest, HintHoldsTheBestHoldAndShowsWhatItIsWorth) {
   // The button does the same as the key.
   const rules::TrainerAdvice expected = Expected(kFourToRoyal);
   Deal(kFourToRoyal);
+  driver->Step();
   Tap("HintButton");
   EXPECT_EQ(HeldMask(), expected.best);
   // Between rounds HINT has nothing to say.
@@ -428,7 +434,6 @@ TEST_F(TrainerTableTest, TheSwitchIsStoredAndOpensAndReleasesTheTables) {
   ASSERT_TRUE(GameHarness::Tap(box));
   EXPECT_TRUE(ReadPreference(Prefs(), kIsTrainer));
   EXPECT_EQ(game->Trainer().Tables().Opened(), GAME::jacks_or_better);
-  EXPECT_TRUE(Shown("HintButton"));
   WaitForTables();
 
   ASSERT_TRUE(GameHarness::Tap(box));
