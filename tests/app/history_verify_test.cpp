@@ -38,15 +38,23 @@ std::string Sha256Sum(const std::string& text) {
   return std::string(out, read);
 }
 
-TEST(HistoryVerify, EveryRoundOfAScriptedSessionFollowsFromItsSeedUntilOneIsChanged) {
-  const fs::path dir = fs::path(CW_TEST_BINARY_DIR) / "history_verify_session";
+// A fresh data folder, quoted for a command line, with the start-up bonus put off so that no
+// dialog stands over the lobby when a script opens a table.
+std::string FreshFolderWithBonusPutOff(const fs::path& dir) {
   fs::remove_all(dir);
   fs::create_directories(dir);
   const std::string data = "'" + dir.string() + "'";
-  ASSERT_EQ(RunCardwright("prefs --data-dir " + data + " --set 'BonusTime=12/31/2099 10:00:00'", "",
+  EXPECT_EQ(RunCardwright("prefs --data-dir " + data + " --set 'BonusTime=12/31/2099 10:00:00'", "",
                           "prefs")
                 .exitCode,
             0);
+  return data;
+}
+
+TEST(HistoryVerify, EveryRoundOfAScriptedSessionFollowsFromItsSeedUntilOneIsChanged) {
+  const fs::path dir = fs::path(CW_TEST_BINARY_DIR) / "history_verify_session";
+  const std::string data = FreshFolderWithBonusPutOff(dir);
+  ASSERT_FALSE(::testing::Test::HasFailure());
   std::string script =
       "wait 1\n"
       "tap MainView/BG/Safe Box/ScrollView/GameListPanel/Game3\n"
@@ -115,13 +123,8 @@ std::vector<std::string> DumpValues(const std::string& out, const std::string& k
 
 TEST(HistoryVerify, TheTableShowsEachRoundsCommitmentFromBeforeItsDealToItsPayout) {
   const fs::path dir = fs::path(CW_TEST_BINARY_DIR) / "history_verify_commitment";
-  fs::remove_all(dir);
-  fs::create_directories(dir);
-  const std::string data = "'" + dir.string() + "'";
-  ASSERT_EQ(RunCardwright("prefs --data-dir " + data + " --set 'BonusTime=12/31/2099 10:00:00'", "",
-                          "prefs")
-                .exitCode,
-            0);
+  const std::string data = FreshFolderWithBonusPutOff(dir);
+  ASSERT_FALSE(::testing::Test::HasFailure());
   const std::string shown = "dump GameView/BG/Safe Box/Commitment\n";
   std::string script =
       "wait 1\n"
