@@ -52,7 +52,9 @@ void Game::StartDouble() {
   const std::int64_t stake = _wallet.DoubleStake();
   ShowMoney(Meters(), _wallet.Cash() - stake * _wallet.Denom(), _wallet.Credit() - stake,
             {.lobbyAndShop = false});
+  // The win meter holds the stake while the pick is open.
   BlankWin(*this);
+  table.ShowWin(stake);
   table.ShowMessage(kPickCaption);
   table.HideResults();
   table.SetButtonsInteractable(false);
@@ -84,6 +86,7 @@ void Game::StartDouble() {
     if (Card* dealer = table.cards0[0].Get()) dealer->Open(std::min(_speed, 3));
   });
   HoldCard(*this, 0);
+  table.MarkPick(0);
 }
 
 void Game::OpenCard(int index) {
@@ -96,6 +99,7 @@ void Game::OpenCard(int index) {
   // Held before it opens: at speed 4 the card reports its opening inside Open, which starts the
   // reveal of the other cards at once; held by then, the pick is not turned down by that reveal.
   HoldCard(*this, index);
+  table.MarkPick(index);
   // Decided and stored before the card turns.
   static_cast<void>(roundSave.Picked(index));
   roundSave.ShowWhenStored([this, index] {
@@ -107,7 +111,11 @@ void Game::OpenCard(int index) {
 void Game::EndDouble() {
   const bool won = PickWins(table);
   table.ShowMessage(won ? kPickWonCaption : kPickLostCaption);
-  if (!won) table.ShowDoubleOffer(false);
+  // A lost pick takes the round's win, and with it the hands the pay table counts.
+  if (!won) {
+    table.ShowDoubleOffer(false);
+    table.ShowCounts({});
+  }
   // The pick and the dealer's card let go of their held flags for the next round.
   for (int j = 0; j < 5; ++j) {
     const Card* card = table.cards0[static_cast<std::size_t>(j)].Get();

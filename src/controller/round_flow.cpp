@@ -355,10 +355,9 @@ void Game::StepIdle() {
   if (timer_idle < kIdleFirstFrame || (timer_idle - kIdleFirstFrame) % kIdleEveryFrames != 0)
     return;
   if (table.idleBoard.Get() == nullptr) return;
-  // The board sits over the first hand: while that hand's result shows, it waits rather than
-  // cover the result's text.
-  if (const TextBoard* result = table.winPanel0.Get();
-      result != nullptr && result->GetObject().ActiveSelf()) {
+  // The board sits over the first hand: while that hand's result or the pick's plates show, it
+  // waits rather than cover their text.
+  if (table.FirstHandShowsOutcome()) {
     table.HideIdle();
     return;
   }

@@ -5,9 +5,11 @@
 #include <string>
 #include <vector>
 
+#include "backends/sdl/ttf_fonts.hpp"
 #include "engine/engine.hpp"
 #include "engine/frame_driver.hpp"
 #include "money/number_format.hpp"
+#include "rules/hand_types.hpp"
 #include "ui/card.hpp"
 #include "ui/number.hpp"
 #include "ui/palette.hpp"
@@ -142,6 +144,19 @@ TEST_F(TableScreenTest, RebuiltHandsKeepTheMessageBoardOnTop) {
   EXPECT_EQ(screen.cards[0][0], screen.cards0[0]);
   Object* board = &screen.messageBoard->GetObject();
   EXPECT_EQ(board->SiblingIndex(), board->Parent()->ChildCount() - 1);
+}
+
+// Every hand's short name fits on one hand's board of a 50-hand round at the least text size, in
+// the font the boards use, so no name shrinks below it or runs into the next hand's.
+TEST(ShortNames, EachFitsAFiftyHandBoardAtTheLeastSize) {
+  TtfFonts fonts;
+  ASSERT_TRUE(fonts.Ready());
+  const HandGrid grid = GridFor(50);
+  const float board = 4 * grid.spacing + grid.cardWidth;
+  for (const std::string_view name : rules::SHORT_TYPES) {
+    const float width = fonts.Width(kNarrowFont, static_cast<float>(kLeastFont), name);
+    EXPECT_LE(width, board - 1) << name << " " << width;
+  }
 }
 
 }  // namespace
