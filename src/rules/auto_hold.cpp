@@ -183,8 +183,7 @@ unsigned WinningCards(const Hand& cards, std::span<const int> reward_type, int j
   if (j < 0 || static_cast<std::size_t>(j) >= reward_type.size()) return 0;
   const int type = reward_type[static_cast<std::size_t>(j)];
   if (type < 0 || type >= kHandTypes) return 0;
-  if (TYPES[static_cast<std::size_t>(type)].find("PLUS") != std::string_view::npos)
-    return kAllFive;
+  if (TYPES[static_cast<std::size_t>(type)].find("PLUS") != std::string_view::npos) return kAllFive;
   const HoldList hold = CheckCardsToHold(cards, reward_type, j);
   if (hold.empty()) return kAllFive;
   unsigned mask = 0;

@@ -160,12 +160,12 @@ void AddCardMarks(const TableBuild& t, Object* card, std::size_t j) {
   Object* plate = Attach(CreateImage(t.engine, "PickMark", "", plateSize, kBlack), card, 0,
                          (plateSize.y - size.y) / 2 + 2 / scale);
   if (auto* image = plate->GetComponent<Image>()) image->SetRaycastTarget(false);
-  Object* text = Attach(CreateLabel(t.engine, "PickText", kNarrowFont, "",
-                                    static_cast<int>(std::lround(kLeastFont / scale)), kTextYellow,
-                                    plateSize),
-                        plate, 0, 0);
-  t.engine.PrepareTexts(*LabelOf(text), {std::string(kDealerMarkCaption),
-                                         std::string(kPickedMarkCaption)});
+  Object* text =
+      Attach(CreateLabel(t.engine, "PickText", kNarrowFont, "",
+                         static_cast<int>(std::lround(kLeastFont / scale)), kTextYellow, plateSize),
+             plate, 0, 0);
+  t.engine.PrepareTexts(*LabelOf(text),
+                        {std::string(kDealerMarkCaption), std::string(kPickedMarkCaption)});
   t.w.pickMarks[j] = plate;
   t.w.pickTexts[j] = LabelOf(text);
   plate->SetActive(false);
