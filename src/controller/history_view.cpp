@@ -108,10 +108,10 @@ void ShowHistory(Game& game, Object* view) {
     // Every kept deal, read and tallied once as the screen opens.
     const std::vector<DealRecord> deals = platform.history.ReadDeals(IHistory::kKeptDeals);
     content.fairness = FairnessText(CheckDealtHands(all), AuditDeals(deals));
-    content.click = [&game] { game.PlaySound(game.sounds.buttonSound, 1, 0); };
+    content.click = [&game] { game.PlaySound(game.Sounds().buttonSound, 1, 0); };
     ui::HistoryScreen::Open(game.GetEngine(), shown, ui::PopupFrameOf(game.Units()),
                             std::move(content));
-    game.PlaySound(game.sounds.popupSound, 0.35f, 0);
+    game.PlaySound(game.Sounds().popupSound, 0.35f, 0);
   });
 }
 
