@@ -207,15 +207,6 @@ void TableScreen::MarkPick(int index) {
   }
 }
 
-bool TableScreen::FirstHandShowsOutcome() const {
-  if (const TextBoard* board = winPanel0.Get(); board != nullptr && board->GetObject().ActiveSelf())
-    return true;
-  return std::any_of(pickMarks.begin(), pickMarks.end(), [](const ObjectHandle& mark) {
-    const Object* object = mark.Get();
-    return object != nullptr && object->ActiveSelf();
-  });
-}
-
 void TableScreen::ShowDoubleOffer(bool offered) {
   SetObject(doubleObject, offered);
   SetObject(plusObject, !offered);

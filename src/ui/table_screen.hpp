@@ -73,9 +73,6 @@ class TableScreen : public TableWidgets {
   void HideResults();
   // The double-up's plate on card `index` of the first hand: the dealer's at 0, else the pick's.
   void MarkPick(int index);
-  // Whether the first hand shows what came of the round or the pick, which the idle board must
-  // not cover.
-  bool FirstHandShowsOutcome() const;
   // DOUBLE? in place of + while a win can be staked, with its stake's caption.
   void ShowDoubleOffer(bool offered);
   void ShowDoubleCaption(std::string_view caption);

@@ -185,24 +185,21 @@ TEST_F(TableScreenTest, TheFirstHandsWinningCardsStandOutAndTheRestDim) {
       EXPECT_EQ(color(p).a, 1.0f) << p;
     }
   }
-  EXPECT_TRUE(screen.FirstHandShowsOutcome());
   screen.HideResults();
   for (std::size_t p = 0; p < 5; ++p) {
     EXPECT_FALSE(framed(p)) << p;
     EXPECT_EQ(color(p), kWhite) << p;
   }
-  EXPECT_FALSE(screen.FirstHandShowsOutcome());
 }
 
-// The double-up's plates name the dealer's card and the pick, keep the idle board off the hand,
-// and go with the boards at the next deal or pick.
+// The double-up's plates name the dealer's card and the pick, and go with the boards at the next
+// deal or pick.
 TEST_F(TableScreenTest, ThePicksPlatesNameTheDealersCardAndThePick) {
   const auto plate = [this](std::size_t p) -> Object& { return *screen.pickMarks[p].Get(); };
   for (std::size_t p = 0; p < 5; ++p) EXPECT_FALSE(plate(p).ActiveSelf()) << p;
   screen.MarkPick(0);
   EXPECT_TRUE(plate(0).ActiveSelf());
   EXPECT_EQ(Text(screen.pickTexts[0]), "DEALER");
-  EXPECT_TRUE(screen.FirstHandShowsOutcome());
   screen.MarkPick(3);
   EXPECT_TRUE(plate(3).ActiveSelf());
   EXPECT_EQ(Text(screen.pickTexts[3]), "YOUR CARD");
@@ -216,7 +213,6 @@ TEST_F(TableScreenTest, ThePicksPlatesNameTheDealersCardAndThePick) {
   screen.MarkPick(5);  // no such card: nothing
   screen.HideResults();
   for (std::size_t p = 0; p < 5; ++p) EXPECT_FALSE(plate(p).ActiveSelf()) << p;
-  EXPECT_FALSE(screen.FirstHandShowsOutcome());
 }
 
 TEST_F(TableScreenTest, TheWinMeterShowsAnAmountAtOnce) {
