@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "money/number_format.hpp"
+#include "ui/browse_arrows.hpp"
 #include "ui/card.hpp"
 #include "ui/factory.hpp"
 #include "ui/palette.hpp"
@@ -26,10 +27,6 @@ constexpr Color kUp{0.2f, 0.85f, 0.3f, 1};
 constexpr Color kDown{0.95f, 0.3f, 0.25f, 1};
 constexpr Color kNotHeld{0.55f, 0.55f, 0.55f, 1};
 constexpr Color kAxis{0.85f, 0.85f, 0.85f, 1};
-// An arrow at the end of what it browses: plainly grey, not just a shade darker.
-constexpr Color kArrowOff{0.5f, 0.5f, 0.5f, 1};
-constexpr ColorBlock kArrowColours{
-    {1, 1, 1, 1}, {0.784f, 0.784f, 0.784f, 1}, {0.45f, 0.45f, 0.45f, 0.9f}, 1};
 constexpr Vec2 kPanel{600, 920};
 constexpr Vec2 kCard{64, 88};
 constexpr float kCardStep = 74;
@@ -174,15 +171,6 @@ void BuildSession(Engine& engine, Stack& stack, const HistoryContent& content) {
              content);
 }
 
-// Whether an arrow can be pressed, shown by its grey as well as by its tint.
-void SetArrow(const Handle<Button>& arrow, bool on) {
-  Button* button = arrow.Get();
-  if (button == nullptr) return;
-  button->SetInteractable(on);
-  if (Object* text = button->GetObject().Find("Arrow"))
-    text->GetComponent<Label>()->SetColor(on ? kWhite : kArrowOff);
-}
-
 }  // namespace
 
 Object* HistoryScreen::Open(Engine& engine, Object* view, const PopupFrame& frame,
@@ -227,21 +215,15 @@ void HistoryScreen::BuildRounds(Engine& engine, Object* popup,
                    ->GetComponent<Label>();
   _handTitle = Text(engine, popup, "HandTitle", "", 26, kWhite, {380, 40}, 0, kHandsY)
                    ->GetComponent<Label>();
-  const auto arrow = [&](std::string_view name, std::string_view text, float x, float y,
-                         std::function<void()> action) {
-    Object* button = Attach(CreateButton(engine, name, "Images/bt_sky",
-                                         {kLeastTarget, kLeastTarget}, std::move(action)),
-                            popup, x, y);
-    button->GetComponent<Button>()->SetColors(kArrowColours);
-    Text(engine, button, "Arrow", text, 40, kWhite, {kLeastTarget, kLeastTarget}, 0, 0)
-        ->AddComponent<Outline>(kBlack);
-    return button->GetComponent<Button>();
-  };
   // Each button keeps the screen; it goes with them when the screen is closed.
-  _previous = arrow("Previous", "<", -kArrowX, kRoundsY, [self] { self->Browse(-1); });
-  _next = arrow("Next", ">", kArrowX, kRoundsY, [self] { self->Browse(1); });
-  _previousHand = arrow("PreviousHand", "<", -kArrowX, kHandsY, [self] { self->BrowseHands(-1); });
-  _nextHand = arrow("NextHand", ">", kArrowX, kHandsY, [self] { self->BrowseHands(1); });
+  _previous = BuildBrowseArrow(engine, popup, "Previous", false, {-kArrowX, kRoundsY},
+                               [self] { self->Browse(-1); });
+  _next = BuildBrowseArrow(engine, popup, "Next", true, {kArrowX, kRoundsY},
+                           [self] { self->Browse(1); });
+  _previousHand = BuildBrowseArrow(engine, popup, "PreviousHand", false, {-kArrowX, kHandsY},
+                                   [self] { self->BrowseHands(-1); });
+  _nextHand = BuildBrowseArrow(engine, popup, "NextHand", true, {kArrowX, kHandsY},
+                               [self] { self->BrowseHands(1); });
   const auto row = [&](std::string_view name, std::string_view caption, float y,
                        std::array<Handle<Image>, 5>& images) {
     Text(engine, popup, name, caption, kLeastFont, kTextYellow, {100, 40}, -240, y);
@@ -310,8 +292,8 @@ void HistoryScreen::Show(std::size_t index) {
     }
     if (Object* mark = _heldMarks[i].Get()) mark->SetActive(held);
   }
-  SetArrow(_previous, any && _index > 0);
-  SetArrow(_next, any && _index + 1 < rounds.size());
+  SetBrowseArrow(_previous, any && _index > 0);
+  SetBrowseArrow(_next, any && _index + 1 < rounds.size());
   ShowHand(0);
 }
 
@@ -339,8 +321,8 @@ void HistoryScreen::ShowHand(std::size_t index) {
       image->SetSprite(any ? Card::FaceSprite(hand->drawn[i], false, _content.fourColour)
                            : Card::kBack);
   }
-  SetArrow(_previousHand, any && _hand > 0);
-  SetArrow(_nextHand, any && _hand + 1 < round->hands.size());
+  SetBrowseArrow(_previousHand, any && _hand > 0);
+  SetBrowseArrow(_nextHand, any && _hand + 1 < round->hands.size());
 }
 
 }  // namespace cw::ui
