@@ -44,11 +44,15 @@ void RoundDirector::CountUpWin(std::int64_t from, std::int64_t to, std::int64_t 
   const GameSounds& sounds = _sounds.Clips();
   const bool big = amount > kBigWin;
   const bool loops = big && _sounds.IsOn() && sounds.audioSource != nullptr;
-  _screen.CountWin(from, to, [&sounds, loops] {
-    if (!loops || sounds.audioSource == nullptr) return;
-    sounds.audioSource->SetLoop(false);
-    sounds.audioSource->Stop();
-  });
+  // The CASH and CREDIT lines count with the win to the money the wallet holds.
+  _screen.CountWin(
+      from, to,
+      [&sounds, loops] {
+        if (!loops || sounds.audioSource == nullptr) return;
+        sounds.audioSource->SetLoop(false);
+        sounds.audioSource->Stop();
+      },
+      ui::CountedMoney{_wallet.Cash(), _wallet.Credit(), _wallet.Denom()});
   if (!_sounds.IsOn()) return;
   if (loops) {
     sounds.audioSource->SetClip(sounds.win2Sound);

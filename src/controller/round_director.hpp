@@ -84,6 +84,8 @@ class RoundDirector {
   // A card finished opening: at once inside Card::Open for a speed above 3, otherwise at the end
   // of its flip, during the frame's updates.
   void OnCardOpenEnded();
+  // A tap anywhere on the table while the deal or the draw is revealed: all of it shows at once.
+  void OnSkip();
   // A desktop shortcut, during the input phase of a frame, while a table is open.
   void OnKey(Key key);
   // A denomination from kDenomChoices and a hand count from kHandCounts, between rounds.
@@ -120,6 +122,10 @@ class RoundDirector {
   void StartDraw();
   Routine OpenCards(int speed);  // one reveal pass, which starts the next
   void StartReveal(int speed);
+  // Every card the reveal under way has still to show, at once, and the reveal's end.
+  void FinishReveal();
+  // A deal's or a draw's reveal has begun: the table takes a tap to finish it.
+  void ShowRevealing();
   Routine AutoHoldCards(rules::HoldList hands);
   void OnOpenCardsEnded();
   void EndDeal();
@@ -160,6 +166,11 @@ class RoundDirector {
   int _speed = 4;
   // 1 once a reveal has ended: the next reveal first turns down what it left face up.
   int _state_card = 0;
+  // The deal's or the draw's reveal: its pass now waiting, whether it runs, and a tap that came
+  // before its cards could be shown.
+  RoutineHandle _reveal{};
+  bool _revealing = false;
+  bool _skipReveal = false;
   int _idle = 0;
   int timer_idle = 0;
 };

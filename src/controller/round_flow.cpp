@@ -235,16 +235,58 @@ void RoundDirector::StartDeal() {
   // The debit and the round are stored before a card turns.
   _save.Dealt();
   ShowDealtCards();
+  ShowRevealing();
   StartReveal(_speed);
 }
 
 // One reveal pass on the table, which ends with it.
 void RoundDirector::StartReveal(int speed) {
-  _engine.StartRoutine(OpenCards(speed), _screen.bg.Get());
+  _reveal = _engine.StartRoutine(OpenCards(speed), _screen.bg.Get());
+}
+
+// The deal's and the draw's reveals may be cut short by a tap on the table.
+void RoundDirector::ShowRevealing() {
+  _revealing = true;
+  _skipReveal = false;
+  _screen.ShowSkip(true);
+}
+
+void RoundDirector::OnSkip() {
+  if (!_revealing) return;
+  // No card shows before its round is stored: the pass waiting for that finishes the reveal.
+  if (!_save.MayShow()) {
+    _skipReveal = true;
+    return;
+  }
+  _engine.StopRoutine(_reveal);
+  FinishReveal();
+}
+
+void RoundDirector::FinishReveal() {
+  for (int j = 0; j < 5; ++j) {
+    Card* card = CardAt(_screen.cards0, j);
+    if (card == nullptr || card->held()) continue;
+    // A face the last round left up, or one half-way through its flip, turns at once.
+    card->Close();
+    card->Open(5);
+  }
+  if (_table.State() == RoundState::kDrawing) {
+    for (std::size_t i = 1; i < _screen.cards.size(); ++i) {
+      for (int j = 0; j < 5; ++j) {
+        if (Card* card = CardAt(_screen.cards[i], j)) card->Open(5);
+      }
+    }
+  }
+  _sounds.Play(_sounds.Clips().openSound, 0.35f, 0);
+  OnOpenCardsEnded();
 }
 
 // One reveal pass; each pass starts the next and ends, so one is waiting at any time.
 Routine RoundDirector::OpenCards(int speed) {
+  if (_skipReveal && _save.MayShow()) {
+    FinishReveal();
+    co_return;
+  }
   // Turn down what the last reveal left face up, one card per pass.
   if (_state_card == 1) {
     for (int j = 0; j < 5; ++j) {
@@ -263,6 +305,10 @@ Routine RoundDirector::OpenCards(int speed) {
     if (card == nullptr || card->open()) continue;
     co_await Wait(kRevealPause);
     while (!_save.MayShow()) co_await NextFrame();
+    if (_skipReveal) {
+      FinishReveal();
+      co_return;
+    }
     if (speed < 4) {
       _sounds.Play(_sounds.Clips().flipSound, 0.5f, 0);
     } else {
@@ -301,6 +347,11 @@ void RoundDirector::OnCardOpenEnded() {
 
 void RoundDirector::OnOpenCardsEnded() {
   _state_card = 1;
+  if (_revealing) {
+    _revealing = false;
+    _skipReveal = false;
+    _screen.ShowSkip(false);
+  }
   switch (rules::RevealEndOf(_table.State())) {
     case rules::RevealEnd::kPick:
       EndDouble();
@@ -410,6 +461,7 @@ void RoundDirector::StartDraw() {
         card->SetCard(cards[h][static_cast<std::size_t>(j)]);
     }
   }
+  ShowRevealing();
   StartReveal(_speed);
 }
 

@@ -59,6 +59,7 @@ ui::TableActions TableActionsOf(Game& game) {
   actions.onDeal = [&game] { game.Round().OnDeal(); };
   actions.onShop = [&game] { game.ChangeScreen([&game] { game.Shop().OnShop(); }); };
   actions.onDouble = [&game] { game.Round().OnDouble(); };
+  actions.onSkip = [&game] { game.Round().OnSkip(); };
   actions.onHand = [&game] {
     game.Effects().Click();
     game.ShowHand();

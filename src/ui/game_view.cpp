@@ -49,6 +49,21 @@ Object* AddFrame(Engine& engine, Object* parent, std::string_view name, Vec2 siz
   return frame;
 }
 
+// Takes every touch on its object and reports it.
+class TapCatcher final : public Component {
+ public:
+  void SetAction(std::function<void()> action) { _action = std::move(action); }
+  void OnPointerDown(const PointerEvent&) override {
+    if (!_action) return;
+    const auto action = _action;  // the action may hide this object
+    action();
+  }
+  bool HandlesPointer() const override { return true; }
+
+ private:
+  std::function<void()> _action;
+};
+
 // The table's widgets as one builder pass makes them; every region adds to `w`.
 // Space between a pay-table name and its pay, and between the CASH and CREDIT texts.
 constexpr float kPayGap = 8;
@@ -285,6 +300,7 @@ Object* AddMeter(const TableBuild& t, std::string_view name, std::string_view ca
   const std::string prefix(name);
   Object* box =
       Attach(CreateImage(t.engine, name, "", {width, 80}, kMeterBlue), t.safe, x, t.layout.metersY);
+  box->AddComponent<TapCatcher>()->SetAction(t.actions.onMeters);
   Attach(Outlined(CreateLabel(t.engine, prefix + "Label", kCommonFont, caption, 27, kWhite,
                               Vec2{captionWidth, 50}),
                   kBlack),
@@ -322,6 +338,13 @@ void BuildMeters(const TableBuild& t) {
                                  kOutlineGrey),
                         t.safe, cashLeft + cashWidth / 2, t.layout.cashY);
   FitOnOneLine(*cash, 30);
+  // Labels take no touch: a clear band under each money line does, one line high so it stays
+  // clear of the buttons above and below.
+  for (Object* line : {credit, cash}) {
+    Object* band =
+        Attach(CreateImage(t.engine, "MeterTap", "", {line->Size().x, 40}, kClear), line, 0, 0);
+    band->AddComponent<TapCatcher>()->SetAction(t.actions.onMeters);
+  }
   t.w.cashNumber = cash->AddComponent<Number>();
   t.w.cashNumber->SetNumber(c.cash, kCashFormat, 2);
 
@@ -356,6 +379,15 @@ void BuildDenomButton(const TableBuild& t) {
                            kBlack);
   t.AddButton(denom, Attach(label, denom, 0, 0));
   t.w.denomText = LabelOf(label);
+}
+
+// Over everything of the table (popups come above it), clear, hidden until a reveal or a count.
+void BuildSkipCatcher(const TableBuild& t, Object* bg) {
+  Object* catcher =
+      Attach(CreateImage(t.engine, "SkipCatcher", "", t.units.winSize, kClear), bg, 0, 0);
+  catcher->AddComponent<TapCatcher>()->SetAction(t.actions.onSkip);
+  t.w.skipCatcher = catcher;
+  catcher->SetActive(false);
 }
 
 }  // namespace
@@ -467,6 +499,7 @@ TableWidgets BuildTable(Engine& engine, Object* gameView, const ScreenUnits& uni
   BuildBottomRow(t);
   BuildMeters(t);
   BuildDenomButton(t);
+  BuildSkipCatcher(t, bg);
   return w;
 }
 

@@ -109,6 +109,10 @@ struct TableActions {
   std::function<void()> onHand;
   std::function<void()> onBet;
   std::function<void()> onDenom;
+  // A tap anywhere on the table while a reveal or a count runs.
+  std::function<void()> onSkip;
+  // A tap on the money: the WIN and BET boxes, the CASH and CREDIT lines.
+  std::function<void()> onMeters;
 };
 
 // A further hand: its five cards and its result board.

@@ -32,6 +32,10 @@ class Number : public Component {
   void Invisible();
   // Run at every counting step (the meters play a tick).
   void SetAudio(Action audio) { _counter.SetAudio(std::move(audio)); }
+  // Run with the amount shown at every counting step (see NumberCounter::SetOnStep).
+  void SetOnStep(NumberCounter::StepAction step) { _counter.SetOnStep(std::move(step)); }
+  // Ends a count under way at once (see NumberCounter::Finish).
+  bool Finish() { return _counter.Finish(); }
 
   const NumberCounter& Counter() const { return _counter; }
 

@@ -52,11 +52,26 @@ void NumberCounter::FixedUpdate() {
       static_cast<std::uint64_t>(_number) - static_cast<std::uint64_t>(_current);
   _current += CountStep(difference);
   Show(FormatComposite(_format, _current, _point));
-
-  // The actions run on copies: either may set this counter again, replacing the stored ones.
   if (_audio) {
     const Action audio = _audio;
     audio();
+  }
+  Stepped();
+}
+
+bool NumberCounter::Finish() {
+  if (_current >= _number) return false;
+  _current = _number;
+  Show(FormatComposite(_format, _current, _point));
+  Stepped();
+  return true;
+}
+
+void NumberCounter::Stepped() {
+  // The actions run on copies: either may set this counter again, replacing the stored ones.
+  if (_onStep) {
+    const StepAction step = _onStep;
+    step(_current);
   }
   if (_current == _number && _callback) {
     const Action callback = _callback;

@@ -15,6 +15,7 @@ class NumberCounter {
  public:
   using Action = std::function<void()>;
   using ShowAction = std::function<void(const std::string& text)>;
+  using StepAction = std::function<void(std::int64_t shown)>;
 
   static constexpr std::string_view kDefaultFormat = "{0:#,###0}";
   static constexpr int kFixedStepsPerCount = 20;
@@ -35,6 +36,13 @@ class NumberCounter {
 
   // Run at every counting step (the meters play a tick).
   void SetAudio(Action audio) { _audio = std::move(audio); }
+  // Run with the amount shown at every counting step and at a count finished early, so what
+  // follows the count keeps step with it. Kept until replaced.
+  void SetOnStep(StepAction step) { _onStep = std::move(step); }
+
+  // Ends a count under way at once: its target shows, and the step and completion actions run as
+  // at its last step. False, with nothing done, when nothing is counting.
+  bool Finish();
 
   // One fixed time step. Must be called on every fixed step, counting or not: the 20-step
   // phase runs on regardless, as the shown cadence depends on it.
@@ -53,6 +61,8 @@ class NumberCounter {
 
  private:
   void Show(std::string text);
+  // The step action, then the completion action once the target is reached.
+  void Stepped();
 
   std::int64_t _number = 0;
   std::int64_t _current = 0;
@@ -61,6 +71,7 @@ class NumberCounter {
   int _point = 0;
   Action _callback;
   Action _audio;
+  StepAction _onStep;
   ShowAction _show;
   std::string _shown;
 };

@@ -46,7 +46,10 @@ void SetObject(const ObjectHandle& handle, bool active) {
 void TableScreen::Build(Engine& engine, Object* gameView, const ScreenUnits& units,
                         const TableContent& content, const TableActions& actions,
                         const std::array<std::string, 4>& idleMessages) {
-  static_cast<TableWidgets&>(*this) = BuildTable(engine, gameView, units, content, actions);
+  // A tap on the money ends a win's count at once.
+  TableActions withMeters = actions;
+  withMeters.onMeters = [this] { static_cast<void>(FinishWin()); };
+  static_cast<TableWidgets&>(*this) = BuildTable(engine, gameView, units, content, withMeters);
   str_idle = idleMessages;
   colors = kPayRowColours;
 }
@@ -219,19 +222,51 @@ void TableScreen::ShowDoubleCaption(std::string_view caption) {
     label->SetText(std::string(caption));
 }
 
-void TableScreen::CountWin(std::int64_t from, std::int64_t to, std::function<void()> ended) {
-  if (Number* number = winNumber.Get()) {
-    number->SetNumber(from, Number::kDefaultFormat);
-    number->SetNumberWithAnimation(to, Number::kDefaultFormat, 0, std::move(ended));
+void TableScreen::CountWin(std::int64_t from, std::int64_t to, std::function<void()> ended,
+                           std::optional<CountedMoney> money) {
+  Number* number = winNumber.Get();
+  if (number == nullptr) return;
+  number->SetOnStep({});
+  if (money) {
+    // Each line shows its final amount less what the win has still to count.
+    const auto show = [this, to, m = *money](std::int64_t shown) {
+      const std::int64_t left = to - shown;
+      if (Number* cash = cashNumber.Get()) cash->SetNumber(m.cash - left * m.denom, kCashFormat, 2);
+      SetLabel(creditText, FormatCredit(m.credit - left));
+    };
+    show(from);
+    number->SetOnStep(show);
   }
+  number->SetNumber(from, Number::kDefaultFormat);
+  number->SetNumberWithAnimation(to, Number::kDefaultFormat, 0, std::move(ended));
+}
+
+bool TableScreen::FinishWin() {
+  Number* number = winNumber.Get();
+  return number != nullptr && number->Finish();
+}
+
+bool TableScreen::WinCounting() const {
+  const Number* number = winNumber.Get();
+  return number != nullptr && number->Counter().IsCounting();
+}
+
+void TableScreen::ShowSkip(bool on) {
+  SetObject(skipCatcher, on);
 }
 
 void TableScreen::ShowWin(std::int64_t amount) {
-  if (Number* number = winNumber.Get()) number->SetNumber(amount, Number::kDefaultFormat);
+  if (Number* number = winNumber.Get()) {
+    number->SetOnStep({});
+    number->SetNumber(amount, Number::kDefaultFormat);
+  }
 }
 
 void TableScreen::BlankWin() {
-  if (Number* number = winNumber.Get()) number->Invisible();
+  if (Number* number = winNumber.Get()) {
+    number->SetOnStep({});
+    number->Invisible();
+  }
 }
 
 }  // namespace cw::ui

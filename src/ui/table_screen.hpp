@@ -3,6 +3,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -23,6 +24,13 @@ struct TableView {
   std::int64_t totalBet = 0;
   std::int64_t denom = 0;
   std::vector<std::int64_t> pays;  // each row's pay at the bet, row 0 first
+};
+
+// The money the CASH and CREDIT lines reach as a win's count ends: they count with the win.
+struct CountedMoney {
+  std::int64_t cash = 0;
+  std::int64_t credit = 0;
+  std::int64_t denom = 0;
 };
 
 // One hand's result board after a draw: the row it made (or -1) and its caption.
@@ -77,7 +85,15 @@ class TableScreen : public TableWidgets {
   void ShowDoubleOffer(bool offered);
   void ShowDoubleCaption(std::string_view caption);
   // The win meter: counts from `from` up to `to`, then `ended`; blank until the next count.
-  void CountWin(std::int64_t from, std::int64_t to, std::function<void()> ended);
+  // With `money` the CASH and CREDIT lines count with it, each step of the win a step of theirs,
+  // so both show the win's change all the way and end on `money` together.
+  void CountWin(std::int64_t from, std::int64_t to, std::function<void()> ended,
+                std::optional<CountedMoney> money = std::nullopt);
+  // Ends a count under way at once, with its `ended`; false when nothing was counting.
+  bool FinishWin();
+  bool WinCounting() const;
+  // The catcher over the whole table that takes any tap while a reveal or a count runs.
+  void ShowSkip(bool on);
   // The win meter at `amount` at once (the stake while a pick is open).
   void ShowWin(std::int64_t amount);
   void BlankWin();

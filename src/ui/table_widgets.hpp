@@ -50,6 +50,8 @@ struct TableWidgets {
   Handle<Label> commitmentText;  // the round's commitment, beside the denomination
   Handle<Number> cashNumber;
   Handle<Number> winNumber;
+  // Over the whole table while a reveal or a win's count runs: any tap there finishes it.
+  ObjectHandle skipCatcher;
   std::array<std::string, 4> str_idle;  // the idle board's messages, in turn
   std::array<Color, 14> colors{};       // the pay table's row colours, row 0 first
 };

@@ -86,12 +86,15 @@ TEST_F(DoubleUpTest, AWonPickPaysTheStakeAndCountsTheWinUpFromItsStake) {
   EXPECT_TRUE(game->table.rowLights[7]->ActiveSelf());
   EXPECT_EQ(game->Money().Cash(), 30150);
   EXPECT_EQ(FileCash(), 30150);
-  EXPECT_EQ(Text("CashText"), "CASH: $301.50");
-  EXPECT_EQ(Text("CreditText"), "CREDIT: 6030");
+  // The meters count the stake won back in with the win meter, from the money less the stake.
+  EXPECT_EQ(Text("CashText"), "CASH: $300.50");
+  EXPECT_EQ(Text("CreditText"), "CREDIT: 6010");
   EXPECT_EQ(WinMeter().Counter().Current(), 20);
   EXPECT_EQ(WinMeter().Counter().Number(), 40);
   driver->StepSeconds(3);
   EXPECT_EQ(Text("Win/WinBG/WinText"), "40");
+  EXPECT_EQ(Text("CashText"), "CASH: $301.50");
+  EXPECT_EQ(Text("CreditText"), "CREDIT: 6030");
   // Every card turned, none held; the table is ready and DOUBLE? stays for another pick.
   for (int j = 0; j < 5; ++j) {
     EXPECT_TRUE(game->table.cards0[static_cast<std::size_t>(j)]->open());

@@ -265,6 +265,8 @@ TEST_F(PayoutTest, DenominationHundredWinningSixty) {
   EXPECT_EQ(game->Money().Win(), 60);
   EXPECT_EQ(game->Money().Cash(), 30000 - 25000 + 6000);
   EXPECT_EQ(ReadPreference(Prefs(), kWinTotal), 6000);
+  // The CASH line counts up with the win.
+  ASSERT_GE(StepUntil([this] { return !game->table.winNumber->Counter().IsCounting(); }), 0);
   EXPECT_EQ(Text("CashText"), "CASH: $110.00");
 }
 

@@ -121,6 +121,8 @@ TEST_F(RoundFlowTest, AWholeRoundDebitsRevealsHoldsDrawsAndPays) {
   EXPECT_EQ(game->Money().Cash(), cash);
   EXPECT_EQ(FileCash(), cash);
   EXPECT_EQ(ReadPreference(Prefs(), kCash), cash);
+  // The CASH and CREDIT lines count up with the win.
+  ASSERT_GE(StepUntil([this] { return !game->table.winNumber->Counter().IsCounting(); }), 0);
   EXPECT_EQ(Text("CashText"), FormatCash(cash));
   EXPECT_EQ(Text("CreditText"), "CREDIT: " + std::to_string(5965 + expected));
   EXPECT_EQ(ReadPreference(Prefs(), kPlayCount), 1);

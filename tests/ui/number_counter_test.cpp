@@ -248,6 +248,27 @@ TEST_F(NumberCounterTest, CompletionMaySetTheCounterAgain) {
   EXPECT_EQ(log, (std::vector<std::string>{name, "second"}));
 }
 
+// A count finished early shows its target and runs its step and completion actions once, as its
+// last step would have; with nothing counting it does nothing.
+TEST_F(NumberCounterTest, FinishEndsACountAtOnceWithItsActions) {
+  std::vector<std::int64_t> steps;
+  counter.SetOnStep([&steps](std::int64_t at) { steps.push_back(at); });
+  counter.SetNumber(0);
+  counter.SetNumberWithAnimation(75, NumberCounter::kDefaultFormat, 0, Completion());
+  Step(40);
+  ASSERT_EQ(steps, (std::vector<std::int64_t>{7, 14}));
+  EXPECT_TRUE(counter.Finish());
+  EXPECT_EQ(shown.back(), "75");
+  EXPECT_EQ(steps.back(), 75);
+  EXPECT_EQ(completedAt, std::vector<std::int64_t>{75});
+  EXPECT_FALSE(counter.IsCounting());
+  EXPECT_EQ(ticks, 2) << "finishing is not a tick";
+  EXPECT_FALSE(counter.Finish());
+  Step(200);
+  EXPECT_EQ(completedAt.size(), 1u);
+  EXPECT_EQ(steps.size(), 3u);
+}
+
 TEST(NumberCounterAlone, WorksWithoutShowOrActions) {
   NumberCounter counter;
   counter.SetNumberWithAnimation(2, "{0:N2}", 0);

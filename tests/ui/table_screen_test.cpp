@@ -215,6 +215,58 @@ TEST_F(TableScreenTest, ThePicksPlatesNameTheDealersCardAndThePick) {
   for (std::size_t p = 0; p < 5; ++p) EXPECT_FALSE(plate(p).ActiveSelf()) << p;
 }
 
+// With the money it ends on, a win's count carries the CASH and CREDIT lines along: at every step
+// the credit shown has risen by what the win shows, and all three end together.
+TEST_F(TableScreenTest, CashAndCreditCountWithTheWinAndEndWithIt) {
+  const auto credit = [this] { return Text(screen.creditText); };
+  const auto cash = [this] { return screen.cashNumber->GetObject().GetComponent<Label>()->Text(); };
+  const auto win = [this] { return screen.winNumber->Counter().Current(); };
+  int ended = 0;
+  // 20 credits won at 5 coins a credit, to 6,020 credits and 30,100 coins.
+  screen.CountWin(
+      0, 20, [&] { ++ended; }, CountedMoney{30100, 6020, 5});
+  EXPECT_EQ(credit(), FormatCredit(6000));
+  EXPECT_EQ(cash(), "CASH: $300.00");
+  int steps = 0;
+  while (screen.WinCounting() && steps < 1000) {
+    driver.Step();
+    ++steps;
+    EXPECT_EQ(credit(), FormatCredit(6000 + win()));
+    EXPECT_EQ(screen.cashNumber->Counter().Number(), 30000 + 5 * win());
+  }
+  EXPECT_EQ(ended, 1);
+  EXPECT_EQ(win(), 20);
+  EXPECT_EQ(credit(), FormatCredit(6020));
+  EXPECT_EQ(cash(), "CASH: $301.00");
+  // A count from a stake (a won pick) runs from the money less what it has still to count.
+  screen.CountWin(40, 80, {}, CountedMoney{30100, 6020, 5});
+  EXPECT_EQ(credit(), FormatCredit(5980));
+  // Finished at once: the lines end on their money with it.
+  EXPECT_TRUE(screen.FinishWin());
+  EXPECT_EQ(win(), 80);
+  EXPECT_EQ(credit(), FormatCredit(6020));
+  EXPECT_FALSE(screen.FinishWin());
+  // Without money the lines are left as they are.
+  screen.creditText->SetText("CREDIT: 1");
+  screen.CountWin(0, 5, {});
+  EXPECT_TRUE(screen.FinishWin());
+  EXPECT_EQ(credit(), "CREDIT: 1");
+}
+
+// The catcher lies over the whole table and reports a tap while it shows.
+TEST_F(TableScreenTest, TheSkipCatcherTakesATapAnywhereWhileItShows) {
+  Object* catcher = screen.skipCatcher.Get();
+  ASSERT_NE(catcher, nullptr);
+  EXPECT_FALSE(catcher->ActiveSelf());
+  screen.ShowSkip(true);
+  EXPECT_TRUE(catcher->ActiveSelf());
+  EXPECT_EQ(catcher->Size(), kReference.winSize);
+  // Drawn last of the table, so over its buttons.
+  EXPECT_EQ(catcher->SiblingIndex(), catcher->Parent()->ChildCount() - 1);
+  screen.ShowSkip(false);
+  EXPECT_FALSE(catcher->ActiveSelf());
+}
+
 TEST_F(TableScreenTest, TheWinMeterShowsAnAmountAtOnce) {
   screen.ShowWin(1580);
   EXPECT_EQ(screen.winNumber->GetObject().GetComponent<Label>()->Text(), "1,580");
