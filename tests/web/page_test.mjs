@@ -178,6 +178,9 @@ test('a new player plays 10 hands by touch, and the coins stay after a reload', 
     for (const card of kHeld) await tap(page, `${kTable}/Cards0 Panel/${card}`);
     await tap(page, `${kTable}/DealButton`);
     await until('the round to end', async () => (await text(page, `${kTable}/DealButton/DealText`)) === 'DEAL', 30000);
+    // The CASH line counts up with the win and ends on the cash the game holds.
+    await until('the count to end', async () =>
+      coins(await text(page, `${kTable}/CashText`)) === (await status(page)).cash, 30000);
     const cash = coins(await settled(page, `${kTable}/CashText`));
     const win = Number((await settled(page, `${kTable}/Win/WinBG/WinText`)).replace(/,/g, ''));
     assert.ok(Number.isInteger(win) && win > 0, `the seeded round wins, not ${win}`);
