@@ -26,8 +26,8 @@ constexpr Color kGlowGreen{0.35f, 1, 0.2f, 1};
 constexpr Color kNotHeld{0.55f, 0.55f, 0.55f, 1};
 constexpr Vec2 kStatsButton{160, kLeastTarget};
 // The review and an opened mistake: taller than the session panel, for rows a finger can hit
-// and cards that can be read.
-constexpr Vec2 kReviewPanel{560, 720};
+// and cards that can be read, and wider, so the panel beneath shows nothing past its edges.
+constexpr Vec2 kReviewPanel{600, 720};
 constexpr Vec2 kReviewRow{500, kLeastTarget};
 constexpr float kRowStep = 88;
 constexpr float kFirstRowY = 200;

@@ -123,6 +123,23 @@ class TrainerTableTest : public test::TableFixture {
       }
     }
   }
+  // Whether the panel at `panel` (a path ending in "/") hides every corner of `object`.
+  bool Covers(std::string panel, const std::string& object) const {
+    panel.pop_back();
+    const Object* top = Find(panel);
+    const Object* under = Find(object);
+    if (top == nullptr || under == nullptr) return false;
+    const Vec2 a = top->WorldTransform().Apply(top->Size() * -0.5f);
+    const Vec2 b = top->WorldTransform().Apply(top->Size() * 0.5f);
+    for (const float sx : {-0.5f, 0.5f}) {
+      for (const float sy : {-0.5f, 0.5f}) {
+        const Vec2 corner =
+            under->WorldTransform().Apply({under->Size().x * sx, under->Size().y * sy});
+        if (corner.x < a.x || corner.x > b.x || corner.y < a.y || corner.y > b.y) return false;
+      }
+    }
+    return true;
+  }
   std::string Message() const {
     return Shown("MessageBoard") ? Text("MessageBoard/MessageText") : std::string("<hidden>");
   }
@@ -416,6 +433,8 @@ TEST_F(TrainerTableTest, TheReviewPagesThroughEveryMistake) {
   ASSERT_TRUE(GameHarness::Tap("GameView/TrainerStats/Popup/Review"));
   Step();
   const std::string list = "GameView/TrainerReview/Popup/";
+  // One panel at a time: the session panel's close button is wholly under the review.
+  EXPECT_TRUE(Covers(list, "GameView/TrainerStats/Popup/Close"));
   const auto arrowOn = [this, &list](const char* arrow) {
     const Object* object = Find(list + arrow);
     return object != nullptr && object->GetComponent<Button>()->IsInteractive() &&
@@ -453,6 +472,12 @@ TEST_F(TrainerTableTest, TheReviewPagesThroughEveryMistake) {
   // The oldest opens with its own cards.
   ASSERT_TRUE(GameHarness::Tap(list + "Mistake7"));
   Step();
+  // The review beneath shows nothing: its close button lies under the opened one's.
+  const Object* closes[] = {Find("GameView/TrainerMistake/Popup/Close"), Find(list + "Close")};
+  ASSERT_NE(closes[0], nullptr);
+  ASSERT_NE(closes[1], nullptr);
+  EXPECT_EQ(closes[0]->WorldTransform().Apply({0, 0}), closes[1]->WorldTransform().Apply({0, 0}));
+  EXPECT_EQ(closes[0]->Size(), closes[1]->Size());
   const rules::TrainerAdvice oldest = Expected(dealt.front());
   ExpectHolds("GameView/TrainerMistake/Popup/", dealt.front(), 0b11111u, oldest.best);
   ASSERT_TRUE(GameHarness::Tap("GameView/TrainerMistake/Popup/Close"));
