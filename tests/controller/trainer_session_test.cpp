@@ -109,14 +109,15 @@ class TrainerTableTest : public test::TableFixture {
   // The opened mistake under `panel`: both rows show the dealt cards as the table draws them,
   // each with its hold marked and the rest greyed.
   void ExpectHolds(const std::string& panel, const std::vector<int>& dealt, unsigned yours,
-                   unsigned best) const {
+                   unsigned best, bool fourColour = false) const {
     for (const auto& [row, mask] : {std::pair{"Yours", yours}, std::pair{"Best", best}}) {
       for (unsigned p = 0; p < 5; ++p) {
         const std::string card = panel + row + std::to_string(p);
         const Object* object = Find(card);
         ASSERT_NE(object, nullptr) << card;
         const bool held = ((mask >> p) & 1u) != 0;
-        EXPECT_EQ(object->GetComponent<Image>()->SpritePath(), Card::FaceSprite(dealt[p], false))
+        EXPECT_EQ(object->GetComponent<Image>()->SpritePath(),
+                  Card::FaceSprite(dealt[p], false, fourColour))
             << card;
         EXPECT_EQ(object->GetComponent<Image>()->GetColor() == ui::kWhite, held) << card;
         EXPECT_EQ(Find(card + "/Held") != nullptr, held) << card;
@@ -395,6 +396,7 @@ TEST_F(TrainerTableTest, TheReviewListsTheMistakesAndOpensEach) {
             "BEST HOLD  EV " + rules::CreditsText(royal.HandValue(royal.best).Hundredths()) +
                 " PER HAND");
   EXPECT_EQ(TextAt(opened + "Cost"), "COST " + cost + " CREDITS");
+  EXPECT_EQ(TextAt(opened + "Table"), "JACKS OR BETTER");
   ExpectHolds(opened, kFourToRoyal, 0b10001u, royal.best);
   ASSERT_TRUE(GameHarness::Tap("GameView/TrainerMistake/Popup/Close"));
   ASSERT_TRUE(GameHarness::Tap(list + "Close"));
@@ -484,6 +486,28 @@ TEST_F(TrainerTableTest, TheReviewPagesThroughEveryMistake) {
   Step();
   ASSERT_TRUE(GameHarness::Tap(list + "PreviousPage"));
   expect(first);
+}
+
+// With the four-colour deck on, the opened mistake draws the table's four-colour faces.
+TEST_F(TrainerTableTest, TheOpenedMistakeDrawsTheTablesDeck) {
+  EXPECT_TRUE(WritePreference(Prefs(), kIsFourColour, true));
+  StartTrainer();
+  // Clubs and diamonds: the faces that differ between the decks.
+  const std::vector<int> dealt{C(3, 2), C(4, 4), C(3, 7), C(4, 9), C(1, 13)};
+  ASSERT_NE(Card::FaceSprite(dealt[0], false, true), Card::FaceSprite(dealt[0], false, false));
+  Deal(dealt);
+  HoldMask(0b11111u);
+  ASSERT_FALSE(PressDraw());
+  ASSERT_TRUE(PressDraw());
+  FinishRound();
+  Tap("Option");
+  ASSERT_TRUE(GameHarness::Tap("GameView/Options/Popup/TrainerStats"));
+  Step();
+  ASSERT_TRUE(GameHarness::Tap("GameView/TrainerStats/Popup/Review"));
+  Step();
+  ASSERT_TRUE(GameHarness::Tap("GameView/TrainerReview/Popup/Mistake1"));
+  Step();
+  ExpectHolds("GameView/TrainerMistake/Popup/", dealt, 0b11111u, Expected(dealt).best, true);
 }
 
 // The strategy chart from CHART at the table while a hand waits for its holds, the line that
