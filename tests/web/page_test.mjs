@@ -222,6 +222,9 @@ test('a new player plays 10 hands by touch, and the coins stay after a reload', 
       const s = await status(page);
       return !s.replaying && s.state === 0;
     }, 30000);
+    // The round brought back pays again on the screen: its count ends on the same cash.
+    await until('the count to end', async () =>
+      coins(await text(page, `${kTable}/CashText`)) === (await status(page)).cash, 30000);
     assert.equal(coins(await text(page, `${kTable}/CashText`)), cash);
   } catch (error) {
     console.log(log.filter((l) => !l.includes('GL Driver')).join('\n'));
