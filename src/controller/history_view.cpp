@@ -162,10 +162,10 @@ void ShowHistory(Game& game, Object* view) {
     const DealAudit audit = AuditStore(platform.history);
     content.fairnessVerdict = FairnessVerdict(checks, audit);
     content.fairness = FairnessFigures(checks, audit);
-    content.click = [&game] { game.PlaySound(game.sounds.buttonSound, 1, 0); };
+    content.click = [&game] { game.PlaySound(game.Sounds().buttonSound, 1, 0); };
     ui::HistoryScreen::Open(game.GetEngine(), shown, ui::PopupFrameOf(game.Units()),
                             std::move(content));
-    game.PlaySound(game.sounds.popupSound, 0.35f, 0);
+    game.PlaySound(game.Sounds().popupSound, 0.35f, 0);
   });
 }
 
