@@ -107,7 +107,7 @@ TEST_F(DoubleUpTest, ALostPickTakesTheStakeBackAndEndsTheChain) {
   Key(cw::Key::D);
   EXPECT_EQ(game->Seat().State(), rules::RoundState::kReady);
   // Nor does DOUBLE?'s own action: a pick now would stake coins the round never won.
-  game->OnDouble();
+  game->Round().OnDouble();
   driver->StepSeconds(1);
   EXPECT_EQ(game->Seat().State(), rules::RoundState::kReady);
   EXPECT_EQ(game->Money().Cash(), 29950);
