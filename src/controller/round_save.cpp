@@ -179,8 +179,13 @@ void RoundSave::Held(const std::array<bool, 5>& held) {
 bool RoundSave::MayShow() {
   if (_replay) return true;
   IPreferences& preferences = _platform.preferences;
-  if (!preferences.Settled() && !_platform.config.framesWaitForSaves) return false;
-  // Durable, or frames that wait for the store: the history's writes go first.
+  if (!preferences.Settled()) {
+    if (!_platform.config.framesWaitForSaves) return false;
+    // Frames no display paces wait for the store here instead: a kill after this frame must
+    // find what it shows stored.
+    preferences.Flush();
+  }
+  // Durable: the history's writes go first.
   WriteOwed(true, false);
   return true;
 }
@@ -433,14 +438,16 @@ void RoundSave::Step() {
   WriteOwed(false, false);
   if (!_heldToStore) return;
   IPreferences& preferences = _platform.preferences;
-  // Taps faster than the store collapse into one write.
-  if (!preferences.Settled()) return;
+  const bool wait = _platform.config.framesWaitForSaves;
+  // Taps faster than the store collapse into one write; frames no display paces wait instead.
+  if (!preferences.Settled() && !wait) return;
   if (_round && _round->phase == Phase::kHolding && !_replay) {
     _round->holdsChosen = true;
     _round->held = *_heldToStore;
     // A failed save reaches the player through the save watch.
     static_cast<void>(
         WritePreference(preferences, kRoundInPlay, model::EncodeRoundInPlay(*_round)));
+    if (wait) preferences.Flush();
   }
   _heldToStore.reset();
 }
