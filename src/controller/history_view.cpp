@@ -163,8 +163,9 @@ void ShowHistory(Game& game, Object* view) {
     content.fairnessVerdict = FairnessVerdict(checks, audit);
     content.fairness = FairnessFigures(checks, audit);
     content.click = [&game] { game.PlaySound(game.Sounds().buttonSound, 1, 0); };
-    ui::HistoryScreen::Open(game.GetEngine(), shown, ui::PopupFrameOf(game.Units()),
-                            std::move(content));
+    const ui::ScreenUnits units = game.Units();
+    ui::HistoryScreen::Open(game.GetEngine(), shown, ui::PopupFrameOf(units), std::move(content),
+                            units.safeSize.y - units.bannerHeight);
     game.PlaySound(game.Sounds().popupSound, 0.35f, 0);
   });
 }
