@@ -303,9 +303,7 @@ void RoundSave::KeepOwed() {
   // No more than the history itself keeps.
   if (_owed.size() > IHistory::kKeptRounds) {
     _owed.erase(_owed.begin());
-    _platform.log.Error(
-        "history: more rounds are owed than the history keeps; the oldest is "
-        "dropped");
+    _platform.log.Error("history: more rounds are owed than it keeps; the oldest is dropped");
   }
 }
 
