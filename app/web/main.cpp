@@ -51,6 +51,10 @@ class Page {
  public:
   bool Start(std::string& error) {
     if (!InitSdl(true, error)) return false;
+    // SDL's renderer draws without depth or stencil: a canvas without them is quicker to make
+    // and to show.
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
+    SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 0);
     const Viewport viewport = ReadViewport();
     // Laid out upright whichever way the phone is held; the camera fits that whole into the
     // canvas, which follows the viewport, on every resize and turn (see Frame).
