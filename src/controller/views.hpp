@@ -11,8 +11,6 @@ class Game;
 void InitGameView(Game& owner, int game);
 // Rebuilds the further hands' grid for `hand` hands; leaves the table's hand count alone.
 void ChangeHand(Game& owner, int hand);
-// The table's bet row and pays, from the table and the wallet as they are now.
-void ShowTable(Game& owner);
 // Builds the lobby under "MainView"; once, at the main start-up.
 void InitMainView(Game& owner);
 // Puts the LAST PLAYED and MOST PLAYED flags on their tiles, or hides them.
