@@ -31,11 +31,13 @@ namespace cw {
 
 namespace {
 
-// What a result panel may say: the variant's paying hands and the miss.
+// What a result panel may say: the variant's paying hands in full and in short, and the miss.
 std::vector<std::string> ResultNames(const std::vector<int>& rewardType) {
   std::vector<std::string> names;
-  for (const int type : rewardType)
+  for (const int type : rewardType) {
     names.emplace_back(rules::TYPES[static_cast<std::size_t>(type)]);
+    names.emplace_back(rules::SHORT_TYPES[static_cast<std::size_t>(type)]);
+  }
   names.emplace_back(kNoWinCaption);
   return names;
 }
