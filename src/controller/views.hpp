@@ -1,8 +1,14 @@
 #pragma once
 
+#include <functional>
+#include <string_view>
+
+#include "controller/dialog_port.hpp"
+
 namespace cw {
 
 class Game;
+class Object;
 
 // The screens made and refreshed from the game's state, through its public side.
 
@@ -15,5 +21,24 @@ void ChangeHand(Game& owner, int hand);
 void InitMainView(Game& owner);
 // Puts the LAST PLAYED and MOST PLAYED flags on their tiles, or hides them.
 void PlaceFlags(Game& owner);
+
+// The options popup over `view` (the lobby's or the table's root), after the click with `click`;
+// the denomination and hand-count pickers over the table. Each opens at the frame's point for
+// screen changes.
+void ShowOptions(Game& game, Object* view, bool click = false);
+void ShowDenom(Game& game);
+void ShowHand(Game& game);
+
+// A modal yes/no question over `view`: a dimmer blocks everything under it until "Ok" (true) or
+// "Cancel" (false) is tapped. The answer runs before the dialog goes, at the end of that frame.
+// Several may be open; the newest draws on top. Each opens at the frame's point for screen
+// changes.
+void ShowConfirm(Game& game, Object* view, std::string_view title, std::string_view body,
+                 std::string_view ok, std::string_view cancel, std::function<void(bool)> callback);
+// As ShowConfirm with one button.
+void ShowAlert(Game& game, Object* view, std::string_view title, std::string_view body,
+               std::string_view ok, std::function<void()> callback = {});
+// The two, as a part or the round asks for them.
+DialogPort DialogsOf(Game& game);
 
 }  // namespace cw
