@@ -343,6 +343,11 @@ test('a table opened before its art has come waits for it under the bar, then sh
     release();
     await page.waitForFunction(() => window.cwWaitingForArt === false && window.cwLateArtArrived,
                                { timeout: 30000 });
+    // The rest is asked for only once the lobby shows, so it never takes from the start.
+    const asked = await page.evaluate(() => performance.getEntriesByType('resource')
+      .filter((e) => e.name.endsWith('/cardwright-more.data')).map((e) => e.startTime - Module.cwFirstShown));
+    assert.equal(asked.length, 1);
+    assert.ok(asked[0] >= 0, `the rest was asked for ${-asked[0]} ms before the lobby showed`);
     assert.equal(await page.$eval('#loading', (e) => getComputedStyle(e).display), 'none');
     const card = await dump(page, `${kTable}/Cards0 Panel/Card1`);
     assert.match(card.sprite, /Cards/);
