@@ -50,12 +50,10 @@ const std::string& FigureOf(const TrainerFigures& figures, std::size_t row) {
 
 Handle<TextButton> BuildHintButton(Engine& engine, Object* safe, const ScreenUnits& units,
                                    std::function<void()> onHint) {
-  // The gap between the denomination (its right edge 150 units in from the left) and DOUBLE?,
-  // which only shows between rounds, when a hint has nothing to say; CHART beside it.
-  const float left = 150 - units.safeSize.x / 2;
-  Object* button =
-      Attach(CreateButton(engine, "HintButton", "Images/bt_sky", {90, 70}, std::move(onHint)), safe,
-             left + 50, LayoutTable(units).buttonsY);
+  // Where DOUBLE? shows between rounds, when a hint has nothing to say; CHART beside it.
+  Object* button = Attach(CreateButton(engine, "HintButton", "Images/bt_sky", {90, kLeastTarget},
+                                       std::move(onHint)),
+                          safe, LayoutTable(units).hint);
   Object* label =
       Attach(CreateLabel(engine, "HintText", kCommonFont, "HINT", 30, kBlack, Vec2{90, 100}),
              button, 0, 0);
@@ -66,10 +64,9 @@ Handle<TextButton> BuildHintButton(Engine& engine, Object* safe, const ScreenUni
 
 Handle<TextButton> BuildChartButton(Engine& engine, Object* safe, const ScreenUnits& units,
                                     std::function<void()> onChart) {
-  const float left = 150 - units.safeSize.x / 2;
-  Object* button =
-      Attach(CreateButton(engine, "ChartButton", "Images/bt_sky", {90, 70}, std::move(onChart)),
-             safe, left + 150, LayoutTable(units).buttonsY);
+  Object* button = Attach(CreateButton(engine, "ChartButton", "Images/bt_sky", {90, kLeastTarget},
+                                       std::move(onChart)),
+                          safe, LayoutTable(units).chart);
   Object* label =
       Attach(CreateLabel(engine, "ChartText", kCommonFont, "CHART", 26, kBlack, Vec2{84, 100}),
              button, 0, 0);
@@ -86,7 +83,7 @@ Object* BuildTrainerStats(Engine& engine, Object* view, const PopupFrame& frame,
   Object* popup = Attach(CreateImage(engine, "Popup", "Images/popup", {540, 520}, kWhite), dimmer,
                          frame.centre);
   auto click = std::make_shared<std::function<void()>>(std::move(content.click));
-  Attach(CreateButton(engine, "Close", "Images/bt_close", {0, 0},
+  Attach(CreateButton(engine, "Close", "Images/bt_close", {kLeastTarget, kLeastTarget},
                       [click, handle] {
                         if (*click) (*click)();
                         if (Object* object = handle.Get()) object->Destroy();
@@ -108,7 +105,7 @@ Object* BuildTrainerStats(Engine& engine, Object* view, const PopupFrame& frame,
   }
   // Read before STRATEGY's button takes its function.
   const bool withStrategy = static_cast<bool>(content.onStrategy);
-  Object* reset = Attach(CreateButton(engine, "Reset", "Images/bt_red", {160, 60},
+  Object* reset = Attach(CreateButton(engine, "Reset", "Images/bt_red", {160, kLeastTarget},
                                       [click, values, reset = std::move(content.onReset)] {
                                         if (*click) (*click)();
                                         if (!reset) return;
@@ -123,7 +120,7 @@ Object* BuildTrainerStats(Engine& engine, Object* view, const PopupFrame& frame,
          0)
       ->AddComponent<Outline>(kBlack);
   if (content.onStrategy) {
-    Object* strategy = Attach(CreateButton(engine, "Strategy", "Images/bt_sky", {160, 60},
+    Object* strategy = Attach(CreateButton(engine, "Strategy", "Images/bt_sky", {160, kLeastTarget},
                                            [click, open = std::move(content.onStrategy)] {
                                              if (*click) (*click)();
                                              open();
@@ -135,7 +132,7 @@ Object* BuildTrainerStats(Engine& engine, Object* view, const PopupFrame& frame,
   }
   Object* review = Attach(
       CreateButton(
-          engine, "Review", "Images/bt_sky", {160, 60},
+          engine, "Review", "Images/bt_sky", {160, kLeastTarget},
           [&engine, view = ObjectHandle(view), frame, click, rows = std::move(content.review)] {
             if (*click) (*click)();
             if (rows) BuildTrainerReview(engine, view.Get(), frame, rows(), *click);
@@ -155,7 +152,7 @@ Object* ReviewPanel(Engine& engine, Object* view, const PopupFrame& frame, std::
   Object* dimmer = Attach(CreateImage(engine, name, "", frame.winSize, kDimmer), view, 0, 0);
   Object* popup = Attach(CreateImage(engine, "Popup", "Images/popup", {540, 520}, kWhite), dimmer,
                          frame.centre);
-  Attach(CreateButton(engine, "Close", "Images/bt_close", {0, 0},
+  Attach(CreateButton(engine, "Close", "Images/bt_close", {kLeastTarget, kLeastTarget},
                       [click, handle = ObjectHandle(dimmer)] {
                         if (click) click();
                         if (Object* object = handle.Get()) object->Destroy();

@@ -32,6 +32,7 @@ constexpr Viewport kViewports[] = {
     {"390x844@3", 390, 844},
     {"360x640@2", 360, 640},
     {"820x1180@2", 820, 1180},
+    {"844x390@3", 844, 390},
 };
 
 float Num(const JsonValue& v, const char* key, std::size_t i) {
