@@ -23,10 +23,9 @@ CoinScreenWidgets BuildCoinScreen(Engine& engine, Object* root, const ScreenUnit
          centre);
   // Turned, the panel is lower and wider, its rows closer.
   const bool turned = IsLandscape(units);
-  const Vec2 panel = turned ? Vec2{760, 500} : Vec2{540, 780};
+  const Vec2 panel = turned ? Vec2{760, 480} : Vec2{540, 780};
   const float top = panel.y / 2;
-  Object* popup =
-      Attach(CreateImage(engine, "Popup", "Images/popup", panel, kWhite), root, centre);
+  Object* popup = Attach(CreateImage(engine, "Popup", "Images/popup", panel, kWhite), root, centre);
 
   Attach(CreateButton(engine, "Close", "Images/bt_close", {kLeastTarget, kLeastTarget},
                       std::move(content.onClose)),

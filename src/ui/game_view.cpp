@@ -397,9 +397,9 @@ TableLayout LayoutTable(const ScreenUnits& units) {
   layout.lobby = {85 - S.x / 2, layout.topBarY};
   // The title keeps its centre and stays clear of both buttons by 12 units, shrinking to fit.
   layout.titleX = 10;
-  layout.titleHalfWidth = std::min(layout.titleX - (layout.lobby.x + 75),
-                                   (layout.option.x - 60) - layout.titleX) -
-                          kTitleClear;
+  layout.titleHalfWidth =
+      std::min(layout.titleX - (layout.lobby.x + 75), (layout.option.x - 60) - layout.titleX) -
+      kTitleClear;
   layout.payTable = {0, layout.payTableY};
   layout.payWidth = S.x;
   layout.payBand = 240 + 2 * std::min(layout.gap, 0.0f);

@@ -130,6 +130,32 @@ void BuildSession(Engine& engine, Stack& stack, const HistoryContent& content) {
       ->AddComponent<Outline>(kBlack);
 }
 
+// On a screen wider than tall the round and the scrolling part sit side by side, in a panel as
+// low as the screen allows: the round's part keeps its layout, moved left and up to the top.
+void TurnPanel(Object& popup) {
+  constexpr Vec2 kTurned{1220, 500};
+  constexpr float kSide = kTurned.x / 4;
+  float top = -1e9f;
+  for (std::size_t i = 0; i < popup.ChildCount(); ++i) {
+    const Object* child = popup.Child(i);
+    if (child->Name() == "ScrollView" || child->Name() == "Close") continue;
+    top = std::max(top, child->LocalPosition().y + child->Size().y / 2);
+  }
+  const float lift = kTurned.y / 2 - 10 - top;
+  popup.SetSize(kTurned);
+  for (std::size_t i = 0; i < popup.ChildCount(); ++i) {
+    Object* child = popup.Child(i);
+    const Vec3 at = child->LocalPosition();
+    if (child->Name() == "ScrollView") {
+      child->SetLocalPosition(kSide, 0);
+    } else if (child->Name() == "Close") {
+      child->SetLocalPosition(kTurned.x / 2 - 20, kTurned.y / 2 - 30);
+    } else {
+      child->SetLocalPosition(at.x - kSide, at.y + lift);
+    }
+  }
+}
+
 }  // namespace
 
 Object* HistoryScreen::Open(Engine& engine, Object* view, const PopupFrame& frame,
@@ -157,6 +183,7 @@ Object* HistoryScreen::Open(Engine& engine, Object* view, const PopupFrame& fram
   stack.Add("FairnessTitle", "FAIRNESS OF THE DEALS", kHeadingSize, kTextYellow);
   stack.Add("Fairness", shown.fairness, kLeastFont, kWhite);
   stack.Finish();
+  if (IsLandscape(frame)) TurnPanel(*popup);
   return dimmer;
 }
 

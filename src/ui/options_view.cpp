@@ -51,12 +51,12 @@ constexpr OptionsGeometry kTurned{kOptionsPanelTurned,
                                   -275,
                                   {kTurnedTop - 165, kTurnedTop - 255, kTurnedTop - 345},
                                   {-415, -135},
-                                  {kTurnedTop - 165, kTurnedTop - 255},
+                                  {kTurnedTop - 70, kTurnedTop - 165},
                                   {135, 415},
                                   275,
-                                  kTurnedTop - 355,
-                                  kTurnedTop - 490,
-                                  {-260, kTurnedTop - 490},
+                                  kTurnedTop - 275,
+                                  kTurnedTop - 420,
+                                  {-260, kTurnedTop - 420},
                                   false};
 // A switch cell is its caption (left-aligned) with the box at its right end.
 constexpr float kCaptionWidth = 180;
@@ -102,7 +102,8 @@ void AddSwitch(Engine& engine, Object* popup, const SwitchRow& row, bool value,
 SwitchRow Cell(const OptionsGeometry& g, std::string_view name, std::string_view text, float y,
                int column, std::string_view boxName, std::string_view checkName,
                float lineSpace = 1) {
-  return {name,      text,     kLeastTarget, y, lineSpace, boxName, checkName, g.columnX[column] - 30,
+  return {name,         text,    kLeastTarget, y,
+          lineSpace,    boxName, checkName,    g.columnX[column] - 30,
           kCaptionWidth};
 }
 
@@ -153,9 +154,9 @@ Object* BuildOptions(Engine& engine, Object* view, const PopupFrame& frame,
   const float shorter = optionalRow || !g.shortens ? 0 : g.buttonY[0] - g.buttonY[1];
   const auto above = [shorter](float y) { return y - shorter / 2; };
   const auto below = [shorter](float y) { return y + shorter / 2; };
-  Object* popup = Attach(
-      CreateImage(engine, "Popup", "Images/popup", {g.panel.x, g.panel.y - shorter}, kWhite),
-      dimmer, frame.centre);
+  Object* popup =
+      Attach(CreateImage(engine, "Popup", "Images/popup", {g.panel.x, g.panel.y - shorter}, kWhite),
+             dimmer, frame.centre);
   const float top = g.panel.y / 2;
   Attach(CreateButton(engine, "Close", "Images/bt_close", {kLeastTarget, kLeastTarget},
                       [click = std::move(content.click), handle] {
@@ -194,9 +195,8 @@ Object* BuildOptions(Engine& engine, Object* view, const PopupFrame& frame,
             Cell(g, "Ambient", "AMBIENT", above(g.switchY[0]), 1, "AmbientButton", "AmbientToggle"),
             content.ambient, std::move(content.onAmbient));
   AddSwitch(engine, popup,
-            Cell(g, "AutoHold", "AUTO-HOLD\n<size=20>for WINNING CARDS</size>",
-                 above(g.switchY[1]), 0,
-                 "AutoHoldButton", "AutoHoldToggle", 0.5f),
+            Cell(g, "AutoHold", "AUTO-HOLD\n<size=20>for WINNING CARDS</size>", above(g.switchY[1]),
+                 0, "AutoHoldButton", "AutoHoldToggle", 0.5f),
             content.autoHold, std::move(content.onAutoHold));
   AddSwitch(engine, popup,
             Cell(g, "Trainer", "TRAINER", above(g.switchY[1]), 1, "TrainerButton", "TrainerToggle"),

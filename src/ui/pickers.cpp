@@ -15,7 +15,7 @@ namespace {
 
 // The upright panel, and the turned one with its choices in more columns.
 constexpr Vec2 kPanel{540, 700};
-constexpr Vec2 kTurnedPanel{860, 520};
+constexpr Vec2 kTurnedPanel{860, 480};
 
 // The dimmer over the view, the panel with its close button and title; returns the panel.
 Object* BuildPicker(Engine& engine, Object* view, const PopupFrame& frame, std::string_view title,
@@ -89,22 +89,21 @@ Object* BuildDenomPicker(Engine& engine, Object* view, const PopupFrame& frame,
   // Three columns upright, five turned.
   const bool turned = IsLandscape(frame);
   const int columns = turned ? 5 : 3;
-  const float firstY = turned ? 110.0f : 160.0f;
-  const float pitchY = turned ? 95.0f : 100.0f;
+  const float firstY = turned ? 95.0f : 160.0f;
+  const float pitchY = turned ? 90.0f : 100.0f;
   for (std::size_t k = 0; k < choices.size(); ++k) {
     const DenomChoice& choice = choices[k];
     const int row = static_cast<int>(k) / columns;
     const int column = static_cast<int>(k) % columns;
-    Object* button =
-        Choice(engine, popup, "Denom" + std::to_string(k),
-               !choice.available ? "Images/bt_gray"
-               : choice.current  ? kHighlight
-                                 : "Images/bt_orange",
-               {150, kLeastTarget}, {140, kLeastTarget}, FormatDenom(choice.coins),
-               choice.lowersBet ? kTextYellow : kWhite,
-               {static_cast<float>(column * 160 - 80 * (columns - 1)),
-                firstY - pitchY * static_cast<float>(row)},
-               Chosen(click, select, k, dimmer));
+    Object* button = Choice(engine, popup, "Denom" + std::to_string(k),
+                            !choice.available ? "Images/bt_gray"
+                            : choice.current  ? kHighlight
+                                              : "Images/bt_orange",
+                            {150, kLeastTarget}, {140, kLeastTarget}, FormatDenom(choice.coins),
+                            choice.lowersBet ? kTextYellow : kWhite,
+                            {static_cast<float>(column * 160 - 80 * (columns - 1)),
+                             firstY - pitchY * static_cast<float>(row)},
+                            Chosen(click, select, k, dimmer));
     if (auto* selectable = button->GetComponent<Button>()) {
       selectable->SetTransition(Transition::None);
       selectable->SetInteractable(choice.available);
@@ -112,7 +111,8 @@ Object* BuildDenomPicker(Engine& engine, Object* view, const PopupFrame& frame,
     if (choice.current) MarkCurrent(engine, button);
   }
   Choice(engine, popup, "MoreCoin", "Images/bt_green", {340, kLeastTarget}, {400, 100},
-         "GET MORE COINS", kWhite, {0, turned ? -185.0f : -260.0f}, [moreCoins = std::move(moreCoins), dimmer] {
+         "GET MORE COINS", kWhite, {0, turned ? -180.0f : -260.0f},
+         [moreCoins = std::move(moreCoins), dimmer] {
            if (moreCoins) moreCoins();
            if (Object* object = dimmer.Get()) object->Destroy();
          });
@@ -130,9 +130,9 @@ Object* BuildHandPicker(Engine& engine, Object* view, const PopupFrame& frame,
   for (std::size_t k = 0; k < hands.size(); ++k) {
     const bool isCurrent = hands[k] == current;
     const auto i = static_cast<float>(k);
-    const Vec2 at = turned ? Vec2{260 * static_cast<float>(k % 3) - 260,
-                                  70 - 120 * static_cast<float>(k / 3)}
-                           : Vec2{0, (2.5f - i) * 90 - 50};
+    const Vec2 at =
+        turned ? Vec2{260 * static_cast<float>(k % 3) - 260, 70 - 120 * static_cast<float>(k / 3)}
+               : Vec2{0, (2.5f - i) * 90 - 50};
     Object* button = Choice(engine, popup, "Hand" + std::to_string(k),
                             isCurrent ? kHighlight : "Images/bt_orange", size, size,
                             FormatPlain(hands[k]), kWhite, at, Chosen(click, select, k, dimmer));

@@ -87,8 +87,8 @@ void Recentre(Object& panel, Vec2 winSize, Vec2 centre) {
   panel.SetLocalPosition(centre.x, centre.y);
   const Vec2 size = panel.Size();
   // A little room at the edges, as the builders leave.
-  const float fit = std::min({1.0f, (winSize.x - 20) / std::max(1.0f, size.x),
-                              (winSize.y - 20) / std::max(1.0f, size.y)});
+  const float fit = std::min(
+      {1.0f, (winSize.x - 20) / std::max(1.0f, size.x), (winSize.y - 20) / std::max(1.0f, size.y)});
   panel.SetLocalScale(fit);
 }
 

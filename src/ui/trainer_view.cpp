@@ -21,6 +21,10 @@ namespace {
 // Lime against the table's blue and the cards' white.
 constexpr Color kGlowGreen{0.35f, 1, 0.2f, 1};
 
+// The panels' height, and on a screen wider than tall, where they sit above the banner.
+constexpr float kPanelHeight = 520;
+constexpr float kTurnedPanelHeight = 460;
+
 struct FigureRow {
   std::string_view name;
   std::string_view caption;
@@ -51,9 +55,9 @@ const std::string& FigureOf(const TrainerFigures& figures, std::size_t row) {
 Handle<TextButton> BuildHintButton(Engine& engine, Object* safe, const ScreenUnits& units,
                                    std::function<void()> onHint) {
   // Where DOUBLE? shows between rounds, when a hint has nothing to say; CHART beside it.
-  Object* button = Attach(CreateButton(engine, "HintButton", "Images/bt_sky", {90, kLeastTarget},
-                                       std::move(onHint)),
-                          safe, LayoutTable(units).hint);
+  Object* button = Attach(
+      CreateButton(engine, "HintButton", "Images/bt_sky", {90, kLeastTarget}, std::move(onHint)),
+      safe, LayoutTable(units).hint);
   Object* label =
       Attach(CreateLabel(engine, "HintText", kCommonFont, "HINT", 30, kBlack, Vec2{90, 100}),
              button, 0, 0);
@@ -64,9 +68,9 @@ Handle<TextButton> BuildHintButton(Engine& engine, Object* safe, const ScreenUni
 
 Handle<TextButton> BuildChartButton(Engine& engine, Object* safe, const ScreenUnits& units,
                                     std::function<void()> onChart) {
-  Object* button = Attach(CreateButton(engine, "ChartButton", "Images/bt_sky", {90, kLeastTarget},
-                                       std::move(onChart)),
-                          safe, LayoutTable(units).chart);
+  Object* button = Attach(
+      CreateButton(engine, "ChartButton", "Images/bt_sky", {90, kLeastTarget}, std::move(onChart)),
+      safe, LayoutTable(units).chart);
   Object* label =
       Attach(CreateLabel(engine, "ChartText", kCommonFont, "CHART", 26, kBlack, Vec2{84, 100}),
              button, 0, 0);
@@ -80,20 +84,26 @@ Object* BuildTrainerStats(Engine& engine, Object* view, const PopupFrame& frame,
   Object* dimmer =
       Attach(CreateImage(engine, "TrainerStats", "", frame.winSize, kDimmer), view, 0, 0);
   const ObjectHandle handle = dimmer;
-  Object* popup = Attach(CreateImage(engine, "Popup", "Images/popup", {540, 520}, kWhite), dimmer,
-                         frame.centre);
+  // Lower on a screen wider than tall, its rows closer.
+  const bool turned = IsLandscape(frame);
+  const float height = turned ? kTurnedPanelHeight : kPanelHeight;
+  const float rowTop = turned ? 100.0f : 110.0f;
+  const float rowPitch = turned ? 65.0f : 75.0f;
+  const float buttonsY = turned ? -180.0f : -200.0f;
+  Object* popup = Attach(CreateImage(engine, "Popup", "Images/popup", {540, height}, kWhite),
+                         dimmer, frame.centre);
   auto click = std::make_shared<std::function<void()>>(std::move(content.click));
   Attach(CreateButton(engine, "Close", "Images/bt_close", {kLeastTarget, kLeastTarget},
                       [click, handle] {
                         if (*click) (*click)();
                         if (Object* object = handle.Get()) object->Destroy();
                       }),
-         popup, 260, 250);
+         popup, 260, height / 2 - 10);
   Attach(CreateLabel(engine, "Title", kCommonFont, "TRAINER", 40, kTextYellow, Vec2{500, 100}),
-         popup, 0, 200);
+         popup, 0, height / 2 - 60);
   auto values = std::make_shared<std::array<Handle<Label>, kRows.size()>>();
   for (std::size_t r = 0; r < kRows.size(); ++r) {
-    const float y = 110 - 75 * static_cast<float>(r);
+    const float y = rowTop - rowPitch * static_cast<float>(r);
     Attach(CreateLabel(engine, kRows[r].name, kCommonFont, kRows[r].caption, 32, kWhite,
                        Vec2{260, 60}, TextAnchor::MiddleLeft),
            popup, -110, y);
@@ -115,7 +125,7 @@ Object* BuildTrainerStats(Engine& engine, Object* view, const PopupFrame& frame,
                                             label->SetText(FigureOf(figures, r));
                                         }
                                       }),
-                         popup, withStrategy ? -170.0f : -85.0f, -200);
+                         popup, withStrategy ? -170.0f : -85.0f, buttonsY);
   Attach(CreateLabel(engine, "Reset", kCommonFont, "RESET", 32, kWhite, Vec2{130, 100}), reset, 0,
          0)
       ->AddComponent<Outline>(kBlack);
@@ -125,7 +135,7 @@ Object* BuildTrainerStats(Engine& engine, Object* view, const PopupFrame& frame,
                                              if (*click) (*click)();
                                              open();
                                            }),
-                              popup, 170, -200);
+                              popup, 170, buttonsY);
     Attach(CreateLabel(engine, "Strategy", kCommonFont, "STRATEGY", 32, kWhite, Vec2{130, 100}),
            strategy, 0, 0)
         ->AddComponent<Outline>(kBlack);
@@ -137,7 +147,7 @@ Object* BuildTrainerStats(Engine& engine, Object* view, const PopupFrame& frame,
             if (*click) (*click)();
             if (rows) BuildTrainerReview(engine, view.Get(), frame, rows(), *click);
           }),
-      popup, withStrategy ? 0.0f : 85.0f, -200);
+      popup, withStrategy ? 0.0f : 85.0f, buttonsY);
   Attach(CreateLabel(engine, "Review", kCommonFont, "REVIEW", 32, kWhite, Vec2{130, 100}), review,
          0, 0)
       ->AddComponent<Outline>(kBlack);
@@ -150,16 +160,17 @@ namespace {
 Object* ReviewPanel(Engine& engine, Object* view, const PopupFrame& frame, std::string_view name,
                     std::string_view title, const std::function<void()>& click) {
   Object* dimmer = Attach(CreateImage(engine, name, "", frame.winSize, kDimmer), view, 0, 0);
-  Object* popup = Attach(CreateImage(engine, "Popup", "Images/popup", {540, 520}, kWhite), dimmer,
-                         frame.centre);
+  const float height = IsLandscape(frame) ? kTurnedPanelHeight : kPanelHeight;
+  Object* popup = Attach(CreateImage(engine, "Popup", "Images/popup", {540, height}, kWhite),
+                         dimmer, frame.centre);
   Attach(CreateButton(engine, "Close", "Images/bt_close", {kLeastTarget, kLeastTarget},
                       [click, handle = ObjectHandle(dimmer)] {
                         if (click) click();
                         if (Object* object = handle.Get()) object->Destroy();
                       }),
-         popup, 260, 250);
+         popup, 260, height / 2 - 10);
   Attach(CreateLabel(engine, "Title", kCommonFont, title, 40, kTextYellow, Vec2{440, 100}), popup,
-         0, 200);
+         0, height / 2 - 60);
   return popup;
 }
 
@@ -174,10 +185,11 @@ Object* BuildTrainerReview(Engine& engine, Object* view, const PopupFrame& frame
            popup, 0, 0);
     return popup->Parent();
   }
-  // Rows 70 units apart between the title and the popup's foot.
+  // Rows 70 units apart between the title and the popup's foot, a little closer turned.
+  const bool turned = IsLandscape(frame);
   constexpr std::size_t kShown = 5;
   for (std::size_t r = 0; r < rows.size() && r < kShown; ++r) {
-    const float y = 120 - 70 * static_cast<float>(r);
+    const float y = (turned ? 110.0f : 120.0f) - (turned ? 66.0f : 70.0f) * static_cast<float>(r);
     Object* row = Attach(
         CreateButton(
             engine, "Mistake" + std::to_string(r + 1), "Images/bt_sky", {480, 64},
@@ -197,7 +209,7 @@ Object* BuildTrainerReview(Engine& engine, Object* view, const PopupFrame& frame
     Attach(CreateLabel(engine, "More", kCommonFont,
                        "AND " + std::to_string(rows.size() - kShown) + " EARLIER", 26, kWhite,
                        Vec2{460, 40}),
-           popup, 0, -225);
+           popup, 0, turned ? -205.0f : -225.0f);
   }
   return popup->Parent();
 }
