@@ -10,6 +10,7 @@
 #include "rules/evaluator.hpp"
 #include "rules/hand_types.hpp"
 #include "rules/perfect_returns.hpp"
+#include "rules/round_dealer.hpp"
 #include "rules/variants.hpp"
 
 namespace cw {
@@ -119,6 +120,45 @@ std::string DollarText(std::int64_t coins) {
   return (coins < 0 && digits != "0.00" ? "-$" : "$") + digits;
 }
 
+std::vector<rules::Hand> RoundHands(const RoundRecord& round, const DealRecord* deal) {
+  std::vector<rules::Hand> hands{round.drawn};
+  const std::optional<rules::DeckKind> kind = DeckOf(round.variant);
+  if (deal == nullptr || !kind || deal->isJoker != kind->isJoker || deal->isDeuce != kind->isDeuce)
+    return hands;
+  const std::optional<rules::DeckRound> dealt = rules::UnpackDeckRound(*kind, deal->cards);
+  if (!dealt || dealt->first != round.dealt || dealt->hands != round.hands || round.hands < 1 ||
+      rules::HeldOf(*dealt) != round.held)
+    return hands;
+  std::vector<rules::Hand> every(static_cast<std::size_t>(dealt->hands), dealt->first);
+  for (const rules::DrawnCard& draw : dealt->draws)
+    every[static_cast<std::size_t>(draw.hand)][static_cast<std::size_t>(draw.position)] = draw.card;
+  if (every.front() != round.drawn) return hands;
+  // The record's hands must make the results the round was paid for.
+  const rules::VariantFields fields = rules::LoadVariant(*rules::FindGame(round.variant));
+  std::vector<int> rows(fields.reward_type.size(), 0);
+  for (const rules::Hand& hand : every) {
+    const int row = rules::CheckHand(hand, fields.reward_type);
+    if (row >= 0 && static_cast<std::size_t>(row) < rows.size())
+      ++rows[static_cast<std::size_t>(row)];
+  }
+  std::vector<HandTypeCount> counts;
+  for (std::size_t r = 0; r < rows.size(); ++r) {
+    if (rows[r] > 0) counts.push_back({fields.reward_type[r], rows[r]});
+  }
+  return counts == round.counts ? every : hands;
+}
+
+std::string HandResult(const RoundRecord& round, const rules::Hand& hand) {
+  const std::optional<rules::GAME> game = rules::FindGame(round.variant);
+  if (!game) return "NOT A WINNING HAND";
+  const rules::VariantFields fields = rules::LoadVariant(*game);
+  const int row = rules::CheckHand(hand, fields.reward_type);
+  if (row < 0) return "NOT A WINNING HAND";
+  return std::string(rules::TYPES[static_cast<std::size_t>(
+             fields.reward_type[static_cast<std::size_t>(row)])]) +
+         "  PAID " + DollarText(rules::RowPay(fields, row, round.bet) * round.denom);
+}
+
 std::string FirstHandResult(const RoundRecord& round) {
   const std::optional<rules::GAME> game = rules::FindGame(round.variant);
   if (!game) return "NOT A WINNING HAND";
@@ -132,10 +172,13 @@ std::string FirstHandResult(const RoundRecord& round) {
 std::string RoundLine(const RoundRecord& round) {
   const std::optional<rules::GAME> game = rules::FindGame(round.variant);
   std::string line = game ? rules::Title(*game) : round.variant;
-  line += "  " + FormatDenom(round.denom) + " x " + FormatPlain(round.bet) + " x " +
-          FormatPlain(round.hands) + "  PAID " + FormatPlain(round.payout);
-  for (const DoublePick& pick : round.picks)
-    line += std::string(pick.won ? "  DOUBLE WON " : "  DOUBLE LOST ") + FormatPlain(pick.stake);
+  line += "  " + FormatPlain(round.hands) + " HANDS OF " +
+          DollarText(static_cast<std::int64_t>(round.bet) * round.denom) + "  PAID " +
+          DollarText(round.payout * round.denom);
+  for (const DoublePick& pick : round.picks) {
+    line += std::string(pick.won ? "  DOUBLE WON " : "  DOUBLE LOST ") +
+            DollarText(pick.stake * round.denom);
+  }
   return line;
 }
 
@@ -157,7 +200,8 @@ std::string FairnessLine(const rules::FairnessResult& result) {
 }
 
 std::string BinLine(const rules::FairnessBin& bin) {
-  return bin.label + "  " + FormatPlain(bin.observed) + " / " + Fixed(bin.expected, 1);
+  return bin.label + ": " + FormatPlain(bin.observed) + " DEALT, " + Fixed(bin.expected, 1) +
+         " EXPECTED";
 }
 
 }  // namespace cw

@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "rules/card.hpp"
 #include "rules/deal_fairness.hpp"
 #include "services/history.hpp"
 
@@ -67,12 +68,20 @@ struct DeckFairness {
 };
 std::vector<DeckFairness> CheckDealtHands(std::span<const RoundRecord> rounds);
 
-// The texts the HISTORY screen shows and the command line prints, made in one place.
+// Every hand's final cards, the first hand first, from the round's deal record: the first hand
+// alone when there is no record, or when it does not agree with the round (another deck, other
+// dealt cards, holds, hand count or results).
+std::vector<rules::Hand> RoundHands(const RoundRecord& round, const DealRecord* deal);
+
+// The texts the HISTORY screen shows and the command line prints, made in one place. Money is in
+// dollars throughout, so rounds at different denominations read alike.
 // Dollars with a sign for a loss: "$1,234.50", "-$4.50".
 std::string DollarText(std::int64_t coins);
 // The first hand's final result: its hand-type name, or "NOT A WINNING HAND".
 std::string FirstHandResult(const RoundRecord& round);
-// "JACKS OR BETTER  $1 x 5 x 10  PAID 45  DOUBLE WON 45" and the like.
+// What one hand of the round made: "TWO PAIR  PAID $0.50", or "NOT A WINNING HAND".
+std::string HandResult(const RoundRecord& round, const rules::Hand& hand);
+// "JACKS OR BETTER  10 HANDS OF $0.25  PAID $2.25  DOUBLE WON $2.25" and the like.
 std::string RoundLine(const RoundRecord& round);
 // "12 ROUNDS  60 HANDS  WAGERED $30.00  WON $25.50  NET -$4.50  RETURN 85.0%".
 std::string FiguresLine(const PlayFigures& figures);
@@ -80,7 +89,7 @@ std::string FiguresLine(const PlayFigures& figures);
 std::string PerfectLine(double percent);
 // "CHI-SQUARE 3.21  DF 4  P 0.523" or "NOT ENOUGH ROUNDS YET".
 std::string FairnessLine(const rules::FairnessResult& result);
-// "TWO PAIR OR BETTER  12 / 10.3".
+// "TWO PAIR OR BETTER: 12 DEALT, 10.3 EXPECTED".
 std::string BinLine(const rules::FairnessBin& bin);
 
 }  // namespace cw

@@ -10,13 +10,15 @@ std::int64_t Wallet::DoubleStake() const {
 }
 
 bool Wallet::CanDouble() const {
-  return rules::CanDoubleAgain(_win, _double, _cash, _denom);
+  // A pick after a lost one would stake coins the round never won.
+  return !_chainLost && rules::CanDoubleAgain(_win, _double, _cash, _denom);
 }
 
 void Wallet::Load(std::int64_t cash) {
   Settle(cash, 0);
   _win = 0;
   _double = 0;
+  _chainLost = false;
 }
 
 bool Wallet::SetDenom(std::int64_t denom) {
@@ -31,6 +33,7 @@ bool Wallet::Debit(std::int64_t credits) {
   Settle(_cash - credits * _denom, credits * _denom);
   _win = 0;
   _double = 0;
+  _chainLost = false;
   return true;
 }
 
@@ -47,6 +50,7 @@ std::int64_t Wallet::SettlePick(bool won) {
   if (_double < 1) return 0;
   const std::int64_t stake = DoubleStake();
   const std::int64_t change = won ? stake : -stake;
+  if (!won) _chainLost = true;
   Settle(AddCoins(_cash, _denom * change), _unsettled);
   return change;
 }

@@ -20,7 +20,8 @@ class Wallet {
   [[nodiscard]] int Double() const { return _double; }
   // Credits at stake in the pick under way (0 before the first).
   [[nodiscard]] std::int64_t DoubleStake() const;
-  // Whether another pick may be offered on the win.
+  // Whether another pick may be offered on the win: never after a lost one, which ended the chain
+  // and took back every coin it had won.
   [[nodiscard]] bool CanDouble() const;
 
   // The cash as read at the start, held to the ceiling; no round is open.
@@ -51,6 +52,7 @@ class Wallet {
   std::int64_t _unsettled = 0;
   int _win = 0;
   int _double = 0;
+  bool _chainLost = false;
 };
 
 }  // namespace cw::model

@@ -25,14 +25,34 @@ constexpr Color kChartBack{0, 0, 0, 0.35f};
 constexpr Color kUp{0.2f, 0.85f, 0.3f, 1};
 constexpr Color kDown{0.95f, 0.3f, 0.25f, 1};
 constexpr Color kNotHeld{0.55f, 0.55f, 0.55f, 1};
+constexpr Color kAxis{0.85f, 0.85f, 0.85f, 1};
+// An arrow at the end of what it browses: plainly grey, not just a shade darker.
+constexpr Color kArrowOff{0.5f, 0.5f, 0.5f, 1};
+constexpr ColorBlock kArrowColours{
+    {1, 1, 1, 1}, {0.784f, 0.784f, 0.784f, 1}, {0.45f, 0.45f, 0.45f, 0.9f}, 1};
 constexpr Vec2 kPanel{600, 920};
 constexpr Vec2 kCard{64, 88};
 constexpr float kCardStep = 74;
-constexpr Vec2 kChart{540, 110};
+// From the top of the panel down: the title, the rounds' arrows, the round's line, the hands'
+// arrows, the dealt and drawn rows, the hand's result, then the scrolling window.
+constexpr float kTitleY = 415;
+constexpr float kRoundsY = 340;
+constexpr float kRoundLineY = 275;
+constexpr float kHandsY = 205;
+constexpr float kDealtY = 105;
+constexpr float kDrawnY = -11;
+constexpr float kResultY = -87;
+constexpr float kArrowX = 240;
+// The chart: cash up the left, rounds along the foot.
+constexpr Vec2 kChart{540, 220};
+constexpr float kPlotLeft = -150;
+constexpr float kPlotRight = 255;
+constexpr float kPlotBottom = -64;
+constexpr float kPlotTop = 72;
 // The session and the fairness check scroll in a window under the round, at readable sizes.
 constexpr float kTextWidth = 540;
-constexpr float kWindowTop = 6;
-constexpr float kWindowHeight = 440;
+constexpr float kWindowTop = -123;
+constexpr float kWindowHeight = 325;
 constexpr int kHeadingSize = 26;
 constexpr float kLineHeight = 1.25f;  // a line's height per unit of its font size
 constexpr float kBlockGap = 10;
@@ -105,6 +125,44 @@ class Stack {
   std::vector<std::pair<Object*, float>> _placed;
 };
 
+// The cash chart: one bar per column from the foot of the plot, green at or above where the
+// session started; the cash figures up the left and the rounds along the foot.
+void BuildChart(Engine& engine, Object* chart, const HistoryContent& content) {
+  const float plotWidth = kPlotRight - kPlotLeft;
+  const float plotHeight = kPlotTop - kPlotBottom;
+  const float plotX = (kPlotLeft + kPlotRight) / 2;
+  Text(engine, chart, "ChartLabel", "CASH THROUGH THE SESSION", kLeastFont, kWhite, {kChart.x, 26},
+       0, kChart.y / 2 - 16);
+  const std::vector<HistoryBar>& bars = content.bars;
+  if (!bars.empty()) {
+    const float width = plotWidth / static_cast<float>(bars.size());
+    for (std::size_t i = 0; i < bars.size(); ++i) {
+      const float height = 3 + bars[i].height * (plotHeight - 3);
+      Attach(CreateImage(engine, "Bar", "", {std::max(width - 1, 1.0f), height},
+                         bars[i].up ? kUp : kDown),
+             chart, kPlotLeft + width * (static_cast<float>(i) + 0.5f), kPlotBottom + height / 2);
+    }
+  }
+  Attach(CreateImage(engine, "CashAxis", "", {2, plotHeight + 4}, kAxis), chart, kPlotLeft - 1,
+         kPlotBottom + plotHeight / 2 - 2);
+  Attach(CreateImage(engine, "RoundsAxis", "", {plotWidth + 4, 2}, kAxis), chart, plotX,
+         kPlotBottom - 1);
+  for (std::size_t t = 0; t < content.cashTicks.size(); ++t) {
+    const HistoryTick& tick = content.cashTicks[t];
+    const float y = kPlotBottom + tick.height * plotHeight;
+    Attach(CreateImage(engine, "Tick", "", {8, 2}, kAxis), chart, kPlotLeft - 6, y);
+    Text(engine, chart, "Cash" + std::to_string(t), tick.text, kLeastFont, kWhite, {110, 26},
+         kPlotLeft - 66, y, TextAnchor::MiddleRight);
+  }
+  // The first column is the cash before the first round.
+  const float footY = kPlotBottom - 18;
+  Text(engine, chart, "RoundsFrom", "0", kLeastFont, kWhite, {60, 26}, kPlotLeft + 30 - 4, footY,
+       TextAnchor::MiddleLeft);
+  Text(engine, chart, "RoundsCaption", "ROUNDS", kLeastFont, kWhite, {160, 26}, plotX, footY);
+  Text(engine, chart, "RoundsTo", content.roundsAxis, kLeastFont, kWhite, {80, 26},
+       kPlotRight - 40 + 4, footY, TextAnchor::MiddleRight);
+}
+
 void BuildSession(Engine& engine, Stack& stack, const HistoryContent& content) {
   stack.Add("SessionTitle", "THIS SESSION", kHeadingSize, kTextYellow);
   stack.Add("Figures", content.figures, kLeastFont, kWhite);
@@ -112,22 +170,17 @@ void BuildSession(Engine& engine, Stack& stack, const HistoryContent& content) {
     stack.Add("Variant" + std::to_string(v), content.variants[v], kLeastFont, kWhite);
   if (!content.moreVariants.empty())
     stack.Add("MoreVariants", content.moreVariants, kLeastFont, kWhite);
-  // One bar per column, green at or above where the session started.
-  Object* chart = stack.AddImage(CreateImage(engine, "Chart", "", kChart, kChartBack), kChart.y);
-  const std::vector<HistoryBar>& bars = content.bars;
-  if (!bars.empty()) {
-    const float width = kChart.x / static_cast<float>(bars.size());
-    for (std::size_t i = 0; i < bars.size(); ++i) {
-      const float height = 4 + bars[i].height * (kChart.y - 30);
-      Attach(CreateImage(engine, "Bar", "", {std::max(width - 1, 1.0f), height},
-                         bars[i].up ? kUp : kDown),
-             chart, -kChart.x / 2 + width * (static_cast<float>(i) + 0.5f),
-             -kChart.y / 2 + height / 2);
-    }
-  }
-  Text(engine, chart, "ChartLabel", content.chartCaption, kLeastFont, kWhite, {kChart.x, 26}, 0,
-       kChart.y / 2 - 14)
-      ->AddComponent<Outline>(kBlack);
+  BuildChart(engine, stack.AddImage(CreateImage(engine, "Chart", "", kChart, kChartBack), kChart.y),
+             content);
+}
+
+// Whether an arrow can be pressed, shown by its grey as well as by its tint.
+void SetArrow(const Handle<Button>& arrow, bool on) {
+  Button* button = arrow.Get();
+  if (button == nullptr) return;
+  button->SetInteractable(on);
+  if (Object* text = button->GetObject().Find("Arrow"))
+    text->GetComponent<Label>()->SetColor(on ? kWhite : kArrowOff);
 }
 
 // On a screen wider than tall the round and the scrolling part sit side by side, in a panel as
@@ -176,12 +229,16 @@ Object* HistoryScreen::Open(Engine& engine, Object* view, const PopupFrame& fram
                       }),
          popup, 280, 440);
   Attach(CreateLabel(engine, "Title", kCommonFont, "HISTORY", 40, kTextYellow, Vec2{400, 60}),
-         popup, 0, 415);
+         popup, 0, kTitleY);
   screen->BuildRounds(engine, popup, screen);
   Stack stack(engine, popup);
   BuildSession(engine, stack, shown);
   stack.Add("FairnessTitle", "FAIRNESS OF THE DEALS", kHeadingSize, kTextYellow);
-  stack.Add("Fairness", shown.fairness, kLeastFont, kWhite);
+  stack.Add("FairnessVerdict", shown.fairnessVerdict, 22, kWhite);
+  if (!shown.fairness.empty()) {
+    stack.Add("FiguresTitle", "THE FIGURES BEHIND IT", kLeastFont, kTextYellow);
+    stack.Add("Fairness", shown.fairness, kLeastFont, kWhite);
+  }
   stack.Finish();
   if (IsLandscape(frame)) TurnPanel(*popup);
   return dimmer;
@@ -189,22 +246,29 @@ Object* HistoryScreen::Open(Engine& engine, Object* view, const PopupFrame& fram
 
 void HistoryScreen::BuildRounds(Engine& engine, Object* popup,
                                 const std::shared_ptr<HistoryScreen>& self) {
-  _roundTitle =
-      Text(engine, popup, "RoundTitle", "", 26, kWhite, {360, 40}, 0, 350)->GetComponent<Label>();
-  _roundLine = Text(engine, popup, "RoundLine", "", kLeastFont, kWhite, {560, 30}, 0, 288)
+  _roundTitle = Text(engine, popup, "RoundTitle", "", 26, kWhite, {380, 36}, 0, kRoundsY + 14)
+                    ->GetComponent<Label>();
+  _kept = Text(engine, popup, "Kept", "", kLeastFont, kTextYellow, {380, 26}, 0, kRoundsY - 20)
+              ->GetComponent<Label>();
+  _roundLine = Text(engine, popup, "RoundLine", "", kLeastFont, kWhite, {560, 52}, 0, kRoundLineY)
                    ->GetComponent<Label>();
-  const auto browse = [&](std::string_view name, std::string_view arrow, float x, int step) {
-    // Each button keeps the screen; it goes with them when the screen is closed.
-    Object* button =
-        Attach(CreateButton(engine, name, "Images/bt_sky", {kLeastTarget, kLeastTarget},
-                            [held = self, step] { held->Browse(step); }),
-               popup, x, 350);
-    Text(engine, button, name, arrow, 40, kWhite, {kLeastTarget, kLeastTarget}, 0, 0)
+  _handTitle = Text(engine, popup, "HandTitle", "", 26, kWhite, {380, 40}, 0, kHandsY)
+                   ->GetComponent<Label>();
+  const auto arrow = [&](std::string_view name, std::string_view text, float x, float y,
+                         std::function<void()> action) {
+    Object* button = Attach(CreateButton(engine, name, "Images/bt_sky",
+                                         {kLeastTarget, kLeastTarget}, std::move(action)),
+                            popup, x, y);
+    button->GetComponent<Button>()->SetColors(kArrowColours);
+    Text(engine, button, "Arrow", text, 40, kWhite, {kLeastTarget, kLeastTarget}, 0, 0)
         ->AddComponent<Outline>(kBlack);
     return button->GetComponent<Button>();
   };
-  _previous = browse("Previous", "<", -240, -1);
-  _next = browse("Next", ">", 240, 1);
+  // Each button keeps the screen; it goes with them when the screen is closed.
+  _previous = arrow("Previous", "<", -kArrowX, kRoundsY, [self] { self->Browse(-1); });
+  _next = arrow("Next", ">", kArrowX, kRoundsY, [self] { self->Browse(1); });
+  _previousHand = arrow("PreviousHand", "<", -kArrowX, kHandsY, [self] { self->BrowseHands(-1); });
+  _nextHand = arrow("NextHand", ">", kArrowX, kHandsY, [self] { self->BrowseHands(1); });
   const auto row = [&](std::string_view name, std::string_view caption, float y,
                        std::array<Handle<Image>, 5>& images) {
     Text(engine, popup, name, caption, kLeastFont, kTextYellow, {100, 40}, -240, y);
@@ -216,7 +280,7 @@ void HistoryScreen::BuildRounds(Engine& engine, Object* popup,
       images[i] = card->GetComponent<Image>();
     }
   };
-  row("Dealt", "DEALT", 212, _dealt);
+  row("Dealt", "DEALT", kDealtY, _dealt);
   for (std::size_t i = 0; i < 5; ++i) {
     Object* card = _dealt[i].Get() != nullptr ? &_dealt[i].Get()->GetObject() : nullptr;
     if (card == nullptr) continue;
@@ -224,8 +288,9 @@ void HistoryScreen::BuildRounds(Engine& engine, Object* popup,
     mark->AddComponent<Outline>(kBlack);
     _heldMarks[i] = mark;
   }
-  row("Drawn", "DRAWN", 96, _drawn);
-  _result = Text(engine, popup, "Result", "", 22, kWhite, {560, 34}, 0, 28)->GetComponent<Label>();
+  row("Drawn", "DRAWN", kDrawnY, _drawn);
+  _result = Text(engine, popup, "Result", "", kLeastFont, kWhite, {560, 52}, 0, kResultY)
+                ->GetComponent<Label>();
   // The newest first.
   Show(_content.rounds.empty() ? 0 : _content.rounds.size() - 1);
 }
@@ -239,18 +304,30 @@ void HistoryScreen::Browse(int step) {
   Show(step < 0 ? _index - 1 : _index + 1);
 }
 
+void HistoryScreen::BrowseHands(int step) {
+  if (_index >= _content.rounds.size()) return;
+  const std::size_t hands = _content.rounds[_index].hands.size();
+  if (step < 0 && _hand == 0) return;
+  if (step > 0 && _hand + 1 >= hands) return;
+  if (_content.click) _content.click();
+  ShowHand(step < 0 ? _hand - 1 : _hand + 1);
+}
+
 void HistoryScreen::Show(std::size_t index) {
   const std::vector<HistoryRound>& rounds = _content.rounds;
   const bool any = index < rounds.size();
   _index = any ? index : 0;
   const HistoryRound* round = any ? &rounds[index] : nullptr;
   if (Label* label = _roundTitle.Get()) {
-    label->SetText(any ? "ROUND " + FormatPlain(static_cast<std::int64_t>(index + 1)) + " OF " +
-                             FormatPlain(static_cast<std::int64_t>(rounds.size()))
+    label->SetText(any ? "ROUND " + FormatPlain(static_cast<std::int64_t>(index + 1)) +
+                             " OF THE LAST " + FormatPlain(static_cast<std::int64_t>(rounds.size()))
                        : std::string("NO ROUNDS YET"));
   }
+  if (Label* label = _kept.Get()) {
+    label->SetText("KEEPS THE LAST " + FormatPlain(static_cast<std::int64_t>(_content.roundsKept)) +
+                   " ROUNDS");
+  }
   if (Label* label = _roundLine.Get()) label->SetText(any ? round->line : "");
-  if (Label* label = _result.Get()) label->SetText(any ? round->result : "");
   for (std::size_t i = 0; i < 5; ++i) {
     const bool held = any && round->held[i];
     if (Image* image = _dealt[i].Get()) {
@@ -258,13 +335,39 @@ void HistoryScreen::Show(std::size_t index) {
                            : Card::kBack);
       image->SetColor(held || !any ? kWhite : kNotHeld);
     }
-    if (Image* image = _drawn[i].Get())
-      image->SetSprite(any ? Card::FaceSprite(round->drawn[i], false, _content.fourColour)
-                           : Card::kBack);
     if (Object* mark = _heldMarks[i].Get()) mark->SetActive(held);
   }
-  if (Button* button = _previous.Get()) button->SetInteractable(any && _index > 0);
-  if (Button* button = _next.Get()) button->SetInteractable(any && _index + 1 < rounds.size());
+  SetArrow(_previous, any && _index > 0);
+  SetArrow(_next, any && _index + 1 < rounds.size());
+  ShowHand(0);
+}
+
+void HistoryScreen::ShowHand(std::size_t index) {
+  const std::vector<HistoryRound>& rounds = _content.rounds;
+  const HistoryRound* round = _index < rounds.size() ? &rounds[_index] : nullptr;
+  const bool any = round != nullptr && index < round->hands.size();
+  _hand = any ? index : 0;
+  const HistoryHand* hand = any ? &round->hands[index] : nullptr;
+  if (Label* label = _handTitle.Get()) {
+    label->SetText(round != nullptr ? "HAND " + FormatPlain(static_cast<std::int64_t>(_hand + 1)) +
+                                          " OF " + FormatPlain(round->handsPlayed)
+                                    : std::string());
+  }
+  if (Label* label = _result.Get()) {
+    std::string text = any ? hand->result : std::string();
+    if (round != nullptr) {
+      if (!text.empty()) text += "\n";
+      text += round->summary;
+    }
+    label->SetText(std::move(text));
+  }
+  for (std::size_t i = 0; i < 5; ++i) {
+    if (Image* image = _drawn[i].Get())
+      image->SetSprite(any ? Card::FaceSprite(hand->drawn[i], false, _content.fourColour)
+                           : Card::kBack);
+  }
+  SetArrow(_previousHand, any && _hand > 0);
+  SetArrow(_nextHand, any && _hand + 1 < round->hands.size());
 }
 
 }  // namespace cw::ui

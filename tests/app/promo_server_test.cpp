@@ -2,7 +2,6 @@
 // stopped at its end: the game shown its sample banner through MORE GAMES.
 #include <fcntl.h>
 #include <gtest/gtest.h>
-#include <poll.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -18,6 +17,7 @@
 #include <vector>
 
 #include "command_runner.hpp"
+#include "support/line_reader.hpp"
 
 extern char** environ;
 
@@ -108,6 +108,7 @@ class LiveGame {
     close(out[1]);
     in_ = in[1];
     out_ = out[0];
+    lines_ = test::LineReader(out_);
   }
   ~LiveGame() {
     if (in_ >= 0) close(in_);
@@ -149,29 +150,14 @@ class LiveGame {
   }
   // The next line the game prints, or nothing when it ends or `until` passes first.
   std::optional<std::string> ReadLine(std::chrono::steady_clock::time_point until) {
-    for (;;) {
-      if (const std::size_t end = buffer_.find('\n'); end != std::string::npos) {
-        std::string line = buffer_.substr(0, end);
-        buffer_.erase(0, end + 1);
-        return line;
-      }
-      const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
-          until - std::chrono::steady_clock::now());
-      if (left.count() <= 0) return std::nullopt;
-      pollfd ready{out_, POLLIN, 0};
-      if (poll(&ready, 1, static_cast<int>(left.count())) <= 0) continue;
-      char chunk[65536];
-      const ssize_t n = read(out_, chunk, sizeof chunk);
-      if (n <= 0) return std::nullopt;
-      buffer_.append(chunk, static_cast<std::size_t>(n));
-    }
+    return lines_.Next(until);
   }
 
  private:
   pid_t pid_ = -1;
   int in_ = -1;
   int out_ = -1;
-  std::string buffer_;
+  test::LineReader lines_;
 };
 
 // A write to a game that has stopped fails instead of ending the test.

@@ -4,11 +4,11 @@
 // round's pay showed, that credit and the win), and at the end every paid round has its one row.
 // CARDWRIGHT_KILLS sets the kills per case (2 by default).
 #include <fcntl.h>
-#include <poll.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <optional>
 #include <random>
@@ -18,6 +18,7 @@
 #include "backends/desktop/sqlite_history.hpp"
 #include "backends/headless/recording_log.hpp"
 #include "command_runner.hpp"
+#include "support/line_reader.hpp"
 
 namespace cw::app::testing {
 namespace {
@@ -114,6 +115,7 @@ class Game {
     ::close(out[1]);
     _in = in[1];
     _out = out[0];
+    _lines = test::LineReader(_out);
     Send("seed " + std::to_string(seed));
   }
   ~Game() {
@@ -148,28 +150,13 @@ class Game {
   }
 
  private:
-  std::optional<std::string> Line() {
-    for (;;) {
-      const std::size_t end = _buffer.find('\n');
-      if (end != std::string::npos) {
-        std::string line = _buffer.substr(0, end);
-        _buffer.erase(0, end + 1);
-        return line;
-      }
-      pollfd p{_out, POLLIN, 0};
-      // Generous: a start under the sanitizers on a busy machine.
-      if (::poll(&p, 1, 120000) <= 0) return std::nullopt;
-      char chunk[65536];
-      const ssize_t got = ::read(_out, chunk, sizeof chunk);
-      if (got <= 0) return std::nullopt;
-      _buffer.append(chunk, static_cast<std::size_t>(got));
-    }
-  }
+  // Generous: a start under the sanitizers on a busy machine.
+  std::optional<std::string> Line() { return _lines.Next(std::chrono::minutes(2)); }
 
   pid_t _pid = -1;
   int _in = -1;
   int _out = -1;
-  std::string _buffer;
+  test::LineReader _lines;
 };
 
 enum class After { kDeal, kDraw, kPick };

@@ -106,6 +106,12 @@ TEST_F(DoubleUpTest, ALostPickTakesTheStakeBackAndEndsTheChain) {
   EXPECT_TRUE(Shown("PlusButton"));
   Key(cw::Key::D);
   EXPECT_EQ(game->Seat().State(), rules::RoundState::kReady);
+  // Nor does DOUBLE?'s own action: a pick now would stake coins the round never won.
+  game->OnDouble();
+  driver->StepSeconds(1);
+  EXPECT_EQ(game->Seat().State(), rules::RoundState::kReady);
+  EXPECT_EQ(game->Money().Cash(), 29950);
+  EXPECT_EQ(ReadPreference(Prefs(), kWinTotal), winTotal - 100);
 }
 
 TEST_F(DoubleUpTest, TheSecondPickRisksTwiceTheStake) {

@@ -2,10 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <string_view>
 #include <vector>
 
 #include "rules/analyzer.hpp"
 #include "rules/deal_fairness.hpp"
+#include "rules/hand_types.hpp"
+#include "rules/round_dealer.hpp"
 #include "rules/variants.hpp"
 
 namespace cw {
@@ -98,7 +102,7 @@ TEST(HistoryFigures, TextsShownOnTheScreenAndPrinted) {
   }
   const std::vector<RoundRecord> rounds = Fixture();
   EXPECT_EQ(RoundLine(rounds[1]),
-            "JACKS OR BETTER  5¢ x 5 x 10  PAID 60  DOUBLE WON 60  DOUBLE LOST 120");
+            "JACKS OR BETTER  10 HANDS OF $0.25  PAID $3.00  DOUBLE WON $3.00  DOUBLE LOST $6.00");
   PlayFigures figures{3, 23, 575, 100};
   EXPECT_EQ(FiguresLine(figures),
             "3 ROUNDS  23 HANDS  WAGERED $5.75  WON $1.00  NET -$4.75  RETURN 17.4%");
@@ -131,7 +135,75 @@ TEST(HistoryFigures, DealtHandsAreCheckedPerDeck) {
   result.degreesOfFreedom = 4;
   result.pValue = 0.5227;
   EXPECT_EQ(FairnessLine(result), "CHI-SQUARE 3.21  DF 4  P 0.523");
-  EXPECT_EQ(BinLine({"TWO PAIR OR BETTER", 12, 10.26}), "TWO PAIR OR BETTER  12 / 10.3");
+  EXPECT_EQ(BinLine({"TWO PAIR OR BETTER", 12, 10.26}),
+            "TWO PAIR OR BETTER: 12 DEALT, 10.3 EXPECTED");
+}
+
+int TypeIndex(std::string_view name) {
+  for (std::size_t t = 0; t < std::size(rules::TYPES); ++t) {
+    if (rules::TYPES[t] == name) return static_cast<int>(t);
+  }
+  ADD_FAILURE() << name;
+  return -1;
+}
+
+// A jacks-or-better round of three hands with the pair of jacks held, and its deal as the game
+// records it: the first hand keeps the pair, the second makes three jacks, the third two pair.
+struct RecordedRound {
+  RoundRecord round;
+  DealRecord deal;
+  std::vector<rules::Hand> hands;
+};
+RecordedRound ThreeHands() {
+  RecordedRound r;
+  r.round = Round("jacks_or_better", 0, 5, 1, 3, 5, 29990);
+  r.round.dealt = {C(1, 11), C(2, 11), C(3, 4), C(4, 7), C(1, 9)};
+  r.round.held = {true, true, false, false, false};
+  r.hands = {{C(1, 11), C(2, 11), C(1, 2), C(2, 3), C(4, 5)},
+             {C(1, 11), C(2, 11), C(3, 11), C(2, 3), C(4, 5)},
+             {C(1, 11), C(2, 11), C(1, 8), C(2, 8), C(4, 5)}};
+  r.round.drawn = r.hands[0];
+  // In pay-table order: three of a kind, two pair, jacks or better.
+  r.round.counts = {{TypeIndex("THREE OF A KIND"), 1},
+                    {TypeIndex("TWO PAIR"), 1},
+                    {TypeIndex("JACKS OR BETTER"), 1}};
+  const rules::DeckKind kind{0, false};
+  const std::vector<std::array<bool, 5>> held(3, r.round.held);
+  r.deal.cards =
+      rules::PackDeckRound(kind, rules::RecordDeckRound(kind, r.round.dealt, r.hands, held));
+  return r;
+}
+
+TEST(HistoryFigures, EveryHandOfARoundComesFromItsDealRecord) {
+  const RecordedRound r = ThreeHands();
+  EXPECT_EQ(RoundHands(r.round, &r.deal), r.hands);
+  EXPECT_EQ(HandResult(r.round, r.hands[1]), "THREE OF A KIND  PAID $0.15");
+  EXPECT_EQ(HandResult(r.round, r.hands[2]), "TWO PAIR  PAID $0.10");
+  EXPECT_EQ(HandResult(r.round, {C(1, 2), C(2, 7), C(3, 9), C(4, 11), C(1, 13)}),
+            "NOT A WINNING HAND");
+
+  // A record that does not agree with the round gives the first hand only.
+  struct Case {
+    const char* what;
+    std::function<void(RecordedRound&)> change;
+  };
+  const Case cases[] = {
+      {"another deck", [](RecordedRound& x) { x.deal.isJoker = 1; }},
+      {"wild deuces", [](RecordedRound& x) { x.deal.isDeuce = true; }},
+      {"other dealt cards", [](RecordedRound& x) { x.round.dealt[4] = C(2, 9); }},
+      {"another hand count", [](RecordedRound& x) { x.round.hands = 4; }},
+      {"other holds", [](RecordedRound& x) { x.round.held[2] = true; }},
+      {"another first hand", [](RecordedRound& x) { x.round.drawn[4] = C(3, 5); }},
+      {"other results", [](RecordedRound& x) { x.round.counts.pop_back(); }},
+      {"damaged bytes", [](RecordedRound& x) { x.deal.cards.pop_back(); }},
+      {"no bytes", [](RecordedRound& x) { x.deal.cards.clear(); }},
+  };
+  for (const Case& c : cases) {
+    RecordedRound x = ThreeHands();
+    c.change(x);
+    EXPECT_EQ(RoundHands(x.round, &x.deal), std::vector<rules::Hand>{x.round.drawn}) << c.what;
+  }
+  EXPECT_EQ(RoundHands(r.round, nullptr), std::vector<rules::Hand>{r.round.drawn});
 }
 
 // The kept returns are the analyzer's, for a plain, a wild-deuce and a joker variant.

@@ -6,9 +6,10 @@
 // state that step makes, never anything in between.
 //
 // CARDWRIGHT_CRASH_KILLS sets how many kills land inside a money step (default 200);
-// CARDWRIGHT_CRASH_SEED replays one run.
+// CARDWRIGHT_CRASH_SEED replays one run; CARDWRIGHT_CRASH_LATE_US holds each kill back that many
+// microseconds more, so that kills land past the step aimed at, as on a heavily loaded machine,
+// where the child plays on before the kill reaches it.
 #include <gtest/gtest.h>
-#include <poll.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -38,6 +39,7 @@
 #include "root_views.hpp"
 #include "rules/double_up.hpp"
 #include "settings/preference_keys.hpp"
+#include "support/line_reader.hpp"
 
 namespace cw {
 namespace {
@@ -264,10 +266,8 @@ State Snapshot(IPreferences& prefs, IFiles& files, const Game& game) {
       draw();
     };
     const auto pick = [&] {
-      if (game.Money().Win() <= 0 ||
-          !rules::CanDoubleAgain(game.Money().Win(), game.Money().Double(), game.Money().Cash(),
-                                 game.Money().Denom()))
-        return false;
+      // As DOUBLE? offers it: a lost pick ended the chain.
+      if (game.Money().Win() <= 0 || !game.Money().CanDouble()) return false;
       // Dealing the pick's cards stores them, and no money.
       game.OnDouble();
       stepUntil(rules::RoundState::kPicking);
@@ -340,6 +340,14 @@ bool Follows(const Op& op, const State& b, const State& a) {
   return false;
 }
 
+// What the round in play has won so far, in coins: its payout and the picks won on it, nothing
+// once a pick is lost. A pick stakes exactly that; more would stake coins the round never won.
+void Won(const Op& op, const State& before, const State& after, std::int64_t& won) {
+  if (op.kind == "deal") won = 0;
+  if (op.kind == "payout") won = after.winTotal - before.winTotal;
+  if (op.kind == "pick") won = after.cash > before.cash ? won + (after.cash - before.cash) : 0;
+}
+
 int EnvInt(const char* name, int fallback) {
   const char* text = std::getenv(name);
   return text != nullptr && *text != '\0' ? std::atoi(text) : fallback;
@@ -358,6 +366,7 @@ class Child {
     }
     ::close(fds[1]);
     _fd = fds[0];
+    _lines = test::LineReader(_fd);
   }
   ~Child() {
     Kill();
@@ -365,24 +374,9 @@ class Child {
   }
   bool Started() const { return _pid > 0 && _fd >= 0; }
 
-  // The next line, or empty at the end of the stream or after `timeoutMs` (generous: a start-up
+  // The next line, or empty at the end of the stream or after two minutes (generous: a start-up
   // under the sanitizers on a busy two-core machine can take many seconds).
-  std::optional<std::string> Line(int timeoutMs = 120000) {
-    for (;;) {
-      const std::size_t end = _buffer.find('\n');
-      if (end != std::string::npos) {
-        std::string line = _buffer.substr(0, end);
-        _buffer.erase(0, end + 1);
-        return line;
-      }
-      pollfd p{_fd, POLLIN, 0};
-      if (::poll(&p, 1, timeoutMs) <= 0) return std::nullopt;
-      char chunk[4096];
-      const ssize_t got = ::read(_fd, chunk, sizeof chunk);
-      if (got <= 0) return std::nullopt;
-      _buffer.append(chunk, static_cast<std::size_t>(got));
-    }
-  }
+  std::optional<std::string> Line() { return _lines.Next(std::chrono::minutes(2)); }
   void Kill() {
     if (_pid <= 0) return;
     ::kill(_pid, SIGKILL);
@@ -401,11 +395,12 @@ class Child {
  private:
   pid_t _pid = -1;
   int _fd = -1;
-  std::string _buffer;
+  test::LineReader _lines;
 };
 
 TEST(MoneyCrash, NoCoinIsLostOrMadeByAKillInsideAMoneyStep) {
   const int wanted = EnvInt("CARDWRIGHT_CRASH_KILLS", 200);
+  const long late = EnvInt("CARDWRIGHT_CRASH_LATE_US", 0);
   const auto seed = static_cast<std::uint64_t>(
       EnvInt("CARDWRIGHT_CRASH_SEED", static_cast<int>(std::random_device{}() & 0x7fffffff)));
   SCOPED_TRACE("CARDWRIGHT_CRASH_SEED=" + std::to_string(seed));
@@ -415,6 +410,7 @@ TEST(MoneyCrash, NoCoinIsLostOrMadeByAKillInsideAMoneyStep) {
   const std::string folder = pattern;
 
   State committed;
+  std::int64_t won = 0;
   std::optional<Op> pending;
   bool first = true;
   std::map<std::string, double> stepMicros;  // how long each path's step takes, smoothed
@@ -434,6 +430,7 @@ TEST(MoneyCrash, NoCoinIsLostOrMadeByAKillInsideAMoneyStep) {
       EXPECT_TRUE(pending && Follows(*pending, committed, s))
           << "after a kill in " << (pending ? pending->kind : "nothing") << ": found " << s.Text()
           << ", last stored " << committed.Text();
+      if (pending) Won(*pending, committed, s, won);
       ++cutShort;
     }
     first = false;
@@ -464,6 +461,9 @@ TEST(MoneyCrash, NoCoinIsLostOrMadeByAKillInsideAMoneyStep) {
       } else if (word == "op") {
         Op op;
         in >> op.kind >> op.value;
+        if (op.kind == "pick") {
+          EXPECT_EQ(op.value, won) << "a pick stakes more or less than its round has won";
+        }
         pending = op;
         armed = !killed && op.kind == Name(aim);
       } else if (word == "step" && armed) {
@@ -473,7 +473,7 @@ TEST(MoneyCrash, NoCoinIsLostOrMadeByAKillInsideAMoneyStep) {
         const double typical = known != stepMicros.end() ? known->second : 3000;
         std::uniform_real_distribution<double> unit(0, 1);
         const double u = unit(random);
-        const auto delay = static_cast<long>(u * u * typical * 1.1);
+        const auto delay = static_cast<long>(u * u * typical * 1.1) + late;
         std::this_thread::sleep_for(std::chrono::microseconds(delay));
         child.Kill();
         killed = true;
@@ -487,6 +487,7 @@ TEST(MoneyCrash, NoCoinIsLostOrMadeByAKillInsideAMoneyStep) {
         EXPECT_TRUE(Follows(*pending, committed, s))
             << pending->kind << ": " << committed.Text() << " -> " << s.Text();
         EXPECT_EQ(s.cash, s.file);
+        Won(*pending, committed, s, won);
         double& typical = stepMicros[pending->kind];
         typical = typical == 0 ? static_cast<double>(took)
                                : 0.8 * typical + 0.2 * static_cast<double>(took);

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "money/money.hpp"
 
 namespace cw::model {
@@ -109,6 +111,34 @@ TEST(Wallet, EachPickStakesTwiceTheLastAndSettlesOnlyItsOwnStake) {
     EXPECT_EQ(wallet.Cash(), expected);
   }
   EXPECT_EQ(wallet.Cash(), paid - 20 * 5);
+}
+
+// A lost pick has taken back every coin of the round's win, so a further pick would stake coins
+// the round never won: no pick is offered after it, also once the round is brought back, until
+// the next round wins.
+TEST(Wallet, ALostPickEndsTheChainUntilTheNextRoundWins) {
+  for (const int wonFirst : {0, 1, 3}) {
+    SCOPED_TRACE(std::to_string(wonFirst) + " won picks first");
+    Wallet wallet = At(30000, 5);
+    ASSERT_TRUE(wallet.Debit(15));
+    wallet.Pay(20);
+    for (int k = 0; k < wonFirst; ++k) {
+      ASSERT_TRUE(wallet.CanDouble());
+      wallet.StartPick();
+      ASSERT_GT(wallet.SettlePick(true), 0);
+    }
+    ASSERT_TRUE(wallet.CanDouble());
+    wallet.StartPick();
+    EXPECT_EQ(wallet.SettlePick(false), -20 * (1 << wonFirst));
+    EXPECT_EQ(wallet.Cash(), 30000 - 75);
+    EXPECT_GT(wallet.Win(), 0);
+    EXPECT_FALSE(wallet.CanDouble());
+    wallet.Resume(wallet.Cash());
+    EXPECT_FALSE(wallet.CanDouble());
+    ASSERT_TRUE(wallet.Debit(15));
+    wallet.Pay(20);
+    EXPECT_TRUE(wallet.CanDouble());
+  }
 }
 
 TEST(Wallet, NoPickIsOfferedWhoseWinWouldPassTheCeiling) {

@@ -69,9 +69,14 @@ export const sessions = [
   },
   {
     name: 'the HISTORY screen after two rounds',
+    shows: ['"text":"ROUND 1 OF THE LAST 2"', '"text":"HAND 2 OF ', '"text":"CASH THROUGH THE SESSION"'],
     script: [
       ...openTable, ...round(4), ...round(6), ...options, `tap ${O}/History`, 'wait 1',
       'dump GameView', 'tap GameView/History/Popup/Previous', 'wait 1', 'dump GameView',
+      // The round's further hands, and the arrow at the last one.
+      'tap GameView/History/Popup/NextHand', 'wait 1', 'dump GameView/History',
+      'tap GameView/History/Popup/NextHand', 'tap GameView/History/Popup/NextHand', 'wait 1',
+      'dump GameView/History',
     ],
   },
   {
