@@ -7,6 +7,7 @@
 #include "ui/game_view.hpp"
 #include "ui/main_view.hpp"
 #include "ui/relayout.hpp"
+#include "ui/table_screen.hpp"
 #include "ui/trainer_view.hpp"
 
 namespace cw {
@@ -47,9 +48,11 @@ void CarryLobby(Game& game, const ui::ScreenUnits& before, const ui::ScreenUnits
     ui::CarryLayout(*live, *was.Screen(), *will.Screen());
 }
 
+// As the table is built when opened: its screen, then the trainer's buttons.
 void BuildTableIn(Engine& engine, Object* root, const ui::ScreenUnits& units,
                   const ui::TableContent& content) {
-  static_cast<void>(ui::BuildTable(engine, root, units, content, {}));
+  ui::TableScreen screen;
+  screen.Build(engine, root, units, content, {}, {});
   if (Object* safe = root->FindByPath("BG/Safe Box")) {
     static_cast<void>(ui::BuildHintButton(engine, safe, units, {}));
     static_cast<void>(ui::BuildChartButton(engine, safe, units, {}));
