@@ -7,6 +7,7 @@
 
 #include "backends/headless/headless_platform.hpp"
 #include "controller/game.hpp"
+#include "controller/round_director.hpp"
 #include "gallery.hpp"
 #include "ui/card.hpp"
 #include "ui/dialogs.hpp"
@@ -122,7 +123,8 @@ void BuildWidgetGallery(Engine& engine, const ScreenMetrics& screen) {
     cardObject->SetParent(row);
     cardObject->SetLocalPosition({125.0f * static_cast<float>(j) - 250, 0, 70});
     cardObject->SetLocalScale(0.72f);
-    auto* card = cardObject->AddComponent<Card>()->Init([&game] { game.OnCardOpenEnded(); });
+    auto* card =
+        cardObject->AddComponent<Card>()->Init([&game] { game.Round().OnCardOpenEnded(); });
     card->SetCard(kFaces[static_cast<std::size_t>(j)]);
     cards[static_cast<std::size_t>(j)] = card;
     ObjectHandle handle = cardObject;

@@ -23,6 +23,7 @@
 #include "backends/web/web_platform.hpp"
 #include "controller/game.hpp"
 #include "controller/relayout.hpp"
+#include "controller/round_director.hpp"
 #include "engine/engine.hpp"
 #include "engine/picture_loader.hpp"
 #include "engine/random.hpp"
@@ -405,7 +406,7 @@ EMSCRIPTEN_KEEPALIVE const char* cw_status() {
                 static_cast<long long>(gPage->GetGame().Money().Cash()),
                 static_cast<long long>(gPage->GetGame().Money().Unsettled()),
                 static_cast<int>(gPage->GetGame().Seat().State()), gPage->PicturesPending(),
-                gPage->GetGame().roundSave.Replaying() ? "true" : "false");
+                gPage->GetGame().Round().Replaying() ? "true" : "false");
   out = buffer;
   return out.c_str();
 }

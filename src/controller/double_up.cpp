@@ -2,9 +2,9 @@
 // five cards. A won pick may be followed by another at twice the stake; a lost one ends the chain.
 #include <algorithm>
 
-#include "controller/game.hpp"
-#include "controller/game_parts.hpp"
-#include "controller/table_controls.hpp"
+#include "controller/round_director.hpp"
+#include "controller/round_history.hpp"
+#include "controller/seeded_dealing.hpp"
 #include "money/money.hpp"
 #include "money/number_format.hpp"
 #include "rules/card.hpp"
@@ -38,100 +38,100 @@ bool PickWins(const ui::TableScreen& table) {
 }  // namespace
 
 // The table's DOUBLE?: a pick on the round's win, only between rounds with a win.
-void Game::OnDouble() {
-  if (_wallet.Win() > 0 && _seat.IsReady() && _wallet.CanDouble()) StartDouble();
+void RoundDirector::OnDouble() {
+  if (_wallet.Win() > 0 && _table.IsReady() && _wallet.CanDouble()) StartDouble();
+}
+
+void RoundDirector::ShowMoneyLessStake() {
+  const std::int64_t stake = _wallet.DoubleStake();
+  ShowMoney(_parts.meters(), _wallet.Cash() - stake * _wallet.Denom(), _wallet.Credit() - stake,
+            {.lobbyAndShop = false});
 }
 
 // Deals the pick's five cards from a fresh plain deck and turns the dealer's card.
-void Game::StartDouble() {
-  PlaySound(sounds.dealSound, 1, 0);
+void RoundDirector::StartDouble() {
+  _sounds.Play(_sounds.Clips().dealSound, 1, 0);
   MoveRound(RoundState::kDealerTurning);
   _wallet.StartPick();
   timer_idle = 0;
   // Only the meters leave the stake out; the money changes when the pick is decided.
-  const std::int64_t stake = _wallet.DoubleStake();
-  ShowMoney(Meters(), _wallet.Cash() - stake * _wallet.Denom(), _wallet.Credit() - stake,
-            {.lobbyAndShop = false});
-  BlankWin(*this);
-  table.ShowMessage(kPickCaption);
-  table.HideResults();
-  table.SetButtonsInteractable(false);
-  table.HideIdle();
+  ShowMoneyLessStake();
+  BlankWin();
+  _screen.ShowMessage(kPickCaption);
+  _screen.HideResults();
+  _screen.SetButtonsInteractable(false);
+  _screen.HideIdle();
   // Natural cards only, whatever the variant.
   // From the round's seed, after its draw.
-  _seat.DealPick(Dealing().Dealer());
-  roundSave.PickDealt();
-  // The pick's five cards go to every hand; only the first hand's are turned.
-  for (int position = 0; position < 5; ++position) {
-    const int code = _seat.Cards()[0][static_cast<std::size_t>(position)];
-    if (Card* card = table.cards0[static_cast<std::size_t>(position)].Get()) {
-      card->SetCard(code);
-      if (card->held()) HoldCard(*this, position);
-    }
-    for (std::size_t h = 1; h < table.cards.size(); ++h) {
-      if (Card* card = table.cards[h][static_cast<std::size_t>(position)].Get()) {
-        card->SetCard(code);
-        card->Close();
-        card->held(false);
-      }
-    }
-  }
-  for (const Handle<Card>& handle : table.cards0) {
+  _table.DealPick(_parts.dealing.Dealer());
+  _save.PickDealt();
+  ShowDealtCards();
+  for (const Handle<Card>& handle : _screen.cards0) {
     if (Card* card = handle.Get()) card->Close();
   }
   // Always a flip, so the pick waits for its end (OnCardOpenEnded), frames later.
-  roundSave.ShowWhenStored([this] {
-    if (Card* dealer = table.cards0[0].Get()) dealer->Open(std::min(_speed, 3));
-  });
-  HoldCard(*this, 0);
+  _save.ShowWhenStored(
+      [this] {
+        if (Card* dealer = _screen.cards0[0].Get()) dealer->Open(std::min(_speed, 3));
+      },
+      _screen.bg.Get());
+  ToggleHeld(0, true);
 }
 
-void Game::OpenCard(int index) {
+void RoundDirector::OpenCard(int index) {
   if (index < 1 || index > 4) return;
-  Card* card = table.cards0[static_cast<std::size_t>(index)].Get();
+  Card* card = _screen.cards0[static_cast<std::size_t>(index)].Get();
   if (card == nullptr) return;
-  PlaySound(sounds.flipSound, 0.5f, 0);
+  _sounds.Play(_sounds.Clips().flipSound, 0.5f, 0);
   MoveRound(RoundState::kPickTurning);
-  Recorder().NotePicked(index);
+  _parts.recorder.NotePicked(index);
   // Held before it opens: at speed 4 the card reports its opening inside Open, which starts the
   // reveal of the other cards at once; held by then, the pick is not turned down by that reveal.
-  HoldCard(*this, index);
-  // Decided and stored before the card turns.
-  static_cast<void>(roundSave.Picked(index));
-  roundSave.ShowWhenStored([this, index] {
-    if (Card* picked = table.cards0[static_cast<std::size_t>(index)].Get()) picked->Open(_speed);
-  });
+  ToggleHeld(index, true);
+  // Decided, settled and stored before the card turns.
+  const std::vector<rules::Hand>& cards = _table.Cards();
+  const bool won = !cards.empty() &&
+                   rules::PickBeatsDealer(cards[0][0], cards[0][static_cast<std::size_t>(index)]);
+  if (_wallet.Double() >= 1) {
+    const std::int64_t change = _wallet.SettlePick(won);
+    _save.Picked(index, won, change);
+  }
+  _save.ShowWhenStored(
+      [this, index] {
+        if (Card* picked = _screen.cards0[static_cast<std::size_t>(index)].Get())
+          picked->Open(_speed);
+      },
+      _screen.bg.Get());
 }
 
 // The end of a pick, once its last card has turned.
-void Game::EndDouble() {
-  const bool won = PickWins(table);
-  table.ShowMessage(won ? kPickWonCaption : kPickLostCaption);
-  if (!won) table.ShowDoubleOffer(false);
+void RoundDirector::EndDouble() {
+  const bool won = PickWins(_screen);
+  _screen.ShowMessage(won ? kPickWonCaption : kPickLostCaption);
+  if (!won) _screen.ShowDoubleOffer(false);
   // The pick and the dealer's card let go of their held flags for the next round.
   for (int j = 0; j < 5; ++j) {
-    const Card* card = table.cards0[static_cast<std::size_t>(j)].Get();
-    if (card != nullptr && card->held()) HoldCard(*this, j);
+    const Card* card = _screen.cards0[static_cast<std::size_t>(j)].Get();
+    if (card != nullptr && card->held()) ToggleHeld(j, true);
   }
   UpdateDoubleResult(won);
   // A won pick offers the next at twice the stake.
-  if (won) ShowDoubleStake(*this);
-  table.SetButtonsInteractable(true);
+  if (won) ShowDoubleStake();
+  _screen.SetButtonsInteractable(true);
   MoveRound(RoundState::kReady);
   // A chain whose next win would no longer fit the counters ends here, won.
-  if (won && !_wallet.CanDouble()) table.ShowDoubleOffer(false);
+  if (won && !_wallet.CanDouble()) _screen.ShowDoubleOffer(false);
 }
 
-// Shows the pick's outcome; its stake was paid or taken, and stored, at the pick
-// (controller/round_save.cpp).
-void Game::UpdateDoubleResult(bool result) {
+// Shows the pick's outcome; its stake was paid or taken, and stored, at the pick.
+void RoundDirector::UpdateDoubleResult(bool result) {
   if (_wallet.Double() < 1) return;
   const std::int64_t stake = _wallet.DoubleStake();
-  ShowMoney(Meters(), _wallet.Cash(), _wallet.Credit());
+  ShowMoney(_parts.meters(), _wallet.Cash(), _wallet.Credit());
   if (result) {
-    CountUpWin(*this, stake, 2 * stake, stake);
+    CountUpWin(stake, 2 * stake, stake);
   } else {
-    BlankWin(*this);
+    BlankWin();
   }
 }
 

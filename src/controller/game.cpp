@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "controller/game_parts.hpp"
+#include "controller/round_director.hpp"
 #include "ui/money_meters.hpp"
 #include "ui/number.hpp"
 
@@ -12,25 +13,56 @@ namespace cw {
 // sources that play them come with the early start-up.
 Game::Game(Engine& engine, const Platform& platform)
     : _engine(engine), _saveWatch(platform), _platform(_saveWatch.Watched()) {
-  sounds.LoadClips(_platform.audio);
+  _sounds.LoadClips(_platform.audio);
   _parts = std::make_unique<GameParts>(*this);
+  GameParts& parts = *_parts;
+  _round = std::make_unique<RoundDirector>(
+      _engine, _platform, Effects(),
+      DialogPort{
+          [this](Object* view, std::string_view title, std::string_view body, std::string_view ok,
+                 std::string_view cancel, std::function<void(bool)> callback) {
+            ShowConfirm(view, title, body, ok, cancel, std::move(callback));
+          },
+          [this](Object* view, std::string_view title, std::string_view body, std::string_view ok) {
+            ShowAlert(view, title, body, ok);
+          }},
+      RoundDirector::Seat{.wallet = _wallet,
+                          .table = _seat,
+                          .screen = table,
+                          .variant = *this,
+                          .gameView = gameView,
+                          .isPlaying = isPlaying,
+                          .isAutoHold = isAutoHold,
+                          .typeNames = TYPES,
+                          .typeAchievements = TYPE_ACHIEVEMENT,
+                          .games = GAMES,
+                          .gamePlayedCount = gamePlayedCount},
+      RoundDirector::Parts{
+          .trainer = parts.trainer,
+          .dealing = parts.dealing,
+          .recorder = parts.recorder,
+          .services = parts.services,
+          .meters = [this] { return Meters(); },
+          .saveMoney = [this](const std::function<void()>& also) { return SaveMoney(true, also); },
+          // The coin screen opens at the frame's point for screen changes.
+          .openShop = [this] { ChangeScreen([this] { Shop().OnShop(); }); }});
 }
 
 Game::~Game() {
   // A round still in play comes back at the next start: its seed stays unwritten till then.
-  if (!roundSave.Left()) Dealing().KeepSecret();
+  if (!_round->Left()) Dealing().KeepSecret();
 }
 
 void Game::OnFrame() {
-  sounds.Advance(_platform.audio, _engine.Time());
+  _sounds.Advance(_platform.audio, _engine.Time());
   // Answers that arrived since the last frame run now, so the routines waiting for them go on
   // in this same frame.
   _platform.http.Poll();
   _platform.notifications.Poll();
-  StepIdle();
+  _round->StepIdle();
   Rewards().TickBonusTimer();
   Trainer().Frame();
-  roundSave.Step();
+  _round->StepSave();
   // Decoded pictures of earlier frames; the routines waiting on them go on in the next frame.
   Promotion().Frame(_engine.FrameCount());
 }
@@ -43,6 +75,10 @@ void Game::OnInputEnd() {
 }
 
 void Game::OnFixedStep() {}
+
+void Game::OnKey(Key key) {
+  if (isPlaying) _round->OnKey(key);
+}
 
 MoneyMeters Game::Meters() const {
   return {table.cashNumber, table.creditText, lobby.cash, Shop().CashMeter()};

@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "controller/game.hpp"
+#include "controller/round_director.hpp"
 #include "ui/money_meters.hpp"
 
 namespace cw {
@@ -54,7 +55,7 @@ GameParts::GameParts(Game& game)
                .gameView = game.gameView,
                .units = game,
                .isPlaying = game.isPlaying,
-               .hold = [&game](int card) { game.HoldHands(card, true); }}) {}
+               .hold = [&game](int card) { game.Round().HoldHands(card, true); }}) {}
 
 GameParts::~GameParts() {
   ads.ReleaseAds(shop.RewardedAds());

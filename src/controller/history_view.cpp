@@ -162,10 +162,11 @@ void ShowHistory(Game& game, Object* view) {
     const DealAudit audit = AuditStore(platform.history);
     content.fairnessVerdict = FairnessVerdict(checks, audit);
     content.fairness = FairnessFigures(checks, audit);
-    content.click = [&game] { game.PlaySound(game.sounds.buttonSound, 1, 0); };
-    ui::HistoryScreen::Open(game.GetEngine(), shown, ui::PopupFrameOf(game.Units()),
-                            std::move(content));
-    game.PlaySound(game.sounds.popupSound, 0.35f, 0);
+    content.click = [&game] { game.PlaySound(game.Sounds().buttonSound, 1, 0); };
+    const ui::ScreenUnits units = game.Units();
+    ui::HistoryScreen::Open(game.GetEngine(), shown, ui::PopupFrameOf(units), std::move(content),
+                            units.safeSize.y - units.bannerHeight);
+    game.PlaySound(game.Sounds().popupSound, 0.35f, 0);
   });
 }
 

@@ -4,6 +4,7 @@
 
 #include "controller/game.hpp"
 #include "controller/game_parts.hpp"
+#include "controller/round_director.hpp"
 #include "controller/views.hpp"
 #include "settings/preference_keys.hpp"
 #include "ui/dialogs.hpp"
@@ -13,7 +14,7 @@ namespace cw {
 
 // From a lobby tile: the variant's table, reused when it is the one already built.
 void Game::OnGame(int game) {
-  PlaySound(sounds.gameSound, 1, 0);
+  PlaySound(_sounds.gameSound, 1, 0);
   ChangeScreen([this, game] { OpenTable(game); });
 }
 
@@ -26,9 +27,7 @@ void Game::OpenTable(int game) {
   if (game != open) InitGameView(*this, game);
   _seat.SetVariant(game);
   if (Object* root = mainView.Get()) root->SetActive(false);
-  table.HideIdle();
-  timer_idle = 0;
-  _idle = 0;
+  _round->TableOpened();
   isPlaying = true;
   Trainer().TableOpened();
   Rewards().StartBonusPrompt(gameView);
@@ -36,11 +35,11 @@ void Game::OpenTable(int game) {
 
 // The table's MORE GAMES: back to the lobby, after an interstitial when one is ready.
 void Game::OnLobby() {
-  PlaySound(sounds.buttonSound, 1, 0);
+  PlaySound(_sounds.buttonSound, 1, 0);
   SaveCash(true);
   isPlaying = false;
   // No pick can follow a round left behind: its seed can be shown.
-  if (roundSave.Left()) Dealing().Reveal();
+  if (_round->Left()) Dealing().Reveal();
   Trainer().TableLeft();
   // One return in ten, after the first ten starts.
   if (Promotion().RollBannerOnLobby()) Promotion().StartBannerFetch();
@@ -62,7 +61,5 @@ void Game::OpenLobby() {
   PlaceFlags(*this);
   Rewards().StartBonusPrompt(mainView);
 }
-
-// Puts the LAST PLAYED and MOST PLAYED flags on their tiles, or hides them.
 
 }  // namespace cw

@@ -7,13 +7,15 @@
 #include <string_view>
 #include <utility>
 
-#include "controller/game.hpp"
-#include "controller/game_parts.hpp"
+#include "controller/round_director.hpp"
+#include "controller/services_menu.hpp"
 #include "controller/table_controls.hpp"
+#include "controller/trainer_session.hpp"
 #include "engine/assert.hpp"
 #include "money/money.hpp"
 #include "money/number_format.hpp"
 #include "rewards/game_service_ids.hpp"
+#include "rules/double_up.hpp"
 #include "rules/round_state.hpp"
 #include "rules/variants.hpp"
 #include "settings/preference_keys.hpp"
@@ -33,32 +35,32 @@ constexpr int kBigWin = 3;  // credits; above this the win loops its sound while
 
 }  // namespace
 
-// A win of `amount` above 3 credits loops the coin shower until the count ends, a smaller one
-// chimes once. Paid rounds and won picks.
-void CountUpWin(Game& game, std::int64_t from, std::int64_t to, std::int64_t amount) {
-  GameSounds& sounds = game.sounds;
+// The win meter counts from `from` up to `to`: a win of `amount` above 3 credits loops the coin
+// shower until the count ends, a smaller one chimes once. Paid rounds and won picks.
+void RoundDirector::CountUpWin(std::int64_t from, std::int64_t to, std::int64_t amount) {
+  const GameSounds& sounds = _sounds.Clips();
   const bool big = amount > kBigWin;
-  const bool loops = big && game.isSound && sounds.audioSource != nullptr;
-  game.table.CountWin(from, to, [&sounds, loops] {
+  const bool loops = big && _sounds.IsOn() && sounds.audioSource != nullptr;
+  _screen.CountWin(from, to, [&sounds, loops] {
     if (!loops || sounds.audioSource == nullptr) return;
     sounds.audioSource->SetLoop(false);
     sounds.audioSource->Stop();
   });
-  if (!game.isSound) return;
+  if (!_sounds.IsOn()) return;
   if (loops) {
     sounds.audioSource->SetClip(sounds.win2Sound);
     sounds.audioSource->SetLoop(true);
     sounds.audioSource->Play();
   } else if (!big) {
-    game.PlaySound(sounds.win1Sound, 1, 0);
+    _sounds.Play(sounds.win1Sound, 1, 0);
   }
 }
 
 // For the next deal or pick: a count still running stops, and so does its coin shower, which only
 // the count's end would have stopped.
-void BlankWin(Game& game) {
-  GameSounds& sounds = game.sounds;
-  game.table.BlankWin();
+void RoundDirector::BlankWin() {
+  const GameSounds& sounds = _sounds.Clips();
+  _screen.BlankWin();
   // Only the main clip: the deal's one-shot may already be sounding.
   if (sounds.audioSource != nullptr && sounds.audioSource->Loop() &&
       sounds.audioSource->Clip() == sounds.win2Sound) {
@@ -67,68 +69,78 @@ void BlankWin(Game& game) {
   }
 }
 
-void Game::EndDraw() {
-  Trainer().RoundFinished();
-  table.ShowDealCaption("DEAL");
-  table.HideMessage();
+void RoundDirector::ShowDoubleStake() {
+  _screen.ShowDoubleCaption(DoubleCaption(rules::DoubleStake(_wallet.Win(), _wallet.Double() + 1)));
+}
+
+void RoundDirector::EndDraw() {
+  _parts.trainer.RoundFinished();
+  _screen.ShowDealCaption("DEAL");
+  _screen.HideMessage();
+  const std::vector<int>& rewardType = _seat.variant.reward_type;
   // Every hand's row, and how many hands made each row.
-  std::vector<int> count(reward_type.size(), 0);
-  const int hands = _seat.Hand();
+  std::vector<int> count(rewardType.size(), 0);
+  const int hands = _table.Hand();
   std::vector<int> result(static_cast<std::size_t>(hands), -1);
-  for (int h = 0; h < hands && static_cast<std::size_t>(h) < _seat.Cards().size(); ++h) {
-    const int row = HandRow(*this, h);
+  for (int h = 0; h < hands && static_cast<std::size_t>(h) < _table.Cards().size(); ++h) {
+    const int row = HandRow(h);
     result[static_cast<std::size_t>(h)] = row;
     if (row >= 0) ++count[static_cast<std::size_t>(row)];
   }
-  _seat.SetResult(std::move(result));
+  _table.SetResult(std::move(result));
   const bool anyWin = std::any_of(count.begin(), count.end(), [](int c) { return c > 0; });
-  if (anyWin) table.ShowDoubleOffer(true);
-  table.ShowCounts(count);
+  if (anyWin) _screen.ShowDoubleOffer(true);
+  _screen.ShowCounts(count);
   // Names on every panel up to 10 hands; with more, only the first hand's.
   std::vector<ui::HandResult> results;
-  for (std::size_t h = 0; h < _seat.Result().size(); ++h) {
-    const int row = _seat.Result()[h];
+  for (std::size_t h = 0; h < _table.Result().size(); ++h) {
+    const int row = _table.Result()[h];
     std::string caption;
     if (h == 0 || hands <= 10) {
-      caption = row >= 0
-                    ? TYPES[static_cast<std::size_t>(reward_type[static_cast<std::size_t>(row)])]
-                    : std::string(kNoWinCaption);
+      caption =
+          row >= 0
+              ? _seat.typeNames[static_cast<std::size_t>(rewardType[static_cast<std::size_t>(row)])]
+              : std::string(kNoWinCaption);
     }
     results.push_back({row, std::move(caption)});
   }
-  table.ShowResults(results);
+  _screen.ShowResults(results);
   // The held cards let go, for the next deal.
   for (int j = 0; j < 5; ++j) {
-    const Card* card = table.cards0[static_cast<std::size_t>(j)].Get();
-    if (card != nullptr && card->held()) HoldCard(*this, j);
+    const Card* card = _screen.cards0[static_cast<std::size_t>(j)].Get();
+    if (card != nullptr && card->held()) ToggleHeld(j, true);
   }
   UpdateResult(count);
-  ShowDoubleStake(*this);
-  table.SetButtonsInteractable(true);
+  ShowDoubleStake();
+  _screen.SetButtonsInteractable(true);
   MoveRound(rules::RoundState::kReady);
 }
 
-void Game::UpdateResult(const std::vector<int>& count) {
+void RoundDirector::UpdateResult(const std::vector<int>& count) {
+  const rules::VariantFields& variant = _seat.variant;
   long long win = 0;
-  for (std::size_t r = 0; r < count.size() && r < reward_unit.size(); ++r)
-    win += rules::RowPay(reward_unit, reward_full, static_cast<int>(r), _seat.Bet()) * count[r];
-  // The round was paid and stored at its draw, with its row (controller/round_save.cpp).
+  for (std::size_t r = 0; r < count.size() && r < variant.reward_unit.size(); ++r) {
+    win +=
+        rules::RowPay(variant.reward_unit, variant.reward_full, static_cast<int>(r), _table.Bet()) *
+        count[r];
+  }
+  // The round was paid and stored at its draw, with its row.
   CW_ASSERT(win == _wallet.Win());
   const std::int64_t winTotal = ReadPreference(_platform.preferences, kWinTotal);
-  const std::int64_t total =
-      std::accumulate(gamePlayedCount.begin(), gamePlayedCount.end(), std::int64_t{0});
-  ShowMoney(Meters(), _wallet.Cash(), _wallet.Credit());
+  const std::vector<int>& played = _seat.gamePlayedCount;
+  const std::int64_t total = std::accumulate(played.begin(), played.end(), std::int64_t{0});
+  ShowMoney(_parts.meters(), _wallet.Cash(), _wallet.Credit());
   IGameServices& services = _platform.gameServices;
   // The win counts up, and a signed-in player's total and hands are reported.
   if (const int won = _wallet.Win(); won > 0) {
-    CountUpWin(*this, 0, won, won);
+    CountUpWin(0, won, won);
     if (services.IsSignedIn()) {
       services.ReportScore(LeaderboardScore(winTotal), GameServiceIds::leaderboard_total_wins, {});
-      for (std::size_t r = 0; r < count.size() && r < reward_type.size(); ++r) {
+      for (std::size_t r = 0; r < count.size() && r < variant.reward_type.size(); ++r) {
         if (count[r] <= 0) continue;
-        const auto type = static_cast<std::size_t>(reward_type[r]);
-        const int kind = static_cast<int>(TYPE_ACHIEVEMENT[type]);
-        const auto& ids = Services().HandAchievements();
+        const auto type = static_cast<std::size_t>(variant.reward_type[r]);
+        const int kind = static_cast<int>(_seat.typeAchievements[type]);
+        const auto& ids = _parts.services.HandAchievements();
         if (kind >= 0 && kind < static_cast<int>(ids.size()))
           services.ReportProgress(ids[static_cast<std::size_t>(kind)], 100, {});
       }
@@ -136,8 +148,8 @@ void Game::UpdateResult(const std::vector<int>& count) {
   }
   // The achievements for 5, 10, 15 and 20 rounds played.
   if (services.IsSignedIn()) {
-    const auto& ids = Services().GameCountAchievements();
-    for (int t = 5; t <= GAMES && t / 5 <= static_cast<int>(ids.size()); t += 5) {
+    const auto& ids = _parts.services.GameCountAchievements();
+    for (int t = 5; t <= _seat.games && t / 5 <= static_cast<int>(ids.size()); t += 5) {
       if (total >= t) services.ReportProgress(ids[static_cast<std::size_t>(t / 5 - 1)], 100, {});
     }
   }

@@ -1,12 +1,14 @@
 // The round on the table: the bet, the deal after the debit, the reveal over several frames, the
 // holds by tap, stroke or by the game itself, the draw of every hand, and the idle messages.
+#include <algorithm>
 #include <optional>
 #include <string>
 
-#include "controller/game.hpp"
-#include "controller/game_parts.hpp"
+#include "controller/round_director.hpp"
+#include "controller/round_history.hpp"
+#include "controller/seeded_dealing.hpp"
 #include "controller/table_controls.hpp"
-#include "controller/views.hpp"
+#include "controller/trainer_session.hpp"
 #include "engine/assert.hpp"
 #include "engine/pointer_router.hpp"
 #include "money/number_format.hpp"
@@ -62,88 +64,125 @@ bool Reachable(const Engine& engine, const Object* object, bool pressable) {
   return hit != nullptr && (hit == object || hit->IsDescendantOf(object));
 }
 
-// Shows or takes off the HELD marker of card `index` of the first hand, and holds or frees it.
-void ToggleHeldMarker(Game& game, int index, bool withSound) {
-  Card* card = CardAt(game.table.cards0, index);
-  if (card == nullptr) return;
-  if (!card->held() && withSound) game.PlaySound(game.sounds.cardSound, 1, 0);
-  game.table.MarkHeld(game.GetEngine(), index, !card->held(),
-                      rules::HidesHeldMarker(game.Seat().State()));
-  card->held(!card->held());
-}
-
-// The positions to hold of hand `index`, which makes pay row `row`.
-rules::HoldList HoldsFor(const Game& game, int row, int index) {
-  const std::vector<rules::Hand>& cards = game.Seat().Cards();
-  CW_ASSERT(index >= 0 && static_cast<std::size_t>(index) < cards.size());
-  return rules::CheckCardsToHold(cards[static_cast<std::size_t>(index)], game.reward_type, row);
-}
-
-// One reveal pass on the table, which ends with it.
-void StartReveal(Game& game, int speed) {
-  game.GetEngine().StartRoutine(game.OpenCards(speed), game.table.bg.Get());
-}
-
 }  // namespace
 
-void Game::SetBet(int bet) {
-  if (!_seat.IsReady()) return;
-  PlaySound(sounds.buttonSound, 1, 0);
-  _seat.SetBet(bet);
-  ShowTable(*this);
-  // A failed save reaches the player through the save watch.
-  static_cast<void>(WritePreference(_platform.preferences, kBet, _seat.Bet()));
-  table.ShowDoubleOffer(false);
+RoundDirector::RoundDirector(Engine& engine, const Platform& platform, SoundPort sounds,
+                             DialogPort dialogs, Seat seat, Parts parts)
+    : _engine(engine),
+      _platform(platform),
+      _sounds(sounds),
+      _dialogs(std::move(dialogs)),
+      _seat(seat),
+      _wallet(seat.wallet),
+      _table(seat.table),
+      _screen(seat.screen),
+      _parts(std::move(parts)),
+      _save(engine, platform,
+            {_seat.wallet, _seat.table, _seat.variant, _seat.gamePlayedCount, _parts.dealing,
+             _parts.saveMoney}) {}
+
+void RoundDirector::Load(int bet, int hands, std::int64_t denom, int speed) {
+  // The stored denomination is one the game offers, never 0.
+  [[maybe_unused]] const bool set = _seat.wallet.SetDenom(denom);
+  CW_ASSERT(set);
+  _speed = speed;
+  _seat.table.SetBet(bet);
+  _seat.table.SetHand(hands);
 }
 
-void Game::MoveRound(RoundState next) {
-  [[maybe_unused]] const bool moved = _seat.MoveTo(next);
+void RoundDirector::SetBet(int bet) {
+  if (!_table.IsReady()) return;
+  _sounds.Click();
+  _table.SetBet(bet);
+  ShowTable();
+  // A failed save reaches the player through the save watch.
+  static_cast<void>(WritePreference(_platform.preferences, kBet, _table.Bet()));
+  _screen.ShowDoubleOffer(false);
+}
+
+void RoundDirector::ShowTable() {
+  const rules::VariantFields& variant = _seat.variant;
+  ui::TableView view{_table.Bet(), _table.Hand(), _table.TotalBet(), _wallet.Denom(), {}};
+  for (std::size_t r = 0; r < variant.reward_unit.size(); ++r) {
+    view.pays.push_back(
+        rules::RowPay(variant.reward_unit, variant.reward_full, static_cast<int>(r), view.bet));
+  }
+  _screen.Show(view);
+}
+
+void RoundDirector::ChooseDenom(std::int64_t denom) {
+  // The bet steps up to the top and wraps to 1, as the bet button would step it; bounded,
+  // since OnBet refuses outside an idle round.
+  const std::int64_t e = denom * _table.Hand();
+  if (e <= _wallet.Cash() && _wallet.Cash() < e * _table.Bet()) {
+    for (int step = 0; step < rules::MAXBET && _table.Bet() != 1; ++step) OnBet();
+  }
+  // A win is staked at the denomination it was won at: the double-up offer ends here, as it
+  // does on a bet change.
+  if (denom != _wallet.Denom()) _screen.ShowDoubleOffer(false);
+  [[maybe_unused]] const bool set = _wallet.SetDenom(denom);
+  CW_ASSERT(set);
+  ShowTable();
+  ShowMoney(_parts.meters(), _wallet.Cash(), _wallet.Credit(), {.lobbyAndShop = false});
+  // A failed save reaches the player through the save watch.
+  static_cast<void>(WritePreference(_platform.preferences, kDenom, _wallet.Denom()));
+}
+
+void RoundDirector::ChooseHands(int hands) {
+  _table.SetHand(hands);
+  ShowTable();
+  // A failed save reaches the player through the save watch.
+  static_cast<void>(WritePreference(_platform.preferences, kHand, _table.Hand()));
+}
+
+void RoundDirector::MoveRound(RoundState next) {
+  [[maybe_unused]] const bool moved = _table.MoveTo(next);
   CW_ASSERT(moved);
 }
 
 // The holding phase begins: DRAW and the stroke are live.
-void Game::FinishHolding() {
-  if (TextButton* button = table.dealButton.Get()) button->SetInteractable(true);
-  if (Swipe* swipe = table.cardPanelSwipe.Get()) swipe->SetEnable(true);
+void RoundDirector::FinishHolding() {
+  if (TextButton* button = _screen.dealButton.Get()) button->SetInteractable(true);
+  if (Swipe* swipe = _screen.cardPanelSwipe.Get()) swipe->SetEnable(true);
   MoveRound(RoundState::kHolding);
 }
 
-int HandRow(const Game& game, int index) {
-  const std::vector<rules::Hand>& cards = game.Seat().Cards();
+int RoundDirector::HandRow(int index) const {
+  const std::vector<rules::Hand>& cards = _table.Cards();
   CW_ASSERT(index >= 0 && static_cast<std::size_t>(index) < cards.size());
-  return rules::CheckHand(cards[static_cast<std::size_t>(index)], game.reward_type);
+  return rules::CheckHand(cards[static_cast<std::size_t>(index)], _seat.variant.reward_type);
 }
 
-void Game::OnBet() {
-  SetBet(_seat.Bet() % MAXBET + 1);
+void RoundDirector::OnBet() {
+  SetBet(_table.Bet() % rules::MAXBET + 1);
 }
 
 // Bet one cycles like the bet button; both it and bet max show the new bet everywhere the bet
 // button does, so the pay table never shows the pays of another bet.
-void Game::OnBet1() {
-  SetBet(_seat.Bet() % MAXBET + 1);
+void RoundDirector::OnBet1() {
+  SetBet(_table.Bet() % rules::MAXBET + 1);
 }
 
-void Game::OnBet5() {
-  SetBet(MAXBET);
+void RoundDirector::OnBet5() {
+  SetBet(rules::MAXBET);
 }
 
 // The table has no speed label: between rounds the idle board shows the new speed.
-void Game::OnSpeed() {
-  PlaySound(sounds.buttonSound, 1, 0);
+void RoundDirector::OnSpeed() {
+  _sounds.Click();
   _speed = _speed % 4 + 1;
   // A failed save reaches the player through the save watch.
   static_cast<void>(WritePreference(_platform.preferences, kSpeed, _speed));
-  if (!_seat.IsReady() || !isPlaying) return;
-  table.ShowIdle("SPEED " + std::string(static_cast<std::size_t>(_speed), '>'));
+  if (!_table.IsReady() || !_seat.isPlaying) return;
+  _screen.ShowIdle("SPEED " + std::string(static_cast<std::size_t>(_speed), '>'));
 }
 
-void Game::OnDeal() {
+void RoundDirector::OnDeal() {
   // A failed save reaches the player through the save watch.
-  static_cast<void>(WritePreference(_platform.preferences, kLastPlayedGame, _seat.Variant()));
-  switch (rules::DealButtonAction(_seat.State())) {
+  static_cast<void>(WritePreference(_platform.preferences, kLastPlayedGame, _table.Variant()));
+  switch (rules::DealButtonAction(_table.State())) {
     case rules::DealAction::kDraw:
-      if (!Trainer().HoldsDraw()) StartDraw();
+      if (!_parts.trainer.HoldsDraw()) StartDraw();
       break;
     case rules::DealAction::kDeal:
       StartDeal();
@@ -153,56 +192,66 @@ void Game::OnDeal() {
   }
 }
 
-void Game::StartDeal() {
-  PlaySound(sounds.dealSound, 1, 0);
-  if (!_wallet.Debit(_seat.TotalBet())) {
-    ShowConfirm(gameView.Get(), "NOT ENOUGH CREDIT",
-                "Lower your bet amount, cash denomination, or get more coins.", "GET COINS",
-                "CLOSE", [this](bool ok) {
-                  if (ok) ChangeScreen([this] { Shop().OnShop(); });
-                });
-    return;
-  }
-  MoveRound(RoundState::kDealing);
-  timer_idle = 0;
-  BlankWin(*this);
-  ShowMoney(Meters(), _wallet.Cash(), _wallet.Credit(), {.lobbyAndShop = false});
-  table.HideResults();
-  table.ShowCounts({});
-  table.SetButtonsInteractable(false);
-  table.HideIdle();
-  table.HideMessage();
-  table.ShowDoubleOffer(false);
-  // The dealt hand goes to every hand's widgets; only the first hand's are turned.
-  _seat.Deal(isJoker, isDeuce, roundSave.DealerFor({isJoker, isDeuce}));
-  // The debit and the round are stored before a card turns.
-  roundSave.Dealt();
+void RoundDirector::ShowDealtCards() {
   for (int position = 0; position < 5; ++position) {
-    const int code = _seat.Cards()[0][static_cast<std::size_t>(position)];
-    if (Card* card = CardAt(table.cards0, position)) {
+    const int code = _table.Cards()[0][static_cast<std::size_t>(position)];
+    if (Card* card = CardAt(_screen.cards0, position)) {
       card->SetCard(code);
-      if (card->held()) HoldCard(*this, position);
+      if (card->held()) ToggleHeld(position, true);
     }
-    for (std::size_t h = 1; h < table.cards.size(); ++h) {
-      if (Card* card = CardAt(table.cards[h], position)) {
+    for (std::size_t h = 1; h < _screen.cards.size(); ++h) {
+      if (Card* card = CardAt(_screen.cards[h], position)) {
         card->SetCard(code);
         card->Close();
         card->held(false);
       }
     }
   }
-  StartReveal(*this, _speed);
+}
+
+void RoundDirector::StartDeal() {
+  _sounds.Play(_sounds.Clips().dealSound, 1, 0);
+  if (!_wallet.Debit(_table.TotalBet())) {
+    _dialogs.confirm(_seat.gameView.Get(), "NOT ENOUGH CREDIT",
+                     "Lower your bet amount, cash denomination, or get more coins.", "GET COINS",
+                     "CLOSE", [this](bool ok) {
+                       if (ok) _parts.openShop();
+                     });
+    return;
+  }
+  MoveRound(RoundState::kDealing);
+  timer_idle = 0;
+  BlankWin();
+  ShowMoney(_parts.meters(), _wallet.Cash(), _wallet.Credit(), {.lobbyAndShop = false});
+  _screen.HideResults();
+  _screen.ShowCounts({});
+  _screen.SetButtonsInteractable(false);
+  _screen.HideIdle();
+  _screen.HideMessage();
+  _screen.ShowDoubleOffer(false);
+  const rules::VariantFields& variant = _seat.variant;
+  _table.Deal(variant.isJoker, variant.isDeuce,
+              _save.DealerFor({variant.isJoker, variant.isDeuce}));
+  // The debit and the round are stored before a card turns.
+  _save.Dealt();
+  ShowDealtCards();
+  StartReveal(_speed);
+}
+
+// One reveal pass on the table, which ends with it.
+void RoundDirector::StartReveal(int speed) {
+  _engine.StartRoutine(OpenCards(speed), _screen.bg.Get());
 }
 
 // One reveal pass; each pass starts the next and ends, so one is waiting at any time.
-Routine Game::OpenCards(int speed) {
+Routine RoundDirector::OpenCards(int speed) {
   // Turn down what the last reveal left face up, one card per pass.
   if (_state_card == 1) {
     for (int j = 0; j < 5; ++j) {
-      Card* card = CardAt(table.cards0, j);
+      Card* card = CardAt(_screen.cards0, j);
       if (card != nullptr && card->open() && !card->held()) {
         card->Close();
-        StartReveal(*this, speed);
+        StartReveal(speed);
         co_return;
       }
     }
@@ -210,49 +259,49 @@ Routine Game::OpenCards(int speed) {
   _state_card = 0;
   // One closed card of the first hand per pass.
   for (int j = 0; j < 5; ++j) {
-    Card* card = CardAt(table.cards0, j);
+    Card* card = CardAt(_screen.cards0, j);
     if (card == nullptr || card->open()) continue;
     co_await Wait(kRevealPause);
-    while (!roundSave.MayShow()) co_await NextFrame();
+    while (!_save.MayShow()) co_await NextFrame();
     if (speed < 4) {
-      PlaySound(sounds.flipSound, 0.5f, 0);
+      _sounds.Play(_sounds.Clips().flipSound, 0.5f, 0);
     } else {
-      PlaySound(sounds.openSound, 0.35f, 0);
+      _sounds.Play(_sounds.Clips().openSound, 0.35f, 0);
     }
-    if (Card* still = CardAt(table.cards0, j)) still->Open(speed);
+    if (Card* still = CardAt(_screen.cards0, j)) still->Open(speed);
     co_await Wait((5 - speed) * kRevealPause);
-    StartReveal(*this, speed);
+    StartReveal(speed);
     co_return;
   }
   // The first hand is face up: a deal or a pick ends here, a draw goes on to the other hands.
-  if (_seat.State() != RoundState::kDrawing) {
+  if (_table.State() != RoundState::kDrawing) {
     OnOpenCardsEnded();
     co_return;
   }
   // The draw: the further hands one by one.
-  const double pause = (0.01 * _seat.Hand() + 0.5) / _seat.Hand();
-  for (std::size_t i = 1; i < table.cards.size(); ++i) {
+  const double pause = (0.01 * _table.Hand() + 0.5) / _table.Hand();
+  for (std::size_t i = 1; i < _screen.cards.size(); ++i) {
     for (int j = 0; j < 5; ++j) {
-      if (Card* card = CardAt(table.cards[i], j)) card->Open(5);
+      if (Card* card = CardAt(_screen.cards[i], j)) card->Open(5);
     }
-    PlaySound(sounds.openSound, 0.2f, 0);
+    _sounds.Play(_sounds.Clips().openSound, 0.2f, 0);
     co_await Wait(pause);
   }
   co_await Wait(0.1);
   OnOpenCardsEnded();
 }
 
-void Game::OnCardOpenEnded() {
+void RoundDirector::OnCardOpenEnded() {
   // Both belong to the double-up: the picked card turned, then the dealer's card turned.
-  const std::optional<RoundState> next = rules::AfterCardTurned(_seat.State());
+  const std::optional<RoundState> next = rules::AfterCardTurned(_table.State());
   if (!next) return;
   MoveRound(*next);
-  if (_seat.State() == RoundState::kPickRevealing) StartReveal(*this, 3);
+  if (_table.State() == RoundState::kPickRevealing) StartReveal(3);
 }
 
-void Game::OnOpenCardsEnded() {
+void RoundDirector::OnOpenCardsEnded() {
   _state_card = 1;
-  switch (rules::RevealEndOf(_seat.State())) {
+  switch (rules::RevealEndOf(_table.State())) {
     case rules::RevealEnd::kPick:
       EndDouble();
       break;
@@ -267,30 +316,33 @@ void Game::OnOpenCardsEnded() {
   }
 }
 
-void Game::EndDeal() {
-  Trainer().Dealt();
-  table.ShowDealCaption("DRAW");
-  const int row = HandRow(*this, 0);
+void RoundDirector::EndDeal() {
+  _parts.trainer.Dealt();
+  _screen.ShowDealCaption("DRAW");
+  const int row = HandRow(0);
   if (row >= 0) {
-    PlaySound(sounds.handSound, 1, 0);
+    _sounds.Play(_sounds.Clips().handSound, 1, 0);
     const auto r = static_cast<std::size_t>(row);
-    table.ShowMessage(TYPES[static_cast<std::size_t>(reward_type[r])]);
+    _screen.ShowMessage(_seat.typeNames[static_cast<std::size_t>(_seat.variant.reward_type[r])]);
     std::vector<int> counts(r + 1, 0);
     counts[r] = 1;
-    table.ShowCounts(counts);
-    if (isAutoHold) {
-      _engine.StartRoutine(AutoHoldCards(HoldsFor(*this, row, 0)), table.bg.Get());
+    _screen.ShowCounts(counts);
+    if (_seat.isAutoHold) {
+      const std::vector<rules::Hand>& cards = _table.Cards();
+      _engine.StartRoutine(
+          AutoHoldCards(rules::CheckCardsToHold(cards[0], _seat.variant.reward_type, row)),
+          _screen.bg.Get());
       return;
     }
   } else if (ReadPreference(_platform.preferences, kPlayCount) <= kHoldHintRounds) {
     // The hint, for the first rounds after an install.
-    table.ShowMessage(kHoldHintCaption);
+    _screen.ShowMessage(kHoldHintCaption);
   }
   FinishHolding();
 }
 
 // Input stays blocked until the last hold: the state is still -1 and the stroke is off.
-Routine Game::AutoHoldCards(rules::HoldList hands) {
+Routine RoundDirector::AutoHoldCards(rules::HoldList hands) {
   for (const int position : hands) {
     HoldHands(position, true);
     co_await Wait(kAutoHoldPause);
@@ -298,8 +350,8 @@ Routine Game::AutoHoldCards(rules::HoldList hands) {
   FinishHolding();
 }
 
-void Game::OnCard(int index) {
-  switch (rules::CardTap(_seat.State(), index)) {
+void RoundDirector::OnCard(int index) {
+  switch (rules::CardTap(_table.State(), index)) {
     case rules::CardTapAction::kHold:
       HoldHands(index, false);
       break;
@@ -311,68 +363,137 @@ void Game::OnCard(int index) {
   }
 }
 
-void Game::HoldHands(int index, bool isAuto) {
+void RoundDirector::HoldHands(int index, bool isAuto) {
   // A hold by hand takes the hand's name or hint off the board.
-  if (!isAuto) table.HideMessage();
-  ToggleHeldMarker(*this, index, !isAuto);
+  if (!isAuto) _screen.HideMessage();
+  ToggleHeld(index, !isAuto);
   // The other hands turn the held card face up, or down again when it is let go.
-  for (std::size_t h = 1; h < table.cards.size(); ++h) {
-    if (Card* card = CardAt(table.cards[h], index)) card->Hold();
+  for (std::size_t h = 1; h < _screen.cards.size(); ++h) {
+    if (Card* card = CardAt(_screen.cards[h], index)) card->Hold();
   }
 }
 
-void HoldCard(Game& game, int index) {
-  ToggleHeldMarker(game, index, true);
+// Shows or takes off the HELD marker of card `index` of the first hand, and holds or frees it.
+void RoundDirector::ToggleHeld(int index, bool withSound) {
+  Card* card = CardAt(_screen.cards0, index);
+  if (card == nullptr) return;
+  if (!card->held() && withSound) _sounds.Play(_sounds.Clips().cardSound, 1, 0);
+  _screen.MarkHeld(_engine, index, !card->held(), rules::HidesHeldMarker(_table.State()));
+  card->held(!card->held());
 }
 
-void Game::StartDraw() {
-  PlaySound(sounds.dealSound, 1, 0);
+void RoundDirector::StartDraw() {
+  _sounds.Play(_sounds.Clips().dealSound, 1, 0);
   MoveRound(RoundState::kDrawing);
-  if (Swipe* swipe = table.cardPanelSwipe.Get()) swipe->SetEnable(false);
-  if (TextButton* button = table.dealButton.Get()) button->SetInteractable(false);
+  if (Swipe* swipe = _screen.cardPanelSwipe.Get()) swipe->SetEnable(false);
+  if (TextButton* button = _screen.dealButton.Get()) button->SetInteractable(false);
   // Every hand draws from its own copy of the deck; held positions keep the dealt card.
-  const std::array<bool, 5> held = HeldPositions(table);
-  Recorder().NoteDrawn(held);
-  _seat.Draw(held, Dealing().Dealer());
+  const std::array<bool, 5> held = HeldPositions(_screen);
+  _parts.recorder.NoteDrawn(held);
+  _table.Draw(held, _parts.dealing.Dealer());
   // Judged, paid and stored before the first new card turns.
-  roundSave.Drawn(held);
-  const std::vector<rules::Hand>& cards = _seat.Cards();
-  for (std::size_t h = 0; h < cards.size() && h < table.cards.size(); ++h) {
+  const rules::VariantFields& variant = _seat.variant;
+  std::int64_t win = 0;
+  const std::size_t hands =
+      std::min(_table.Cards().size(), static_cast<std::size_t>(std::max(_table.Hand(), 0)));
+  for (std::size_t h = 0; h < hands; ++h) {
+    const int row = HandRow(static_cast<int>(h));
+    if (row >= 0) win += rules::RowPay(variant.reward_unit, variant.reward_full, row, _table.Bet());
+  }
+  _wallet.Pay(win);
+  _save.Drawn(held, win);
+  const std::vector<rules::Hand>& cards = _table.Cards();
+  for (std::size_t h = 0; h < cards.size() && h < _screen.cards.size(); ++h) {
     for (int j = 0; j < 5; ++j) {
       if (held[static_cast<std::size_t>(j)]) continue;
-      if (Card* card = CardAt(table.cards[h], j))
+      if (Card* card = CardAt(_screen.cards[h], j))
         card->SetCard(cards[h][static_cast<std::size_t>(j)]);
     }
   }
-  StartReveal(*this, _speed);
+  StartReveal(_speed);
 }
 
-// Every frame: the idle board cycles while the table waits between rounds.
-void Game::StepIdle() {
-  if (!isPlaying || !_seat.IsReady()) return;
-  table.ShowCommitment(Dealing().CommitmentLine());
+void RoundDirector::TableOpened() {
+  _screen.HideIdle();
+  timer_idle = 0;
+  _idle = 0;
+}
+
+void RoundDirector::StepIdle() {
+  if (!_seat.isPlaying || !_table.IsReady()) return;
+  _screen.ShowCommitment(_parts.dealing.CommitmentLine());
   ++timer_idle;
   if (timer_idle < kIdleFirstFrame || (timer_idle - kIdleFirstFrame) % kIdleEveryFrames != 0)
     return;
-  if (table.idleBoard.Get() == nullptr) return;
+  if (_screen.idleBoard.Get() == nullptr) return;
   // The board sits over the first hand: while that hand's result shows, it waits rather than
   // cover the result's text.
-  if (const TextBoard* result = table.winPanel0.Get();
+  if (const TextBoard* result = _screen.winPanel0.Get();
       result != nullptr && result->GetObject().ActiveSelf()) {
-    table.HideIdle();
+    _screen.HideIdle();
     return;
   }
   ++_idle;
-  table.ShowIdle(table.str_idle[static_cast<std::size_t>(_idle % 4)]);
+  _screen.ShowIdle(_screen.str_idle[static_cast<std::size_t>(_idle % 4)]);
 }
 
-void Game::OnKey(Key key) {
-  if (!isPlaying) return;
+std::optional<int> RoundDirector::Restore() {
+  const std::optional<model::RoundInPlay> round = _save.Restore(_speed);
+  if (!round) return std::nullopt;
+  // Played through again from the cash before its deal, at once; the stored cash is put back at
+  // the end.
+  static_cast<void>(_wallet.SetDenom(round->denom));
+  _wallet.Load(round->cashBefore);
+  _table.SetBet(round->bet);
+  _table.SetHand(round->hands);
+  _speed = 4;
+  return round->variant;
+}
+
+// A round brought back is played through again one move a frame, as the player had played it.
+void RoundDirector::StepSave() {
+  _save.Step();
+  if (!_save.Replaying() || !_seat.isPlaying) return;
+  const RoundSave::Move move = _save.NextMove(_table.State());
+  switch (move.kind) {
+    case RoundSave::Move::Kind::kWait:
+      break;
+    case RoundSave::Move::Kind::kDeal:
+      StartDeal();
+      break;
+    case RoundSave::Move::Kind::kDraw:
+      for (int p = 0; p < 5; ++p) {
+        const Card* card = CardAt(_screen.cards0, p);
+        const bool held = card != nullptr && card->held();
+        if (held != move.held[static_cast<std::size_t>(p)]) HoldHands(p, true);
+      }
+      StartDraw();
+      break;
+    case RoundSave::Move::Kind::kStartPick:
+      StartDouble();
+      break;
+    case RoundSave::Move::Kind::kPick:
+      OpenCard(move.position);
+      break;
+    case RoundSave::Move::Kind::kFinish:
+      _speed = move.speed;
+      _wallet.Resume(move.storedCash);
+      // The stake of a pick under way stays off the meters until it is decided.
+      if (move.pickOpen) {
+        ShowMoneyLessStake();
+      } else {
+        ShowMoney(_parts.meters(), _wallet.Cash(), _wallet.Credit());
+      }
+      break;
+  }
+}
+
+void RoundDirector::OnKey(Key key) {
   const auto tap = [this](const Object* object) {
     if (!Reachable(_engine, object, true)) return;
     if (auto* button = object->GetComponent<Button>()) button->Click();
   };
-  const Object* deal = table.dealButton ? &table.dealButton->GetObject() : nullptr;
+  const Object* deal = _screen.dealButton ? &_screen.dealButton->GetObject() : nullptr;
   switch (key) {
     case Key::Space:
     case Key::Enter:
@@ -384,11 +505,11 @@ void Game::OnKey(Key key) {
     case Key::Digit4:
     case Key::Digit5: {
       const int index = static_cast<int>(key) - static_cast<int>(Key::Digit1);
-      if (Card* card = CardAt(table.cards0, index)) tap(&card->GetObject());
+      if (Card* card = CardAt(_screen.cards0, index)) tap(&card->GetObject());
       break;
     }
     case Key::B:
-      if (Object* safe = table.bg ? table.bg->Find("Safe Box") : nullptr)
+      if (Object* safe = _screen.bg ? _screen.bg->Find("Safe Box") : nullptr)
         tap(safe->Find("BetButton"));
       break;
     // Bet max and speed have no control of their own: they act while nothing lies over the
@@ -400,10 +521,10 @@ void Game::OnKey(Key key) {
       if (Reachable(_engine, deal, false)) OnSpeed();
       break;
     case Key::D:
-      tap(table.doubleObject.Get());
+      tap(_screen.doubleObject.Get());
       break;
     case Key::H:
-      tap(Trainer().HintObject());
+      tap(_parts.trainer.HintObject());
       break;
   }
 }

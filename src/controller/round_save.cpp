@@ -6,17 +6,18 @@
 #include <string>
 #include <utility>
 
-#include "controller/game.hpp"
-#include "controller/game_parts.hpp"
+#include "controller/seeded_dealing.hpp"
+#include "engine/engine.hpp"
 #include "engine/routine.hpp"
+#include "model/table.hpp"
+#include "model/wallet.hpp"
 #include "money/money.hpp"
 #include "rules/double_up.hpp"
 #include "rules/evaluator.hpp"
 #include "rules/round_state.hpp"
 #include "rules/variants.hpp"
+#include "services/platform.hpp"
 #include "settings/preference_keys.hpp"
-#include "ui/card.hpp"
-#include "ui/money_meters.hpp"
 
 namespace cw {
 
@@ -41,35 +42,38 @@ bool SameRound(const RoundRecord& a, const RoundRecord& b) {
 
 }  // namespace
 
+RoundSave::RoundSave(Engine& engine, const Platform& platform, Sources sources)
+    : _engine(engine), _platform(platform), _sources(std::move(sources)) {}
+
 rules::RoundDealer& RoundSave::DealerFor(rules::DeckKind kind) {
   // The last round's row and picks go to the history before the dealing moves on from its seed.
   WriteOwed(true);
-  if (_replay) return _owner.Dealing().ResumeRound(_replay->round.seed, kind, _replay->recordedId);
-  return _owner.Dealing().StartRound(kind);
+  if (_replay) return _sources.dealing.ResumeRound(_replay->round.seed, kind, _replay->recordedId);
+  return _sources.dealing.StartRound(kind);
 }
 
 void RoundSave::Save(std::string_view what, const std::function<void()>& alsoStore) {
-  IPreferences& preferences = _owner._platform.preferences;
+  IPreferences& preferences = _platform.preferences;
   const std::string text = model::EncodeRoundInPlay(*_round);
-  const bool stored = _owner.SaveMoney(true, [&] {
+  const bool stored = _sources.saveMoney([&] {
     // A set that fails fails the batch, which SaveMoney reports.
     static_cast<void>(WritePreference(preferences, kRoundInPlay, text));
     if (alsoStore) alsoStore();
   });
-  if (!stored) _owner._platform.log.Error("cash: " + std::string(what) + " were not stored");
+  if (!stored) _platform.log.Error("cash: " + std::string(what) + " were not stored");
 }
 
 void RoundSave::Dealt() {
   _cards = {};
-  if (!_owner._seat.Cards().empty()) _cards.dealt = _owner._seat.Cards()[0];
+  if (!_sources.table.Cards().empty()) _cards.dealt = _sources.table.Cards()[0];
   if (_replay) {
     _replay->dealt = true;
     return;
   }
-  const model::Wallet& wallet = _owner._wallet;
-  const model::Table& seat = _owner._seat;
+  const model::Wallet& wallet = _sources.wallet;
+  const model::Table& seat = _sources.table;
   model::RoundInPlay round;
-  round.seed = _owner.Dealing().Seed();
+  round.seed = _sources.dealing.Seed();
   round.variant = seat.Variant();
   round.bet = seat.Bet();
   round.hands = seat.Hand();
@@ -79,23 +83,10 @@ void RoundSave::Dealt() {
   Save("the deal's values");
 }
 
-void RoundSave::Drawn(const std::array<bool, 5>& held) {
-  Game& game = _owner;
-  std::vector<int> count(game.reward_type.size(), 0);
-  const std::size_t hands =
-      std::min(game._seat.Cards().size(), static_cast<std::size_t>(std::max(game._seat.Hand(), 0)));
-  for (std::size_t h = 0; h < hands; ++h) {
-    const int row = rules::CheckHand(game._seat.Cards()[h], game.reward_type);
-    if (row >= 0) ++count[static_cast<std::size_t>(row)];
-  }
-  std::int64_t win = 0;
-  for (std::size_t r = 0; r < count.size() && r < game.reward_unit.size(); ++r)
-    win +=
-        rules::RowPay(game.reward_unit, game.reward_full, static_cast<int>(r), game._seat.Bet()) *
-        count[r];
-  // The round is settled here, before its first new card shows.
-  game._wallet.Pay(win);
-  _cards.hands = game._seat.Cards();
+void RoundSave::Drawn(const std::array<bool, 5>& held, std::int64_t win) {
+  const model::Wallet& wallet = _sources.wallet;
+  const model::Table& seat = _sources.table;
+  _cards.hands = seat.Cards();
   if (_replay) {
     _replay->drawn = true;
     return;
@@ -103,24 +94,24 @@ void RoundSave::Drawn(const std::array<bool, 5>& held) {
   if (!_round) return;
   _round->phase = Phase::kDrawn;
   _round->held = held;
-  _round->paidTime = game._platform.clock.UtcNow().Ticks();
-  _round->cashAfter = game._wallet.Cash();
-  IPreferences& preferences = game._platform.preferences;
+  _round->paidTime = _platform.clock.UtcNow().Ticks();
+  _round->cashAfter = wallet.Cash();
+  IPreferences& preferences = _platform.preferences;
   Save("the round's values", [&] {
     // Sets that fail fail the batch, which SaveMoney reports.
     const std::int32_t played = ReadPreference(preferences, kPlayCount);
     static_cast<void>(
         WritePreference(preferences, kPlayCount, played < INT32_MAX ? played + 1 : played));
     const std::int64_t winTotal =
-        AddCoins(ReadPreference(preferences, kWinTotal), game._wallet.Denom() * win);
+        AddCoins(ReadPreference(preferences, kWinTotal), wallet.Denom() * win);
     static_cast<void>(WritePreference(preferences, kWinTotal, winTotal));
-    const int variant = game._seat.Variant();
-    if (variant >= 0 && static_cast<std::size_t>(variant) < game.gamePlayedCount.size()) {
-      int& rounds = game.gamePlayedCount[static_cast<std::size_t>(variant)];
+    std::vector<int>& counts = _sources.gamePlayedCount;
+    const int variant = seat.Variant();
+    if (variant >= 0 && static_cast<std::size_t>(variant) < counts.size()) {
+      int& rounds = counts[static_cast<std::size_t>(variant)];
       if (rounds < INT32_MAX) ++rounds;
     }
-    static_cast<void>(
-        WritePreference(preferences, kGamePlayed, EncodeGamePlayed(game.gamePlayedCount)));
+    static_cast<void>(WritePreference(preferences, kGamePlayed, EncodeGamePlayed(counts)));
   });
   _rowOwed = true;
   _picksOwed = 0;
@@ -136,56 +127,48 @@ void RoundSave::PickDealt() {
   Save("the pick's cards");
 }
 
-bool RoundSave::Picked(int position) {
-  Game& game = _owner;
-  const std::vector<rules::Hand>& cards = game._seat.Cards();
-  const int at = std::clamp(position, 1, 4);
-  const bool won =
-      !cards.empty() && rules::PickBeatsDealer(cards[0][0], cards[0][static_cast<std::size_t>(at)]);
-  if (game._wallet.Double() < 1) return won;
-  const std::int64_t change = game._wallet.SettlePick(won);
+void RoundSave::Picked(int position, bool won, std::int64_t change) {
+  const std::vector<rules::Hand>& cards = _sources.table.Cards();
   if (!cards.empty()) _cards.picks.push_back(cards[0]);
   if (_replay) {
     ++_replay->picksDone;
     _replay->pickStarted = false;
-    return won;
+    return;
   }
-  if (!_round) return won;
+  if (!_round) return;
   _round->pickOpen = false;
-  _round->picks.push_back({at, won, game._wallet.Cash()});
-  IPreferences& preferences = game._platform.preferences;
-  const std::int64_t denom = game._wallet.Denom();
+  _round->picks.push_back({position, won, _sources.wallet.Cash()});
+  IPreferences& preferences = _platform.preferences;
+  const std::int64_t denom = _sources.wallet.Denom();
   Save("the double-up's values", [&] {
     // A set that fails fails the batch, which SaveMoney reports.
     static_cast<void>(WritePreference(
         preferences, kWinTotal, AddCoins(ReadPreference(preferences, kWinTotal), denom * change)));
   });
   ++_picksOwed;
-  return won;
 }
 
 bool RoundSave::MayShow() {
   if (_replay) return true;
-  IPreferences& preferences = _owner._platform.preferences;
-  if (!preferences.Settled() && !_owner._platform.config.framesWaitForSaves) return false;
+  IPreferences& preferences = _platform.preferences;
+  if (!preferences.Settled() && !_platform.config.framesWaitForSaves) return false;
   // Durable, or frames that wait for the store: the history's writes go first.
   WriteOwed(true);
   return true;
 }
 
-void RoundSave::ShowWhenStored(std::function<void()> show) {
+void RoundSave::ShowWhenStored(std::function<void()> show, Object* owner) {
   if (MayShow()) {
     show();
     return;
   }
-  Object* table = _owner.table.bg.Get();
-  _owner._engine.StartRoutine(WaitUntilStored(*this, std::move(show)), table);
+  _engine.StartRoutine(WaitUntilStored(*this, std::move(show)), owner);
 }
 
 RoundSave::Cards RoundSave::DealAgain(const model::RoundInPlay& round, std::size_t picks) const {
   const rules::VariantFields variant = rules::LoadVariant(static_cast<rules::GAME>(round.variant));
   const std::unique_ptr<rules::RoundDealer> dealer =
-      _owner.Dealing().makeDealer ? _owner.Dealing().makeDealer(round.seed)
+      _sources.dealing.makeDealer ? _sources.dealing.makeDealer(round.seed)
                                   : std::make_unique<rules::RoundDealer>(round.seed);
   model::Table table;
   table.SetHand(round.hands);
@@ -237,7 +220,7 @@ RoundRecord RoundSave::RowOf(const model::RoundInPlay& round, const Cards& cards
 
 void RoundSave::WriteOwed(bool wait) {
   if (!_rowOwed && _picksOwed == 0) return;
-  IPreferences& preferences = _owner._platform.preferences;
+  IPreferences& preferences = _platform.preferences;
   if (!preferences.Settled()) {
     if (!wait) return;
     preferences.Flush();
@@ -246,8 +229,8 @@ void RoundSave::WriteOwed(bool wait) {
   const std::size_t picksOwed = std::exchange(_picksOwed, 0);
   if (!_round || _round->phase != Phase::kDrawn) return;
   const RoundRecord row = RowOf(*_round, _cards);
-  IHistory& history = _owner._platform.history;
-  ILog& log = _owner._platform.log;
+  IHistory& history = _platform.history;
+  ILog& log = _platform.log;
   if (rowOwed) {
     const std::optional<std::int64_t> id = history.Append(row);
     _recordedId = id.value_or(0);
@@ -256,7 +239,7 @@ void RoundSave::WriteOwed(bool wait) {
       return;
     }
     const std::vector<std::array<bool, 5>> held(_cards.hands.size(), _round->held);
-    _owner.Dealing().Record(*id, _cards.dealt, _cards.hands, held);
+    _sources.dealing.Record(*id, _cards.dealt, _cards.hands, held);
     return;
   }
   const std::int64_t id = _recordedId;
@@ -271,8 +254,8 @@ void RoundSave::WriteOwed(bool wait) {
 RoundSave::Missing RoundSave::RecordMissing(const model::RoundInPlay& round) {
   Missing missing;
   if (round.phase != Phase::kDrawn) return missing;
-  IHistory& history = _owner._platform.history;
-  ILog& log = _owner._platform.log;
+  IHistory& history = _platform.history;
+  ILog& log = _platform.log;
   const Cards cards = DealAgain(round, round.picks.size());
   const RoundRecord row = RowOf(round, cards);
   const std::vector<RoundRecord> rows = history.ReadLast(kRowsLookedAt);
@@ -309,23 +292,22 @@ RoundSave::Missing RoundSave::RecordMissing(const model::RoundInPlay& round) {
   const rules::VariantFields variant = rules::LoadVariant(static_cast<rules::GAME>(round.variant));
   const std::vector<std::array<bool, 5>> held(cards.hands.size(), round.held);
   static_cast<void>(
-      _owner.Dealing().ResumeRound(round.seed, {variant.isJoker, variant.isDeuce}, missing.id));
-  _owner.Dealing().Record(missing.id, cards.dealt, cards.hands, held);
+      _sources.dealing.ResumeRound(round.seed, {variant.isJoker, variant.isDeuce}, missing.id));
+  _sources.dealing.Record(missing.id, cards.dealt, cards.hands, held);
   return missing;
 }
 
-bool RoundSave::Restore() {
-  Game& game = _owner;
-  IPreferences& preferences = game._platform.preferences;
-  ILog& log = game._platform.log;
+std::optional<model::RoundInPlay> RoundSave::Restore(int speed) {
+  IPreferences& preferences = _platform.preferences;
+  ILog& log = _platform.log;
   const std::string text = ReadPreference(preferences, kRoundInPlay);
-  if (text.empty()) return false;
+  if (text.empty()) return std::nullopt;
   const std::optional<model::RoundInPlay> round = model::DecodeRoundInPlay(text);
-  const auto forget = [&](const std::string& why) {
+  const auto forget = [&](const std::string& why) -> std::optional<model::RoundInPlay> {
     log.Warning("round: " + why + "; it is not brought back");
     // A failed save reaches the player through the save watch.
     static_cast<void>(WritePreference(preferences, kRoundInPlay, ""));
-    return false;
+    return std::nullopt;
   };
   if (!round || !IsAllowed(kHand.allowed, round->hands) || !IsAllowed(kDenom.allowed, round->denom))
     return forget("\"" + std::string(kRoundInPlay.name) + "\" holds no round the game stores");
@@ -335,78 +317,48 @@ bool RoundSave::Restore() {
   _round = *round;
   Replay replay;
   replay.round = *round;
-  replay.storedCash = game._wallet.Cash();
+  replay.storedCash = _sources.wallet.Cash();
   replay.recordedId = missing.id;
-  replay.speed = game._speed;
+  replay.speed = speed;
   _replay = replay;
   _recordedId = missing.id;
-  // Played through again from the cash before its deal, at once; the stored cash is put back at
-  // the end.
-  static_cast<void>(game._wallet.SetDenom(round->denom));
-  game._wallet.Load(round->cashBefore);
-  game._seat.SetBet(round->bet);
-  game._seat.SetHand(round->hands);
-  game._speed = 4;
   log.Info("round: the round in play comes back at its table");
-  game.OnGame(round->variant);
-  return true;
+  return round;
 }
 
 void RoundSave::Step() {
   WriteOwed(false);
-  if (!_replay || !_owner.isPlaying) return;
-  Game& game = _owner;
+}
+
+RoundSave::Move RoundSave::NextMove(RoundState state) {
+  using Kind = Move::Kind;
+  if (!_replay) return {};
   Replay& replay = *_replay;
-  const RoundState state = game._seat.State();
-  if (!replay.dealt) {
-    if (state == RoundState::kReady) game.StartDeal();
-    return;
-  }
+  if (!replay.dealt) return {.kind = state == RoundState::kReady ? Kind::kDeal : Kind::kWait};
   if (replay.round.phase == Phase::kHolding) {
-    if (state == RoundState::kHolding) FinishReplay();
-    return;
+    return state == RoundState::kHolding ? FinishReplay() : Move{};
   }
   if (!replay.drawn) {
-    if (state != RoundState::kHolding) return;
-    for (int p = 0; p < 5; ++p) {
-      const Card* card = game.table.cards0[static_cast<std::size_t>(p)].Get();
-      const bool held = card != nullptr && card->held();
-      if (held != replay.round.held[static_cast<std::size_t>(p)]) game.HoldHands(p, true);
-    }
-    game.StartDraw();
-    return;
+    if (state != RoundState::kHolding) return {};
+    return {.kind = Kind::kDraw, .held = replay.round.held};
   }
   const bool picksLeft = replay.picksDone < replay.round.picks.size();
   if (picksLeft || replay.round.pickOpen) {
-    if (state == RoundState::kReady && !replay.pickStarted) {
-      game.StartDouble();
-    } else if (state == RoundState::kPicking) {
-      if (picksLeft) {
-        game.OpenCard(replay.round.picks[replay.picksDone].position);
-      } else {
-        FinishReplay();
-      }
-    }
-    return;
+    if (state == RoundState::kReady && !replay.pickStarted) return {.kind = Kind::kStartPick};
+    if (state != RoundState::kPicking) return {};
+    if (!picksLeft) return FinishReplay();
+    return {.kind = Kind::kPick, .position = replay.round.picks[replay.picksDone].position};
   }
-  if (state == RoundState::kReady) FinishReplay();
+  return state == RoundState::kReady ? FinishReplay() : Move{};
 }
 
-void RoundSave::FinishReplay() {
-  Game& game = _owner;
+RoundSave::Move RoundSave::FinishReplay() {
   const Replay replay = *_replay;
   _replay.reset();
-  game._speed = replay.speed;
-  game._wallet.Resume(replay.storedCash);
-  const model::Wallet& wallet = game._wallet;
-  if (replay.round.pickOpen) {
-    // The stake of the pick under way stays off the meters until it is decided.
-    const std::int64_t stake = wallet.DoubleStake();
-    ShowMoney(game.Meters(), wallet.Cash() - stake * wallet.Denom(), wallet.Credit() - stake,
-              {.lobbyAndShop = false});
-  } else {
-    ShowMoney(game.Meters(), wallet.Cash(), wallet.Credit());
-  }
+  return {.kind = Move::Kind::kFinish,
+          .storedCash = replay.storedCash,
+          .speed = replay.speed,
+          .pickOpen = replay.round.pickOpen};
 }
 
 bool RoundSave::Left() {
@@ -416,7 +368,7 @@ bool RoundSave::Left() {
   if (_round->phase != Phase::kDrawn || _round->pickOpen) return false;
   _round.reset();
   // A failed save reaches the player through the save watch.
-  static_cast<void>(WritePreference(_owner._platform.preferences, kRoundInPlay, ""));
+  static_cast<void>(WritePreference(_platform.preferences, kRoundInPlay, ""));
   return true;
 }
 

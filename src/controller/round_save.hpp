@@ -9,24 +9,55 @@
 
 #include "model/round_in_play.hpp"
 #include "rules/round_dealer.hpp"
+#include "rules/round_state.hpp"
 #include "services/history.hpp"
 
 namespace cw {
 
+class Engine;
+class Object;
+class SeededDealing;
+struct Platform;
+namespace model {
+class Table;
+class Wallet;
+}  // namespace model
+namespace rules {
+struct VariantFields;
+}
+
 // The round in play, stored before it is shown. The deal stores its debit with the round (its
 // seed, the table it is played at), the draw its payout with its result, and each pick its
-// outcome, each in the money's one durable step (Game::SaveMoney) and before the first card of
-// it turns, so a kill can take back nothing the player has seen. The history row goes into the
-// same step (it follows from the round), and into the history once the step is durable; a start
-// after a kill writes it when the history lacks it. A start that finds a round in play opens its
-// table and plays it through again from the seed, to the holds, the result or the pick it had
-// reached, without touching the money twice. The game holds it.
-class Game;
-
+// outcome, each in the money's one durable step (SaveMoney) and before the first card of it
+// turns, so a kill can take back nothing the player has seen. The history row goes into the same
+// step (it follows from the round), and into the history once the step is durable; a start after
+// a kill writes it when the history lacks it. A start that finds a round in play has its table
+// opened and the round played through again from the seed, to the holds, the result or the pick
+// it had reached, without touching the money twice. The round's director holds it and moves the
+// money; this only reads it.
 class RoundSave {
  public:
-  // It settles the game's money and drives its round, so it holds the game itself.
-  explicit RoundSave(Game& game) : _owner(game) {}
+  // What it stores from, and the one durable step of money it stores in.
+  struct Sources {
+    const model::Wallet& wallet;
+    const model::Table& table;
+    const rules::VariantFields& variant;
+    std::vector<int>& gamePlayedCount;  // a paid round counts in its variant's entry
+    SeededDealing& dealing;
+    std::function<bool(const std::function<void()>& alsoStore)> saveMoney;
+  };
+  // What a round brought back does next, given the table's state.
+  struct Move {
+    enum class Kind { kWait, kDeal, kDraw, kStartPick, kPick, kFinish };
+    Kind kind = Kind::kWait;
+    std::array<bool, 5> held{};   // kDraw: the holds the draw keeps
+    int position = 0;             // kPick: the stored pick
+    std::int64_t storedCash = 0;  // kFinish: the cash the round last stored
+    int speed = 4;                // kFinish: the speed the player had set
+    bool pickOpen = false;        // kFinish: a pick is under way, its stake off the meters
+  };
+
+  RoundSave(Engine& engine, const Platform& platform, Sources sources);
   RoundSave(const RoundSave&) = delete;
   RoundSave& operator=(const RoundSave&) = delete;
 
@@ -34,24 +65,29 @@ class RoundSave {
   rules::RoundDealer& DealerFor(rules::DeckKind kind);
   // The deal is in the model (its debit taken, its cards dealt): stored as the round in play.
   void Dealt();
-  // The draw is in the model: every hand judged, the round paid and stored with its row.
-  void Drawn(const std::array<bool, 5>& held);
+  // The draw is in the model and the round paid `win` credits: stored with its row.
+  void Drawn(const std::array<bool, 5>& held, std::int64_t win);
   // A pick's cards are dealt: stored, so that a kill cannot take back the dealer's card seen.
   void PickDealt();
-  // The player picks `position` (1..4): decided, settled and stored. True when it beats the
-  // dealer's card.
-  bool Picked(int position);
+  // The pick at `position` (1..4) is settled, `won` or not, its stake moving the win total by
+  // `change` credits: stored.
+  void Picked(int position, bool won, std::int64_t change);
 
   // Whether what the round last stored is durable, so that the cards it decided may show.
   [[nodiscard]] bool MayShow();
-  // Runs `show` once what the round last stored is durable: at once, or in a later frame.
-  void ShowWhenStored(std::function<void()> show);
-  // Every frame: the history's writes that wait for a durable save, and a round brought back.
+  // Runs `show` once what the round last stored is durable: at once, or in a later frame of a
+  // routine on `owner`.
+  void ShowWhenStored(std::function<void()> show, Object* owner);
+  // Every frame: the history's writes that wait for a durable save.
   void Step();
+  // While a round is played through again: its next move from the table's `state` and the
+  // first hand's holds. kFinish ends the replay.
+  [[nodiscard]] Move NextMove(rules::RoundState state);
 
   // The main start-up, once the cash is read: a row a kill kept out of the history written, and
-  // the round in play brought back to its table. True when a table was opened for it.
-  bool Restore();
+  // the round in play, to play through again from the cash before its deal, or none. `speed` is
+  // the player's, given back at the end of the replay.
+  [[nodiscard]] std::optional<model::RoundInPlay> Restore(int speed);
   // The table is left or the game ends. True when no round is in play any more (a finished
   // round is forgotten then), so its seed may be shown.
   bool Left();
@@ -90,9 +126,11 @@ class RoundSave {
     bool revealed = false;
   };
   Missing RecordMissing(const model::RoundInPlay& round);
-  void FinishReplay();
+  Move FinishReplay();
 
-  Game& _owner;
+  Engine& _engine;
+  const Platform& _platform;
+  Sources _sources;
   std::optional<model::RoundInPlay> _round;
   std::optional<Replay> _replay;
   Cards _cards;                  // of the round on the table, as dealt

@@ -32,6 +32,7 @@ class SoundPort {
   SoundPort(const GameSounds& clips, const bool& isSound) : _clips(clips), _isSound(isSound) {}
 
   const GameSounds& Clips() const { return _clips; }
+  bool IsOn() const { return _isSound; }
   // Silent while the switch is off.
   void Play(const AudioClipPtr& clip, float volume, float delay) const {
     if (_isSound) _clips.Play(clip, volume, delay);

@@ -6,6 +6,7 @@
 
 #include "controller/game.hpp"
 #include "controller/game_parts.hpp"
+#include "controller/round_director.hpp"
 #include "controller/views.hpp"
 #include "engine/assert.hpp"
 #include "rewards/bonus_clock.hpp"
@@ -109,7 +110,7 @@ void Game::OnCreate() {
   EstimateBannerHeight();
   // The first ad network measures the banner and reports its height back.
   Ads().InitDisplayAds();
-  sounds.CreateSources(_platform.audio);
+  _sounds.CreateSources(_platform.audio);
   Notifications().Notices().RegisterChannel();
 }
 
@@ -120,14 +121,11 @@ void Game::OnStart() {
   PreferencesBatch settings(_platform.preferences);
   ReadSettings(*this);
   {
+    IPreferences& preferences = _platform.preferences;
     ILog* log = &_platform.log;
-    // The stored denomination is one the game offers, never 0.
-    [[maybe_unused]] const bool set =
-        _wallet.SetDenom(ReadPreference(_platform.preferences, kDenom, log));
-    CW_ASSERT(set);
-    _speed = ReadPreference(_platform.preferences, kSpeed, log);
-    _seat.SetBet(ReadPreference(_platform.preferences, kBet, log));
-    _seat.SetHand(ReadPreference(_platform.preferences, kHand, log));
+    _round->Load(ReadPreference(preferences, kBet, log), ReadPreference(preferences, kHand, log),
+                 ReadPreference(preferences, kDenom, log),
+                 ReadPreference(preferences, kSpeed, log));
   }
   ReadBonusTime(*this);
   LoadCash();
@@ -140,7 +138,7 @@ void Game::OnStart() {
   FindRootViews(*this);
   InitMainView(*this);
   CountOpen(_platform);
-  if (isAmbient) sounds.StartAmbient();
+  if (isAmbient) _sounds.StartAmbient();
   Services().StartGameServices();
   // The schedule goes out without waiting for the permission's answer.
   _engine.StartRoutine(RequestNotificationPermission(_platform.notifications));
@@ -148,7 +146,10 @@ void Game::OnStart() {
   Ads().InitVideoAds();
   if (!settings.End()) _platform.log.Warning("start-up: the settings were not stored");
   // A round a kill left in play comes back at its table, in place of the lobby.
-  if (roundSave.Restore()) _tableAtStart = -1;
+  if (const std::optional<int> variant = _round->Restore()) {
+    _tableAtStart = -1;
+    OnGame(*variant);
+  }
   // A table asked for on the command line opens last, in place of the lobby.
   if (_tableAtStart >= 0) OnGame(std::exchange(_tableAtStart, -1));
 }

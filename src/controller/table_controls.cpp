@@ -4,8 +4,8 @@
 
 #include "controller/game.hpp"
 #include "controller/history_view.hpp"
+#include "controller/round_director.hpp"
 #include "money/number_format.hpp"
-#include "rules/double_up.hpp"
 #include "rules/round_state.hpp"
 #include "settings/preference_keys.hpp"
 #include "ui/card.hpp"
@@ -20,21 +20,21 @@ void AddPlayControls(Game& game, ui::OptionsContent& content, Object* view) {
     game.isFourColour = on;
     // A failed save reaches the player through the save watch.
     static_cast<void>(WritePreference(game.GetPlatform().preferences, kIsFourColour, on));
-    game.PlaySound(game.sounds.buttonSound, 1, 0);
+    game.Effects().Click();
     ShowDeckColours(game);
   };
-  content.speed = game.Speed();
+  content.speed = game.Round().Speed();
   content.onSpeed = [&game] {
-    game.OnSpeed();
-    return game.Speed();
+    game.Round().OnSpeed();
+    return game.Round().Speed();
   };
   const ObjectHandle target = view;
   content.onHistory = [&game, target] {
-    game.PlaySound(game.sounds.buttonSound, 1, 0);
+    game.Effects().Click();
     ShowHistory(game, target.Get());
   };
   if (view != nullptr && view == game.gameView.Get()) {
-    content.onBetMax = [&game] { game.OnBet5(); };
+    content.onBetMax = [&game] { game.Round().OnBet5(); };
     // The popup is modal and the table's buttons are off from the deal to the round's end, so
     // the round cannot leave its idle state while the popup shows.
     content.betMaxEnabled = game.isPlaying && game.Seat().IsReady();
@@ -43,11 +43,6 @@ void AddPlayControls(Game& game, ui::OptionsContent& content, Object* view) {
 
 std::string DoubleCaption(std::int64_t stake) {
   return "DOUBLE " + FormatGrouped(stake) + "?";
-}
-
-void ShowDoubleStake(Game& game) {
-  game.table.ShowDoubleCaption(
-      DoubleCaption(rules::DoubleStake(game.Money().Win(), game.Money().Double() + 1)));
 }
 
 void AskCardFaces(Game& game) {

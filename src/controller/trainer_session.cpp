@@ -84,13 +84,15 @@ std::string TrainerSession::MistakeText(const rules::TrainerAdvice& advice,
 
 ui::TrainerReviewRow TrainerSession::ReviewRow(const Mistake& mistake) {
   const std::string cost = rules::CreditsText(mistake.costHundredths);
-  const std::string yours = HoldCards(mistake.dealt, mistake.chosen);
-  const std::string best = HoldCards(mistake.dealt, mistake.best);
-  return {
-      HoldCards(mistake.dealt, 0b11111u) + "  COST " + cost + "\nYOURS " + yours + "  BEST " + best,
-      HoldCards(mistake.dealt, 0b11111u) + "\nYOURS: " + yours + "\nEV " +
-          rules::CreditsText(mistake.yoursHundredths) + " PER HAND\nBEST: " + best + "\nEV " +
-          rules::CreditsText(mistake.bestHundredths) + " PER HAND\nCOST " + cost + " CREDITS"};
+  return {HoldCards(mistake.dealt, 0b11111u) + "  COST " + cost + "\nYOURS " +
+              HoldCards(mistake.dealt, mistake.chosen) + "  BEST " +
+              HoldCards(mistake.dealt, mistake.best),
+          mistake.dealt,
+          mistake.chosen,
+          mistake.best,
+          "YOUR HOLD  EV " + rules::CreditsText(mistake.yoursHundredths) + " PER HAND",
+          "BEST HOLD  EV " + rules::CreditsText(mistake.bestHundredths) + " PER HAND",
+          "COST " + cost + " CREDITS"};
 }
 
 std::string TrainerSession::HintText(const rules::TrainerAdvice& advice) {
@@ -266,6 +268,7 @@ void TrainerSession::ShowStats(Object* view) {
   ui::TrainerStatsContent content;
   content.figures = FiguresOf(_tally);
   content.click = [this] { _sound.Click(); };
+  content.fourColour = ReadPreference(_platform.preferences, kIsFourColour);
   content.review = [this] {
     std::vector<ui::TrainerReviewRow> rows;
     for (auto mistake = _mistakes.rbegin(); mistake != _mistakes.rend(); ++mistake)

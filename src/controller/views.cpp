@@ -7,6 +7,7 @@
 
 #include "controller/game.hpp"
 #include "controller/game_parts.hpp"
+#include "controller/round_director.hpp"
 #include "controller/table_controls.hpp"
 #include "controller/views.hpp"
 #include "engine/assert.hpp"
@@ -50,19 +51,19 @@ ui::TableActions TableActionsOf(Game& game) {
   ui::TableActions actions;
   actions.onOptions = [&game] { game.ShowOptions(game.gameView.Get(), true); };
   actions.onLobby = [&game] { game.OnLobby(); };
-  actions.onCard = [&game](int j) { game.OnCard(j); };
-  actions.onStroke = [&game](int i) { game.HoldHands(i, false); };
-  actions.onCardOpenEnded = [&game] { game.OnCardOpenEnded(); };
-  actions.onDeal = [&game] { game.OnDeal(); };
+  actions.onCard = [&game](int j) { game.Round().OnCard(j); };
+  actions.onStroke = [&game](int i) { game.Round().HoldHands(i, false); };
+  actions.onCardOpenEnded = [&game] { game.Round().OnCardOpenEnded(); };
+  actions.onDeal = [&game] { game.Round().OnDeal(); };
   actions.onShop = [&game] { game.ChangeScreen([&game] { game.Shop().OnShop(); }); };
-  actions.onDouble = [&game] { game.OnDouble(); };
+  actions.onDouble = [&game] { game.Round().OnDouble(); };
   actions.onHand = [&game] {
-    game.PlaySound(game.sounds.buttonSound, 1, 0);
+    game.Effects().Click();
     game.ShowHand();
   };
-  actions.onBet = [&game] { game.OnBet(); };
+  actions.onBet = [&game] { game.Round().OnBet(); };
   actions.onDenom = [&game] {
-    game.PlaySound(game.sounds.buttonSound, 1, 0);
+    game.Effects().Click();
     game.ShowDenom();
   };
   return actions;
@@ -115,18 +116,8 @@ void InitGameView(Game& owner, int game) {
 
 void ChangeHand(Game& owner, int hand) {
   owner.table.RebuildHands(owner.GetEngine(), hand, ResultNames(owner.reward_type),
-                           [&owner] { owner.OnCardOpenEnded(); });
+                           [&owner] { owner.Round().OnCardOpenEnded(); });
   ShowDeckColours(owner);
-}
-
-void ShowTable(Game& owner) {
-  const model::Table& seat = owner.Seat();
-  ui::TableView view{seat.Bet(), seat.Hand(), seat.TotalBet(), owner.Money().Denom(), {}};
-  for (std::size_t r = 0; r < owner.reward_unit.size(); ++r) {
-    view.pays.push_back(
-        rules::RowPay(owner.reward_unit, owner.reward_full, static_cast<int>(r), view.bet));
-  }
-  owner.table.Show(view);
 }
 
 // ---- The lobby ----
@@ -150,7 +141,7 @@ void InitMainView(Game& owner) {
   content.onGame = [&owner](int g) { owner.OnGame(g); };
   content.onCompany = [&owner] { owner.Promotion().OnCompany(); };
   content.onShop = [&owner] { owner.ChangeScreen([&owner] { owner.Shop().OnShop(); }); };
-  content.cashTick = [&owner] { owner.PlaySound(owner.sounds.creditSound, 1, 0); };
+  content.cashTick = [&owner] { owner.PlaySound(owner.Sounds().creditSound, 1, 0); };
   owner.lobby.Build(owner.GetEngine(), root, owner.Units(), content);
   owner.Rewards().bonusText_main = owner.lobby.bonusText;
   PlaceFlags(owner);
@@ -177,7 +168,7 @@ void PlaceFlags(Game& owner) {
 // ---- Options and pickers ----
 
 void Game::ShowOptions(Object* view, bool click) {
-  if (click) PlaySound(sounds.buttonSound, 1, 0);
+  if (click) PlaySound(_sounds.buttonSound, 1, 0);
   ChangeScreen([this, target = ObjectHandle(view)] {
     if (Object* shown = target.Get()) BuildOptions(shown);
   });
@@ -190,10 +181,10 @@ void Game::BuildOptions(Object* view) {
   content.autoHold = isAutoHold;
   content.trainer = Trainer().IsOn();
   content.version = PROJECT_VERSION;
-  content.click = [this] { PlaySound(sounds.buttonSound, 1, 0); };
+  content.click = [this] { PlaySound(_sounds.buttonSound, 1, 0); };
   content.onSound = [this](bool on) {
     // The click sounds with the setting as it was: off still clicks, on is silent.
-    PlaySound(sounds.buttonSound, 1, 0);
+    PlaySound(_sounds.buttonSound, 1, 0);
     isSound = on;
     // A failed save reaches the player through the save watch.
     static_cast<void>(WritePreference(_platform.preferences, kIsSound, on));
@@ -202,66 +193,37 @@ void Game::BuildOptions(Object* view) {
     isAmbient = on;
     // A failed save reaches the player through the save watch.
     static_cast<void>(WritePreference(_platform.preferences, kIsAmbient, on));
-    PlaySound(sounds.buttonSound, 1, 0);
-    if (sounds.ambientSource == nullptr) return;
+    PlaySound(_sounds.buttonSound, 1, 0);
+    if (_sounds.ambientSource == nullptr) return;
     // From its beginning, even when it was playing.
-    sounds.ambientSource->Stop();
-    if (on) sounds.ambientSource->Play();
+    _sounds.ambientSource->Stop();
+    if (on) _sounds.ambientSource->Play();
   };
   content.onAutoHold = [this](bool on) {
     isAutoHold = on;
     // A failed save reaches the player through the save watch.
     static_cast<void>(WritePreference(_platform.preferences, kIsAutoHold, on));
-    PlaySound(sounds.buttonSound, 1, 0);
+    PlaySound(_sounds.buttonSound, 1, 0);
   };
   content.onAchievement = [this] { Services().OnAchievement(); };
   content.onLeaderboard = [this] { Services().OnLeaderBoard(); };
   content.onRateNow = [this] { Services().OnRateNow(); };
   content.onTrainer = [this](bool on) {
-    PlaySound(sounds.buttonSound, 1, 0);
+    PlaySound(_sounds.buttonSound, 1, 0);
     Trainer().Switch(on);
   };
   content.onTrainerStats = [this, target = ObjectHandle(view)] {
-    PlaySound(sounds.buttonSound, 1, 0);
+    PlaySound(_sounds.buttonSound, 1, 0);
     ChangeScreen([this, target] { Trainer().ShowStats(target.Get()); });
   };
   if (isPlaying) {
     content.onStrategy = [this, target = ObjectHandle(view)] {
-      PlaySound(sounds.buttonSound, 1, 0);
+      PlaySound(_sounds.buttonSound, 1, 0);
       ChangeScreen([this, target] { Trainer().ShowStrategy(target.Get()); });
     };
   }
   AddPlayControls(*this, content, view);
   ui::BuildOptions(_engine, view, ui::PopupFrameOf(Units()), std::move(content));
-}
-
-void Game::SelectDenom(std::size_t k) {
-  const std::int64_t d = kDenomChoices[k];
-  // The bet steps up to the top and wraps to 1, as the bet button would step it; bounded,
-  // since OnBet refuses outside an idle round.
-  const std::int64_t e = d * _seat.Hand();
-  if (e <= _wallet.Cash() && _wallet.Cash() < e * _seat.Bet()) {
-    for (int step = 0; step < MAXBET && _seat.Bet() != 1; ++step) OnBet();
-  }
-  // A win is staked at the denomination it was won at: the double-up offer ends here, as it
-  // does on a bet change.
-  if (d != _wallet.Denom()) table.ShowDoubleOffer(false);
-  [[maybe_unused]] const bool set = _wallet.SetDenom(d);
-  CW_ASSERT(set);
-  ShowTable(*this);
-  ShowMoney(Meters(), _wallet.Cash(), _wallet.Credit(), {.lobbyAndShop = false});
-  // A failed save reaches the player through the save watch.
-  static_cast<void>(WritePreference(_platform.preferences, kDenom, _wallet.Denom()));
-}
-
-void Game::SelectHand(std::size_t k) {
-  const int n = kHandCounts[k];
-  // The old hands' panels go at the end of the frame.
-  ChangeHand(*this, n);
-  _seat.SetHand(n);
-  ShowTable(*this);
-  // A failed save reaches the player through the save watch.
-  static_cast<void>(WritePreference(_platform.preferences, kHand, _seat.Hand()));
 }
 
 void Game::ShowDenom() {
@@ -272,7 +234,8 @@ void Game::ShowDenom() {
         ui::DenomChoices(kDenomChoices, _wallet.Cash(), _seat.Hand(), _seat.Bet(), _wallet.Denom());
     ui::BuildDenomPicker(
         _engine, view, ui::PopupFrameOf(Units()), choices,
-        [this] { PlaySound(sounds.buttonSound, 1, 0); }, [this](std::size_t k) { SelectDenom(k); },
+        [this] { PlaySound(_sounds.buttonSound, 1, 0); },
+        [this](std::size_t k) { _round->ChooseDenom(kDenomChoices[k]); },
         [this] { ChangeScreen([this] { Shop().OnShop(); }); });
   });
 }
@@ -283,7 +246,12 @@ void Game::ShowHand() {
     if (view == nullptr) return;
     ui::BuildHandPicker(
         _engine, view, ui::PopupFrameOf(Units()), kHandCounts,
-        [this] { PlaySound(sounds.buttonSound, 1, 0); }, [this](std::size_t k) { SelectHand(k); },
+        [this] { PlaySound(_sounds.buttonSound, 1, 0); },
+        [this](std::size_t k) {
+          // The old hands' panels go at the end of the frame.
+          ChangeHand(*this, kHandCounts[k]);
+          _round->ChooseHands(kHandCounts[k]);
+        },
         _seat.Hand());
   });
 }
@@ -301,8 +269,8 @@ void Game::ShowConfirm(Object* view, std::string_view title, std::string_view bo
     if (given && shown == nullptr) return;
     ui::BuildConfirm(
         _engine, shown, ui::PopupFrameOf(Units()), title, body, ok, cancel,
-        [this] { PlaySound(sounds.buttonSound, 1, 0); }, std::move(callback));
-    PlaySound(sounds.popupSound, 0.35f, 0);
+        [this] { PlaySound(_sounds.buttonSound, 1, 0); }, std::move(callback));
+    PlaySound(_sounds.popupSound, 0.35f, 0);
   });
 }
 
@@ -315,8 +283,8 @@ void Game::ShowAlert(Object* view, std::string_view title, std::string_view body
     if (given && shown == nullptr) return;
     ui::BuildAlert(
         _engine, shown, ui::PopupFrameOf(Units()), title, body, ok,
-        [this] { PlaySound(sounds.buttonSound, 1, 0); }, std::move(callback));
-    PlaySound(sounds.popupSound, 0.5f, 0);
+        [this] { PlaySound(_sounds.buttonSound, 1, 0); }, std::move(callback));
+    PlaySound(_sounds.popupSound, 0.5f, 0);
   });
 }
 

@@ -17,8 +17,6 @@ void InitGameView(Game& owner, int game);
 ui::TableContent TableContentOf(const Game& owner, int game, const rules::VariantFields& fields);
 // Rebuilds the further hands' grid for `hand` hands; leaves the table's hand count alone.
 void ChangeHand(Game& owner, int hand);
-// The table's bet row and pays, from the table and the wallet as they are now.
-void ShowTable(Game& owner);
 // Builds the lobby under "MainView"; once, at the main start-up.
 void InitMainView(Game& owner);
 // The lobby's tiles as built, without its actions.

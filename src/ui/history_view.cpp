@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "money/number_format.hpp"
+#include "ui/browse_arrows.hpp"
 #include "ui/card.hpp"
 #include "ui/factory.hpp"
 #include "ui/palette.hpp"
@@ -26,10 +27,6 @@ constexpr Color kUp{0.2f, 0.85f, 0.3f, 1};
 constexpr Color kDown{0.95f, 0.3f, 0.25f, 1};
 constexpr Color kNotHeld{0.55f, 0.55f, 0.55f, 1};
 constexpr Color kAxis{0.85f, 0.85f, 0.85f, 1};
-// An arrow at the end of what it browses: plainly grey, not just a shade darker.
-constexpr Color kArrowOff{0.5f, 0.5f, 0.5f, 1};
-constexpr ColorBlock kArrowColours{
-    {1, 1, 1, 1}, {0.784f, 0.784f, 0.784f, 1}, {0.45f, 0.45f, 0.45f, 0.9f}, 1};
 constexpr Vec2 kPanel{600, 920};
 constexpr Vec2 kCard{64, 88};
 constexpr float kCardStep = 74;
@@ -53,6 +50,8 @@ constexpr float kPlotTop = 72;
 constexpr float kTextWidth = 540;
 constexpr float kWindowTop = -123;
 constexpr float kWindowHeight = 325;
+// A taller screen gives the window the room, up to this panel's height.
+constexpr float kTallestPanel = 1240;
 constexpr int kHeadingSize = 26;
 constexpr float kLineHeight = 1.25f;  // a line's height per unit of its font size
 constexpr float kBlockGap = 10;
@@ -67,13 +66,13 @@ Object* Text(Engine& engine, Object* parent, std::string_view name, std::string_
 // The scrolling part of the screen: texts stacked from the top of a list in a clipping window.
 class Stack {
  public:
-  Stack(Engine& engine, Object* popup) : _engine(engine) {
-    _window =
-        Attach(CreateImage(engine, "ScrollView", "", {kPanel.x - 20, kWindowHeight}, kChartBack),
-               popup, 0, kWindowTop - kWindowHeight / 2);
+  // The window's top edge at `top` of the popup, `height` tall.
+  Stack(Engine& engine, Object* popup, float top, float height) : _engine(engine), _height(height) {
+    _window = Attach(CreateImage(engine, "ScrollView", "", {kPanel.x - 20, height}, kChartBack),
+                     popup, 0, top - height / 2);
     _window->AddComponent<Mask>(false);
-    _list = Attach(CreateImage(engine, "List", "", {kPanel.x - 20, kWindowHeight}, kListShade),
-                   _window, 0, 0);
+    _list =
+        Attach(CreateImage(engine, "List", "", {kPanel.x - 20, height}, kListShade), _window, 0, 0);
     _window->AddComponent<ScrollRect>(_list);
   }
 
@@ -102,9 +101,9 @@ class Stack {
 
   // Sizes the list to what it holds, its top at the window's top.
   void Finish() {
-    const float height = std::max(_y + kBlockGap, kWindowHeight);
+    const float height = std::max(_y + kBlockGap, _height);
     _list->SetSize({kPanel.x - 20, height});
-    _list->SetLocalPosition(0, (kWindowHeight - height) / 2);
+    _list->SetLocalPosition(0, (_height - height) / 2);
     for (const auto& [object, y] : _placed) object->SetLocalPosition(0, height / 2 - y);
   }
 
@@ -119,6 +118,7 @@ class Stack {
   }
 
   Engine& _engine;
+  float _height;
   Object* _window = nullptr;
   Object* _list = nullptr;
   float _y = 0;
@@ -174,15 +174,6 @@ void BuildSession(Engine& engine, Stack& stack, const HistoryContent& content) {
              content);
 }
 
-// Whether an arrow can be pressed, shown by its grey as well as by its tint.
-void SetArrow(const Handle<Button>& arrow, bool on) {
-  Button* button = arrow.Get();
-  if (button == nullptr) return;
-  button->SetInteractable(on);
-  if (Object* text = button->GetObject().Find("Arrow"))
-    text->GetComponent<Label>()->SetColor(on ? kWhite : kArrowOff);
-}
-
 // On a screen wider than tall the panel is low and wide: the hand's part (the hands' arrows, the
 // dealt and drawn rows, the result) on the left under the title, the rounds' part and under it
 // the scrolling window on the right.
@@ -215,26 +206,29 @@ void TurnPanel(Object& popup) {
 }  // namespace
 
 Object* HistoryScreen::Open(Engine& engine, Object* view, const PopupFrame& frame,
-                            HistoryContent content) {
+                            HistoryContent content, float room) {
   if (view == nullptr) return nullptr;
   auto screen = std::make_shared<HistoryScreen>();
+  const float height = std::clamp(room - 100, kPanel.y, kTallestPanel);
+  screen->_lift = (height - kPanel.y) / 2;
+  const float lift = screen->_lift;
   screen->_content = std::move(content);
   const HistoryContent& shown = screen->_content;
   Object* dimmer =
       Attach(CreateImage(engine, "History", "", frame.winSize, kHistoryDimmer), view, 0, 0);
   const ObjectHandle handle = dimmer;
-  Object* popup = Attach(CreateImage(engine, "Popup", "Images/popup", kPanel, kWhite), dimmer,
-                         frame.centre.x, frame.centre.y);
+  Object* popup = Attach(CreateImage(engine, "Popup", "Images/popup", {kPanel.x, height}, kWhite),
+                         dimmer, frame.centre.x, frame.centre.y);
   Attach(CreateButton(engine, "Close", "Images/bt_close", {kLeastTarget, kLeastTarget},
                       [click = shown.click, handle] {
                         if (click) click();
                         if (Object* object = handle.Get()) object->Destroy();
                       }),
-         popup, 280, 440);
+         popup, 280, 440 + lift);
   Attach(CreateLabel(engine, "Title", kCommonFont, "HISTORY", 40, kTextYellow, Vec2{400, 60}),
-         popup, 0, kTitleY);
+         popup, 0, kTitleY + lift);
   screen->BuildRounds(engine, popup, screen);
-  Stack stack(engine, popup);
+  Stack stack(engine, popup, kWindowTop + lift, kWindowHeight + 2 * lift);
   BuildSession(engine, stack, shown);
   stack.Add("FairnessTitle", "FAIRNESS OF THE DEALS", kHeadingSize, kTextYellow);
   stack.Add("FairnessVerdict", shown.fairnessVerdict, 22, kWhite);
@@ -249,29 +243,29 @@ Object* HistoryScreen::Open(Engine& engine, Object* view, const PopupFrame& fram
 
 void HistoryScreen::BuildRounds(Engine& engine, Object* popup,
                                 const std::shared_ptr<HistoryScreen>& self) {
-  _roundTitle = Text(engine, popup, "RoundTitle", "", 26, kWhite, {380, 36}, 0, kRoundsY + 14)
+  const float roundsY = kRoundsY + _lift;
+  const float roundLineY = kRoundLineY + _lift;
+  const float handsY = kHandsY + _lift;
+  const float dealtY = kDealtY + _lift;
+  const float drawnY = kDrawnY + _lift;
+  const float resultY = kResultY + _lift;
+  _roundTitle = Text(engine, popup, "RoundTitle", "", 26, kWhite, {380, 36}, 0, roundsY + 14)
                     ->GetComponent<Label>();
-  _kept = Text(engine, popup, "Kept", "", kLeastFont, kTextYellow, {380, 26}, 0, kRoundsY - 20)
+  _kept = Text(engine, popup, "Kept", "", kLeastFont, kTextYellow, {380, 26}, 0, roundsY - 20)
               ->GetComponent<Label>();
-  _roundLine = Text(engine, popup, "RoundLine", "", kLeastFont, kWhite, {560, 52}, 0, kRoundLineY)
+  _roundLine = Text(engine, popup, "RoundLine", "", kLeastFont, kWhite, {560, 52}, 0, roundLineY)
                    ->GetComponent<Label>();
-  _handTitle = Text(engine, popup, "HandTitle", "", 26, kWhite, {380, 40}, 0, kHandsY)
-                   ->GetComponent<Label>();
-  const auto arrow = [&](std::string_view name, std::string_view text, float x, float y,
-                         std::function<void()> action) {
-    Object* button = Attach(CreateButton(engine, name, "Images/bt_sky",
-                                         {kLeastTarget, kLeastTarget}, std::move(action)),
-                            popup, x, y);
-    button->GetComponent<Button>()->SetColors(kArrowColours);
-    Text(engine, button, "Arrow", text, 40, kWhite, {kLeastTarget, kLeastTarget}, 0, 0)
-        ->AddComponent<Outline>(kBlack);
-    return button->GetComponent<Button>();
-  };
+  _handTitle =
+      Text(engine, popup, "HandTitle", "", 26, kWhite, {380, 40}, 0, handsY)->GetComponent<Label>();
   // Each button keeps the screen; it goes with them when the screen is closed.
-  _previous = arrow("Previous", "<", -kArrowX, kRoundsY, [self] { self->Browse(-1); });
-  _next = arrow("Next", ">", kArrowX, kRoundsY, [self] { self->Browse(1); });
-  _previousHand = arrow("PreviousHand", "<", -kArrowX, kHandsY, [self] { self->BrowseHands(-1); });
-  _nextHand = arrow("NextHand", ">", kArrowX, kHandsY, [self] { self->BrowseHands(1); });
+  _previous = BuildBrowseArrow(engine, popup, "Previous", false, {-kArrowX, roundsY},
+                               [self] { self->Browse(-1); });
+  _next = BuildBrowseArrow(engine, popup, "Next", true, {kArrowX, roundsY},
+                           [self] { self->Browse(1); });
+  _previousHand = BuildBrowseArrow(engine, popup, "PreviousHand", false, {-kArrowX, handsY},
+                                   [self] { self->BrowseHands(-1); });
+  _nextHand = BuildBrowseArrow(engine, popup, "NextHand", true, {kArrowX, handsY},
+                               [self] { self->BrowseHands(1); });
   const auto row = [&](std::string_view name, std::string_view caption, float y,
                        std::array<Handle<Image>, 5>& images) {
     Text(engine, popup, name, caption, kLeastFont, kTextYellow, {100, 40}, -240, y);
@@ -283,7 +277,7 @@ void HistoryScreen::BuildRounds(Engine& engine, Object* popup,
       images[i] = card->GetComponent<Image>();
     }
   };
-  row("Dealt", "DEALT", kDealtY, _dealt);
+  row("Dealt", "DEALT", dealtY, _dealt);
   for (std::size_t i = 0; i < 5; ++i) {
     Object* card = _dealt[i].Get() != nullptr ? &_dealt[i].Get()->GetObject() : nullptr;
     if (card == nullptr) continue;
@@ -291,8 +285,8 @@ void HistoryScreen::BuildRounds(Engine& engine, Object* popup,
     mark->AddComponent<Outline>(kBlack);
     _heldMarks[i] = mark;
   }
-  row("Drawn", "DRAWN", kDrawnY, _drawn);
-  _result = Text(engine, popup, "Result", "", kLeastFont, kWhite, {560, 52}, 0, kResultY)
+  row("Drawn", "DRAWN", drawnY, _drawn);
+  _result = Text(engine, popup, "Result", "", kLeastFont, kWhite, {560, 52}, 0, resultY)
                 ->GetComponent<Label>();
   // The newest first.
   Show(_content.rounds.empty() ? 0 : _content.rounds.size() - 1);
@@ -340,8 +334,8 @@ void HistoryScreen::Show(std::size_t index) {
     }
     if (Object* mark = _heldMarks[i].Get()) mark->SetActive(held);
   }
-  SetArrow(_previous, any && _index > 0);
-  SetArrow(_next, any && _index + 1 < rounds.size());
+  SetBrowseArrow(_previous, any && _index > 0);
+  SetBrowseArrow(_next, any && _index + 1 < rounds.size());
   ShowHand(0);
 }
 
@@ -369,8 +363,8 @@ void HistoryScreen::ShowHand(std::size_t index) {
       image->SetSprite(any ? Card::FaceSprite(hand->drawn[i], false, _content.fourColour)
                            : Card::kBack);
   }
-  SetArrow(_previousHand, any && _hand > 0);
-  SetArrow(_nextHand, any && _hand + 1 < round->hands.size());
+  SetBrowseArrow(_previousHand, any && _hand > 0);
+  SetBrowseArrow(_nextHand, any && _hand + 1 < round->hands.size());
 }
 
 }  // namespace cw::ui

@@ -70,9 +70,11 @@ struct HistoryContent {
 // widgets and data live as long as its popup; browsing only changes what shows.
 class HistoryScreen {
  public:
-  // Builds the screen under `view`, the newest round showing, and hands back its dimmer.
-  static Object* Open(Engine& engine, Object* view, const PopupFrame& frame,
-                      HistoryContent content);
+  // Builds the screen under `view`, the newest round showing, and hands back its dimmer. A
+  // `room` taller than the reference panel (the safe area's height less the banner strip) makes
+  // the panel taller, and its scrolling window with it.
+  static Object* Open(Engine& engine, Object* view, const PopupFrame& frame, HistoryContent content,
+                      float room = 0);
 
   // Shows round `index` of the content at its first hand (nothing when there are no rounds).
   void Show(std::size_t index);
@@ -87,6 +89,7 @@ class HistoryScreen {
   HistoryContent _content;
   std::size_t _index = 0;
   std::size_t _hand = 0;
+  float _lift = 0;  // how far a taller panel moves the parts above the window up
   Handle<Label> _roundTitle;
   Handle<Label> _kept;
   Handle<Label> _roundLine;

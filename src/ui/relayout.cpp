@@ -107,4 +107,39 @@ void RefitPopup(Object& dimmer, Vec2 winSize, Vec2 centre) {
   }
 }
 
+void FoldPanel(Object& panel, float split) {
+  constexpr float kMargin = 20;
+  const Vec2 size = panel.Size();
+  float top[2] = {-1e9f, -1e9f}, bottom[2] = {1e9f, 1e9f};
+  const auto side = [split](const Object& child) {
+    return child.LocalPosition().y >= split ? 0 : 1;
+  };
+  for (std::size_t i = 0; i < panel.ChildCount(); ++i) {
+    const Object& child = *panel.Child(i);
+    if (child.Name() == "Close") continue;
+    const int s = side(child);
+    const float y = child.LocalPosition().y, half = child.Size().y / 2;
+    top[s] = std::max(top[s], y + half);
+    bottom[s] = std::min(bottom[s], y - half);
+  }
+  float height = 0;
+  for (int s = 0; s < 2; ++s) {
+    if (top[s] > bottom[s]) height = std::max(height, top[s] - bottom[s]);
+  }
+  height += 3 * kMargin;
+  const Vec2 folded{2 * size.x, height};
+  for (std::size_t i = 0; i < panel.ChildCount(); ++i) {
+    Object& child = *panel.Child(i);
+    const Vec3 at = child.LocalPosition();
+    if (child.Name() == "Close") {
+      child.SetLocalPosition(folded.x / 2 - kMargin, folded.y / 2 - kMargin);
+      continue;
+    }
+    const int s = side(child);
+    const float lift = folded.y / 2 - kMargin - top[s];
+    child.SetLocalPosition(at.x + (s == 0 ? -size.x / 2 : size.x / 2), at.y + lift);
+  }
+  panel.SetSize(folded);
+}
+
 }  // namespace cw::ui

@@ -17,4 +17,9 @@ void CarryLayout(Object& live, const Object& before, const Object& after);
 // panel centres on `centre`, made smaller only when it would not fit the new screen.
 void RefitPopup(Object& dimmer, Vec2 winSize, Vec2 centre);
 
+// A panel built upright, too tall for a screen wider than tall, laid out in two columns instead:
+// what sits above `split` on the left, the rest on the right, each from the new top down, the
+// panel twice as wide and as low as its taller column; its CLOSE goes to the new corner.
+void FoldPanel(Object& panel, float split);
+
 }  // namespace cw::ui

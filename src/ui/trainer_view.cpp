@@ -1,5 +1,6 @@
 #include "ui/trainer_view.hpp"
 
+#include <algorithm>
 #include <array>
 #include <memory>
 #include <string>
@@ -7,12 +8,15 @@
 #include <utility>
 #include <vector>
 
+#include "ui/browse_arrows.hpp"
 #include "ui/factory.hpp"
 #include "ui/game_view.hpp"
 #include "ui/palette.hpp"
+#include "ui/relayout.hpp"
 #include "widgets/effects.hpp"
 #include "widgets/image.hpp"
 #include "widgets/label.hpp"
+#include "widgets/selectable.hpp"
 
 namespace cw::ui {
 
@@ -20,6 +24,17 @@ namespace {
 
 // Lime against the table's blue and the cards' white.
 constexpr Color kGlowGreen{0.35f, 1, 0.2f, 1};
+constexpr Color kNotHeld{0.55f, 0.55f, 0.55f, 1};
+constexpr Vec2 kStatsButton{160, kLeastTarget};
+// The review and an opened mistake: taller than the session panel, for rows a finger can hit
+// and cards that can be read.
+constexpr Vec2 kReviewPanel{560, 720};
+constexpr Vec2 kReviewRow{500, kLeastTarget};
+constexpr float kRowStep = 88;
+constexpr float kFirstRowY = 200;
+constexpr float kPageY = -262;
+constexpr Vec2 kCard{84, 116};
+constexpr float kCardStep = 100;
 
 // The panels' height, and on a screen wider than tall, where they sit above the banner.
 constexpr float kPanelHeight = 520;
@@ -115,7 +130,7 @@ Object* BuildTrainerStats(Engine& engine, Object* view, const PopupFrame& frame,
   }
   // Read before STRATEGY's button takes its function.
   const bool withStrategy = static_cast<bool>(content.onStrategy);
-  Object* reset = Attach(CreateButton(engine, "Reset", "Images/bt_red", {160, kLeastTarget},
+  Object* reset = Attach(CreateButton(engine, "Reset", "Images/bt_red", kStatsButton,
                                       [click, values, reset = std::move(content.onReset)] {
                                         if (*click) (*click)();
                                         if (!reset) return;
@@ -130,7 +145,7 @@ Object* BuildTrainerStats(Engine& engine, Object* view, const PopupFrame& frame,
          0)
       ->AddComponent<Outline>(kBlack);
   if (content.onStrategy) {
-    Object* strategy = Attach(CreateButton(engine, "Strategy", "Images/bt_sky", {160, kLeastTarget},
+    Object* strategy = Attach(CreateButton(engine, "Strategy", "Images/bt_sky", kStatsButton,
                                            [click, open = std::move(content.onStrategy)] {
                                              if (*click) (*click)();
                                              open();
@@ -141,12 +156,13 @@ Object* BuildTrainerStats(Engine& engine, Object* view, const PopupFrame& frame,
         ->AddComponent<Outline>(kBlack);
   }
   Object* review = Attach(
-      CreateButton(
-          engine, "Review", "Images/bt_sky", {160, kLeastTarget},
-          [&engine, view = ObjectHandle(view), frame, click, rows = std::move(content.review)] {
-            if (*click) (*click)();
-            if (rows) BuildTrainerReview(engine, view.Get(), frame, rows(), *click);
-          }),
+      CreateButton(engine, "Review", "Images/bt_sky", kStatsButton,
+                   [&engine, view = ObjectHandle(view), frame, click,
+                    rows = std::move(content.review), fourColour = content.fourColour] {
+                     if (*click) (*click)();
+                     if (rows)
+                       BuildTrainerReview(engine, view.Get(), frame, rows(), *click, fourColour);
+                   }),
       popup, withStrategy ? 0.0f : 85.0f, buttonsY);
   Attach(CreateLabel(engine, "Review", kCommonFont, "REVIEW", 32, kWhite, Vec2{130, 100}), review,
          0, 0)
@@ -160,57 +176,129 @@ namespace {
 Object* ReviewPanel(Engine& engine, Object* view, const PopupFrame& frame, std::string_view name,
                     std::string_view title, const std::function<void()>& click) {
   Object* dimmer = Attach(CreateImage(engine, name, "", frame.winSize, kDimmer), view, 0, 0);
-  const float height = IsLandscape(frame) ? kTurnedPanelHeight : kPanelHeight;
-  Object* popup = Attach(CreateImage(engine, "Popup", "Images/popup", {540, height}, kWhite),
-                         dimmer, frame.centre);
+  Object* popup = Attach(CreateImage(engine, "Popup", "Images/popup", kReviewPanel, kWhite), dimmer,
+                         frame.centre);
   Attach(CreateButton(engine, "Close", "Images/bt_close", {kLeastTarget, kLeastTarget},
                       [click, handle = ObjectHandle(dimmer)] {
                         if (click) click();
                         if (Object* object = handle.Get()) object->Destroy();
                       }),
-         popup, 260, height / 2 - 10);
-  Attach(CreateLabel(engine, "Title", kCommonFont, title, 40, kTextYellow, Vec2{440, 100}), popup,
-         0, height / 2 - 60);
+         popup, kReviewPanel.x / 2 - 20, kReviewPanel.y / 2 - 20);
+  Attach(CreateLabel(engine, "Title", kCommonFont, title, 40, kTextYellow, Vec2{400, 80}), popup, 0,
+         kReviewPanel.y / 2 - 60);
   return popup;
+}
+
+// The pages of the review: which one shows, and what changes with it.
+struct ReviewPages {
+  std::size_t page = 0;
+  std::size_t rows = 0;
+  std::vector<ObjectHandle> buttons;
+  Handle<Label> caption;
+  Handle<Button> previous;
+  Handle<Button> next;
+  std::function<void()> click;
+
+  std::size_t Count() const { return (rows + kReviewPage - 1) / kReviewPage; }
+  void Show(std::size_t shown) {
+    page = shown;
+    const std::size_t from = page * kReviewPage;
+    const std::size_t to = std::min(rows, from + kReviewPage);
+    for (std::size_t r = 0; r < buttons.size(); ++r) {
+      if (Object* button = buttons[r].Get()) button->SetActive(r >= from && r < to);
+    }
+    if (Label* label = caption.Get()) {
+      label->SetText("MISTAKES " + std::to_string(from + 1) + "-" + std::to_string(to) + " OF " +
+                     std::to_string(rows));
+    }
+    SetBrowseArrow(previous, page > 0);
+    SetBrowseArrow(next, page + 1 < Count());
+  }
+  void Step(int step) {
+    if (step < 0 && page == 0) return;
+    if (step > 0 && page + 1 >= Count()) return;
+    if (click) click();
+    Show(step < 0 ? page - 1 : page + 1);
+  }
+};
+
+// The hand as the table's cards with one hold: its cards marked HELD, the others greyed.
+void HoldRow(Engine& engine, Object* popup, std::string_view name, const std::array<int, 5>& dealt,
+             unsigned held, bool fourColour, float y) {
+  for (std::size_t p = 0; p < dealt.size(); ++p) {
+    const bool kept = ((held >> p) & 1u) != 0;
+    Object* card = Attach(CreateImage(engine, std::string(name) + std::to_string(p),
+                                      Card::FaceSprite(dealt[p], false, fourColour), kCard,
+                                      kept ? kWhite : kNotHeld, ImageType::Simple),
+                          popup, kCardStep * (static_cast<float>(p) - 2), y);
+    if (auto* image = card->GetComponent<Image>()) image->SetRaycastTarget(false);
+    if (kept) {
+      Attach(CreateLabel(engine, "Held", kCommonFont, "HELD", 24, kTextYellow, Vec2{84, 28}), card,
+             0, -kCard.y / 2 - 14)
+          ->AddComponent<Outline>(kBlack);
+    }
+  }
 }
 
 }  // namespace
 
+Object* BuildTrainerMistake(Engine& engine, Object* view, const PopupFrame& frame,
+                            const TrainerReviewRow& row, const std::function<void()>& click,
+                            bool fourColour) {
+  if (view == nullptr) return nullptr;
+  Object* popup = ReviewPanel(engine, view, frame, "TrainerMistake", "MISTAKE", click);
+  Attach(CreateLabel(engine, "Yours", kCommonFont, row.yoursLine, 26, kWhite, Vec2{520, 36}), popup,
+         0, 225);
+  HoldRow(engine, popup, "Yours", row.dealt, row.yours, fourColour, 135);
+  Attach(CreateLabel(engine, "Best", kCommonFont, row.bestLine, 26, kTextYellow, Vec2{520, 36}),
+         popup, 0, 15);
+  HoldRow(engine, popup, "Best", row.dealt, row.best, fourColour, -75);
+  Attach(CreateLabel(engine, "Cost", kCommonFont, row.cost, 30, kWhite, Vec2{520, 44}), popup, 0,
+         -215);
+  // Turned: your hold on the left, the best one and its cost on the right.
+  if (IsLandscape(frame)) FoldPanel(*popup, 60);
+  return popup->Parent();
+}
+
 Object* BuildTrainerReview(Engine& engine, Object* view, const PopupFrame& frame,
-                           std::vector<TrainerReviewRow> rows, std::function<void()> click) {
+                           std::vector<TrainerReviewRow> rows, std::function<void()> click,
+                           bool fourColour) {
   if (view == nullptr) return nullptr;
   Object* popup = ReviewPanel(engine, view, frame, "TrainerReview", "MISTAKES", click);
   if (rows.empty()) {
     Attach(CreateLabel(engine, "None", kCommonFont, "NO MISTAKES YET", 32, kWhite, Vec2{460, 60}),
            popup, 0, 0);
+    if (IsLandscape(frame)) FoldPanel(*popup, 0);
     return popup->Parent();
   }
-  // Rows 70 units apart between the title and the popup's foot, a little closer turned.
-  const bool turned = IsLandscape(frame);
-  constexpr std::size_t kShown = 5;
-  for (std::size_t r = 0; r < rows.size() && r < kShown; ++r) {
-    const float y = (turned ? 110.0f : 120.0f) - (turned ? 66.0f : 70.0f) * static_cast<float>(r);
-    Object* row = Attach(
-        CreateButton(
-            engine, "Mistake" + std::to_string(r + 1), "Images/bt_sky", {480, 64},
-            [&engine, view = ObjectHandle(view), frame, click, detail = rows[r].detail] {
-              if (click) click();
-              if (view.Get() == nullptr) return;
-              Object* open =
-                  ReviewPanel(engine, view.Get(), frame, "TrainerMistake", "MISTAKE", click);
-              Attach(CreateLabel(engine, "Detail", kCommonFont, detail, 30, kWhite, Vec2{460, 300}),
-                     open, 0, -20);
-            }),
-        popup, 0, y);
-    Attach(CreateLabel(engine, "Text", kCommonFont, rows[r].row, 26, kBlack, Vec2{450, 60}), row, 0,
-           0);
+  auto pages = std::make_shared<ReviewPages>();
+  pages->rows = rows.size();
+  pages->click = click;
+  for (std::size_t r = 0; r < rows.size(); ++r) {
+    const float y = kFirstRowY - kRowStep * static_cast<float>(r % kReviewPage);
+    Object* row =
+        Attach(CreateButton(
+                   engine, "Mistake" + std::to_string(r + 1), "Images/bt_sky", kReviewRow,
+                   [&engine, view = ObjectHandle(view), frame, click, shown = rows[r], fourColour] {
+                     if (click) click();
+                     BuildTrainerMistake(engine, view.Get(), frame, shown, click, fourColour);
+                   }),
+               popup, 0, y);
+    Label* text = LabelOf(
+        Attach(CreateLabel(engine, "Text", kCommonFont, rows[r].row, 26, kBlack, Vec2{480, 76}),
+               row, 0, 0));
+    // Long holds wrap rather than shrink past what a phone can show.
+    text->SetBestFitRange(kLeastFont, 26);
+    pages->buttons.emplace_back(row);
   }
-  if (rows.size() > kShown) {
-    Attach(CreateLabel(engine, "More", kCommonFont,
-                       "AND " + std::to_string(rows.size() - kShown) + " EARLIER", 26, kWhite,
-                       Vec2{460, 40}),
-           popup, 0, turned ? -205.0f : -225.0f);
-  }
+  pages->caption = Handle<Label>(LabelOf(Attach(
+      CreateLabel(engine, "Page", kCommonFont, "", 24, kWhite, Vec2{300, 40}), popup, 0, kPageY)));
+  pages->previous = BuildBrowseArrow(engine, popup, "PreviousPage", false, {-210, kPageY},
+                                     [pages] { pages->Step(-1); });
+  pages->next =
+      BuildBrowseArrow(engine, popup, "NextPage", true, {210, kPageY}, [pages] { pages->Step(1); });
+  pages->Show(0);
+  if (IsLandscape(frame)) FoldPanel(*popup, 0);
   return popup->Parent();
 }
 

@@ -259,26 +259,39 @@ TEST(TouchSize, TheTableAfterADrawTheDoubleUpAndTheHistory) {
   }
 }
 
-// The trainer's screens: HINT and CHART on a dealt hand, the hint, the strategy chart, TRAINER
-// STATS with its RESET, REVIEW and STRATEGY, and the review of the mistakes.
+// The trainer: the table with HINT and CHART while a dealt hand waits, the MISTAKE, the session
+// panel, the review of its mistakes and one of them opened.
 TEST(TouchSize, TheTrainersScreens) {
-  const std::string options = "GameView/Options/Popup/";
+  const std::string deal = "tap " + kTable + "/DealButton\nwait 3\n";
   for (const Viewport& v : kViewports) {
     CheckScreens(
         v, "",
         "wait 1\ndump MainView\ntap " + kLobby + "/ScrollView/GameListPanel/Game0\nwait 2\ntap " +
-            kPopup + "/Cancel\nwait 1\ntap " + kTable + "/Option\nwait 1\ntap " + options +
-            "Trainer/TrainerButton\nwait 1\ntap " + options + "Close\nwait 1\n" + "seed 3\ntap " +
-            kTable + "/DealButton\nwait 4\ndump GameView/BG\ntap " + kTable +
-            "/HintButton\nwait 2\ndump GameView/BG\ntap " + kTable +
-            "/ChartButton\nwait 1\ndump GameView/Strategy\n" +
-            "tap GameView/Strategy/Popup/Close\nwait 1\ntap " + kTable +
-            "/DealButton\nwait 5\ntap " + kTable + "/Option\nwait 1\ntap " + options +
-            "TrainerStats\nwait 1\ndump GameView/TrainerStats\n" +
-            "tap GameView/TrainerStats/Popup/Review\nwait 1\ndump GameView/TrainerReview\n",
-        {"lobby", "table with HINT and CHART", "the hint", "strategy chart", "trainer stats",
-         "mistakes"},
-        "trainer", {"", "HintButton", "ChartButton", "ChartLines", "Reset", "Popup"});
+            kPopup + "/Cancel\nwait 1\ntap " + kTable + "/Option\nwait 1\ntap " + kOptions +
+            "/Trainer/TrainerButton\nwait 1\ntap " + kOptions + "/Close\nwait 10\nseed 7\n" + deal +
+            "dump GameView/BG\ntap " + kTable + "/Cards0 Panel/Card1\ntap " + kTable +
+            "/Cards0 Panel/Card3\ntap " + kTable + "/DealButton\nwait 1\ndump GameView/BG\ntap " +
+            kTable + "/DealButton\nwait 4\ntap " + kTable + "/Option\nwait 1\ntap " + kOptions +
+            "/TrainerStats\nwait 1\ndump GameView/TrainerStats\n"
+            "tap GameView/TrainerStats/Popup/Review\nwait 1\ndump GameView/TrainerReview\n"
+            "tap GameView/TrainerReview/Popup/Mistake1\nwait 1\n"
+            "dump GameView/TrainerMistake\n",
+        {"lobby", "hint at the holds", "mistake", "trainer stats", "review", "opened mistake"},
+        "trainer");
+  }
+}
+
+// The strategy chart the trainer's CHART opens on a dealt hand.
+TEST(TouchSize, TheStrategyChart) {
+  for (const Viewport& v : kViewports) {
+    CheckScreens(v, "",
+                 "wait 1\ndump MainView\ntap " + kLobby +
+                     "/ScrollView/GameListPanel/Game0\nwait 2\ntap " + kPopup +
+                     "/Cancel\nwait 1\ntap " + kTable + "/Option\nwait 1\ntap " + kOptions +
+                     "/Trainer/TrainerButton\nwait 1\ntap " + kOptions +
+                     "/Close\nwait 1\nseed 3\ntap " + kTable + "/DealButton\nwait 4\ntap " +
+                     kTable + "/ChartButton\nwait 1\ndump GameView/Strategy\n",
+                 {"lobby", "strategy chart"}, "chart", {"", "ChartLines"});
   }
 }
 

@@ -107,11 +107,25 @@ TEST_F(DoubleUpTest, ALostPickTakesTheStakeBackAndEndsTheChain) {
   Key(cw::Key::D);
   EXPECT_EQ(game->Seat().State(), rules::RoundState::kReady);
   // Nor does DOUBLE?'s own action: a pick now would stake coins the round never won.
-  game->OnDouble();
+  game->Round().OnDouble();
   driver->StepSeconds(1);
   EXPECT_EQ(game->Seat().State(), rules::RoundState::kReady);
   EXPECT_EQ(game->Money().Cash(), 29950);
   EXPECT_EQ(ReadPreference(Prefs(), kWinTotal), winTotal - 100);
+}
+
+// After a round the result board holds the idle board back; after a pick nothing does, so the
+// pick's restart of the count shows: the board comes 180 frames after the pick, not sooner.
+TEST_F(DoubleUpTest, APickStartsTheIdleCountAgain) {
+  WinTwentyCredits();
+  driver->Step(100);
+  StartPick({C(1, 6), C(2, 10), C(3, 3), C(4, 4), C(2, 8)});
+  Pick(1);
+  driver->Step(170);
+  EXPECT_FALSE(Shown("IdleBoard"));
+  driver->Step(15);
+  EXPECT_TRUE(Shown("IdleBoard"));
+  EXPECT_EQ(Text("IdleBoard/IdleText"), "TAP 'DEAL' TO START");
 }
 
 TEST_F(DoubleUpTest, TheSecondPickRisksTwiceTheStake) {

@@ -33,6 +33,7 @@
 #include "controller/cash_file.hpp"
 #include "controller/game.hpp"
 #include "controller/game_parts.hpp"
+#include "controller/round_director.hpp"
 #include "engine/engine.hpp"
 #include "engine/frame_driver.hpp"
 #include "engine/random.hpp"
@@ -207,7 +208,7 @@ State Snapshot(IPreferences& prefs, IFiles& files, const Game& game) {
     FrameDriver driver(engine);
     driver.Step();
     // A round the last kill left in play is played through again before anything is read.
-    for (int frames = 0; frames < 5000 && game.roundSave.Replaying(); ++frames) driver.Step();
+    for (int frames = 0; frames < 5000 && game.Round().Replaying(); ++frames) driver.Step();
     settle();
     WriteLine(fd, "start " + Snapshot(prefs, files, game).Text());
 
@@ -240,7 +241,7 @@ State Snapshot(IPreferences& prefs, IFiles& files, const Game& game) {
     const auto draw = [&] {
       settle();
       WriteLine(fd, "op payout 0");
-      game.OnDeal();
+      game.Round().OnDeal();
       stepUntil(rules::RoundState::kReady);
       done();
     };
@@ -250,7 +251,7 @@ State Snapshot(IPreferences& prefs, IFiles& files, const Game& game) {
           rules::DoubleStake(game.Money().Win(), game.Money().Double()) * game.Money().Denom();
       settle();
       WriteLine(fd, "op pick " + std::to_string(stake));
-      game.OpenCard(1);
+      game.Round().OpenCard(1);
       stepUntil(rules::RoundState::kReady);
       done();
     };
@@ -259,7 +260,7 @@ State Snapshot(IPreferences& prefs, IFiles& files, const Game& game) {
           static_cast<std::int64_t>(game.Seat().Bet()) * game.Seat().Hand() * game.Money().Denom();
       settle();
       WriteLine(fd, "op deal " + std::to_string(debit));
-      game.OnDeal();
+      game.Round().OnDeal();
       stepUntil(rules::RoundState::kHolding);
       done();
       if (bonusInRound) collect(Path::kBonusInRound);
@@ -269,7 +270,7 @@ State Snapshot(IPreferences& prefs, IFiles& files, const Game& game) {
       // As DOUBLE? offers it: a lost pick ended the chain.
       if (game.Money().Win() <= 0 || !game.Money().CanDouble()) return false;
       // Dealing the pick's cards stores them, and no money.
-      game.OnDouble();
+      game.Round().OnDouble();
       stepUntil(rules::RoundState::kPicking);
       decide();
       return true;

@@ -191,12 +191,12 @@ TEST_F(PayoutTest, SmallWinsChimeOnceBigWinsLoopUntilCounted) {
   EXPECT_EQ(game->Money().Win(), 4);
   EXPECT_FALSE(Played(AudioCall::PlayOneShot, "Sounds/win1"));
   EXPECT_TRUE(Played(AudioCall::SetClip, "Sounds/win2"));
-  EXPECT_TRUE(game->sounds.audioSource->Loop());
-  EXPECT_TRUE(game->sounds.audioSource->IsPlaying());
+  EXPECT_TRUE(game->Sounds().audioSource->Loop());
+  EXPECT_TRUE(game->Sounds().audioSource->IsPlaying());
   ASSERT_GE(StepUntil([this] { return !game->table.winNumber->Counter().IsCounting(); }), 0);
   EXPECT_EQ(Text("Win/WinBG/WinText"), "4");
-  EXPECT_FALSE(game->sounds.audioSource->Loop());
-  EXPECT_FALSE(game->sounds.audioSource->IsPlaying());
+  EXPECT_FALSE(game->Sounds().audioSource->Loop());
+  EXPECT_FALSE(game->Sounds().audioSource->IsPlaying());
 }
 
 // DEAL or DOUBLE? pressed while a big win still counts up: the WIN box stays empty through the
@@ -217,15 +217,15 @@ TEST_F(PayoutTest, ANewDealOrPickBlanksAWinStillCountingAndStopsItsLoop) {
     hands[0] = kRoyal;
     PlayRound(hands);
     ASSERT_TRUE(game->table.winNumber->Counter().IsCounting());
-    ASSERT_TRUE(game->sounds.audioSource->Loop());
+    ASSERT_TRUE(game->Sounds().audioSource->Loop());
     Tap(c.button);
     bool blank = true;
     bool looped = false;
     const int frames = StepUntil([&] {
       blank = blank && Text("Win/WinBG/WinText").empty();
-      looped = looped || game->sounds.audioSource->Loop() ||
-               (game->sounds.audioSource->Clip() == game->sounds.win2Sound &&
-                game->sounds.audioSource->IsPlaying());
+      looped = looped || game->Sounds().audioSource->Loop() ||
+               (game->Sounds().audioSource->Clip() == game->Sounds().win2Sound &&
+                game->Sounds().audioSource->IsPlaying());
       return game->Seat().State() == c.waitFor;
     });
     ASSERT_GE(frames, 0);

@@ -232,9 +232,9 @@ TEST_F(RoundFlowTest, BetPressesCycleBetweenRoundsOnly) {
   Tap("BetButton");  // dealing
   EXPECT_EQ(game->Seat().Bet(), 5);
   ASSERT_GE(StepUntil([this] { return game->Seat().State() == rules::RoundState::kHolding; }), 0);
-  game->OnBet();  // holding: refused even when called directly
-  game->OnBet5();
-  game->OnBet1();
+  game->Round().OnBet();  // holding: refused even when called directly
+  game->Round().OnBet5();
+  game->Round().OnBet1();
   EXPECT_EQ(game->Seat().Bet(), 5);
   EXPECT_EQ(ReadPreference(Prefs(), kBet), 5);
 }
@@ -389,9 +389,7 @@ TEST_F(RoundFlowTest, IdleMessagesAt180AndEvery120Frames) {
   EXPECT_TRUE(WritePreference(Prefs(), kIsAutoHold, false));
   DealAndWait();
   EXPECT_FALSE(Shown("IdleBoard"));
-  EXPECT_EQ(game->timer_idle, 0);
   driver->Step(300);
-  EXPECT_EQ(game->timer_idle, 0);
   EXPECT_FALSE(Shown("IdleBoard"));
 }
 
@@ -400,7 +398,7 @@ TEST_F(RoundFlowTest, SpeedCyclesAndIsStored) {
   Start();
   for (const int speed : {1, 2, 3, 4}) {
     Key(Key::S);
-    EXPECT_EQ(game->Speed(), speed);
+    EXPECT_EQ(game->Round().Speed(), speed);
     EXPECT_EQ(ReadPreference(Prefs(), kSpeed), speed);
     EXPECT_EQ(Text("IdleBoard/IdleText"),
               "SPEED " + std::string(static_cast<std::size_t>(speed), '>'));

@@ -48,8 +48,8 @@ class RoundSaveTest : public ::testing::Test, public test::HeadlessFakes, public
     start.services = &bundle;
     if (variant) start.beforeAttach = [v = *variant](Game& made) { made.OpenTableAtStart(v); };
     Start(std::move(start));
-    for (int frames = 0; frames < 3000 && game->roundSave.Replaying(); ++frames) Step();
-    EXPECT_FALSE(game->roundSave.Replaying());
+    for (int frames = 0; frames < 3000 && game->Round().Replaying(); ++frames) Step();
+    EXPECT_FALSE(game->Round().Replaying());
     return *game;
   }
   // The process dies now: nothing after this instant reaches the stores.
@@ -219,7 +219,7 @@ TEST_F(RoundSaveTest, APickComesBackAsItWasDecided) {
   EXPECT_EQ(game->Money().Cash(), paid);
 
   history.dead = true;
-  game->OnCard(2);
+  game->Round().OnCard(2);
   StepUntil(RoundState::kReady);
   // The last card's flip ends.
   Step(30);
@@ -271,7 +271,7 @@ TEST_F(RoundSaveTest, NoCardTurnsBeforeItsSaveIsDurable) {
   }
   ASSERT_TRUE(won);
   heldBack([this] { Press("DoubleButton"); }, RoundState::kPicking);
-  heldBack([this] { game->OnCard(1); }, RoundState::kReady);
+  heldBack([this] { game->Round().OnCard(1); }, RoundState::kReady);
 }
 
 TEST_F(RoundSaveTest, ARoundWhoseSeedIsShownOrWhoseRecordIsDamagedIsNotBroughtBack) {

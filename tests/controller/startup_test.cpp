@@ -159,7 +159,7 @@ TEST_F(StartupTest, FirstStartOnACleanDevice) {
   EXPECT_EQ(Prefs().GetString("BonusTime", ""), Now().ToText());
   EXPECT_EQ(Prefs().GetInt("OpenCount", -1), 1);
   EXPECT_EQ(g.Money().Denom(), 5);
-  EXPECT_EQ(g.Speed(), 4);
+  EXPECT_EQ(g.Round().Speed(), 4);
   EXPECT_EQ(g.Seat().Bet(), 5);
   EXPECT_EQ(g.Seat().Hand(), 7);
   EXPECT_EQ(g.Money().Credit(), 6000);
@@ -183,16 +183,16 @@ TEST_F(StartupTest, EarlyStartUpSetsTheLoopAndQuietSources) {
   Create();  // attached, no frame yet
   EXPECT_EQ(engine->TargetFrameRate(), 60);
   EXPECT_EQ(engine->FixedStepNanos(), 5'000'000);
-  ASSERT_NE(game->sounds.audioSource, nullptr);
-  ASSERT_NE(game->sounds.ambientSource, nullptr);
-  EXPECT_NE(game->sounds.audioSource, game->sounds.ambientSource);
-  EXPECT_FALSE(game->sounds.audioSource->IsPlaying());
-  EXPECT_FALSE(game->sounds.ambientSource->IsPlaying());
-  EXPECT_TRUE(game->sounds.ambientSource->Loop());
-  EXPECT_FLOAT_EQ(game->sounds.ambientSource->Volume(), 0.15f);
-  ASSERT_NE(game->sounds.ambientSound, nullptr);
-  EXPECT_EQ(game->sounds.ambientSource->Clip(), game->sounds.ambientSound);
-  EXPECT_EQ(game->sounds.audioSource->Clip(), nullptr);
+  ASSERT_NE(game->Sounds().audioSource, nullptr);
+  ASSERT_NE(game->Sounds().ambientSource, nullptr);
+  EXPECT_NE(game->Sounds().audioSource, game->Sounds().ambientSource);
+  EXPECT_FALSE(game->Sounds().audioSource->IsPlaying());
+  EXPECT_FALSE(game->Sounds().ambientSource->IsPlaying());
+  EXPECT_TRUE(game->Sounds().ambientSource->Loop());
+  EXPECT_FLOAT_EQ(game->Sounds().ambientSource->Volume(), 0.15f);
+  ASSERT_NE(game->Sounds().ambientSound, nullptr);
+  EXPECT_EQ(game->Sounds().ambientSource->Clip(), game->Sounds().ambientSound);
+  EXPECT_EQ(game->Sounds().audioSource->Clip(), nullptr);
   // The main start-up has not run.
   EXPECT_FALSE(Prefs().HasKey("OpenCount"));
   EXPECT_FALSE(Files().Exists(Folder::Data, kCashFileName));
@@ -201,12 +201,12 @@ TEST_F(StartupTest, EarlyStartUpSetsTheLoopAndQuietSources) {
 TEST_F(StartupTest, ClipsLoadFromTheirSoundPaths) {
   const Game& g = Start();
   const std::vector<std::pair<AudioClipPtr, std::string>> clips = {
-      {g.sounds.buttonSound, "Sounds/button"},   {g.sounds.cardSound, "Sounds/card"},
-      {g.sounds.flipSound, "Sounds/flip"},       {g.sounds.gameSound, "Sounds/game"},
-      {g.sounds.dealSound, "Sounds/deal"},       {g.sounds.popupSound, "Sounds/popup"},
-      {g.sounds.creditSound, "Sounds/credit"},   {g.sounds.openSound, "Sounds/open"},
-      {g.sounds.win1Sound, "Sounds/win1"},       {g.sounds.win2Sound, "Sounds/win2"},
-      {g.sounds.ambientSound, "Sounds/ambient"}, {g.sounds.handSound, "Sounds/hand"},
+      {g.Sounds().buttonSound, "Sounds/button"},   {g.Sounds().cardSound, "Sounds/card"},
+      {g.Sounds().flipSound, "Sounds/flip"},       {g.Sounds().gameSound, "Sounds/game"},
+      {g.Sounds().dealSound, "Sounds/deal"},       {g.Sounds().popupSound, "Sounds/popup"},
+      {g.Sounds().creditSound, "Sounds/credit"},   {g.Sounds().openSound, "Sounds/open"},
+      {g.Sounds().win1Sound, "Sounds/win1"},       {g.Sounds().win2Sound, "Sounds/win2"},
+      {g.Sounds().ambientSound, "Sounds/ambient"}, {g.Sounds().handSound, "Sounds/hand"},
   };
   for (const auto& [clip, path] : clips) {
     ASSERT_NE(clip, nullptr) << path;
@@ -248,7 +248,7 @@ TEST_F(StartupTest, StoredSettingsAreRead) {
   EXPECT_TRUE(g.isAutoHold);
   EXPECT_TRUE(g.isReview);
   EXPECT_EQ(g.Money().Denom(), 100);
-  EXPECT_EQ(g.Speed(), 2);
+  EXPECT_EQ(g.Round().Speed(), 2);
   EXPECT_EQ(g.Seat().Bet(), 3);
   EXPECT_EQ(g.Seat().Hand(), 50);
   EXPECT_EQ(g.Money().Cash(), 12345);
@@ -578,18 +578,18 @@ TEST_F(StartupTest, PlaySoundIsSilentWithSoundOff) {
   EXPECT_TRUE(Prefs().SetString("isSound", "False"));
   Game& g = Start();
   platform.Audio().ClearRecords();
-  g.PlaySound(g.sounds.buttonSound, 1.0f, 0.0f);
-  g.PlaySound(g.sounds.dealSound, 1.0f, 0.3f);
+  g.PlaySound(g.Sounds().buttonSound, 1.0f, 0.0f);
+  g.PlaySound(g.Sounds().dealSound, 1.0f, 0.3f);
   driver->StepSeconds(0.5);
   EXPECT_TRUE(EffectCalls(platform.Audio()).empty());
-  EXPECT_FALSE(g.sounds.audioSource->IsPlaying());
+  EXPECT_FALSE(g.Sounds().audioSource->IsPlaying());
 }
 
 TEST_F(StartupTest, PlaySoundAtOnceOverlapsAtTheGivenVolume) {
   Game& g = Start();
   platform.Audio().ClearRecords();
-  g.PlaySound(g.sounds.buttonSound, 0.7f, 0.0f);
-  g.PlaySound(g.sounds.cardSound, 0.4f, 0.0f);
+  g.PlaySound(g.Sounds().buttonSound, 0.7f, 0.0f);
+  g.PlaySound(g.Sounds().cardSound, 0.4f, 0.0f);
   const std::vector<AudioRecord> calls = EffectCalls(platform.Audio());
   ASSERT_EQ(calls.size(), 2u);
   EXPECT_EQ(calls[0].call, AudioCall::PlayOneShot);
@@ -597,27 +597,27 @@ TEST_F(StartupTest, PlaySoundAtOnceOverlapsAtTheGivenVolume) {
   EXPECT_FLOAT_EQ(calls[0].volume, 0.7f);
   EXPECT_EQ(calls[1].clip, "Sounds/card");
   EXPECT_FLOAT_EQ(calls[1].volume, 0.4f);
-  EXPECT_EQ(g.sounds.audioSource->Clip(), nullptr);  // one-shots leave the main clip alone
+  EXPECT_EQ(g.Sounds().audioSource->Clip(), nullptr);  // one-shots leave the main clip alone
 }
 
 TEST_F(StartupTest, DelayedPlaySoundMakesTheClipTheMainClip) {
   Game& g = Start();
   platform.Audio().ClearRecords();
-  g.PlaySound(g.sounds.dealSound, 0.2f, 0.25f);
+  g.PlaySound(g.Sounds().dealSound, 0.2f, 0.25f);
   const std::vector<AudioRecord> calls = EffectCalls(platform.Audio());
   ASSERT_EQ(calls.size(), 1u);
   EXPECT_EQ(calls[0].call, AudioCall::PlayDelayed);
   EXPECT_EQ(calls[0].clip, "Sounds/deal");
   EXPECT_DOUBLE_EQ(calls[0].delay, 0.25);
   EXPECT_FLOAT_EQ(calls[0].volume, 1.0f);  // the source's volume, not the one asked for
-  EXPECT_EQ(g.sounds.audioSource->Clip(), g.sounds.dealSound);
+  EXPECT_EQ(g.Sounds().audioSource->Clip(), g.Sounds().dealSound);
   // Waiting counts as playing; the clip (one second here) sounds once the delay has run out.
   driver->StepSeconds(0.2);
-  EXPECT_TRUE(g.sounds.audioSource->IsPlaying());
+  EXPECT_TRUE(g.Sounds().audioSource->IsPlaying());
   driver->StepSeconds(0.9);
-  EXPECT_TRUE(g.sounds.audioSource->IsPlaying());
+  EXPECT_TRUE(g.Sounds().audioSource->IsPlaying());
   driver->StepSeconds(0.3);
-  EXPECT_FALSE(g.sounds.audioSource->IsPlaying());
+  EXPECT_FALSE(g.Sounds().audioSource->IsPlaying());
 }
 
 // Audio that notes when each source really starts a sound, on the engine time it was moved to.
@@ -699,7 +699,7 @@ TEST_F(SoundTimingTest, AmbientLoopStartsHalfASecondIntoTheRun) {
   EXPECT_FLOAT_EQ(voices[0].volume, 0.15f);
   // A loop keeps sounding past its clip's length.
   driver->StepSeconds(3.0);
-  EXPECT_TRUE(g.sounds.ambientSource->IsPlaying());
+  EXPECT_TRUE(g.Sounds().ambientSource->IsPlaying());
   EXPECT_EQ(VoicesOf("ambientSource").size(), 1u);
 }
 
@@ -708,14 +708,14 @@ TEST_F(SoundTimingTest, AmbientStaysQuietWhenOff) {
   Game& g = Start();
   driver->StepSeconds(2.0);
   EXPECT_TRUE(VoicesOf("ambientSource").empty());
-  EXPECT_FALSE(g.sounds.ambientSource->IsPlaying());
+  EXPECT_FALSE(g.Sounds().ambientSource->IsPlaying());
 }
 
 TEST_F(SoundTimingTest, DelayedEffectStartsAfterItsDelay) {
   Game& g = Start();
   driver->StepSeconds(1.0);
   const double askedAt = engine->Time();
-  g.PlaySound(g.sounds.dealSound, 0.2f, 0.25f);
+  g.PlaySound(g.Sounds().dealSound, 0.2f, 0.25f);
   driver->StepSeconds(0.2);
   EXPECT_TRUE(VoicesOf("audioSource").empty());
   driver->StepSeconds(0.1);
@@ -731,8 +731,8 @@ TEST_F(SoundTimingTest, DelayedEffectStartsAfterItsDelay) {
 TEST_F(SoundTimingTest, EffectsAreSilentWithSoundOff) {
   EXPECT_TRUE(fakes.Preferences().SetString("isSound", "False"));
   Game& g = Start();
-  g.PlaySound(g.sounds.buttonSound, 1.0f, 0.0f);
-  g.PlaySound(g.sounds.dealSound, 1.0f, 0.1f);
+  g.PlaySound(g.Sounds().buttonSound, 1.0f, 0.0f);
+  g.PlaySound(g.Sounds().dealSound, 1.0f, 0.1f);
   driver->StepSeconds(0.5);
   EXPECT_TRUE(VoicesOf("audioSource").empty());
   // The ambient loop has its own switch.

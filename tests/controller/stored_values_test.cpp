@@ -63,7 +63,7 @@ TEST_F(StoredValuesTest, OutOfRangeSettingsStartWithTheDefaultAndALogLine) {
     EXPECT_EQ(g.Seat().Hand(), 7);
     EXPECT_EQ(g.Seat().Bet(), 5);
     EXPECT_EQ(g.Money().Denom(), 5);
-    EXPECT_EQ(g.Speed(), 4);
+    EXPECT_EQ(g.Round().Speed(), 4);
     EXPECT_EQ(g.Money().Credit(), 6000);
     EXPECT_EQ(platform.Log().Count(c.logged), 1u);
     EXPECT_GE(ReadPreference(Prefs(), kOpenCount), 1);
@@ -84,7 +84,7 @@ TEST_F(StoredValuesTest, EveryOfferedValueIsKept) {
     const Game& g = Start();
     EXPECT_EQ(g.Seat().Hand(), hand);
     EXPECT_EQ(g.Seat().Bet(), 1);
-    EXPECT_EQ(g.Speed(), 1);
+    EXPECT_EQ(g.Round().Speed(), 1);
     EXPECT_EQ(platform.Log().Count("preferences:"), 0u) << hand;
   }
   for (const std::int64_t denom : kDenomChoices) {

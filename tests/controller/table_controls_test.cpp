@@ -99,14 +99,14 @@ TEST_F(TableControlsTest, SpeedInTheOptionsStepsAndStoresTheSpeedAsTheKeyDoes) {
   Start();
   // The S key first, for what a step does.
   Key(cw::Key::S);
-  ASSERT_EQ(game->Speed(), 4);
+  ASSERT_EQ(game->Round().Speed(), 4);
   ASSERT_EQ(ReadPreference(Prefs(), kSpeed), 4);
   ASSERT_EQ(game->table.idleBoard->Label()->Text(), "SPEED >>>>");
 
   OpenOptions();
   EXPECT_EQ(OptionText("Speed/SpeedButton/SpeedText"), "4");
   TapOption("Speed/SpeedButton");
-  EXPECT_EQ(game->Speed(), 1);
+  EXPECT_EQ(game->Round().Speed(), 1);
   EXPECT_EQ(ReadPreference(Prefs(), kSpeed), 1);
   EXPECT_EQ(OptionText("Speed/SpeedButton/SpeedText"), "1");
   EXPECT_EQ(game->table.idleBoard->Label()->Text(), "SPEED >");
@@ -116,7 +116,7 @@ TEST_F(TableControlsTest, SpeedInTheOptionsStepsAndStoresTheSpeedAsTheKeyDoes) {
 
   // The next launch plays and shows the stored speed; so do the lobby's options.
   Start();
-  EXPECT_EQ(game->Speed(), 2);
+  EXPECT_EQ(game->Round().Speed(), 2);
   Tap("Lobby");
   ASSERT_GE(StepUntil([this] { return game->mainView->ActiveSelf(); }), 0);
   ASSERT_TRUE(GameHarness::Tap("MainView/BG/Safe Box/Option"));
@@ -126,7 +126,7 @@ TEST_F(TableControlsTest, SpeedInTheOptionsStepsAndStoresTheSpeedAsTheKeyDoes) {
       engine->FindByPath(lobby + "Speed/SpeedButton/SpeedText")->GetComponent<Label>()->Text(),
       "2");
   ASSERT_TRUE(GameHarness::Tap(lobby + "Speed/SpeedButton"));
-  EXPECT_EQ(game->Speed(), 3);
+  EXPECT_EQ(game->Round().Speed(), 3);
   EXPECT_EQ(ReadPreference(Prefs(), kSpeed), 3);
 }
 

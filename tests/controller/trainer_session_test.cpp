@@ -17,6 +17,9 @@
 #include "rules/variants.hpp"
 #include "support/table_fixture.hpp"
 #include "ui/card.hpp"
+#include "ui/palette.hpp"
+#include "widgets/image.hpp"
+#include "widgets/selectable.hpp"
 
 namespace cw {
 namespace {
@@ -102,6 +105,23 @@ class TrainerTableTest : public test::TableFixture {
   }
   void FinishRound() {
     ASSERT_GE(StepUntil([this] { return game->Seat().State() == RoundState::kReady; }), 0);
+  }
+  // The opened mistake under `panel`: both rows show the dealt cards as the table draws them,
+  // each with its hold marked and the rest greyed.
+  void ExpectHolds(const std::string& panel, const std::vector<int>& dealt, unsigned yours,
+                   unsigned best) const {
+    for (const auto& [row, mask] : {std::pair{"Yours", yours}, std::pair{"Best", best}}) {
+      for (unsigned p = 0; p < 5; ++p) {
+        const std::string card = panel + row + std::to_string(p);
+        const Object* object = Find(card);
+        ASSERT_NE(object, nullptr) << card;
+        const bool held = ((mask >> p) & 1u) != 0;
+        EXPECT_EQ(object->GetComponent<Image>()->SpritePath(), Card::FaceSprite(dealt[p], false))
+            << card;
+        EXPECT_EQ(object->GetComponent<Image>()->GetColor() == ui::kWhite, held) << card;
+        EXPECT_EQ(Find(card + "/Held") != nullptr, held) << card;
+      }
+    }
   }
   std::string Message() const {
     return Shown("MessageBoard") ? Text("MessageBoard/MessageText") : std::string("<hidden>");
@@ -346,14 +366,19 @@ TEST_F(TrainerTableTest, TheReviewListsTheMistakesAndOpensEach) {
             spades + " A\u2665  COST " + cost + "\nYOURS A\u2660 A\u2665  BEST " + spades);
   EXPECT_EQ(Find(list + "Mistake3"), nullptr);
 
-  // The older one opened: the hand, both holds with their worth to one hand, the cost.
+  // The older one opened: the hand as the table's cards, once with your hold marked and once
+  // with the best, each with its worth to one hand, and the cost.
   ASSERT_TRUE(GameHarness::Tap(list + "Mistake2"));
   Step();
-  EXPECT_EQ(TextAt("GameView/TrainerMistake/Popup/Detail"),
-            spades + " A\u2665\nYOURS: A\u2660 A\u2665\nEV " +
-                rules::CreditsText(royal.HandValue(0b10001u).Hundredths()) + " PER HAND\nBEST: " +
-                spades + "\nEV " + rules::CreditsText(royal.HandValue(royal.best).Hundredths()) +
-                " PER HAND\nCOST " + cost + " CREDITS");
+  const std::string opened = "GameView/TrainerMistake/Popup/";
+  EXPECT_EQ(
+      TextAt(opened + "Yours"),
+      "YOUR HOLD  EV " + rules::CreditsText(royal.HandValue(0b10001u).Hundredths()) + " PER HAND");
+  EXPECT_EQ(TextAt(opened + "Best"),
+            "BEST HOLD  EV " + rules::CreditsText(royal.HandValue(royal.best).Hundredths()) +
+                " PER HAND");
+  EXPECT_EQ(TextAt(opened + "Cost"), "COST " + cost + " CREDITS");
+  ExpectHolds(opened, kFourToRoyal, 0b10001u, royal.best);
   ASSERT_TRUE(GameHarness::Tap("GameView/TrainerMistake/Popup/Close"));
   ASSERT_TRUE(GameHarness::Tap(list + "Close"));
   Step();
@@ -366,6 +391,74 @@ TEST_F(TrainerTableTest, TheReviewListsTheMistakesAndOpensEach) {
   Step();
   EXPECT_EQ(TextAt(list + "None"), "NO MISTAKES YET");
   EXPECT_EQ(Find(list + "Mistake1"), nullptr);
+}
+
+// More mistakes than a page holds: the review pages through all of them, newest first; the
+// arrows grey out at either end and do nothing there, and each row opens its own hand.
+TEST_F(TrainerTableTest, TheReviewPagesThroughEveryMistake) {
+  StartTrainer();
+  // Seven hands that pay nothing, each held whole: always a mistake.
+  const int fifth[] = {C(1, 13), C(2, 12), C(4, 10), C(1, 8), C(2, 6), C(3, 5), C(1, 12)};
+  std::vector<std::vector<int>> dealt;
+  for (const int card : fifth) {
+    dealt.push_back({C(1, 2), C(2, 4), C(3, 7), C(4, 9), card});
+    Deal(dealt.back());
+    HoldMask(0b11111u);
+    ASSERT_FALSE(PressDraw());
+    ASSERT_TRUE(PressDraw());
+    FinishRound();
+  }
+  ASSERT_EQ(game->Trainer().Mistakes().size(), dealt.size());
+
+  Tap("Option");
+  ASSERT_TRUE(GameHarness::Tap("GameView/Options/Popup/TrainerStats"));
+  Step();
+  ASSERT_TRUE(GameHarness::Tap("GameView/TrainerStats/Popup/Review"));
+  Step();
+  const std::string list = "GameView/TrainerReview/Popup/";
+  const auto arrowOn = [this, &list](const char* arrow) {
+    const Object* object = Find(list + arrow);
+    return object != nullptr && object->GetComponent<Button>()->IsInteractive() &&
+           Find(list + arrow + "/Arrow")->GetComponent<Label>()->GetColor() == ui::kWhite;
+  };
+  struct Page {
+    const char* caption;
+    std::size_t from, to;  // the rows shown, from 1
+    bool previous, next;
+  };
+  const auto expect = [&](const Page& page) {
+    EXPECT_EQ(TextAt(list + "Page"), page.caption);
+    for (std::size_t r = 1; r <= dealt.size(); ++r) {
+      const Object* row = Find(list + "Mistake" + std::to_string(r));
+      ASSERT_NE(row, nullptr) << r;
+      EXPECT_EQ(row->ActiveInHierarchy(), r >= page.from && r <= page.to) << r;
+      // Newest first: row r is the mistake made r rounds back.
+      EXPECT_EQ(TextAt(list + "Mistake" + std::to_string(r) + "/Text"),
+                TrainerSession::ReviewRow(game->Trainer().Mistakes()[dealt.size() - r]).row)
+          << r;
+    }
+    EXPECT_EQ(arrowOn("PreviousPage"), page.previous);
+    EXPECT_EQ(arrowOn("NextPage"), page.next);
+  };
+  const Page first{"MISTAKES 1-5 OF 7", 1, 5, false, true};
+  const Page second{"MISTAKES 6-7 OF 7", 6, 7, true, false};
+  expect(first);
+  ASSERT_TRUE(GameHarness::Tap(list + "PreviousPage"));
+  expect(first);
+  ASSERT_TRUE(GameHarness::Tap(list + "NextPage"));
+  expect(second);
+  ASSERT_TRUE(GameHarness::Tap(list + "NextPage"));
+  expect(second);
+
+  // The oldest opens with its own cards.
+  ASSERT_TRUE(GameHarness::Tap(list + "Mistake7"));
+  Step();
+  const rules::TrainerAdvice oldest = Expected(dealt.front());
+  ExpectHolds("GameView/TrainerMistake/Popup/", dealt.front(), 0b11111u, oldest.best);
+  ASSERT_TRUE(GameHarness::Tap("GameView/TrainerMistake/Popup/Close"));
+  Step();
+  ASSERT_TRUE(GameHarness::Tap(list + "PreviousPage"));
+  expect(first);
 }
 
 // The strategy chart from CHART at the table while a hand waits for its holds, the line that

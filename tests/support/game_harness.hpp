@@ -12,6 +12,7 @@
 #include "backends/headless/script_runner.hpp"
 #include "controller/game.hpp"
 #include "controller/game_parts.hpp"
+#include "controller/round_director.hpp"
 #include "engine/engine.hpp"
 #include "engine/frame_driver.hpp"
 #include "engine/random.hpp"

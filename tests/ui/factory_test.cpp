@@ -6,6 +6,7 @@
 #include "engine/frame_driver.hpp"
 #include "engine/pointer_router.hpp"
 #include "ui/factory.hpp"
+#include "ui/palette.hpp"
 #include "widgets/image.hpp"
 #include "widgets/label.hpp"
 #include "widgets/selectable.hpp"

@@ -237,6 +237,33 @@ TEST_F(HistoryScreenTest, TheChartShowsItsAxesAndScale) {
   EXPECT_NEAR(lowestFoot, foot->LocalPosition().y, 2);
 }
 
+// A taller screen gives the room to the scrolling window; the parts above it keep their places
+// from the panel's top edge.
+TEST(HistoryScreenRoom, ATallerScreenMakesTheWindowTaller) {
+  struct Case {
+    float room;
+    float panel;
+  };
+  for (const Case& c : {Case{0, 920}, Case{1000, 920}, Case{1322, 1222}, Case{3000, 1240}}) {
+    Engine engine;
+    Object* view = engine.CreateObject("View");
+    ASSERT_NE(HistoryScreen::Open(engine, view, kFrame, {}, c.room), nullptr);
+    const Object* popup = engine.FindByPath("View/History/Popup");
+    const Object* window = engine.FindByPath("View/History/Popup/ScrollView");
+    const Object* title = engine.FindByPath("View/History/Popup/Title");
+    const Object* hands = engine.FindByPath("View/History/Popup/NextHand");
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(popup->Size().y, c.panel) << c.room;
+    EXPECT_FLOAT_EQ(window->Size().y, 325 + (c.panel - 920)) << c.room;
+    EXPECT_FLOAT_EQ(c.panel / 2 - title->LocalPosition().y, 45) << c.room;
+    // The window's top stays under the hands' arrows and its foot inside the panel.
+    EXPECT_LT(window->LocalPosition().y + window->Size().y / 2,
+              hands->LocalPosition().y - hands->Size().y / 2)
+        << c.room;
+    EXPECT_GT(window->LocalPosition().y - window->Size().y / 2, -c.panel / 2) << c.room;
+  }
+}
+
 TEST_F(HistoryScreenTest, WithoutRoundsItSaysSoAndShowsTheBacks) {
   HistoryContent content;
   content.moreVariants = "AND 1 MORE VARIANTS";

@@ -9,6 +9,7 @@
 #include "engine/engine.hpp"
 #include "engine/frame_driver.hpp"
 #include "ui/factory.hpp"
+#include "ui/palette.hpp"
 #include "widgets/label.hpp"
 
 namespace cw {

@@ -5,6 +5,7 @@
 
 #include "backends/headless/recording_audio.hpp"
 #include "support/table_fixture.hpp"
+#include "ui/palette.hpp"
 #include "ui/text_widgets.hpp"
 #include "widgets/label.hpp"
 #include "widgets/selectable.hpp"
@@ -190,10 +191,10 @@ TEST_F(PopupsTest, SwitchingAmbientOnRestartsTheLoop) {
   Tap("Option");
   TapPopup("GameView/Options/Popup/Ambient/AmbientButton");
   EXPECT_FALSE(game->isAmbient);
-  EXPECT_FALSE(game->sounds.ambientSource->IsPlaying());
+  EXPECT_FALSE(game->Sounds().ambientSource->IsPlaying());
   TapPopup("GameView/Options/Popup/Ambient/AmbientButton");
   EXPECT_TRUE(game->isAmbient);
-  EXPECT_TRUE(game->sounds.ambientSource->IsPlaying());
+  EXPECT_TRUE(game->Sounds().ambientSource->IsPlaying());
   // Already playing, switched on again through the listener: stopped and started over.
   platform.Audio().ClearRecords();
   Switch("Ambient", "AmbientButton")->SetIsOn(false);

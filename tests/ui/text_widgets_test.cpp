@@ -5,6 +5,7 @@
 #include "controller/game.hpp"
 #include "engine/engine.hpp"
 #include "ui/factory.hpp"
+#include "ui/palette.hpp"
 
 namespace cw {
 namespace {

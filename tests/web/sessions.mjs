@@ -27,7 +27,8 @@ export const sessions = [
     name: 'TRAINER at a table: HINT, MISTAKE and TRAINER STATS',
     // What the page must have shown on the way, whatever the desktop shows.
     shows: ['"text":"BEST HOLD  EV ', '"text":"MISTAKE  BEST: ', 'DRAW AGAIN TO KEEP YOURS"',
-      '"text":"CREDITS LOST"', '"name":"BestGlow"', '"name":"Mistake1"', 'PER HAND\\nCOST '],
+      '"text":"CREDITS LOST"', '"name":"BestGlow"', '"name":"Mistake1"',
+      '"text":"MISTAKES 1-1 OF 1"', '"text":"YOUR HOLD  EV ', '"name":"Best4"'],
     script: [
       ...openTable, ...options, `tap ${O}/Trainer/TrainerButton`, 'wait 1', 'dump GameView/Options',
       `tap ${O}/Close`, 'wait 10',
@@ -39,6 +40,8 @@ export const sessions = [
       ...options, `tap ${O}/TrainerStats`, 'wait 1', 'dump GameView',
       // The review lists that round's mistake and opens it.
       'tap GameView/TrainerStats/Popup/Review', 'wait 1', 'dump GameView',
+      // One page: its arrow takes no tap.
+      'tap GameView/TrainerReview/Popup/NextPage', 'wait 1', 'dump GameView/TrainerReview',
       'tap GameView/TrainerReview/Popup/Mistake1', 'wait 1', 'dump GameView',
     ],
   },
