@@ -89,8 +89,7 @@ void RefitOthers(Object* root, const Object* screen, const ui::PopupFrame& frame
 
 bool RelayoutScreens(Game& game, const ScreenMetrics& screen) {
   const ui::ScreenUnits before = game.Units();
-  game.ComputeLayoutUnits(screen);
-  game.EstimateBannerHeight();
+  game.LayOutAgain(screen);
   const ui::ScreenUnits after = game.Units();
   if (SameUnits(before, after)) return false;
   CarryLobby(game, before, after);

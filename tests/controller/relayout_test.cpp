@@ -105,6 +105,20 @@ TEST(Relayout, TurnedScreensMatchScreensBuiltTurned) {
   ExpectSameLayout(Layout(upright.Find("GameView/BG")), table);
 }
 
+// The banner strip keeps the height the ad reported, in pixels, through a turn and back.
+TEST(Relayout, TheBannerKeepsItsReportedHeight) {
+  StartedGame s(kUpright);
+  Game& g = s.Start();
+  g.ReportBannerHeight(150);
+  const float upright = g.Units().bannerHeight;
+  EXPECT_NEAR(upright, g.Units().winSize.y * 150 / static_cast<float>(kUpright.height), 0.01f);
+  ASSERT_TRUE(RelayoutScreens(g, kTurned));
+  EXPECT_NEAR(g.Units().bannerHeight,
+              g.Units().winSize.y * 150 / static_cast<float>(kTurned.height), 0.01f);
+  ASSERT_TRUE(RelayoutScreens(g, kUpright));
+  EXPECT_FLOAT_EQ(g.Units().bannerHeight, upright);
+}
+
 // A round at its holds stays at its holds with the same cards through a turn, and plays on.
 TEST(Relayout, ARoundAtItsHoldsKeepsItsCardsAndHoldsThroughATurn) {
   StartedGame s(kUpright);

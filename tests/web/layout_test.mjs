@@ -122,7 +122,7 @@ test('turning the phone mid-round fits the whole game into the new viewport and 
 // On a very small viewport the game is drawn smaller than a finger: a tap just beside a button
 // still reaches it.
 test('on a very small viewport a tap just beside a small button reaches it', async () => {
-  const { page, log } = await openPage(chrome.browser, served.url, { width: 300, height: 520, ratio: 2 });
+  const { page, log } = await openPage(chrome.browser, served.url, { width: 270, height: 480, ratio: 2 });
   try {
     await page.goto(served.url);
     await waitForGame(page);
