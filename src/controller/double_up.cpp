@@ -56,7 +56,9 @@ void RoundDirector::StartDouble() {
   timer_idle = 0;
   // Only the meters leave the stake out; the money changes when the pick is decided.
   ShowMoneyLessStake();
+  // The win meter holds the stake while the pick is open.
   BlankWin();
+  _screen.ShowWin(_wallet.DoubleStake());
   _screen.ShowMessage(kPickCaption);
   _screen.HideResults();
   _screen.SetButtonsInteractable(false);
@@ -76,6 +78,7 @@ void RoundDirector::StartDouble() {
       },
       _screen.bg.Get());
   ToggleHeld(0, true);
+  _screen.MarkPick(0);
 }
 
 void RoundDirector::OpenCard(int index) {
@@ -88,6 +91,7 @@ void RoundDirector::OpenCard(int index) {
   // Held before it opens: at speed 4 the card reports its opening inside Open, which starts the
   // reveal of the other cards at once; held by then, the pick is not turned down by that reveal.
   ToggleHeld(index, true);
+  _screen.MarkPick(index);
   // Decided, settled and stored before the card turns.
   const std::vector<rules::Hand>& cards = _table.Cards();
   const bool won = !cards.empty() &&
@@ -108,7 +112,11 @@ void RoundDirector::OpenCard(int index) {
 void RoundDirector::EndDouble() {
   const bool won = PickWins(_screen);
   _screen.ShowMessage(won ? kPickWonCaption : kPickLostCaption);
-  if (!won) _screen.ShowDoubleOffer(false);
+  // A lost pick takes the round's win, and with it the hands the pay table counts.
+  if (!won) {
+    _screen.ShowDoubleOffer(false);
+    _screen.ShowCounts({});
+  }
   // The pick and the dealer's card let go of their held flags for the next round.
   for (int j = 0; j < 5; ++j) {
     const Card* card = _screen.cards0[static_cast<std::size_t>(j)].Get();

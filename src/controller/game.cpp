@@ -4,6 +4,7 @@
 
 #include "controller/game_parts.hpp"
 #include "controller/round_director.hpp"
+#include "controller/views.hpp"
 #include "ui/money_meters.hpp"
 #include "ui/number.hpp"
 
@@ -17,15 +18,7 @@ Game::Game(Engine& engine, const Platform& platform)
   _parts = std::make_unique<GameParts>(*this);
   GameParts& parts = *_parts;
   _round = std::make_unique<RoundDirector>(
-      _engine, _platform, Effects(),
-      DialogPort{
-          [this](Object* view, std::string_view title, std::string_view body, std::string_view ok,
-                 std::string_view cancel, std::function<void(bool)> callback) {
-            ShowConfirm(view, title, body, ok, cancel, std::move(callback));
-          },
-          [this](Object* view, std::string_view title, std::string_view body, std::string_view ok) {
-            ShowAlert(view, title, body, ok);
-          }},
+      _engine, _platform, Effects(), DialogsOf(*this),
       RoundDirector::Seat{.wallet = _wallet,
                           .table = _seat,
                           .screen = table,
@@ -44,8 +37,7 @@ Game::Game(Engine& engine, const Platform& platform)
           .services = parts.services,
           .meters = [this] { return Meters(); },
           .saveMoney = [this](const std::function<void()>& also) { return SaveMoney(true, also); },
-          // The coin screen opens at the frame's point for screen changes.
-          .openShop = [this] { ChangeScreen([this] { Shop().OnShop(); }); }});
+          .openShop = [this] { OpenShop(); }});
 }
 
 Game::~Game() {
@@ -75,6 +67,10 @@ void Game::OnInputEnd() {
 }
 
 void Game::OnFixedStep() {}
+
+void Game::PlaySound(const AudioClipPtr& clip, float volume, float delay) const {
+  Effects().Play(clip, volume, delay);
+}
 
 void Game::OnKey(Key key) {
   if (isPlaying) _round->OnKey(key);

@@ -46,15 +46,11 @@ struct MoneyMeters;
 class Game final : public EngineListener, public rules::VariantFields, public LayoutUnits {
  public:
   static constexpr std::int64_t CASH = kCash.defaultValue;
-  static constexpr std::int64_t DENOM = kDenom.defaultValue;
-  static constexpr int MAXBET = rules::MAXBET;
   static constexpr std::string_view PROJECT_VERSION = "1.5.3";
 
   // Both must outlive the game. Every setting comes from `platform.config`.
   Game(Engine& engine, const Platform& platform);
   ~Game() override;
-  Game(const Game&) = delete;
-  Game& operator=(const Game&) = delete;
 
   Engine& GetEngine() const { return _engine; }
   const Platform& GetPlatform() const { return _platform; }
@@ -97,27 +93,22 @@ class Game final : public EngineListener, public rules::VariantFields, public La
   ui::TableScreen table;
   ui::LobbyScreen lobby;
 
-  // ---- Persistence (controller/persistence.cpp) ----
-  // _cash from the cash file (or "Cash" when the last save was cut short before the file), else
-  // "Cash" when the file is damaged, else the legacy file, else "Cash"; both copies then agree.
-  void LoadCash();
-  // "Cash" <- the stored cash, and with isPersistent the cash file too; see SaveMoney.
-  void SaveCash(bool isPersistent);
-  // One durable step of money: "Cash" and whatever `alsoStore` sets in one preference batch, then
-  // the cash file (with isPersistent). False when any of it was not stored.
+  // ---- Persistence (controller/persistence.cpp, which tells how each step is made durable) ----
+  void LoadCash();                   // _cash from the cash file or "Cash"; both copies then agree
+  void SaveCash(bool isPersistent);  // SaveMoney without further values, its failure logged
+  // One durable step of money: "Cash" and what `alsoStore` sets, then (isPersistent) the file.
   [[nodiscard]] bool SaveMoney(bool isPersistent, const std::function<void()>& alsoStore);
 
   // ---- Sound (controller/sound.cpp); every effect is silent while isSound is off ----
   const GameSounds& Sounds() const { return _sounds; }
   SoundPort Effects() const { return {_sounds, isSound}; }
-  void PlaySound(const AudioClipPtr& clip, float volume, float delay) const {
-    Effects().Play(clip, volume, delay);
-  }
+  void PlaySound(const AudioClipPtr& clip, float volume, float delay) const;
 
   // ---- The parts (controller/game_parts.cpp) ----
   AdScripts& Ads() const;
   BonusRewards& Rewards() const;  // the free bonus and the ad reward
   CoinScreen& Shop() const;
+  void OpenShop() const;  // at the frame's point for screen changes
   CrossPromotion& Promotion() const;
   LocalNotifications& Notifications() const;
   SeededDealing& Dealing() const;  // every card of a round from its committed seed
@@ -125,18 +116,8 @@ class Game final : public EngineListener, public rules::VariantFields, public La
   ServicesMenu& Services() const;  // game services and the rating prompt
   TrainerSession& Trainer() const;
 
-  // ---- Dialogs and popups (controller/views.cpp, built by src/ui) ----
-  // A modal yes/no question over `view`; the answer runs before the dialog goes.
-  void ShowConfirm(Object* view, std::string_view title, std::string_view body, std::string_view ok,
-                   std::string_view cancel, std::function<void(bool)> callback);
-  void ShowAlert(Object* view, std::string_view title, std::string_view body, std::string_view ok,
-                 std::function<void()> callback = {});
   // A save failure found outside the stores (the page's storage): told once a session.
   void ReportSaveFailure(std::string reason) { _saveWatch.Report(std::move(reason)); }
-  // The options over `view` (the lobby's or the table's root), after a click with `click`.
-  void ShowOptions(Object* view, bool click = false);
-  void ShowDenom();
-  void ShowHand();
 
   // ---- Lobby navigation (controller/navigation.cpp) ----
   void OnGame(int game);
@@ -146,9 +127,6 @@ class Game final : public EngineListener, public rules::VariantFields, public La
 
  private:
   void ShowSaveFailure();
-  void BuildOptions(Object* view);
-  void OpenTable(int game);
-  void OpenLobby();
 
   Engine& _engine;
   ui::ScreenChanges _screens;

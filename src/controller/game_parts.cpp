@@ -6,25 +6,14 @@
 
 #include "controller/game.hpp"
 #include "controller/round_director.hpp"
+#include "controller/views.hpp"
 #include "ui/money_meters.hpp"
 
 namespace cw {
 
-namespace {
-
-DialogPort DialogsOf(Game& game) {
-  return {[&game](Object* view, std::string_view title, std::string_view body, std::string_view ok,
-                  std::string_view cancel, std::function<void(bool)> callback) {
-            game.ShowConfirm(view, title, body, ok, cancel, std::move(callback));
-          },
-          [&game](Object* view, std::string_view title, std::string_view body,
-                  std::string_view ok) { game.ShowAlert(view, title, body, ok); }};
-}
-
-}  // namespace
-
 GameParts::GameParts(Game& game)
-    : ads(game.GetEngine(), game.GetPlatform(),
+    : openShop([&game, this] { game.ChangeScreen([this] { shop.OnShop(); }); }),
+      ads(game.GetEngine(), game.GetPlatform(),
           [&game](float heightPx) { game.ReportBannerHeight(heightPx); }),
       rewards(game.GetEngine(), game.GetPlatform(), game.Effects(), DialogsOf(game),
               {.wallet = game.Money(),
@@ -37,7 +26,7 @@ GameParts::GameParts(Game& game)
                .shopView = game.shopView,
                .isPlaying = game.isPlaying,
                .shopBuilt = [this] { return shop.IsShopViewBuilt(); },
-               .openShop = [this] { shop.OnShop(); }},
+               .openShop = openShop},
               [this] { notifications.SendBonusNotification(); }),
       shop(game.GetEngine(), game.GetPlatform(), game.Effects(),
            {game.shopView, game, game.Money(), game.isPlaying}, rewards, ads),
@@ -63,6 +52,9 @@ GameParts::~GameParts() {
   dealing.Reveal();
 }
 
+void Game::OpenShop() const {
+  _parts->openShop();
+}
 AdScripts& Game::Ads() const {
   return _parts->ads;
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 #include "controller/ad_scripts.hpp"
 #include "controller/bonus.hpp"
 #include "controller/coin_screen.hpp"
@@ -22,6 +24,8 @@ struct GameParts {
   GameParts(const GameParts&) = delete;
   GameParts& operator=(const GameParts&) = delete;
 
+  // The one way the coin screen opens: at the frame's point for screen changes.
+  std::function<void()> openShop;
   AdScripts ads;
   BonusRewards rewards;
   CoinScreen shop;

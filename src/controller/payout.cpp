@@ -15,12 +15,15 @@
 #include "money/money.hpp"
 #include "money/number_format.hpp"
 #include "rewards/game_service_ids.hpp"
+#include "rules/auto_hold.hpp"
 #include "rules/double_up.hpp"
+#include "rules/hand_types.hpp"
 #include "rules/round_state.hpp"
 #include "rules/variants.hpp"
 #include "settings/preference_keys.hpp"
 #include "ui/captions.hpp"
 #include "ui/card.hpp"
+#include "ui/game_view.hpp"
 #include "ui/money_meters.hpp"
 #include "ui/number.hpp"
 #include "ui/text_widgets.hpp"
@@ -91,19 +94,25 @@ void RoundDirector::EndDraw() {
   const bool anyWin = std::any_of(count.begin(), count.end(), [](int c) { return c > 0; });
   if (anyWin) _screen.ShowDoubleOffer(true);
   _screen.ShowCounts(count);
-  // Names on every panel up to 10 hands; with more, only the first hand's.
+  // The first hand and those of small rounds named in full; from 10 hands the others' wins in
+  // short, and their misses only while there is room (10 hands).
   std::vector<ui::HandResult> results;
   for (std::size_t h = 0; h < _table.Result().size(); ++h) {
     const int row = _table.Result()[h];
+    const auto type =
+        row >= 0 ? static_cast<std::size_t>(rewardType[static_cast<std::size_t>(row)]) : 0;
     std::string caption;
-    if (h == 0 || hands <= 10) {
-      caption =
-          row >= 0
-              ? _seat.typeNames[static_cast<std::size_t>(rewardType[static_cast<std::size_t>(row)])]
-              : std::string(kNoWinCaption);
+    if (h == 0 || hands < ui::kShortResultsFrom) {
+      caption = row >= 0 ? _seat.typeNames[type] : std::string(kNoWinCaption);
+    } else if (row >= 0) {
+      caption = rules::SHORT_TYPES[type];
+    } else if (hands <= ui::kShortResultsFrom) {
+      caption = kNoWinCaption;
     }
     results.push_back({row, std::move(caption)});
   }
+  if (!results.empty() && results[0].row >= 0)
+    results[0].winningCards = rules::WinningCards(_table.Cards()[0], rewardType, results[0].row);
   _screen.ShowResults(results);
   // The held cards let go, for the next deal.
   for (int j = 0; j < 5; ++j) {

@@ -67,7 +67,7 @@ class RoundDirector {
   RoundDirector(const RoundDirector&) = delete;
   RoundDirector& operator=(const RoundDirector&) = delete;
 
-  // The stored bet, hands, denomination and speed, at the main start-up.
+  // The stored bet, hands, denomination and speed, at the main start-up, before any table.
   void Load(int bet, int hands, std::int64_t denom, int speed);
   // The reveal speed, 1..4.
   [[nodiscard]] int Speed() const { return _speed; }
@@ -95,8 +95,8 @@ class RoundDirector {
   void OpenCard(int index);  // the player's pick, position 1..4 of the first hand
 
   // ---- The round's life beside the table ----
-  // A table is opened: the idle board starts over.
-  void TableOpened();
+  // The table of `variant` is opened: the idle board starts over.
+  void TableOpened(int variant);
   // Every frame: the idle board cycles while the table waits between rounds.
   void StepIdle();
   // Every frame: the history's writes that wait for a durable save, and the next move of a round

@@ -83,11 +83,14 @@ RoundDirector::RoundDirector(Engine& engine, const Platform& platform, SoundPort
 
 void RoundDirector::Load(int bet, int hands, std::int64_t denom, int speed) {
   // The stored denomination is one the game offers, never 0.
-  [[maybe_unused]] const bool set = _seat.wallet.SetDenom(denom);
+  [[maybe_unused]] const bool set = _wallet.SetDenom(denom);
   CW_ASSERT(set);
   _speed = speed;
-  _seat.table.SetBet(bet);
-  _seat.table.SetHand(hands);
+  _table.SetBet(bet);
+  _table.SetHand(hands);
+  // No table is open at the start.
+  _table.ClearDeck();
+  _table.SetVariant(-1);
 }
 
 void RoundDirector::SetBet(int bet) {
@@ -413,7 +416,8 @@ void RoundDirector::StartDraw() {
   StartReveal(_speed);
 }
 
-void RoundDirector::TableOpened() {
+void RoundDirector::TableOpened(int variant) {
+  _table.SetVariant(variant);
   _screen.HideIdle();
   timer_idle = 0;
   _idle = 0;

@@ -129,8 +129,6 @@ void Game::OnStart() {
   }
   ReadBonusTime(*this);
   LoadCash();
-  _seat.ClearDeck();
-  _seat.SetVariant(-1);
   TYPES.assign(rules::TYPES.begin(), rules::TYPES.end());
   TYPE_ACHIEVEMENT.assign(rules::TYPE_ACHIEVEMENT.begin(), rules::TYPE_ACHIEVEMENT.end());
   ReadGamePlayed(*this);

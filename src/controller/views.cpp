@@ -31,11 +31,13 @@ namespace cw {
 
 namespace {
 
-// What a result panel may say: the variant's paying hands and the miss.
+// What a result panel may say: the variant's paying hands in full and in short, and the miss.
 std::vector<std::string> ResultNames(const std::vector<int>& rewardType) {
   std::vector<std::string> names;
-  for (const int type : rewardType)
+  for (const int type : rewardType) {
     names.emplace_back(rules::TYPES[static_cast<std::size_t>(type)]);
+    names.emplace_back(rules::SHORT_TYPES[static_cast<std::size_t>(type)]);
+  }
   names.emplace_back(kNoWinCaption);
   return names;
 }
@@ -49,22 +51,22 @@ namespace {
 // What the table's controls do: the controller's operations of the same names.
 ui::TableActions TableActionsOf(Game& game) {
   ui::TableActions actions;
-  actions.onOptions = [&game] { game.ShowOptions(game.gameView.Get(), true); };
+  actions.onOptions = [&game] { ShowOptions(game, game.gameView.Get(), true); };
   actions.onLobby = [&game] { game.OnLobby(); };
   actions.onCard = [&game](int j) { game.Round().OnCard(j); };
   actions.onStroke = [&game](int i) { game.Round().HoldHands(i, false); };
   actions.onCardOpenEnded = [&game] { game.Round().OnCardOpenEnded(); };
   actions.onDeal = [&game] { game.Round().OnDeal(); };
-  actions.onShop = [&game] { game.ChangeScreen([&game] { game.Shop().OnShop(); }); };
+  actions.onShop = [&game] { game.OpenShop(); };
   actions.onDouble = [&game] { game.Round().OnDouble(); };
   actions.onHand = [&game] {
     game.Effects().Click();
-    game.ShowHand();
+    ShowHand(game);
   };
   actions.onBet = [&game] { game.Round().OnBet(); };
   actions.onDenom = [&game] {
     game.Effects().Click();
-    game.ShowDenom();
+    ShowDenom(game);
   };
   return actions;
 }
@@ -81,8 +83,8 @@ ui::TableContent TableContentOf(const Game& owner, int game, const rules::Varian
     const int row = static_cast<int>(l);
     content.payRows.push_back({owner.TYPES[static_cast<std::size_t>(fields.reward_type[l])],
                                ui::kPayRowColours[l], rules::RowPay(fields, row, seat.Bet()),
-                               std::max(rules::RowPay(fields, row, Game::MAXBET - 1),
-                                        rules::RowPay(fields, row, Game::MAXBET))});
+                               std::max(rules::RowPay(fields, row, rules::MAXBET - 1),
+                                        rules::RowPay(fields, row, rules::MAXBET))});
   }
   content.resultNames = ResultNames(fields.reward_type);
   content.messages = {std::string(kHoldHintCaption), std::string(kPickCaption),
@@ -137,10 +139,10 @@ void InitMainView(Game& owner) {
   if (root == nullptr) return;
   ui::LobbyContent content = LobbyContentOf(owner);
   content.cash = owner.Money().Cash();
-  content.onOptions = [&owner] { owner.ShowOptions(owner.mainView.Get(), true); };
+  content.onOptions = [&owner] { ShowOptions(owner, owner.mainView.Get(), true); };
   content.onGame = [&owner](int g) { owner.OnGame(g); };
   content.onCompany = [&owner] { owner.Promotion().OnCompany(); };
-  content.onShop = [&owner] { owner.ChangeScreen([&owner] { owner.Shop().OnShop(); }); };
+  content.onShop = [&owner] { owner.OpenShop(); };
   content.cashTick = [&owner] { owner.PlaySound(owner.Sounds().creditSound, 1, 0); };
   owner.lobby.Build(owner.GetEngine(), root, owner.Units(), content);
   owner.Rewards().bonusText_main = owner.lobby.bonusText;
@@ -167,125 +169,146 @@ void PlaceFlags(Game& owner) {
 
 // ---- Options and pickers ----
 
-void Game::ShowOptions(Object* view, bool click) {
-  if (click) PlaySound(_sounds.buttonSound, 1, 0);
-  ChangeScreen([this, target = ObjectHandle(view)] {
-    if (Object* shown = target.Get()) BuildOptions(shown);
-  });
-}
+namespace {
 
-void Game::BuildOptions(Object* view) {
+// The options popup, built at once over `view`.
+void BuildOptions(Game& game, Object* view) {
+  const SoundPort effects = game.Effects();
+  IPreferences& preferences = game.GetPlatform().preferences;
   ui::OptionsContent content;
-  content.sound = isSound;
-  content.ambient = isAmbient;
-  content.autoHold = isAutoHold;
-  content.trainer = Trainer().IsOn();
-  content.version = PROJECT_VERSION;
-  content.click = [this] { PlaySound(_sounds.buttonSound, 1, 0); };
-  content.onSound = [this](bool on) {
+  content.sound = game.isSound;
+  content.ambient = game.isAmbient;
+  content.autoHold = game.isAutoHold;
+  content.trainer = game.Trainer().IsOn();
+  content.version = Game::PROJECT_VERSION;
+  content.click = [effects] { effects.Click(); };
+  content.onSound = [&game, effects, &preferences](bool on) {
     // The click sounds with the setting as it was: off still clicks, on is silent.
-    PlaySound(_sounds.buttonSound, 1, 0);
-    isSound = on;
+    effects.Click();
+    game.isSound = on;
     // A failed save reaches the player through the save watch.
-    static_cast<void>(WritePreference(_platform.preferences, kIsSound, on));
+    static_cast<void>(WritePreference(preferences, kIsSound, on));
   };
-  content.onAmbient = [this](bool on) {
-    isAmbient = on;
+  content.onAmbient = [&game, effects, &preferences](bool on) {
+    game.isAmbient = on;
     // A failed save reaches the player through the save watch.
-    static_cast<void>(WritePreference(_platform.preferences, kIsAmbient, on));
-    PlaySound(_sounds.buttonSound, 1, 0);
-    if (_sounds.ambientSource == nullptr) return;
+    static_cast<void>(WritePreference(preferences, kIsAmbient, on));
+    effects.Click();
+    AudioSource* ambient = game.Sounds().ambientSource;
+    if (ambient == nullptr) return;
     // From its beginning, even when it was playing.
-    _sounds.ambientSource->Stop();
-    if (on) _sounds.ambientSource->Play();
+    ambient->Stop();
+    if (on) ambient->Play();
   };
-  content.onAutoHold = [this](bool on) {
-    isAutoHold = on;
+  content.onAutoHold = [&game, effects, &preferences](bool on) {
+    game.isAutoHold = on;
     // A failed save reaches the player through the save watch.
-    static_cast<void>(WritePreference(_platform.preferences, kIsAutoHold, on));
-    PlaySound(_sounds.buttonSound, 1, 0);
+    static_cast<void>(WritePreference(preferences, kIsAutoHold, on));
+    effects.Click();
   };
-  content.onAchievement = [this] { Services().OnAchievement(); };
-  content.onLeaderboard = [this] { Services().OnLeaderBoard(); };
-  content.onRateNow = [this] { Services().OnRateNow(); };
-  content.onTrainer = [this](bool on) {
-    PlaySound(_sounds.buttonSound, 1, 0);
-    Trainer().Switch(on);
+  content.onAchievement = [&game] { game.Services().OnAchievement(); };
+  content.onLeaderboard = [&game] { game.Services().OnLeaderBoard(); };
+  content.onRateNow = [&game] { game.Services().OnRateNow(); };
+  content.onTrainer = [&game, effects](bool on) {
+    effects.Click();
+    game.Trainer().Switch(on);
   };
-  content.onTrainerStats = [this, target = ObjectHandle(view)] {
-    PlaySound(_sounds.buttonSound, 1, 0);
-    ChangeScreen([this, target] { Trainer().ShowStats(target.Get()); });
+  content.onTrainerStats = [&game, effects, target = ObjectHandle(view)] {
+    effects.Click();
+    game.ChangeScreen([&game, target] { game.Trainer().ShowStats(target.Get()); });
   };
-  if (isPlaying) {
-    content.onStrategy = [this, target = ObjectHandle(view)] {
-      PlaySound(_sounds.buttonSound, 1, 0);
-      ChangeScreen([this, target] { Trainer().ShowStrategy(target.Get()); });
+  if (game.isPlaying) {
+    content.onStrategy = [&game, effects, target = ObjectHandle(view)] {
+      effects.Click();
+      game.ChangeScreen([&game, target] { game.Trainer().ShowStrategy(target.Get()); });
     };
   }
-  AddPlayControls(*this, content, view);
-  ui::BuildOptions(_engine, view, ui::PopupFrameOf(Units()), std::move(content));
+  AddPlayControls(game, content, view);
+  ui::BuildOptions(game.GetEngine(), view, ui::PopupFrameOf(game.Units()), std::move(content));
 }
 
-void Game::ShowDenom() {
-  ChangeScreen([this] {
-    Object* view = gameView.Get();
-    if (view == nullptr) return;
-    const std::vector<ui::DenomChoice> choices =
-        ui::DenomChoices(kDenomChoices, _wallet.Cash(), _seat.Hand(), _seat.Bet(), _wallet.Denom());
-    ui::BuildDenomPicker(
-        _engine, view, ui::PopupFrameOf(Units()), choices,
-        [this] { PlaySound(_sounds.buttonSound, 1, 0); },
-        [this](std::size_t k) { _round->ChooseDenom(kDenomChoices[k]); },
-        [this] { ChangeScreen([this] { Shop().OnShop(); }); });
+}  // namespace
+
+void ShowOptions(Game& game, Object* view, bool click) {
+  if (click) game.Effects().Click();
+  game.ChangeScreen([&game, target = ObjectHandle(view)] {
+    if (Object* shown = target.Get()) BuildOptions(game, shown);
   });
 }
 
-void Game::ShowHand() {
-  ChangeScreen([this] {
-    Object* view = gameView.Get();
+void ShowDenom(Game& game) {
+  game.ChangeScreen([&game] {
+    Object* view = game.gameView.Get();
     if (view == nullptr) return;
+    const model::Wallet& wallet = game.Money();
+    const std::vector<ui::DenomChoice> choices = ui::DenomChoices(
+        kDenomChoices, wallet.Cash(), game.Seat().Hand(), game.Seat().Bet(), wallet.Denom());
+    const SoundPort effects = game.Effects();
+    ui::BuildDenomPicker(
+        game.GetEngine(), view, ui::PopupFrameOf(game.Units()), choices,
+        [effects] { effects.Click(); },
+        [&game](std::size_t k) { game.Round().ChooseDenom(kDenomChoices[k]); },
+        [&game] { game.OpenShop(); });
+  });
+}
+
+void ShowHand(Game& game) {
+  game.ChangeScreen([&game] {
+    Object* view = game.gameView.Get();
+    if (view == nullptr) return;
+    const SoundPort effects = game.Effects();
     ui::BuildHandPicker(
-        _engine, view, ui::PopupFrameOf(Units()), kHandCounts,
-        [this] { PlaySound(_sounds.buttonSound, 1, 0); },
-        [this](std::size_t k) {
+        game.GetEngine(), view, ui::PopupFrameOf(game.Units()), kHandCounts,
+        [effects] { effects.Click(); },
+        [&game](std::size_t k) {
           // The old hands' panels go at the end of the frame.
-          ChangeHand(*this, kHandCounts[k]);
-          _round->ChooseHands(kHandCounts[k]);
+          ChangeHand(game, kHandCounts[k]);
+          game.Round().ChooseHands(kHandCounts[k]);
         },
-        _seat.Hand());
+        game.Seat().Hand());
   });
 }
 
 // ---- Dialogs ----
 
-void Game::ShowConfirm(Object* view, std::string_view title, std::string_view body,
-                       std::string_view ok, std::string_view cancel,
-                       std::function<void(bool)> callback) {
-  ChangeScreen([this, target = ObjectHandle(view), given = view != nullptr,
-                title = std::string(title), body = std::string(body), ok = std::string(ok),
-                cancel = std::string(cancel), callback = std::move(callback)]() mutable {
+void ShowConfirm(Game& game, Object* view, std::string_view title, std::string_view body,
+                 std::string_view ok, std::string_view cancel, std::function<void(bool)> callback) {
+  game.ChangeScreen([&game, target = ObjectHandle(view), given = view != nullptr,
+                     title = std::string(title), body = std::string(body), ok = std::string(ok),
+                     cancel = std::string(cancel), callback = std::move(callback)]() mutable {
     // Not over a screen that has gone since.
     Object* shown = target.Get();
     if (given && shown == nullptr) return;
+    const SoundPort effects = game.Effects();
     ui::BuildConfirm(
-        _engine, shown, ui::PopupFrameOf(Units()), title, body, ok, cancel,
-        [this] { PlaySound(_sounds.buttonSound, 1, 0); }, std::move(callback));
-    PlaySound(_sounds.popupSound, 0.35f, 0);
+        game.GetEngine(), shown, ui::PopupFrameOf(game.Units()), title, body, ok, cancel,
+        [effects] { effects.Click(); }, std::move(callback));
+    effects.Play(effects.Clips().popupSound, 0.35f, 0);
   });
 }
 
-void Game::ShowAlert(Object* view, std::string_view title, std::string_view body,
-                     std::string_view ok, std::function<void()> callback) {
-  ChangeScreen([this, target = ObjectHandle(view), given = view != nullptr,
-                title = std::string(title), body = std::string(body), ok = std::string(ok),
-                callback = std::move(callback)]() mutable {
+void ShowAlert(Game& game, Object* view, std::string_view title, std::string_view body,
+               std::string_view ok, std::function<void()> callback) {
+  game.ChangeScreen([&game, target = ObjectHandle(view), given = view != nullptr,
+                     title = std::string(title), body = std::string(body), ok = std::string(ok),
+                     callback = std::move(callback)]() mutable {
     Object* shown = target.Get();
     if (given && shown == nullptr) return;
+    const SoundPort effects = game.Effects();
     ui::BuildAlert(
-        _engine, shown, ui::PopupFrameOf(Units()), title, body, ok,
-        [this] { PlaySound(_sounds.buttonSound, 1, 0); }, std::move(callback));
-    PlaySound(_sounds.popupSound, 0.5f, 0);
+        game.GetEngine(), shown, ui::PopupFrameOf(game.Units()), title, body, ok,
+        [effects] { effects.Click(); }, std::move(callback));
+    effects.Play(effects.Clips().popupSound, 0.5f, 0);
   });
+}
+
+DialogPort DialogsOf(Game& game) {
+  return {[&game](Object* view, std::string_view title, std::string_view body, std::string_view ok,
+                  std::string_view cancel, std::function<void(bool)> callback) {
+            ShowConfirm(game, view, title, body, ok, cancel, std::move(callback));
+          },
+          [&game](Object* view, std::string_view title, std::string_view body,
+                  std::string_view ok) { ShowAlert(game, view, title, body, ok); }};
 }
 
 void Game::ShowSaveFailure() {
@@ -299,7 +322,7 @@ void Game::ShowSaveFailure() {
   if (view == nullptr) return;  // told at a later failure, once a screen exists
   _saveAlertShown = true;
   _platform.log.Error("saves: progress not saved (" + reason + "); telling the player");
-  ShowAlert(view, "PROGRESS NOT SAVED",
+  ShowAlert(*this, view, "PROGRESS NOT SAVED",
             "Your coins and settings could not be stored: " + reason +
                 ". The game keeps trying at every save.",
             "OK");

@@ -178,4 +178,17 @@ HoldList CheckCardsToHold(const Hand& cards, std::span<const int> reward_type, i
   return hold;
 }
 
+unsigned WinningCards(const Hand& cards, std::span<const int> reward_type, int j) {
+  constexpr unsigned kAllFive = 0x1f;
+  if (j < 0 || static_cast<std::size_t>(j) >= reward_type.size()) return 0;
+  const int type = reward_type[static_cast<std::size_t>(j)];
+  if (type < 0 || type >= kHandTypes) return 0;
+  if (TYPES[static_cast<std::size_t>(type)].find("PLUS") != std::string_view::npos) return kAllFive;
+  const HoldList hold = CheckCardsToHold(cards, reward_type, j);
+  if (hold.empty()) return kAllFive;
+  unsigned mask = 0;
+  for (const int p : hold) mask |= 1u << static_cast<unsigned>(p);
+  return mask;
+}
+
 }  // namespace cw::rules

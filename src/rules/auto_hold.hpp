@@ -32,4 +32,9 @@ class HoldList {
 // that lacks the group its type implies.
 HoldList CheckCardsToHold(const Hand& cards, std::span<const int> reward_type, int j);
 
+// The cards that make the paying hand of row `j`, bit p for position p: the group the row's type
+// names, and all five where the kicker is part of the hand ("FOUR ACES PLUS 2-4") or the type
+// names no group. Zero for a row outside the table.
+unsigned WinningCards(const Hand& cards, std::span<const int> reward_type, int j);
+
 }  // namespace cw::rules

@@ -121,6 +121,54 @@ inline constexpr std::array<std::string_view, kHandTypes> TYPES{
     "TENS OR BETTER",           // 42
 };
 
+// Each hand type in a few characters, for the result boards of rounds of many hands, where a hand
+// is a few card widths across.
+inline constexpr std::array<std::string_view, kHandTypes> SHORT_TYPES{
+    "ROYAL",      // 0
+    "4 2s+ACE",   // 1
+    "4 2s+JKR",   // 2
+    "4 DEUCES",   // 3
+    "5 KIND+2",   // 4
+    "HI ROYAL",   // 5
+    "LO ROYAL",   // 6
+    "ROYAL",      // 7
+    "W ROYAL",    // 8
+    "J ROYAL",    // 9
+    "5 ACES",     // 10
+    "FIVE 3-5",   // 11
+    "FIVE 6-K",   // 12
+    "5 KIND",     // 13
+    "ST FLUSH",   // 14
+    "4 A+J-K",    // 15
+    "4 J-K+A-J",  // 16
+    "4 ACES",     // 17
+    "4 J-K",      // 18
+    "4 2-10",     // 19
+    "4 A+2-4",    // 20
+    "4 2-4+A-4",  // 21
+    "4 A+5-K",    // 22
+    "4 ACES+2",   // 23
+    "4 A+3-K",    // 24
+    "4 DEUCES",   // 25
+    "4 2s+ACE",   // 26
+    "4 2s+3-K",   // 27
+    "4 3-K",      // 28
+    "4 3-K+A-2",  // 29
+    "4 3-K+3-K",  // 30
+    "4 2-4+5-K",  // 31
+    "4 2-4",      // 32
+    "4 5-K",      // 33
+    "4 KIND",     // 34
+    "FULL HSE",   // 35
+    "FLUSH",      // 36
+    "STRGHT",     // 37
+    "3 KIND",     // 38
+    "2 PAIR",     // 39
+    "KINGS+",     // 40
+    "JACKS+",     // 41
+    "TENS+",      // 42
+};
+
 inline constexpr std::array<ACHIEVEMENT, kHandTypes> TYPE_ACHIEVEMENT{
     ACHIEVEMENT::royal_flush,      // 0
     ACHIEVEMENT::four_deuces,      // 1

@@ -11,6 +11,9 @@ inline constexpr std::string_view kHoldHintCaption = "TAP OR SWIPE CARDS TO HOLD
 inline constexpr std::string_view kPickCaption = "SELECT HIGHER CARD";
 inline constexpr std::string_view kPickWonCaption = "YOU WIN";
 inline constexpr std::string_view kPickLostCaption = "GAME OVER";
+// The double-up's plates on the dealer's card and on the one picked.
+inline constexpr std::string_view kDealerMarkCaption = "DEALER";
+inline constexpr std::string_view kPickedMarkCaption = "YOUR CARD";
 
 // The bonus-ready prompt and the ad reward's dialogs. kAdRewardMessage is the name by which a
 // result delivered from outside the program pays the ad reward.

@@ -1,6 +1,7 @@
 #include "ui/game_view.hpp"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <string>
 #include <utility>
@@ -26,6 +27,26 @@ constexpr Color kDenomRed{1, 0, 0, 1};
 Object* Outlined(Object* object, Color color) {
   object->AddComponent<Outline>(color);
   return object;
+}
+
+// A hidden frame of four bars just inside the edges of a `size` box, named `name`, that lets
+// touches through to what it frames.
+Object* AddFrame(Engine& engine, Object* parent, std::string_view name, Vec2 size, float bar,
+                 Color color) {
+  Object* frame = engine.CreateObject(std::string(name), parent);
+  frame->SetLocalPosition(0, 0);
+  const std::array<std::pair<Vec2, Vec2>, 4> bars{{
+      {{size.x, bar}, {0, (size.y - bar) / 2}},
+      {{size.x, bar}, {0, -(size.y - bar) / 2}},
+      {{bar, size.y - 2 * bar}, {-(size.x - bar) / 2, 0}},
+      {{bar, size.y - 2 * bar}, {(size.x - bar) / 2, 0}},
+  }};
+  for (const auto& [barSize, at] : bars) {
+    Object* piece = Attach(CreateImage(engine, "", "", barSize, color), frame, at.x, at.y);
+    if (auto* image = piece->GetComponent<Image>()) image->SetRaycastTarget(false);
+  }
+  frame->SetActive(false);
+  return frame;
 }
 
 // The table's widgets as one builder pass makes them; every region adds to `w`.
@@ -113,10 +134,37 @@ void BuildPayTable(const TableBuild& t) {
     // Two-digit counts ("23x") shrink into the box rather than spill over its edges.
     FitOnOneLine(*count, 22);
     t.w.countText.emplace_back(LabelOf(count));
+    // Lit while the round's hands have made the row: white round a black line, which shows on
+    // the light rows and the dark ones alike.
+    Object* lit = AddFrame(t.engine, row, "Lit", at.size, 4, kWhite);
+    AddFrame(t.engine, lit, "Line", {at.size.x - 8, at.size.y - 8}, 2, kBlack)->SetActive(true);
+    t.w.rowLights.emplace_back(lit);
     // A font size sets its first text at several times the cost of the next: the captions the
     // end of a round shows for the first time are made ready with the table.
     if (l == 0) t.engine.PrepareTexts(*LabelOf(count), {"8x", "48x"});
   }
+}
+
+// On a first-hand card: the frame of a card that makes the hand's win, and the plate naming the
+// double-up's dealer card or the picked one, at the card's foot (clear of the idle board's band
+// and of the HELD marker at its centre). Both hidden until the round needs them.
+void AddCardMarks(const TableBuild& t, Object* card, std::size_t j) {
+  const Vec2 size = card->Size();
+  const float scale = card->LocalScale().x;
+  t.w.winFrames[j] = AddFrame(t.engine, card, "WinFrame", size, 6 / scale, kTextYellow);
+  const Vec2 plateSize{size.x - 12 / scale, 30 / scale};
+  Object* plate = Attach(CreateImage(t.engine, "PickMark", "", plateSize, kBlack), card, 0,
+                         (plateSize.y - size.y) / 2 + 2 / scale);
+  if (auto* image = plate->GetComponent<Image>()) image->SetRaycastTarget(false);
+  Object* text =
+      Attach(CreateLabel(t.engine, "PickText", kNarrowFont, "",
+                         static_cast<int>(std::lround(kLeastFont / scale)), kTextYellow, plateSize),
+             plate, 0, 0);
+  t.engine.PrepareTexts(*LabelOf(text),
+                        {std::string(kDealerMarkCaption), std::string(kPickedMarkCaption)});
+  t.w.pickMarks[j] = plate;
+  t.w.pickTexts[j] = LabelOf(text);
+  plate->SetActive(false);
 }
 
 // The first hand, with the stroke recogniser over its five cards, and its result panel.
@@ -139,6 +187,7 @@ void BuildFirstHand(const TableBuild& t) {
     cardObject->SetLocalScale(0.72f);
     t.w.cards0[static_cast<std::size_t>(j)] =
         cardObject->AddComponent<Card>()->Init(t.actions.onCardOpenEnded);
+    AddCardMarks(t, cardObject, static_cast<std::size_t>(j));
   }
   Object* board = Attach(CreateImage(t.engine, "WinPanel", "", {616, 78}, kClear), panel, 0, -39);
   Object* text = Outlined(
@@ -551,15 +600,16 @@ std::vector<FurtherHand> BuildFurtherHands(Engine& engine, Object* container, in
                                        {4 * grid.spacing + grid.cardWidth, cardHeight / 2}, kClear),
                            panel, 0, -cardHeight / 4);
     auto* textBoard = board->AddComponent<TextBoard>();
-    if (hand <= 10) {
-      Object* text = Outlined(CreateLabel(engine, "WinPanel", kNarrowFont, "", grid.textSize,
-                                          kWhite, Vec2{0.97f * grid.panelWidth, cardHeight / 2}),
-                              kOutlineGrey);
-      Attach(text, board, 0, 0);
-      textBoard->SetLabel(text);
-      // The further hands' panels share one font size: one of them makes the texts ready.
-      if (d == 1) engine.PrepareTexts(*LabelOf(text), resultNames);
-    }
+    // Every grid has its text; from 10 hands up it names a win in short, and from 25 a miss
+    // leaves it empty.
+    Object* text = Outlined(CreateLabel(engine, "WinPanel", kNarrowFont, "", grid.textSize, kWhite,
+                                        Vec2{0.97f * grid.panelWidth, cardHeight / 2}),
+                            kOutlineGrey);
+    Attach(text, board, 0, 0);
+    if (Label* label = LabelOf(text)) label->SetBestFitRange(kLeastFont, grid.textSize);
+    textBoard->SetLabel(text);
+    // The further hands' panels share one font size: one of them makes the texts ready.
+    if (d == 1) engine.PrepareTexts(*LabelOf(text), resultNames);
     further.board = textBoard;
     hands.push_back(std::move(further));
   }

@@ -84,6 +84,8 @@ struct HandGrid {
   int textSize;
 };
 HandGrid GridFor(int hand);
+// From this many hands a further hand's board names its win in short, in the hand's width.
+inline constexpr int kShortResultsFrom = 10;
 // The centre of further hand `d` (1 .. hand - 1) in the further hands' panel.
 Vec2 FurtherHandAt(const HandGrid& grid, int hand, int d);
 

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "money/number_format.hpp"
+#include "ui/captions.hpp"
 #include "ui/card.hpp"
 #include "ui/factory.hpp"
 #include "ui/number.hpp"
@@ -19,6 +20,14 @@ namespace {
 constexpr const char* kHeldMarker = "Held";
 constexpr Color kNoWin{0, 0, 0, 0.5f};
 constexpr float kWinAlpha = 0.7f;
+// A first-hand card that has no part in the win, after the draw.
+constexpr Color kDimmedCard{0.45f, 0.45f, 0.45f, 1};
+
+// What a board of `color` at its opacity shows over a card's white face.
+Color OverCard(Color color) {
+  const float a = color.a;
+  return {color.r * a + (1 - a), color.g * a + (1 - a), color.b * a + (1 - a), 1};
+}
 
 void SetLabel(const Handle<Label>& handle, const std::string& text) {
   if (Label* label = handle.Get()) label->SetText(text);
@@ -137,31 +146,65 @@ void TableScreen::ShowCounts(const std::vector<int>& counts) {
   for (std::size_t r = 0; r < countText.size(); ++r) {
     const int count = r < counts.size() ? counts[r] : 0;
     SetLabel(countText[r], count > 0 ? FormatPlain(count) + "x" : std::string());
+    if (r < rowLights.size()) SetObject(rowLights[r], count > 0);
   }
 }
 
 void TableScreen::ShowResults(const std::vector<HandResult>& results) {
+  const bool manyHands = winPanel.size() >= static_cast<std::size_t>(kShortResultsFrom);
   for (std::size_t h = 0; h < winPanel.size() && h < results.size(); ++h) {
     TextBoard* board = winPanel[h].Get();
     if (board == nullptr) continue;
     board->SetActive(true);
     const HandResult& result = results[h];
-    if (!result.caption.empty()) {
-      if (Label* label = board->Label()) label->SetText(result.caption);
+    Label* label = board->Label();
+    // A further hand of a large round says what it is told, nothing included.
+    const bool always = h > 0 && manyHands;
+    if (label != nullptr && (always || !result.caption.empty())) label->SetText(result.caption);
+    Color color = kNoWin;
+    if (result.row >= 0) {
+      color = colors[static_cast<std::size_t>(result.row)];
+      color.a = kWinAlpha;
     }
-    if (Image* image = board->Board()) {
-      Color color = kNoWin;
-      if (result.row >= 0) {
-        color = colors[static_cast<std::size_t>(result.row)];
-        color.a = kWinAlpha;
-      }
-      image->SetColor(color);
+    if (Image* image = board->Board()) image->SetColor(color);
+    // Small boards over light rows take dark words.
+    if (always && label != nullptr) label->SetColor(ReadableTextOn(OverCard(color)));
+  }
+  if (results.empty() || results[0].row < 0) return;
+  for (std::size_t p = 0; p < cards0.size(); ++p) {
+    const bool wins = ((results[0].winningCards >> p) & 1u) != 0;
+    SetObject(winFrames[p], wins);
+    if (Card* card = cards0[p].Get()) {
+      if (auto* image = card->GetObject().GetComponent<Image>())
+        image->SetColor(wins ? kWhite : kDimmedCard);
     }
   }
 }
 
 void TableScreen::HideResults() {
   for (const Handle<TextBoard>& panel : winPanel) SetBoard(panel, false);
+  for (std::size_t p = 0; p < cards0.size(); ++p) {
+    SetObject(winFrames[p], false);
+    SetObject(pickMarks[p], false);
+    if (Card* card = cards0[p].Get()) {
+      if (auto* image = card->GetObject().GetComponent<Image>()) image->SetColor(kWhite);
+    }
+  }
+}
+
+void TableScreen::MarkPick(int index) {
+  if (index < 0 || static_cast<std::size_t>(index) >= pickMarks.size()) return;
+  const auto p = static_cast<std::size_t>(index);
+  const bool dealer = index == 0;
+  // Yellow on black for the dealer's card, the reverse for the player's.
+  if (Label* text = pickTexts[p].Get()) {
+    text->SetText(std::string(dealer ? kDealerMarkCaption : kPickedMarkCaption));
+    text->SetColor(dealer ? kTextYellow : kBlack);
+  }
+  if (Object* mark = pickMarks[p].Get()) {
+    if (auto* plate = mark->GetComponent<Image>()) plate->SetColor(dealer ? kBlack : kTextYellow);
+    mark->SetActive(true);
+  }
 }
 
 void TableScreen::ShowDoubleOffer(bool offered) {
@@ -181,6 +224,10 @@ void TableScreen::CountWin(std::int64_t from, std::int64_t to, std::function<voi
     number->SetNumber(from, Number::kDefaultFormat);
     number->SetNumberWithAnimation(to, Number::kDefaultFormat, 0, std::move(ended));
   }
+}
+
+void TableScreen::ShowWin(std::int64_t amount) {
+  if (Number* number = winNumber.Get()) number->SetNumber(amount, Number::kDefaultFormat);
 }
 
 void TableScreen::BlankWin() {

@@ -29,6 +29,8 @@ struct TableView {
 struct HandResult {
   int row = -1;
   std::string caption;  // empty leaves the board's text as it is
+  // The first hand's only: bit p set for each position whose card makes the win.
+  unsigned winningCards = 0;
 };
 
 // The table screen: it owns the table's widgets, which its builder made, and is the one place
@@ -62,16 +64,22 @@ class TableScreen : public TableWidgets {
   // The idle board over the first hand, sized to its text.
   void ShowIdle(std::string_view text);
   void HideIdle();
-  // "3x" beside each pay row that many hands made, nothing beside the rest.
+  // "3x" beside each pay row that many hands made, and those rows lit; nothing on the rest.
   void ShowCounts(const std::vector<int>& counts);
-  // Each hand's result board, coloured by its row.
+  // Each hand's result board, coloured by its row, its text readable on that colour. A first
+  // hand that won frames the cards that make the win and dims the others.
   void ShowResults(const std::vector<HandResult>& results);
+  // The boards hidden, and the first hand's cards as dealt: no frame, none dimmed, no plate.
   void HideResults();
+  // The double-up's plate on card `index` of the first hand: the dealer's at 0, else the pick's.
+  void MarkPick(int index);
   // DOUBLE? in place of + while a win can be staked, with its stake's caption.
   void ShowDoubleOffer(bool offered);
   void ShowDoubleCaption(std::string_view caption);
   // The win meter: counts from `from` up to `to`, then `ended`; blank until the next count.
   void CountWin(std::int64_t from, std::int64_t to, std::function<void()> ended);
+  // The win meter at `amount` at once (the stake while a pick is open).
+  void ShowWin(std::int64_t amount);
   void BlankWin();
 };
 

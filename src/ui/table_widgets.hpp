@@ -27,6 +27,12 @@ struct TableWidgets {
   std::vector<Handle<TextButton>> buttons;
   std::vector<Handle<Label>> countText;
   std::vector<Handle<Label>> rewardText;
+  std::vector<ObjectHandle> rowLights;  // one per pay-table row: lit while the round made it
+  // On each first-hand card: the frame of a card that makes the win, and the double-up's plate
+  // naming the dealer's card or the pick, with its text.
+  std::array<ObjectHandle, 5> winFrames;
+  std::array<ObjectHandle, 5> pickMarks;
+  std::array<Handle<Label>, 5> pickTexts;
   ObjectHandle plusObject;
   ObjectHandle doubleObject;
   Handle<TextBoard> idleBoard;

@@ -233,5 +233,30 @@ TEST(TextOverlap, TheTableBeforeAndAfterARoundOnEveryDevice) {
   }
 }
 
+// The further hands' short names at 10 and 50 hands, the first hand's framed cards, and the
+// double-up's plates on the dealer's card and the pick, while it is open, once it is decided and
+// when the idle board would be due.
+TEST(TextOverlap, ManyHandsAndTheDoubleUpOnEveryDevice) {
+  const std::string table = "GameView/BG/Safe Box/";
+  const auto hands = [&table](const char* choice) {
+    return "tap " + table + "HandButton\nwait 1\ntap GameView/BG#1/Popup/" + choice + "\nwait 1\n";
+  };
+  const auto round = [&table](int seed, int drawWait) {
+    return "seed " + std::to_string(seed) + "\ntap " + table + "DealButton\nwait 3\ntap " + table +
+           "Cards0 Panel/Card1\ntap " + table + "Cards0 Panel/Card2\ntap " + table +
+           "DealButton\nwait " + std::to_string(drawWait) + "\ndump GameView\n";
+  };
+  for (const char* device : kDevices) {
+    SCOPED_TRACE(device);
+    CheckScreens(device, "--variant jacks_or_better",
+                 "wait 1\n" + hands("Hand3") + round(7, 5) + hands("Hand5") + round(5, 9) +
+                     "seed 11\ntap " + table + "DoubleButton\nwait 3\ndump GameView\ntap " + table +
+                     "Cards0 Panel/Card2\nwait 4\ndump GameView\nwait 6\ndump GameView\nquit\n",
+                 {"10 hands after a draw", "50 hands after a draw", "the pick open",
+                  "the pick decided", "the pick a while later"},
+                 "many");
+  }
+}
+
 }  // namespace
 }  // namespace cw::app

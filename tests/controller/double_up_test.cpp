@@ -66,13 +66,24 @@ TEST_F(DoubleUpTest, AWonPickPaysTheStakeAndCountsTheWinUpFromItsStake) {
   EXPECT_EQ(game->Money().Cash(), 30050);
   EXPECT_EQ(Text("MessageBoard/MessageText"), "SELECT HIGHER CARD");
   EXPECT_TRUE(Shown("MessageBoard"));
-  EXPECT_EQ(Text("Win/WinBG/WinText"), "");
+  // The win meter holds the stake while the pick is open, and the dealer's card is marked.
+  EXPECT_EQ(Text("Win/WinBG/WinText"), "20");
+  EXPECT_EQ(Text("Cards0 Panel/Card1/PickMark/PickText"), "DEALER");
+  EXPECT_TRUE(Shown("Cards0 Panel/Card1/PickMark"));
   EXPECT_TRUE(game->table.cards0[0]->open());
   EXPECT_TRUE(game->table.cards0[0]->held());
   for (int j = 1; j < 5; ++j) EXPECT_FALSE(game->table.cards0[static_cast<std::size_t>(j)]->open());
 
   Pick(1);  // a ten against a six
   EXPECT_EQ(Text("MessageBoard/MessageText"), "YOU WIN");
+  // Both cards stay marked, and the round's counts stay with its win.
+  EXPECT_EQ(Text("Cards0 Panel/Card2/PickMark/PickText"), "YOUR CARD");
+  EXPECT_TRUE(Shown("Cards0 Panel/Card2/PickMark"));
+  EXPECT_TRUE(Shown("Cards0 Panel/Card1/PickMark"));
+  for (const int j : {3, 4, 5})
+    EXPECT_FALSE(Shown("Cards0 Panel/Card" + std::to_string(j) + "/PickMark")) << j;
+  EXPECT_EQ(Text("Table/Table7/Result7/Result"), "5x");
+  EXPECT_TRUE(game->table.rowLights[7]->ActiveSelf());
   EXPECT_EQ(game->Money().Cash(), 30150);
   EXPECT_EQ(FileCash(), 30150);
   EXPECT_EQ(Text("CashText"), "CASH: $301.50");
@@ -94,8 +105,13 @@ TEST_F(DoubleUpTest, ALostPickTakesTheStakeBackAndEndsTheChain) {
   WinTwentyCredits();
   const std::int64_t winTotal = ReadPreference(Prefs(), kWinTotal);
   StartPick({C(1, 12), C(2, 4), C(3, 3), C(4, 4), C(2, 8)});
+  EXPECT_EQ(Text("Table/Table7/Result7/Result"), "5x");
   Pick(2);  // a three against a queen
   EXPECT_EQ(Text("MessageBoard/MessageText"), "GAME OVER");
+  // The win is gone, and with it the round's counts and lit rows.
+  EXPECT_EQ(Text("Table/Table7/Result7/Result"), "");
+  EXPECT_FALSE(game->table.rowLights[7]->ActiveSelf());
+  EXPECT_TRUE(Shown("Cards0 Panel/Card3/PickMark"));
   EXPECT_EQ(game->Money().Cash(), 29950);  // back to the money before the round's win
   EXPECT_EQ(FileCash(), 29950);
   EXPECT_EQ(ReadPreference(Prefs(), kWinTotal), winTotal - 100);

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "controller/history_figures.hpp"
+#include "controller/views.hpp"
 #include "support/table_fixture.hpp"
 #include "ui/card.hpp"
 #include "widgets/image.hpp"
@@ -99,7 +100,7 @@ TEST_F(HistoryViewTest, ShowsTheNewestRoundFirstAndBrowsesBack) {
 TEST_F(HistoryViewTest, OpensFromTheLobbysOptionsWithNothingPlayed) {
   Start();
   // A popup opens at the frame's point for screen changes.
-  game->ShowOptions(game->mainView.Get());
+  ShowOptions(*game, game->mainView.Get());
   driver->Step();
   ASSERT_NE(engine->FindByPath("MainView/Options/Popup/History"), nullptr);
   // The lobby is hidden behind the table this fixture opens: its button's action, directly.

@@ -12,6 +12,7 @@
 #include "support/table_fixture.hpp"
 #include "ui/number.hpp"
 #include "ui/text_widgets.hpp"
+#include "widgets/image.hpp"
 #include "widgets/label.hpp"
 
 namespace cw {
@@ -103,10 +104,21 @@ TEST_F(PayoutTest, FiftyHandsWithThreeTwoPairsAndAFlushPaySixty) {
   EXPECT_EQ(PanelColor(49), twoPair);
   EXPECT_EQ(PanelColor(20), flush);
   EXPECT_EQ(PanelColor(2), (Color{0, 0, 0, 0.5f}));
-  for (std::size_t h = 1; h < 50; ++h) {
+  for (std::size_t h = 1; h < 50; ++h)
     EXPECT_TRUE(game->table.winPanel[h]->GetObject().ActiveInHierarchy());
-    EXPECT_EQ(game->table.winPanel[h]->Label(), nullptr);
-  }
+  // The winning further hands name their hands in short; the others say nothing.
+  const auto further = [this](int h) {
+    return Text("Cards Panel/Hand" + std::to_string(h) + "/WinPanel/WinPanel");
+  };
+  EXPECT_EQ(further(1), "2 PAIR");
+  EXPECT_EQ(further(49), "2 PAIR");
+  EXPECT_EQ(further(20), "FLUSH");
+  EXPECT_EQ(further(2), "");
+  // The rows the round made are lit, the rest are not.
+  for (int row = 0; row < 9; ++row)
+    EXPECT_EQ(game->table.rowLights[static_cast<std::size_t>(row)]->ActiveSelf(),
+              row == 7 || row == 4)
+        << row;
   EXPECT_TRUE(Shown("DoubleButton"));
 }
 
@@ -201,14 +213,17 @@ TEST_F(PayoutTest, SmallWinsChimeOnceBigWinsLoopUntilCounted) {
 
 // DEAL or DOUBLE? pressed while a big win still counts up: the WIN box stays empty through the
 // new deal and holds, or through the pick, and the coin shower stops with the count.
-TEST_F(PayoutTest, ANewDealOrPickBlanksAWinStillCountingAndStopsItsLoop) {
+// A new deal blanks the win meter and a pick shows its stake there at once: either way the count
+// still running stops, and so does its loop.
+TEST_F(PayoutTest, ANewDealOrPickStopsAWinStillCountingAndItsLoop) {
   struct Case {
     const char* button;
     rules::RoundState
-        waitFor;  // the state to step to: holding the new deal, or waiting for the pick
+        waitFor;        // the state to step to: holding the new deal, or waiting for the pick
+    const char* meter;  // what the win meter shows all the while
   };
-  for (const Case& c : {Case{"DealButton", rules::RoundState::kHolding},
-                        Case{"DoubleButton", rules::RoundState::kPicking}}) {
+  for (const Case& c : {Case{"DealButton", rules::RoundState::kHolding, ""},
+                        Case{"DoubleButton", rules::RoundState::kPicking, "4,000"}}) {
     SCOPED_TRACE(c.button);
     EXPECT_TRUE(WritePreference(Prefs(), kIsAutoHold, false));
     Settings(3, 5);
@@ -219,10 +234,10 @@ TEST_F(PayoutTest, ANewDealOrPickBlanksAWinStillCountingAndStopsItsLoop) {
     ASSERT_TRUE(game->table.winNumber->Counter().IsCounting());
     ASSERT_TRUE(game->Sounds().audioSource->Loop());
     Tap(c.button);
-    bool blank = true;
+    bool steady = true;
     bool looped = false;
     const int frames = StepUntil([&] {
-      blank = blank && Text("Win/WinBG/WinText").empty();
+      steady = steady && Text("Win/WinBG/WinText") == c.meter;
       looped = looped || game->Sounds().audioSource->Loop() ||
                (game->Sounds().audioSource->Clip() == game->Sounds().win2Sound &&
                 game->Sounds().audioSource->IsPlaying());
@@ -231,8 +246,8 @@ TEST_F(PayoutTest, ANewDealOrPickBlanksAWinStillCountingAndStopsItsLoop) {
     ASSERT_GE(frames, 0);
     // Long enough for the old count to have shown several steps.
     driver->StepSeconds(2);
-    blank = blank && Text("Win/WinBG/WinText").empty();
-    EXPECT_TRUE(blank);
+    steady = steady && Text("Win/WinBG/WinText") == c.meter;
+    EXPECT_TRUE(steady) << Text("Win/WinBG/WinText");
     EXPECT_FALSE(looped);
     EXPECT_FALSE(game->table.winNumber->Counter().IsCounting());
   }
@@ -253,17 +268,69 @@ TEST_F(PayoutTest, DenominationHundredWinningSixty) {
   EXPECT_EQ(Text("CashText"), "CASH: $110.00");
 }
 
-TEST_F(PayoutTest, TwentyFiveHandsShowOnlyTheFirstHandsName) {
-  Settings(25, 5);
-  Start();
-  std::vector<Hand> hands = Hands(25, kFlush);
-  PlayRound(hands);
-  EXPECT_EQ(Text("Cards0 Panel/WinPanel/WinPanel"), "FLUSH");
-  for (std::size_t h = 1; h < 25; ++h) {
-    EXPECT_EQ(game->table.winPanel[h]->Label(), nullptr);
-    EXPECT_EQ(game->table.winPanel[h]->GetObject().ChildCount(), 0u);
+// From 10 hands a further hand that wins names its hand in short; a miss says so only at 10
+// hands, where there is room, and a later round's miss keeps nothing of the win before it.
+TEST_F(PayoutTest, FromTenHandsTheFurtherHandsNameTheirWinsInShort) {
+  for (const int count : {10, 25, 50}) {
+    SCOPED_TRACE(count);
+    Settings(count, 5);
+    EXPECT_TRUE(WritePreference(Prefs(), kIsAutoHold, false));
+    Start();
+    const auto further = [this](int h) {
+      return Text("Cards Panel/Hand" + std::to_string(h) + "/WinPanel/WinPanel");
+    };
+    const std::string miss = count == 10 ? "NOT A WINNING HAND" : "";
+    std::vector<Hand> hands = Hands(count, kFlush);
+    hands[1] = kTwoPair;
+    hands[2] = kNothing;
+    hands[3] = kTrips;
+    PlayRound(hands);
+    EXPECT_EQ(Text("Cards0 Panel/WinPanel/WinPanel"), "FLUSH");
+    EXPECT_EQ(further(1), "2 PAIR");
+    EXPECT_EQ(further(2), miss);
+    EXPECT_EQ(further(3), "3 KIND");
+    EXPECT_EQ(further(count - 1), "FLUSH");
+    PlayRound(Hands(count));
+    EXPECT_EQ(Text("Cards0 Panel/WinPanel/WinPanel"), "NOT A WINNING HAND");
+    EXPECT_EQ(further(1), miss);
+    EXPECT_EQ(further(3), miss);
   }
-  EXPECT_EQ(Text("Table/Table4/Result4/Result"), "25x");
+}
+
+// Below 10 hands every further hand's board names its hand in full.
+TEST_F(PayoutTest, BelowTenHandsTheFurtherHandsNameTheirHandsInFull) {
+  Settings(7, 5);
+  Start();
+  std::vector<Hand> hands = Hands(7);
+  hands[1] = kTwoPair;
+  PlayRound(hands);
+  EXPECT_EQ(Text("Cards Panel/Hand1/WinPanel/WinPanel"), "TWO PAIR");
+  EXPECT_EQ(Text("Cards Panel/Hand2/WinPanel/WinPanel"), "NOT A WINNING HAND");
+}
+
+// After the draw the first hand's cards that make its win are framed and the others dimmed; the
+// next deal brings every card back as dealt.
+TEST_F(PayoutTest, TheFirstHandsWinningCardsStandOutAfterTheDraw) {
+  Settings(3, 5);
+  EXPECT_TRUE(WritePreference(Prefs(), kIsAutoHold, false));
+  Start();
+  const auto dimmed = [this](std::size_t p) {
+    return game->table.cards0[p]->GetObject().GetComponent<Image>()->GetColor().r < 0.9f;
+  };
+  const auto framed = [this](std::size_t p) { return game->table.winFrames[p]->ActiveSelf(); };
+  std::vector<Hand> hands = Hands(3);
+  hands[0] = kTrips;  // three eights, then a deuce and a king
+  PlayRound(hands);
+  for (std::size_t p = 0; p < 5; ++p) {
+    EXPECT_EQ(framed(p), p < 3) << p;
+    EXPECT_EQ(dimmed(p), p >= 3) << p;
+  }
+  StackDeal();
+  DealAndWait();
+  for (std::size_t p = 0; p < 5; ++p) {
+    EXPECT_FALSE(framed(p)) << p;
+    EXPECT_FALSE(dimmed(p)) << p;
+  }
 }
 
 TEST_F(PayoutTest, SignedInRoundsReportScoreAchievementsAndRoundsPlayed) {

@@ -4,11 +4,19 @@
 // save that decided it is durable.
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "backends/headless/headless_platform.hpp"
 #include "controller/game.hpp"
+#include "controller/round_save.hpp"
+#include "controller/seeded_dealing.hpp"
+#include "model/table.hpp"
+#include "model/wallet.hpp"
 #include "rules/round_seed.hpp"
+#include "rules/variants.hpp"
 #include "settings/preference_keys.hpp"
 #include "support/game_harness.hpp"
 #include "support/killable_stores.hpp"
@@ -296,6 +304,83 @@ TEST_F(RoundSaveTest, ARoundWhoseSeedIsShownOrWhoseRecordIsDamagedIsNotBroughtBa
   EXPECT_EQ(game->Seat().Variant(), -1);
   EXPECT_EQ(ReadPreference(preferences, kRoundInPlay), "");
   EXPECT_EQ(platform.Log().Count("holds no round the game stores"), 1u);
+}
+
+// The save alone, without a game: a stored round with one decided pick and one under way is
+// played through again move by move, as the table's state answers each move, and nothing of it
+// is stored a second time.
+TEST(RoundSaveAlone, AStoredRoundIsPlayedThroughAgainMoveByMove) {
+  using Kind = RoundSave::Move::Kind;
+  HeadlessPlatform platform;
+  Engine engine;
+  model::Wallet wallet;
+  ASSERT_TRUE(wallet.SetDenom(5));
+  wallet.Load(1234);
+  model::Table table;
+  const rules::VariantFields variant = rules::LoadVariant(rules::GAME::jacks_or_better);
+  std::vector<int> played(static_cast<std::size_t>(rules::GAMES), 0);
+  SeededDealing dealing(engine, platform.History(), platform.Log());
+  int saves = 0;
+  RoundSave save(engine, platform.Services(),
+                 {wallet, table, variant, played, dealing, [&saves](const std::function<void()>&) {
+                    ++saves;
+                    return true;
+                  }});
+
+  model::RoundInPlay round;
+  round.bet = 5;
+  round.hands = 3;
+  round.denom = 5;
+  round.cashBefore = 1000;
+  round.phase = model::RoundInPlay::Phase::kDrawn;
+  round.held = {true, false, true, false, false};
+  round.cashAfter = 1100;
+  round.picks = {{3, true, 1200}};
+  round.pickOpen = true;
+  ASSERT_TRUE(
+      WritePreference(platform.Preferences(), kRoundInPlay, model::EncodeRoundInPlay(round)));
+  const std::optional<model::RoundInPlay> back = save.Restore(2);
+  ASSERT_TRUE(back);
+  EXPECT_EQ(*back, round);
+  ASSERT_TRUE(save.Replaying());
+
+  // Each move, the state the table answers it from, and what the table does after it.
+  struct Step {
+    const char* what;
+    RoundState state;
+    Kind move;
+    std::function<void()> then;
+  };
+  const std::vector<Step> steps{
+      {"the deal", RoundState::kReady, Kind::kDeal, [&] { save.Dealt(); }},
+      {"its cards turning", RoundState::kDealing, Kind::kWait, {}},
+      {"the draw", RoundState::kHolding, Kind::kDraw, [&] { save.Drawn(round.held, 20); }},
+      {"the first pick's deal", RoundState::kReady, Kind::kStartPick, [&] { save.PickDealt(); }},
+      {"its dealer's card turning", RoundState::kReady, Kind::kWait, {}},
+      {"the stored pick", RoundState::kPicking, Kind::kPick, [&] { save.Picked(3, true, 20); }},
+      {"the open pick's deal", RoundState::kReady, Kind::kStartPick, [&] { save.PickDealt(); }},
+      {"the end, at the open pick", RoundState::kPicking, Kind::kFinish, {}},
+  };
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.what);
+    const RoundSave::Move move = save.NextMove(step.state);
+    EXPECT_EQ(move.kind, step.move);
+    if (move.kind == Kind::kDraw) {
+      EXPECT_EQ(move.held, round.held);
+    }
+    if (move.kind == Kind::kPick) {
+      EXPECT_EQ(move.position, 3);
+    }
+    if (move.kind == Kind::kFinish) {
+      EXPECT_EQ(move.storedCash, 1234);
+      EXPECT_EQ(move.speed, 2);
+      EXPECT_TRUE(move.pickOpen);
+    }
+    if (step.then) step.then();
+  }
+  EXPECT_FALSE(save.Replaying());
+  EXPECT_EQ(saves, 0);
+  EXPECT_EQ(played, std::vector<int>(static_cast<std::size_t>(rules::GAMES), 0));
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "controller/table_controls.hpp"
+#include "controller/views.hpp"
 #include "support/table_fixture.hpp"
 #include "ui/card.hpp"
 #include "widgets/image.hpp"
@@ -154,7 +155,7 @@ TEST_F(TableControlsTest, BetMaxIsInertWhereTheMKeyIs) {
   DealAndWait();
   Key(cw::Key::M);
   EXPECT_EQ(game->Seat().Bet(), 2);
-  game->ShowOptions(game->gameView.Get());
+  ShowOptions(*game, game->gameView.Get());
   driver->Step();
   Object* betMax = Option("BetMax");
   ASSERT_NE(betMax, nullptr);
@@ -165,7 +166,7 @@ TEST_F(TableControlsTest, BetMaxIsInertWhereTheMKeyIs) {
   EXPECT_EQ(ReadPreference(Prefs(), kBet), 2);
 
   // Over the lobby there is no table to bet at.
-  game->ShowOptions(game->mainView.Get());
+  ShowOptions(*game, game->mainView.Get());
   driver->Step();
   EXPECT_NE(engine->FindByPath("MainView/Options/Popup/Speed"), nullptr);
   EXPECT_EQ(engine->FindByPath("MainView/Options/Popup/BetMax"), nullptr);

@@ -297,11 +297,11 @@ TEST_F(BonusTest, CollectingAtATableUpdatesItsMetersToo) {
   g.Rewards().GetBonus();
   EXPECT_EQ(g.table.cashNumber->Counter().Number(), Game::CASH + 500);
   EXPECT_EQ(g.table.creditText->Text(),
-            "CREDIT: " + std::to_string((Game::CASH + 500) / Game::DENOM));
+            "CREDIT: " + std::to_string((Game::CASH + 500) / kDenom.defaultValue));
   g.Rewards().GetAdReward();
   EXPECT_EQ(g.table.cashNumber->Counter().Number(), Game::CASH + 550);
   EXPECT_EQ(g.table.creditText->Text(),
-            "CREDIT: " + std::to_string((Game::CASH + 550) / Game::DENOM));
+            "CREDIT: " + std::to_string((Game::CASH + 550) / kDenom.defaultValue));
 }
 
 TEST_F(BonusTest, APromptForATableLeftWithinItsWaitShowsOnlyOnTheLobby) {

@@ -238,7 +238,7 @@ TEST_F(CoinScreenTest, TwoRewardedAdsPayFiftyEachAsTheyEnd) {
   }
   s.StepSeconds(5);
   EXPECT_EQ(g.Shop().CashMeter()->Counter().Current(), Game::CASH + 100);
-  EXPECT_EQ(g.Money().Credit(), (Game::CASH + 100) / Game::DENOM);
+  EXPECT_EQ(g.Money().Credit(), (Game::CASH + 100) / kDenom.defaultValue);
   EXPECT_TRUE(g.Rewards().isWatchAd);
 }
 

@@ -87,5 +87,36 @@ TEST(CheckCardsToHold, RowsOutsideTheTableHoldNothing) {
   EXPECT_TRUE(CheckCardsToHold(royal, fourOnly, 0).empty());
 }
 
+// The cards a won hand is made of: the named group, and all five where the kicker is part of the
+// hand or every card counts.
+TEST(WinningCards, MarkTheGroupOrTheWholeHand) {
+  struct Case {
+    GAME game;
+    Hand cards;
+    unsigned mask;
+    const char* what;
+  };
+  const Case cases[] = {
+      {GAME::jacks_or_better, {112, 205, 312, 409, 102}, 0b00101, "queens"},
+      {GAME::jacks_or_better, {107, 213, 307, 413, 104}, 0b01111, "two pair"},
+      {GAME::jacks_or_better, {109, 212, 309, 114, 409}, 0b10101, "three nines"},
+      {GAME::jacks_or_better, {105, 106, 107, 108, 111}, 0b11111, "flush"},
+      {GAME::bonus_poker, {114, 214, 113, 314, 414}, 0b11011, "four aces, king beside"},
+      {GAME::double_double_aces_n_faces, {114, 214, 112, 314, 414}, 0b11111, "aces, queen kicker"},
+      {GAME::ace_n_deuce_poker, {102, 109, 202, 302, 402}, 0b11101, "deuces, nine beside"},
+      {GAME::ace_n_deuce_bonus_poker, {107, 114, 207, 307, 407}, 0b11111, "sevens, ace kicker"},
+      {GAME::deuces_wild, {104, 101, 208, 201, 313}, 0b11010, "two deuces, king"},
+      {GAME::joker_poker, {104, 0, 113, 207, 309}, 0b00110, "joker and king"},
+  };
+  for (const Case& c : cases) {
+    const VariantFields v = LoadVariant(c.game);
+    EXPECT_EQ(WinningCards(c.cards, v.reward_type, CheckHand(c.cards, v.reward_type)), c.mask)
+        << GameName(c.game) << ": " << c.what;
+  }
+  const VariantFields v = LoadVariant(GAME::jacks_or_better);
+  EXPECT_EQ(WinningCards({110, 210, 305, 407, 103}, v.reward_type, -1), 0u);
+  EXPECT_EQ(WinningCards({110, 210, 305, 407, 103}, v.reward_type, 9), 0u);
+}
+
 }  // namespace
 }  // namespace cw::rules

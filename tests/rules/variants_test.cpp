@@ -252,6 +252,23 @@ TEST(Variants, LoadingReplacesTheWholeVariant) {
   EXPECT_EQ(std::count(deck.begin(), deck.end(), 101), 0);
 }
 
+// A short name tells a table's rows apart as their full names do.
+TEST(HandTypes, ShortNamesTellEachTablesRowsApart) {
+  for (int g = 0; g < GAMES; ++g) {
+    const VariantFields fields = LoadVariant(static_cast<GAME>(g));
+    const std::vector<int>& types = fields.reward_type;
+    for (std::size_t a = 0; a < types.size(); ++a) {
+      for (std::size_t b = a + 1; b < types.size(); ++b) {
+        const auto ta = static_cast<std::size_t>(types[a]);
+        const auto tb = static_cast<std::size_t>(types[b]);
+        if (TYPES[ta] == TYPES[tb]) continue;
+        EXPECT_NE(SHORT_TYPES[ta], SHORT_TYPES[tb])
+            << GameName(static_cast<GAME>(g)) << ": " << TYPES[ta] << " / " << TYPES[tb];
+      }
+    }
+  }
+}
+
 TEST(HandTypes, CatalogueNamesAndClasses) {
   EXPECT_EQ(TYPES[3], "FOUR DEUCES");
   EXPECT_EQ(TYPES[25], "FOUR DEUCES");

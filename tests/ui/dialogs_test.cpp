@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "controller/layout_units.hpp"
+#include "controller/views.hpp"
 #include "engine/engine.hpp"
 #include "engine/frame_driver.hpp"
 #include "engine/pointer_router.hpp"
@@ -279,9 +280,9 @@ TEST(GameDialog, OpensAtTheNextFrameWithItsSoundAndClicksItsAnswer) {
     std::vector<bool> answers;
     Object* lobby = s.Find("MainView");
     if (c.confirm) {
-      game.ShowConfirm(lobby, "T", "B", "YES", "NO", [&](bool yes) { answers.push_back(yes); });
+      ShowConfirm(game, lobby, "T", "B", "YES", "NO", [&](bool yes) { answers.push_back(yes); });
     } else {
-      game.ShowAlert(lobby, "T", "B", "OK", [&] { answers.push_back(true); });
+      ShowAlert(game, lobby, "T", "B", "OK", [&] { answers.push_back(true); });
     }
     EXPECT_TRUE(s.Dialogs("MainView").empty());
     s.Step();

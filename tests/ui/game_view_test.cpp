@@ -320,13 +320,13 @@ TEST_F(GameViewTest, HandGrids) {
     float x1, y1;  // Hand1
     float xLast, yLast;
     float cardWidth;
-    bool named;
+    int textSize;  // every grid's boards have their text, since 25 and 50 hands name wins too
   };
   for (const Case c :
-       {Case{3, 0, 80, 0, -80, 116, true}, Case{5, -157.5f, 75, 157.5f, -75, 100, true},
-        Case{7, -155, 105, 155, -105, 76, true}, Case{10, -205, 105, 205, -105, 76, true},
-        Case{25, -231, 131.25f, 231, -131.25f, 38, false},
-        Case{50, -262.5f, 137.1f, 262.5f, -137.1f, 31, false}}) {
+       {Case{3, 0, 80, 0, -80, 116, 30}, Case{5, -157.5f, 75, 157.5f, -75, 100, 25},
+        Case{7, -155, 105, 155, -105, 76, 20}, Case{10, -205, 105, 205, -105, 76, 20},
+        Case{25, -231, 131.25f, 231, -131.25f, 38, 20},
+        Case{50, -262.5f, 137.1f, 262.5f, -137.1f, 31, 20}}) {
     SCOPED_TRACE(c.hand);
     Settings(c.hand, 5);
     Start();
@@ -340,7 +340,8 @@ TEST_F(GameViewTest, HandGrids) {
     EXPECT_NEAR(Position(last).y, c.yLast, 1e-3);
     EXPECT_NEAR(Found(last + "/Card3")->Size().x, c.cardWidth, 1e-3);
     EXPECT_NEAR(Found(last + "/Card3")->Size().y, c.cardWidth * 1.35f, 1e-3);
-    EXPECT_EQ(game->table.winPanel[1]->Label() != nullptr, c.named);
+    ASSERT_NE(game->table.winPanel[1]->Label(), nullptr);
+    EXPECT_EQ(game->table.winPanel[1]->Label()->FontSize(), c.textSize);
   }
 }
 

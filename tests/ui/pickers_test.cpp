@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "backends/headless/recording_audio.hpp"
+#include "controller/views.hpp"
 #include "support/table_fixture.hpp"
 #include "ui/palette.hpp"
 #include "ui/text_widgets.hpp"
@@ -253,7 +254,7 @@ TEST_F(PopupsTest, TheOptionsFitEveryDevice) {
       platform.Screen() = *FindDeviceProfile(device);
       Start();
       Object* view = atTable ? game->gameView.Get() : game->mainView.Get();
-      game->ShowOptions(view);
+      ShowOptions(*game, view);
       driver->Step();
       Object* popup = view->FindByPath("Options/Popup");
       ASSERT_NE(popup, nullptr);

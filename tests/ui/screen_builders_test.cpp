@@ -139,21 +139,21 @@ TEST_F(ScreenBuilders, TheTableHandsBackItsWidgetsAndItsControlsRunTheirActions)
   EXPECT_EQ(openings, 2);
 }
 
-TEST_F(ScreenBuilders, FurtherHandsHaveTextOnTheirBoardsUpToTenHands) {
+// Every further hand's board has its text: in full up to 10 hands, in short from 10 on.
+TEST_F(ScreenBuilders, FurtherHandsHaveTextOnTheirBoards) {
   Object* container = engine.CreateObject("Cards Panel");
-  const std::vector<std::string> names{"TWO PAIR", "NOT A WINNING HAND"};
+  const std::vector<std::string> names{"TWO PAIR", "2 PAIR", "NOT A WINNING HAND"};
   struct Case {
     int hand;
     std::size_t built;
-    bool text;
   };
-  for (const Case& c : {Case{0, 0, false}, Case{1, 0, false}, Case{3, 2, true}, Case{10, 9, true},
-                        Case{25, 24, false}, Case{50, 49, false}}) {
+  for (const Case& c :
+       {Case{0, 0}, Case{1, 0}, Case{3, 2}, Case{10, 9}, Case{25, 24}, Case{50, 49}}) {
     SCOPED_TRACE(c.hand);
     const std::vector<FurtherHand> hands = BuildFurtherHands(engine, container, c.hand, names, {});
     ASSERT_EQ(hands.size(), c.built);
     for (const FurtherHand& hand : hands) {
-      EXPECT_EQ(hand.board->Label() != nullptr, c.text);
+      EXPECT_NE(hand.board->Label(), nullptr);
       for (const Handle<Card>& card : hand.cards) EXPECT_NE(card.Get(), nullptr);
     }
     for (std::size_t i = 0; i < container->ChildCount(); ++i) container->Child(i)->Destroy();
