@@ -150,7 +150,8 @@ void BuildPayTable(const TableBuild& t) {
 // and of the HELD marker at its centre). Both hidden until the round needs them.
 void AddCardMarks(const TableBuild& t, Object* card, std::size_t j) {
   const Vec2 size = card->Size();
-  const float scale = card->LocalScale().x;
+  // As drawn on the table: the card's own scale within the hand's, which is smaller turned.
+  const float scale = card->LocalScale().x * t.layout.firstHandScale;
   t.w.winFrames[j] = AddFrame(t.engine, card, "WinFrame", size, 6 / scale, kTextYellow);
   const Vec2 plateSize{size.x - 12 / scale, 30 / scale};
   Object* plate = Attach(CreateImage(t.engine, "PickMark", "", plateSize, kBlack), card, 0,
