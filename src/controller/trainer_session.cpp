@@ -8,6 +8,7 @@
 #include "model/table.hpp"
 #include "money/number_format.hpp"
 #include "rules/strategy_chart.hpp"
+#include "rules/variants.hpp"
 #include "services/platform.hpp"
 #include "settings/preference_keys.hpp"
 #include "ui/card.hpp"
@@ -92,7 +93,10 @@ ui::TrainerReviewRow TrainerSession::ReviewRow(const Mistake& mistake) {
           mistake.best,
           "YOUR HOLD  EV " + rules::CreditsText(mistake.yoursHundredths) + " PER HAND",
           "BEST HOLD  EV " + rules::CreditsText(mistake.bestHundredths) + " PER HAND",
-          "COST " + cost + " CREDITS"};
+          "COST " + cost + " CREDITS",
+          mistake.variant >= 0 && mistake.variant < rules::GAMES
+              ? rules::Title(static_cast<rules::GAME>(mistake.variant))
+              : std::string()};
 }
 
 std::string TrainerSession::HintText(const rules::TrainerAdvice& advice) {
@@ -247,10 +251,10 @@ void TrainerSession::RoundFinished() {
   if (_drawVerdict) {
     _tally.Add(*_drawVerdict);
     if (_drawVerdict->mistake && _advice) {
-      _mistakes.push_back({_advice->dealt, _drawVerdict->chosen, _drawVerdict->best,
-                           _drawVerdict->costHundredths,
-                           _advice->HandValue(_drawVerdict->chosen).Hundredths(),
-                           _advice->HandValue(_drawVerdict->best).Hundredths()});
+      _mistakes.push_back(
+          {_advice->dealt, _drawVerdict->chosen, _drawVerdict->best, _drawVerdict->costHundredths,
+           _advice->HandValue(_drawVerdict->chosen).Hundredths(),
+           _advice->HandValue(_drawVerdict->best).Hundredths(), _seat.table.Variant()});
     }
   }
   _drawVerdict.reset();

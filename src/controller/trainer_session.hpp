@@ -94,6 +94,7 @@ class TrainerSession {
     std::int64_t costHundredths = 0;
     std::int64_t yoursHundredths = 0;  // one hand's expected pay, each hold
     std::int64_t bestHundredths = 0;
+    int variant = -1;  // the table it was made at
   };
   // Oldest first; RESET empties it with the tally.
   const std::vector<Mistake>& Mistakes() const { return _mistakes; }

@@ -27,8 +27,8 @@ constexpr Color kGlowGreen{0.35f, 1, 0.2f, 1};
 constexpr Color kNotHeld{0.55f, 0.55f, 0.55f, 1};
 constexpr Vec2 kStatsButton{160, kLeastTarget};
 // The review and an opened mistake: taller than the session panel, for rows a finger can hit
-// and cards that can be read.
-constexpr Vec2 kReviewPanel{560, 720};
+// and cards that can be read, and wider, so the panel beneath shows nothing past its edges.
+constexpr Vec2 kReviewPanel{600, 720};
 constexpr Vec2 kReviewRow{500, kLeastTarget};
 constexpr float kRowStep = 88;
 constexpr float kFirstRowY = 200;
@@ -247,14 +247,17 @@ Object* BuildTrainerMistake(Engine& engine, Object* view, const PopupFrame& fram
                             bool fourColour) {
   if (view == nullptr) return nullptr;
   Object* popup = ReviewPanel(engine, view, frame, "TrainerMistake", "MISTAKE", click);
+  // A session may go from table to table: the one it was made at, under the title.
+  Attach(CreateLabel(engine, "Table", kCommonFont, row.table, 22, kWhite, Vec2{520, 30}), popup, 0,
+         245);
   Attach(CreateLabel(engine, "Yours", kCommonFont, row.yoursLine, 26, kWhite, Vec2{520, 36}), popup,
-         0, 225);
-  HoldRow(engine, popup, "Yours", row.dealt, row.yours, fourColour, 135);
+         0, 205);
+  HoldRow(engine, popup, "Yours", row.dealt, row.yours, fourColour, 115);
   Attach(CreateLabel(engine, "Best", kCommonFont, row.bestLine, 26, kTextYellow, Vec2{520, 36}),
-         popup, 0, 15);
-  HoldRow(engine, popup, "Best", row.dealt, row.best, fourColour, -75);
+         popup, 0, -5);
+  HoldRow(engine, popup, "Best", row.dealt, row.best, fourColour, -95);
   Attach(CreateLabel(engine, "Cost", kCommonFont, row.cost, 30, kWhite, Vec2{520, 44}), popup, 0,
-         -215);
+         -235);
   // Turned: your hold on the left, the best one and its cost on the right.
   if (IsLandscape(frame)) FoldPanel(*popup, 60);
   return popup->Parent();

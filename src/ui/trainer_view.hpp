@@ -45,6 +45,7 @@ struct TrainerReviewRow {
   std::string yoursLine;  // "YOUR HOLD  EV 1.48 PER HAND"
   std::string bestLine;   // "BEST HOLD  EV 2.39 PER HAND"
   std::string cost;       // "COST 0.91 CREDITS"
+  std::string table;      // the table's title, "JACKS OR BETTER"
 };
 
 struct TrainerStatsContent {

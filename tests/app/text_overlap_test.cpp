@@ -1,6 +1,7 @@
 // No text is drawn over another text or over the edge of its button, on every device, in the
-// screens a player sees most: the lobby, the table before and after a round, and the options over
-// both. Read from the rectangles the headless dump gives for each label's glyphs.
+// screens a player sees most: the lobby, the table before and after a round, the options over
+// both, HISTORY and the trainer's panels. Read from the rectangles the headless dump gives for each
+// label's glyphs.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -255,6 +256,35 @@ TEST(TextOverlap, ManyHandsAndTheDoubleUpOnEveryDevice) {
                  {"10 hands after a draw", "50 hands after a draw", "the pick open",
                   "the pick decided", "the pick a while later"},
                  "many");
+  }
+}
+
+// HISTORY at a round's first and a further hand, and the trainer's panels: its session panel,
+// the review and a mistake opened.
+TEST(TextOverlap, TheHistoryAndTheTrainersPanelsOnEveryDevice) {
+  const std::string table = "GameView/BG/Safe Box/";
+  const std::string options = "GameView/Options/Popup/";
+  const std::string round = "key space\nwait 3\ntap " + table + "Cards0 Panel/Card2\ntap " + table +
+                            "Cards0 Panel/Card4\nkey space\nwait 1\nkey space\nwait 5\n";
+  for (const char* device : kDevices) {
+    SCOPED_TRACE(device);
+    CheckScreens(
+        device, "--variant double_double_aces_n_faces",
+        "wait 2\ntap " + table + "Option\nwait 0.5\ntap " + options +
+            "Trainer/TrainerButton\nwait 0.5\ntap " + options + "Close\nwait 10\nseed 4\n" + round +
+            "seed 5\n" + round + "tap " + table + "Option\nwait 0.5\ntap " + options +
+            "History\nwait 1\ndump GameView/History\n"
+            "tap GameView/History/Popup/NextHand\nwait 0.5\ndump GameView/History\n"
+            "tap GameView/History/Popup/Close\nwait 0.5\n"
+            // The options HISTORY opened from are there again.
+            "tap " +
+            options +
+            "TrainerStats\nwait 1\ndump GameView/TrainerStats\n"
+            "tap GameView/TrainerStats/Popup/Review\nwait 1\n"
+            "dump GameView/TrainerReview\n"
+            "tap GameView/TrainerReview/Popup/Mistake1\nwait 1\n"
+            "dump GameView/TrainerMistake\nquit\n",
+        {"history", "history, hand 2", "trainer stats", "review", "opened mistake"}, "panels");
   }
 }
 

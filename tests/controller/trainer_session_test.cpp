@@ -109,19 +109,37 @@ class TrainerTableTest : public test::TableFixture {
   // The opened mistake under `panel`: both rows show the dealt cards as the table draws them,
   // each with its hold marked and the rest greyed.
   void ExpectHolds(const std::string& panel, const std::vector<int>& dealt, unsigned yours,
-                   unsigned best) const {
+                   unsigned best, bool fourColour = false) const {
     for (const auto& [row, mask] : {std::pair{"Yours", yours}, std::pair{"Best", best}}) {
       for (unsigned p = 0; p < 5; ++p) {
         const std::string card = panel + row + std::to_string(p);
         const Object* object = Find(card);
         ASSERT_NE(object, nullptr) << card;
         const bool held = ((mask >> p) & 1u) != 0;
-        EXPECT_EQ(object->GetComponent<Image>()->SpritePath(), Card::FaceSprite(dealt[p], false))
+        EXPECT_EQ(object->GetComponent<Image>()->SpritePath(),
+                  Card::FaceSprite(dealt[p], false, fourColour))
             << card;
         EXPECT_EQ(object->GetComponent<Image>()->GetColor() == ui::kWhite, held) << card;
         EXPECT_EQ(Find(card + "/Held") != nullptr, held) << card;
       }
     }
+  }
+  // Whether the panel at `panel` (a path ending in "/") hides every corner of `object`.
+  bool Covers(std::string panel, const std::string& object) const {
+    panel.pop_back();
+    const Object* top = Find(panel);
+    const Object* under = Find(object);
+    if (top == nullptr || under == nullptr) return false;
+    const Vec2 a = top->WorldTransform().Apply(top->Size() * -0.5f);
+    const Vec2 b = top->WorldTransform().Apply(top->Size() * 0.5f);
+    for (const float sx : {-0.5f, 0.5f}) {
+      for (const float sy : {-0.5f, 0.5f}) {
+        const Vec2 corner =
+            under->WorldTransform().Apply({under->Size().x * sx, under->Size().y * sy});
+        if (corner.x < a.x || corner.x > b.x || corner.y < a.y || corner.y > b.y) return false;
+      }
+    }
+    return true;
   }
   std::string Message() const {
     return Shown("MessageBoard") ? Text("MessageBoard/MessageText") : std::string("<hidden>");
@@ -378,6 +396,7 @@ TEST_F(TrainerTableTest, TheReviewListsTheMistakesAndOpensEach) {
             "BEST HOLD  EV " + rules::CreditsText(royal.HandValue(royal.best).Hundredths()) +
                 " PER HAND");
   EXPECT_EQ(TextAt(opened + "Cost"), "COST " + cost + " CREDITS");
+  EXPECT_EQ(TextAt(opened + "Table"), "JACKS OR BETTER");
   ExpectHolds(opened, kFourToRoyal, 0b10001u, royal.best);
   ASSERT_TRUE(GameHarness::Tap("GameView/TrainerMistake/Popup/Close"));
   ASSERT_TRUE(GameHarness::Tap(list + "Close"));
@@ -416,6 +435,8 @@ TEST_F(TrainerTableTest, TheReviewPagesThroughEveryMistake) {
   ASSERT_TRUE(GameHarness::Tap("GameView/TrainerStats/Popup/Review"));
   Step();
   const std::string list = "GameView/TrainerReview/Popup/";
+  // One panel at a time: the session panel's close button is wholly under the review.
+  EXPECT_TRUE(Covers(list, "GameView/TrainerStats/Popup/Close"));
   const auto arrowOn = [this, &list](const char* arrow) {
     const Object* object = Find(list + arrow);
     return object != nullptr && object->GetComponent<Button>()->IsInteractive() &&
@@ -453,12 +474,40 @@ TEST_F(TrainerTableTest, TheReviewPagesThroughEveryMistake) {
   // The oldest opens with its own cards.
   ASSERT_TRUE(GameHarness::Tap(list + "Mistake7"));
   Step();
+  // The review beneath shows nothing: its close button lies under the opened one's.
+  const Object* closes[] = {Find("GameView/TrainerMistake/Popup/Close"), Find(list + "Close")};
+  ASSERT_NE(closes[0], nullptr);
+  ASSERT_NE(closes[1], nullptr);
+  EXPECT_EQ(closes[0]->WorldTransform().Apply({0, 0}), closes[1]->WorldTransform().Apply({0, 0}));
+  EXPECT_EQ(closes[0]->Size(), closes[1]->Size());
   const rules::TrainerAdvice oldest = Expected(dealt.front());
   ExpectHolds("GameView/TrainerMistake/Popup/", dealt.front(), 0b11111u, oldest.best);
   ASSERT_TRUE(GameHarness::Tap("GameView/TrainerMistake/Popup/Close"));
   Step();
   ASSERT_TRUE(GameHarness::Tap(list + "PreviousPage"));
   expect(first);
+}
+
+// With the four-colour deck on, the opened mistake draws the table's four-colour faces.
+TEST_F(TrainerTableTest, TheOpenedMistakeDrawsTheTablesDeck) {
+  EXPECT_TRUE(WritePreference(Prefs(), kIsFourColour, true));
+  StartTrainer();
+  // Clubs and diamonds: the faces that differ between the decks.
+  const std::vector<int> dealt{C(3, 2), C(4, 4), C(3, 7), C(4, 9), C(1, 13)};
+  ASSERT_NE(Card::FaceSprite(dealt[0], false, true), Card::FaceSprite(dealt[0], false, false));
+  Deal(dealt);
+  HoldMask(0b11111u);
+  ASSERT_FALSE(PressDraw());
+  ASSERT_TRUE(PressDraw());
+  FinishRound();
+  Tap("Option");
+  ASSERT_TRUE(GameHarness::Tap("GameView/Options/Popup/TrainerStats"));
+  Step();
+  ASSERT_TRUE(GameHarness::Tap("GameView/TrainerStats/Popup/Review"));
+  Step();
+  ASSERT_TRUE(GameHarness::Tap("GameView/TrainerReview/Popup/Mistake1"));
+  Step();
+  ExpectHolds("GameView/TrainerMistake/Popup/", dealt, 0b11111u, Expected(dealt).best, true);
 }
 
 // The strategy chart from CHART at the table while a hand waits for its holds, the line that
