@@ -85,6 +85,18 @@ void RefitOthers(Object* root, const Object* screen, const ui::PopupFrame& frame
   }
 }
 
+// The options hold nothing of their own (every switch is stored as it is set): open over a root,
+// they are opened again, laid out for the new screen.
+void ReopenOptions(Game& game, Object* root) {
+  Object* options = root != nullptr ? root->Find("Options") : nullptr;
+  if (options == nullptr || options->IsBeingDestroyed()) return;
+  // Out of the way of the new one's name while it waits for the end of the frame.
+  options->SetName("Options (closed)");
+  options->SetActive(false);
+  options->Destroy();
+  ShowOptions(game, root);
+}
+
 }  // namespace
 
 bool RelayoutScreens(Game& game, const ScreenMetrics& screen) {
@@ -94,6 +106,8 @@ bool RelayoutScreens(Game& game, const ScreenMetrics& screen) {
   if (SameUnits(before, after)) return false;
   CarryLobby(game, before, after);
   CarryTable(game, before, after);
+  ReopenOptions(game, game.mainView.Get());
+  ReopenOptions(game, game.gameView.Get());
   const ui::PopupFrame frame = ui::PopupFrameOf(after);
   Object* lobbyRoot = game.mainView.Get();
   RefitOthers(lobbyRoot, lobbyRoot != nullptr ? lobbyRoot->Find("BG") : nullptr, frame);

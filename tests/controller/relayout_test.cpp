@@ -10,6 +10,7 @@
 
 #include "support/started_game.hpp"
 #include "ui/game_view.hpp"
+#include "ui/options_view.hpp"
 #include "widgets/image.hpp"
 
 namespace cw {
@@ -167,24 +168,48 @@ TEST(Relayout, ARoundAtItsHoldsKeepsItsCardsAndHoldsThroughATurn) {
   }
 }
 
-// A popup open at the turn is fitted to the new screen, whole and over its centre.
-TEST(Relayout, AnOpenPopupIsFittedToTheTurnedScreen) {
+// A picker open at the turn is fitted to the new screen, whole and over its centre, and still
+// answers.
+TEST(Relayout, AnOpenPickerIsFittedToTheTurnedScreen) {
   StartedGame s(kUpright);
   Game& g = AtTable(s);
-  ASSERT_TRUE(s.Tap(kTable + "Option"));
+  ASSERT_TRUE(s.Tap(kTable + "HandButton"));
   s.StepSeconds(1);
-  Object* panel = s.Find("GameView/Options/Popup");
+  Object* dimmer = s.Find("GameView/BG#1");
+  ASSERT_NE(dimmer, nullptr);
+  Object* panel = dimmer->Find("Popup");
   ASSERT_NE(panel, nullptr);
   ASSERT_TRUE(RelayoutScreens(g, kTurned));
   s.Step();
   const Vec2 win = g.Units().winSize;
-  EXPECT_EQ(s.Find("GameView/Options")->Size(), win);
+  EXPECT_EQ(dimmer->Size(), win);
   const float scale = panel->LocalScale().y;
   EXPECT_LE(panel->Size().y * scale, win.y);
   EXPECT_GT(scale, 0.5f);
-  // Still answers: CLOSE takes it away.
-  ASSERT_TRUE(s.Tap("GameView/Options/Popup/Close"));
+  EXPECT_NEAR(panel->LocalPosition().x, ui::PopupFrameOf(g.Units()).centre.x, 0.01f);
+  EXPECT_NEAR(panel->LocalPosition().y, ui::PopupFrameOf(g.Units()).centre.y, 0.01f);
+  // The first choice (3 hands) still answers, and the table follows.
+  ASSERT_TRUE(s.Tap(panel->Find("Hand0")));
+  s.StepSeconds(1);
+  EXPECT_EQ(g.Seat().Hand(), 3);
+}
+
+// The options open at the turn are opened again, laid out for the new screen.
+TEST(Relayout, OpenOptionsAreOpenedAgainForTheTurnedScreen) {
+  StartedGame s(kUpright);
+  Game& g = AtTable(s);
+  ASSERT_TRUE(s.Tap(kTable + "Option"));
+  s.StepSeconds(1);
+  ASSERT_NE(s.Find("GameView/Options/Popup"), nullptr);
+  ASSERT_TRUE(RelayoutScreens(g, kTurned));
   s.Step();
+  const Object* panel = s.Find("GameView/Options/Popup");
+  ASSERT_NE(panel, nullptr);
+  EXPECT_EQ(panel->Size(), ui::kOptionsPanelTurned);
+  EXPECT_EQ(panel->LocalScale().y, 1.0f);
+  // One options panel, and it answers: CLOSE takes it away.
+  ASSERT_TRUE(s.Tap("GameView/Options/Popup/Close"));
+  s.StepSeconds(0.5);
   EXPECT_EQ(s.Find("GameView/Options"), nullptr);
 }
 
