@@ -374,6 +374,8 @@ void RoundDirector::HoldHands(int index, bool isAuto) {
   for (std::size_t h = 1; h < _screen.cards.size(); ++h) {
     if (Card* card = CardAt(_screen.cards[h], index)) card->Hold();
   }
+  // What the table shows comes back after a kill.
+  _save.Held(HeldPositions(_screen));
 }
 
 // Shows or takes off the HELD marker of card `index` of the first hand, and holds or frees it.
@@ -465,13 +467,14 @@ void RoundDirector::StepSave() {
     case RoundSave::Move::Kind::kDeal:
       StartDeal();
       break;
+    case RoundSave::Move::Kind::kHold:
     case RoundSave::Move::Kind::kDraw:
       for (int p = 0; p < 5; ++p) {
         const Card* card = CardAt(_screen.cards0, p);
         const bool held = card != nullptr && card->held();
         if (held != move.held[static_cast<std::size_t>(p)]) HoldHands(p, true);
       }
-      StartDraw();
+      if (move.kind == RoundSave::Move::Kind::kDraw) StartDraw();
       break;
     case RoundSave::Move::Kind::kStartPick:
       StartDouble();

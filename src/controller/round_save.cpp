@@ -14,6 +14,7 @@
 #include "money/money.hpp"
 #include "rules/double_up.hpp"
 #include "rules/evaluator.hpp"
+#include "rules/round_seed.hpp"
 #include "rules/round_state.hpp"
 #include "rules/variants.hpp"
 #include "services/platform.hpp"
@@ -46,13 +47,25 @@ RoundSave::RoundSave(Engine& engine, const Platform& platform, Sources sources)
     : _engine(engine), _platform(platform), _sources(std::move(sources)) {}
 
 rules::RoundDealer& RoundSave::DealerFor(rules::DeckKind kind) {
+  if (_replay) {
+    WriteOwed(true, false);
+    return _sources.dealing.ResumeRound(_replay->round.seed, kind, _replay->recordedId);
+  }
   // The last round's row and picks go to the history before the dealing moves on from its seed.
-  WriteOwed(true);
-  if (_replay) return _sources.dealing.ResumeRound(_replay->round.seed, kind, _replay->recordedId);
+  SettleOwed();
   return _sources.dealing.StartRound(kind);
 }
 
-void RoundSave::Save(std::string_view what, const std::function<void()>& alsoStore) {
+void RoundSave::SettleOwed() {
+  const bool olderOwed = !_owed.empty();
+  // With no older round waiting before it, a refused row is tried again from the cards on the
+  // table; else it joins the rounds owed, which go in oldest first.
+  WriteOwed(true, !olderOwed);
+  KeepOwed();
+  if (olderOwed) WriteRoundsOwed();
+}
+
+bool RoundSave::Save(std::string_view what, const std::function<void()>& alsoStore) {
   IPreferences& preferences = _platform.preferences;
   const std::string text = model::EncodeRoundInPlay(*_round);
   const bool stored = _sources.saveMoney([&] {
@@ -61,6 +74,7 @@ void RoundSave::Save(std::string_view what, const std::function<void()>& alsoSto
     if (alsoStore) alsoStore();
   });
   if (!stored) _platform.log.Error("cash: " + std::string(what) + " were not stored");
+  return stored;
 }
 
 void RoundSave::Dealt() {
@@ -80,7 +94,15 @@ void RoundSave::Dealt() {
   round.denom = wallet.Denom();
   round.cashBefore = wallet.Cash() + wallet.Unsettled();
   _round = round;
-  Save("the deal's values");
+  _heldToStore.reset();
+  // The rounds owed change with the round that replaces the last one: one step, so a kill
+  // cannot lose the last round from both.
+  const bool owedChanged = _owedChanged;
+  const std::string owed = model::EncodeRoundsOwed(_owed);
+  const bool stored = Save("the deal's values", [&] {
+    if (owedChanged) static_cast<void>(WritePreference(_platform.preferences, kRoundsOwed, owed));
+  });
+  if (stored) _owedChanged = false;
 }
 
 void RoundSave::Drawn(const std::array<bool, 5>& held, std::int64_t win) {
@@ -93,6 +115,7 @@ void RoundSave::Drawn(const std::array<bool, 5>& held, std::int64_t win) {
   }
   if (!_round) return;
   _round->phase = Phase::kDrawn;
+  _round->holdsChosen = false;
   _round->held = held;
   _round->paidTime = _platform.clock.UtcNow().Ticks();
   _round->cashAfter = wallet.Cash();
@@ -148,12 +171,22 @@ void RoundSave::Picked(int position, bool won, std::int64_t change) {
   ++_picksOwed;
 }
 
+void RoundSave::Held(const std::array<bool, 5>& held) {
+  if (_replay || !_round || _round->phase != Phase::kHolding) return;
+  _heldToStore = held;
+}
+
 bool RoundSave::MayShow() {
   if (_replay) return true;
   IPreferences& preferences = _platform.preferences;
-  if (!preferences.Settled() && !_platform.config.framesWaitForSaves) return false;
-  // Durable, or frames that wait for the store: the history's writes go first.
-  WriteOwed(true);
+  if (!preferences.Settled()) {
+    if (!_platform.config.framesWaitForSaves) return false;
+    // Frames no display paces wait for the store here instead: a kill after this frame must
+    // find what it shows stored.
+    preferences.Flush();
+  }
+  // Durable: the history's writes go first.
+  WriteOwed(true, false);
   return true;
 }
 
@@ -218,8 +251,11 @@ RoundRecord RoundSave::RowOf(const model::RoundInPlay& round, const Cards& cards
   return row;
 }
 
-void RoundSave::WriteOwed(bool wait) {
+void RoundSave::WriteOwed(bool wait, bool retry) {
   if (!_rowOwed && _picksOwed == 0) return;
+  // A history that refused a write is tried again at the next deal, not every frame.
+  if (_historyRefused && !retry) return;
+  _historyRefused = false;
   IPreferences& preferences = _platform.preferences;
   if (!preferences.Settled()) {
     if (!wait) return;
@@ -235,7 +271,10 @@ void RoundSave::WriteOwed(bool wait) {
     const std::optional<std::int64_t> id = history.Append(row);
     _recordedId = id.value_or(0);
     if (!id) {
-      log.Error("history: the round was not recorded");
+      // Still owed, with every pick the row will carry; the player is told by the save watch.
+      log.Error("history: the round was not recorded; it is kept for the next deal");
+      _rowOwed = true;
+      _historyRefused = true;
       return;
     }
     const std::vector<std::array<bool, 5>> held(_cards.hands.size(), _round->held);
@@ -246,19 +285,69 @@ void RoundSave::WriteOwed(bool wait) {
   if (id == 0) return;
   for (std::size_t k = row.picks.size() - std::min(picksOwed, row.picks.size());
        k < row.picks.size(); ++k) {
-    if (!history.AddPick(id, row.picks[k], _round->picks[k].cashAfter))
-      log.Error("history: the pick was not recorded");
+    if (!history.AddPick(id, row.picks[k], _round->picks[k].cashAfter)) {
+      log.Error("history: the pick was not recorded; it is kept for the next deal");
+      _picksOwed = row.picks.size() - k;
+      _historyRefused = true;
+      return;
+    }
   }
 }
 
-RoundSave::Missing RoundSave::RecordMissing(const model::RoundInPlay& round) {
+void RoundSave::KeepOwed() {
+  if (!_round || _round->phase != Phase::kDrawn || (!_rowOwed && _picksOwed == 0)) return;
+  _owed.push_back(*_round);
+  _rowOwed = false;
+  _picksOwed = 0;
+  _owedChanged = true;
+  // No more than the history itself keeps.
+  if (_owed.size() > IHistory::kKeptRounds) {
+    _owed.erase(_owed.begin());
+    _platform.log.Error("history: more rounds are owed than it keeps; the oldest is dropped");
+  }
+}
+
+void RoundSave::WriteRoundsOwed() {
+  if (_owed.empty()) return;
+  // The dealing's own round is over too; its seed goes down before another round is resumed.
+  _sources.dealing.Reveal();
+  ILog& log = _platform.log;
+  while (!_owed.empty()) {
+    const model::RoundInPlay& round = _owed.front();
+    // Rows written since the last store of the list may be in the history already.
+    const Missing missing = RecordMissing(round, kRowsLookedAt + _owed.size());
+    if (missing.id == 0) {
+      _historyRefused = true;
+      return;
+    }
+    if (missing.dealWritten) {
+      _sources.dealing.Reveal();
+    } else if (!missing.revealed &&
+               !_platform.history.RevealSeed(missing.id, rules::SeedHex(round.seed))) {
+      log.Error("history: the seed of round " + std::to_string(missing.id) + " was not recorded");
+    }
+    log.Info("history: round " + std::to_string(missing.id) + " was owed; it is recorded");
+    _owed.erase(_owed.begin());
+    _owedChanged = true;
+  }
+  _historyRefused = false;
+}
+
+void RoundSave::StoreRoundsOwed() {
+  if (!_owedChanged) return;
+  // A failed save reaches the player through the save watch.
+  if (WritePreference(_platform.preferences, kRoundsOwed, model::EncodeRoundsOwed(_owed)))
+    _owedChanged = false;
+}
+
+RoundSave::Missing RoundSave::RecordMissing(const model::RoundInPlay& round, std::size_t lookBack) {
   Missing missing;
   if (round.phase != Phase::kDrawn) return missing;
   IHistory& history = _platform.history;
   ILog& log = _platform.log;
   const Cards cards = DealAgain(round, round.picks.size());
   const RoundRecord row = RowOf(round, cards);
-  const std::vector<RoundRecord> rows = history.ReadLast(kRowsLookedAt);
+  const std::vector<RoundRecord> rows = history.ReadLast(lookBack);
   const auto found = std::find_if(rows.rbegin(), rows.rend(),
                                   [&row](const RoundRecord& r) { return SameRound(r, row); });
   if (found == rows.rend()) {
@@ -281,7 +370,7 @@ RoundSave::Missing RoundSave::RecordMissing(const model::RoundInPlay& round) {
                   std::to_string(missing.id) + " was missing; it is recorded");
     }
   }
-  const std::vector<DealRecord> deals = history.ReadDeals(kRowsLookedAt);
+  const std::vector<DealRecord> deals = history.ReadDeals(lookBack);
   const auto deal = std::find_if(deals.begin(), deals.end(), [&missing](const DealRecord& d) {
     return d.roundId == missing.id;
   });
@@ -294,12 +383,24 @@ RoundSave::Missing RoundSave::RecordMissing(const model::RoundInPlay& round) {
   static_cast<void>(
       _sources.dealing.ResumeRound(round.seed, {variant.isJoker, variant.isDeuce}, missing.id));
   _sources.dealing.Record(missing.id, cards.dealt, cards.hands, held);
+  missing.dealWritten = true;
   return missing;
 }
 
 std::optional<model::RoundInPlay> RoundSave::Restore(int speed) {
   IPreferences& preferences = _platform.preferences;
   ILog& log = _platform.log;
+  // The rounds a failing history owed, before the round in play, which came after them.
+  const model::RoundsOwedRead owed =
+      model::DecodeRoundsOwed(ReadPreference(preferences, kRoundsOwed));
+  _owed = owed.rounds;
+  if (owed.damaged > 0) {
+    log.Warning("history: " + std::to_string(owed.damaged) + " of the rounds owed in \"" +
+                std::string(kRoundsOwed.name) + "\" could not be read; they are dropped");
+    _owedChanged = true;
+  }
+  WriteRoundsOwed();
+  StoreRoundsOwed();
   const std::string text = ReadPreference(preferences, kRoundInPlay);
   if (text.empty()) return std::nullopt;
   const std::optional<model::RoundInPlay> round = model::DecodeRoundInPlay(text);
@@ -311,10 +412,15 @@ std::optional<model::RoundInPlay> RoundSave::Restore(int speed) {
   };
   if (!round || !IsAllowed(kHand.allowed, round->hands) || !IsAllowed(kDenom.allowed, round->denom))
     return forget("\"" + std::string(kRoundInPlay.name) + "\" holds no round the game stores");
-  const Missing missing = RecordMissing(*round);
+  const Missing missing = RecordMissing(*round, kRowsLookedAt + owed.rounds.size());
   // Once its seed is in the history, the round's remaining cards are known to anyone.
   if (missing.revealed) return forget("the round in play has its seed shown");
   _round = *round;
+  // A paid round the history still refuses stays owed, for the next deal.
+  if (round->phase == Phase::kDrawn && missing.id == 0) {
+    _rowOwed = true;
+    _historyRefused = true;
+  }
   Replay replay;
   replay.round = *round;
   replay.storedCash = _sources.wallet.Cash();
@@ -327,7 +433,21 @@ std::optional<model::RoundInPlay> RoundSave::Restore(int speed) {
 }
 
 void RoundSave::Step() {
-  WriteOwed(false);
+  WriteOwed(false, false);
+  if (!_heldToStore) return;
+  IPreferences& preferences = _platform.preferences;
+  const bool wait = _platform.config.framesWaitForSaves;
+  // Taps faster than the store collapse into one write; frames no display paces wait instead.
+  if (!preferences.Settled() && !wait) return;
+  if (_round && _round->phase == Phase::kHolding && !_replay) {
+    _round->holdsChosen = true;
+    _round->held = *_heldToStore;
+    // A failed save reaches the player through the save watch.
+    static_cast<void>(
+        WritePreference(preferences, kRoundInPlay, model::EncodeRoundInPlay(*_round)));
+    if (wait) preferences.Flush();
+  }
+  _heldToStore.reset();
 }
 
 RoundSave::Move RoundSave::NextMove(RoundState state) {
@@ -336,7 +456,12 @@ RoundSave::Move RoundSave::NextMove(RoundState state) {
   Replay& replay = *_replay;
   if (!replay.dealt) return {.kind = state == RoundState::kReady ? Kind::kDeal : Kind::kWait};
   if (replay.round.phase == Phase::kHolding) {
-    return state == RoundState::kHolding ? FinishReplay() : Move{};
+    if (state != RoundState::kHolding) return {};
+    if (replay.round.holdsChosen && !replay.holdsSet) {
+      replay.holdsSet = true;
+      return {.kind = Kind::kHold, .held = replay.round.held};
+    }
+    return FinishReplay();
   }
   if (!replay.drawn) {
     if (state != RoundState::kHolding) return {};
@@ -362,10 +487,13 @@ RoundSave::Move RoundSave::FinishReplay() {
 }
 
 bool RoundSave::Left() {
-  WriteOwed(true);
+  WriteOwed(true, false);
   if (_replay) return false;
   if (!_round) return true;
   if (_round->phase != Phase::kDrawn || _round->pickOpen) return false;
+  // The list first: a kill between the two writes leaves the round in both, never in neither.
+  SettleOwed();
+  StoreRoundsOwed();
   _round.reset();
   // A failed save reaches the player through the save watch.
   static_cast<void>(WritePreference(_platform.preferences, kRoundInPlay, ""));

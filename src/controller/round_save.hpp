@@ -48,9 +48,10 @@ class RoundSave {
   };
   // What a round brought back does next, given the table's state.
   struct Move {
-    enum class Kind { kWait, kDeal, kDraw, kStartPick, kPick, kFinish };
+    // kHold: the player's stored holds set at the holds.
+    enum class Kind { kWait, kDeal, kHold, kDraw, kStartPick, kPick, kFinish };
     Kind kind = Kind::kWait;
-    std::array<bool, 5> held{};   // kDraw: the holds the draw keeps
+    std::array<bool, 5> held{};   // kHold, kDraw: the holds to set
     int position = 0;             // kPick: the stored pick
     std::int64_t storedCash = 0;  // kFinish: the cash the round last stored
     int speed = 4;                // kFinish: the speed the player had set
@@ -73,12 +74,16 @@ class RoundSave {
   // `change` credits: stored.
   void Picked(int position, bool won, std::int64_t change);
 
+  // A hold was toggled at the holds: the first hand's holds now, stored in a later frame once
+  // the store has nothing in hand (no money moves, so no step of its own).
+  void Held(const std::array<bool, 5>& held);
+
   // Whether what the round last stored is durable, so that the cards it decided may show.
   [[nodiscard]] bool MayShow();
   // Runs `show` once what the round last stored is durable: at once, or in a later frame of a
   // routine on `owner`.
   void ShowWhenStored(std::function<void()> show, Object* owner);
-  // Every frame: the history's writes that wait for a durable save.
+  // Every frame: the history's writes that wait for a durable save, and the holds to store.
   void Step();
   // While a round is played through again: its next move from the table's `state` and the
   // first hand's holds. kFinish ends the replay.
@@ -111,21 +116,37 @@ class RoundSave {
     bool drawn = false;
     std::size_t picksDone = 0;
     bool pickStarted = false;
+    bool holdsSet = false;
   };
 
   Cards DealAgain(const model::RoundInPlay& round, std::size_t picks) const;
   RoundRecord RowOf(const model::RoundInPlay& round, const Cards& cards) const;
-  // The money and the round in one durable step; `alsoStore` adds more of the same step.
-  void Save(std::string_view what, const std::function<void()>& alsoStore = {});
-  // The history's writes whose save is durable (with `wait`, after waiting for it).
-  void WriteOwed(bool wait);
-  // A stored round's row in the history, written or completed when a kill kept it out: its id
-  // (0 before the draw or when it cannot be written), and whether its seed is shown already.
+  // The money and the round in one durable step; `alsoStore` adds more of the same step. True
+  // when stored.
+  bool Save(std::string_view what, const std::function<void()>& alsoStore = {});
+  // The history's writes whose save is durable (with `wait`, after waiting for it); with
+  // `retry` also those the history refused before.
+  void WriteOwed(bool wait, bool retry);
+  // Before the round on the table is replaced or left: what the history lacks of it written,
+  // or kept with the rounds owed.
+  void SettleOwed();
+  // A stored round's row in the history, written or completed when a kill or a failing store
+  // kept it out, looking `lookBack` rows back: its id (0 before the draw or when it cannot be
+  // written), whether its seed is shown already, and whether its deal was written now.
   struct Missing {
     std::int64_t id = 0;
     bool revealed = false;
+    bool dealWritten = false;
   };
-  Missing RecordMissing(const model::RoundInPlay& round);
+  Missing RecordMissing(const model::RoundInPlay& round, std::size_t lookBack);
+  // The finished round on the table is replaced or left while the history still lacks its row
+  // or a pick: it joins the rounds owed.
+  void KeepOwed();
+  // The rounds owed into the history, oldest first, each with its deal and seed (they are
+  // over); stops at the first the history refuses.
+  void WriteRoundsOwed();
+  // The rounds owed, stored when they changed (outside a money step).
+  void StoreRoundsOwed();
   Move FinishReplay();
 
   Engine& _engine;
@@ -137,6 +158,11 @@ class RoundSave {
   std::int64_t _recordedId = 0;  // the round's row in the history, 0 when it has none
   bool _rowOwed = false;
   std::size_t _picksOwed = 0;
+  // The history refused a write: it is tried again at the next deal, not every frame.
+  bool _historyRefused = false;
+  std::vector<model::RoundInPlay> _owed;  // finished rounds the history lacks, oldest first
+  bool _owedChanged = false;              // since "RoundsOwed" was last stored
+  std::optional<std::array<bool, 5>> _heldToStore;
 };
 
 }  // namespace cw

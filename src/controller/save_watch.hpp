@@ -7,11 +7,11 @@
 
 namespace cw {
 
-// Stands between the game and its two durable stores (the preference store and the data
-// folder's files) and remembers when a save fails, with the store's reason, so the game can tell
-// the player. Every call goes on to the store as it is: a failed save is simply tried again at
-// the next one. A store that writes on another thread reports its failures later; TakeFailure,
-// called once per frame, collects them.
+// Stands between the game and its durable stores (the preference store, the data folder's files
+// and the history of rounds) and remembers when a save fails, with the store's reason, so the
+// game can tell the player. Every call goes on to the store as it is: a failed save is simply
+// tried again at the next one. A store that writes on another thread reports its failures later;
+// TakeFailure, called once per frame, collects them.
 class SaveWatch {
  public:
   explicit SaveWatch(const Platform& platform);
@@ -21,8 +21,12 @@ class SaveWatch {
   // The bundle with the watched stores in place of the originals; valid as long as this object.
   const Platform& Watched() const { return _watched; }
 
-  // A save failed since the last Take: its reason (never empty); else empty. Clears it.
-  [[nodiscard]] std::string TakeFailure();
+  struct Failure {
+    std::string reason;    // never empty once a save failed
+    bool history = false;  // only the history of rounds failed: the coins are stored
+  };
+  // A save failed since the last Take: its reason; else an empty reason. Clears it.
+  [[nodiscard]] Failure TakeFailure();
   // True once after TakeFailure found a write that failed after it had been handed over: what
   // the game believes is on disk must then be read again.
   [[nodiscard]] bool TakeLateFailureSeen() { return std::exchange(_lateFailure, false); }
@@ -100,12 +104,39 @@ class SaveWatch {
     SaveWatch& _watch;
   };
 
-  void Failed(std::string reason);
+  // Only the round's row and its picks: what the history screen and the fairness check read.
+  class History final : public IHistory {
+   public:
+    History(IHistory& inner, SaveWatch& watch) : _inner(inner), _watch(watch) {}
+    std::optional<std::int64_t> Append(const RoundRecord& round) override;
+    bool AddPick(std::int64_t id, const DoublePick& pick, std::int64_t cashAfter) override;
+    std::vector<RoundRecord> ReadLast(std::size_t count) override { return _inner.ReadLast(count); }
+    bool Clear() override { return _inner.Clear(); }
+    bool AppendDeal(const DealRecord& deal, const IDealTally& tally) override {
+      return _inner.AppendDeal(deal, tally);
+    }
+    std::optional<DealTallyRead> ReadDealTally(const IDealTally& tally) override {
+      return _inner.ReadDealTally(tally);
+    }
+    bool RevealSeed(std::int64_t roundId, const std::string& seed) override {
+      return _inner.RevealSeed(roundId, seed);
+    }
+    std::vector<DealRecord> ReadDeals(std::size_t count) override {
+      return _inner.ReadDeals(count);
+    }
+
+   private:
+    IHistory& _inner;
+    SaveWatch& _watch;
+  };
+
+  void Failed(std::string reason, bool history = false);
 
   Preferences _preferences;
   Files _files;
+  History _history;
   Platform _watched;
-  std::string _failure;
+  Failure _failure;
   bool _lateFailure = false;
 };
 

@@ -312,7 +312,8 @@ DialogPort DialogsOf(Game& game) {
 }
 
 void Game::ShowSaveFailure() {
-  const std::string reason = _saveWatch.TakeFailure();
+  const SaveWatch::Failure failure = _saveWatch.TakeFailure();
+  const std::string& reason = failure.reason;
   if (reason.empty() || _saveAlertShown) return;
   // Over whatever the player is looking at: the coin screen, the table or the lobby.
   Object* shop = shopView.Get();
@@ -323,8 +324,11 @@ void Game::ShowSaveFailure() {
   _saveAlertShown = true;
   _platform.log.Error("saves: progress not saved (" + reason + "); telling the player");
   ShowAlert(*this, view, "PROGRESS NOT SAVED",
-            "Your coins and settings could not be stored: " + reason +
-                ". The game keeps trying at every save.",
+            failure.history ? "Your coins are stored, but the round could not be added to "
+                              "your history: " +
+                                  reason + ". The game keeps it and tries again at the next deal."
+                            : "Your coins and settings could not be stored: " + reason +
+                                  ". The game keeps trying at every save.",
             "OK");
 }
 

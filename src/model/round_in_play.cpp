@@ -56,7 +56,8 @@ std::string EncodeRoundInPlay(const RoundInPlay& round) {
   add(round.hands);
   add(round.denom);
   add(round.cashBefore);
-  text += round.phase == RoundInPlay::Phase::kDrawn ? " d " : " h ";
+  // "k": at the holds with the player's holds kept.
+  text += round.phase == RoundInPlay::Phase::kDrawn ? " d " : round.holdsChosen ? " k " : " h ";
   for (const bool held : round.held) text += held ? '1' : '0';
   add(round.paidTime);
   add(round.cashAfter);
@@ -92,6 +93,8 @@ std::optional<RoundInPlay> DecodeRoundInPlay(std::string_view text) {
   const std::optional<std::string_view> phase = words.Next();
   if (phase == "d") {
     round.phase = RoundInPlay::Phase::kDrawn;
+  } else if (phase == "k") {
+    round.holdsChosen = true;
   } else if (phase != "h") {
     return std::nullopt;
   }
@@ -121,11 +124,37 @@ std::optional<RoundInPlay> DecodeRoundInPlay(std::string_view text) {
   if (!words.AtEnd()) return std::nullopt;
   const bool drawn = round.phase == RoundInPlay::Phase::kDrawn;
   // Nothing of the draw before it; no pick after a lost one.
-  if (!drawn && (round.paidTime != 0 || round.cashAfter != 0 || round.pickOpen ||
-                 !round.picks.empty() || round.held != std::array<bool, 5>{}))
+  if (!drawn &&
+      (round.paidTime != 0 || round.cashAfter != 0 || round.pickOpen || !round.picks.empty() ||
+       (!round.holdsChosen && round.held != std::array<bool, 5>{})))
     return std::nullopt;
   if (round.pickOpen && !round.picks.empty() && !round.picks.back().won) return std::nullopt;
   return round;
+}
+
+std::string EncodeRoundsOwed(std::span<const RoundInPlay> rounds) {
+  std::string text;
+  for (const RoundInPlay& round : rounds) {
+    if (!text.empty()) text += ';';
+    text += EncodeRoundInPlay(round);
+  }
+  return text;
+}
+
+RoundsOwedRead DecodeRoundsOwed(std::string_view text) {
+  RoundsOwedRead read;
+  while (!text.empty()) {
+    const std::size_t end = std::min(text.find(';'), text.size());
+    const std::optional<RoundInPlay> round = DecodeRoundInPlay(text.substr(0, end));
+    // Only a drawn round has a row to owe.
+    if (round && round->phase == RoundInPlay::Phase::kDrawn) {
+      read.rounds.push_back(*round);
+    } else {
+      ++read.damaged;
+    }
+    text.remove_prefix(std::min(end + 1, text.size()));
+  }
+  return read;
 }
 
 }  // namespace cw::model

@@ -3,6 +3,7 @@
 #include <array>
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -30,7 +31,9 @@ struct RoundInPlay {
   std::int64_t denom = 1;
   std::int64_t cashBefore = 0;  // coins before the deal's debit
   Phase phase = Phase::kHolding;
-  std::array<bool, 5> held{};  // the draw's holds, once drawn
+  // At the holds: whether the player's holds are stored (else the deal's, auto-hold again).
+  bool holdsChosen = false;
+  std::array<bool, 5> held{};  // the holds chosen at the holds, the draw's once drawn
   std::int64_t paidTime = 0;   // UTC ticks of the draw's payout
   std::int64_t cashAfter = 0;  // coins after the draw's payout
   std::vector<Pick> picks;     // decided, in order
@@ -42,5 +45,13 @@ struct RoundInPlay {
 // One line of text; Decode refuses anything Encode could not have written (a damaged value).
 std::string EncodeRoundInPlay(const RoundInPlay& round);
 std::optional<RoundInPlay> DecodeRoundInPlay(std::string_view text);
+
+// Rounds whose row a failing history has not taken yet, oldest first, kept until it takes them.
+std::string EncodeRoundsOwed(std::span<const RoundInPlay> rounds);
+struct RoundsOwedRead {
+  std::vector<RoundInPlay> rounds;
+  int damaged = 0;  // records refused
+};
+RoundsOwedRead DecodeRoundsOwed(std::string_view text);
 
 }  // namespace cw::model

@@ -120,6 +120,10 @@ inline constexpr TextPreference kGamePlayed{"GamePlayed", ""};
 // The round on the table (model::RoundInPlay's text), empty between rounds. Left out of
 // PreferenceTable(): it holds the round's seed, which nothing may show before the round is over.
 inline constexpr TextPreference kRoundInPlay{"RoundInPlay", ""};
+// Finished rounds whose history row a failing history store has not taken yet
+// (model::EncodeRoundsOwed), oldest first. Left out of PreferenceTable() with the round in play:
+// a set value would make up rounds.
+inline constexpr TextPreference kRoundsOwed{"RoundsOwed", ""};
 inline constexpr Int32Preference kOpenCount{"OpenCount", 0, kNonNegativeInt32};
 // -1 before the first deal, else a variant's number.
 inline constexpr Int32Preference kLastPlayedGame{"LastPlayedGame", -1, {-1, 21}};

@@ -1,7 +1,8 @@
-// The executable killed with SIGKILL at random frames after DEAL, after DRAW and after a pick,
-// then started again on the same data folder: every card the last screen dump before the kill
-// showed face up shows again, with the credit it showed (or, when the kill came before the
-// round's pay showed, that credit and the win), and at the end every paid round has its one row.
+// The executable killed with SIGKILL at random frames after DEAL, after holds toggled, after DRAW
+// and after a pick, then started again on the same data folder: every card the last screen dump
+// before the kill showed face up shows again, with the holds and the credit it showed (or, when
+// the kill came before the round's pay showed, that credit and the win), and at the end every
+// paid round has its one row.
 // CARDWRIGHT_KILLS sets the kills per case (2 by default).
 #include <fcntl.h>
 #include <signal.h>
@@ -28,6 +29,7 @@ constexpr const char* kBack = "Images/Cards/back";
 // What the table showed in one dump.
 struct Screen {
   std::vector<std::string> cards;  // every card's picture, first hand first
+  std::vector<bool> held;          // whether each card wears its HELD marker
   std::int64_t credit = -1;
   std::int64_t win = 0;  // 0 while the win meter is blank
   std::string deal;      // DEAL or DRAW
@@ -72,8 +74,13 @@ Screen Read(const std::string& dump) {
        at = dump.find("{\"name\":\"Card", at + 1)) {
     const std::string fields = dump.substr(at, dump.find("\"children\":", at) - at);
     const std::string name = Value(fields, "name");
-    if (name.size() == 5 && name[4] >= '1' && name[4] <= '5')
+    if (name.size() == 5 && name[4] >= '1' && name[4] <= '5') {
       screen.cards.push_back(Value(fields, "sprite"));
+      // The marker is the card's child: between its fields and the next card.
+      const std::size_t next = dump.find("{\"name\":\"Card", at + 1);
+      const std::size_t marker = dump.find("{\"name\":\"Held\"", at);
+      screen.held.push_back(marker != std::string::npos && marker < next);
+    }
   }
   screen.credit = Digits(Value(Fields(dump, "CreditText"), "text"));
   screen.win = Digits(Value(Fields(dump, "WinText"), "text"));
@@ -159,7 +166,7 @@ class Game {
   test::LineReader _lines;
 };
 
-enum class After { kDeal, kDraw, kPick };
+enum class After { kDeal, kHolds, kDraw, kPick };
 
 struct KillCase {
   const char* name;
@@ -219,7 +226,7 @@ TEST_P(RoundKill, WhatTheScreenShowedComesBack) {
     SCOPED_TRACE("kill " + std::to_string(kill));
     game->Send("frames 60");
     ASSERT_TRUE(ToReady(*game));
-    if (c.after == After::kDraw) {
+    if (c.after == After::kDraw || c.after == After::kHolds) {
       game->Send("key space");
       ASSERT_TRUE(Until(*game, "", Holding));
     } else if (c.after == After::kPick) {
@@ -240,7 +247,16 @@ TEST_P(RoundKill, WhatTheScreenShowedComesBack) {
     // turned down yet) is not an outcome of the press.
     const std::optional<Screen> before = game->Dump();
     ASSERT_TRUE(before);
-    game->Send(c.after == After::kPick ? "key 3" : "key space");
+    if (c.after == After::kHolds) {
+      // A few holds toggled, the last of them just before the kill.
+      const int taps = std::uniform_int_distribution<int>(1, 4)(random);
+      for (int tap = 0; tap < taps; ++tap) {
+        game->Send("key " + std::to_string(std::uniform_int_distribution<int>(1, 5)(random)));
+        if (tap + 1 < taps) game->Send("frames 3");
+      }
+    } else {
+      game->Send(c.after == After::kPick ? "key 3" : "key space");
+    }
     game->Send("frames " + std::to_string(frames));
     const std::optional<Screen> shown = game->Dump();
     ASSERT_TRUE(shown);
@@ -269,8 +285,13 @@ TEST_P(RoundKill, WhatTheScreenShowedComesBack) {
     EXPECT_TRUE(credit) << "shown " << shown->credit << " (win " << shown->win << "), back "
                         << back->credit << " (win " << back->win << ") after " << frames
                         << " frames";
-    if (c.after == After::kDeal) {
+    if (c.after == After::kDeal || c.after == After::kHolds) {
       EXPECT_TRUE(Holding(*back));
+    }
+    // The holds the table showed, not the deal's.
+    if (c.after == After::kHolds) {
+      EXPECT_EQ(back->held, shown->held) << "after " << frames << " frames";
+      same = same && back->held == shown->held;
     }
     // The win meter may have been counting up: what it reached is not taken back.
     if (c.after == After::kDraw) {
@@ -300,6 +321,7 @@ TEST_P(RoundKill, WhatTheScreenShowedComesBack) {
 
 INSTANTIATE_TEST_SUITE_P(Cases, RoundKill,
                          ::testing::Values(KillCase{"AfterDeal", After::kDeal, 10, 60},
+                                           KillCase{"AtTheHolds", After::kHolds, 5, 3},
                                            KillCase{"AfterDrawAt3Hands", After::kDraw, 3, 60},
                                            KillCase{"AfterDrawAt10Hands", After::kDraw, 10, 90},
                                            KillCase{"AfterDrawAt50Hands", After::kDraw, 50, 160},

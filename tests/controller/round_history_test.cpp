@@ -96,9 +96,10 @@ TEST_F(RoundHistoryTest, PicksAreAddedToTheirRoundWithTheCashTheyLeft) {
   EXPECT_EQ(rounds[0].cashAfter, 30000 - 50 + 100 + 100 - 200);
 }
 
-// The money is stored first and whatever the history does: a refused write loses the round's
-// record, logs it, and leaves the cash exactly as it would have been.
-TEST_F(RoundHistoryTest, AFailedHistoryWriteNeverTouchesTheMoney) {
+// The money is stored first and whatever the history does: a row the history refuses leaves the
+// cash exactly as it would have been, is told to the player, and is kept, with the picks made on
+// it, for the next deal, which writes it before the round it deals.
+TEST_F(RoundHistoryTest, ARefusedRowNeverTouchesTheMoneyAndIsWrittenByTheNextDeal) {
   EXPECT_TRUE(WritePreference(Prefs(), kIsAutoHold, false));
   Settings(5, 2);
   Start();
@@ -113,7 +114,11 @@ TEST_F(RoundHistoryTest, AFailedHistoryWriteNeverTouchesTheMoney) {
   EXPECT_EQ(ReadPreference(Prefs(), kCash), 30050);
   EXPECT_EQ(History().Size(), 0u);
   EXPECT_EQ(platform.Log().Count("history: the round was not recorded"), 1u);
-  // A pick on an unrecorded round is paid and nothing is written for it.
+  driver->Step();
+  EXPECT_EQ(Visible("the round could not be added to your history"), 1);
+  DismissAlert("PROGRESS NOT SAVED");
+  // A pick on the unrecorded round is paid; the row waits, and the history is not asked again
+  // every frame.
   History().SetFailing(false);
   ASSERT_GE(StepUntil([this] { return !game->table.winNumber->Counter().IsCounting(); }), 0);
   stacked->Want({C(1, 6), C(2, 10), C(3, 3), C(4, 4), C(2, 8)});
@@ -124,10 +129,23 @@ TEST_F(RoundHistoryTest, AFailedHistoryWriteNeverTouchesTheMoney) {
   EXPECT_EQ(game->Money().Cash(), 30150);
   EXPECT_EQ(FileCash(), 30150);
   EXPECT_EQ(History().Size(), 0u);
-  // The next round is recorded again.
+  // The next deal writes it first, with its pick and its cards, then the new round is recorded.
   DealAndWait();
+  std::vector<RoundRecord> rows = Rounds();
+  ASSERT_EQ(rows.size(), 1u);
+  EXPECT_EQ(rows[0].payout, 20);
+  EXPECT_EQ(rows[0].dealt, (rules::Hand{C(1, 5), C(2, 5), C(3, 9), C(4, 9), C(1, 13)}));
+  ASSERT_EQ(rows[0].picks.size(), 1u);
+  EXPECT_TRUE(rows[0].picks[0].won);
+  EXPECT_EQ(rows[0].cashAfter, 30150);
   DrawAndWait();
-  EXPECT_EQ(History().Size(), 1u);
+  rows = Rounds();
+  ASSERT_EQ(rows.size(), 2u);
+  EXPECT_EQ(rows[1].cashAfter, game->Money().Cash());
+  const std::vector<DealRecord> deals = History().ReadDeals(10);
+  ASSERT_EQ(deals.size(), 2u);
+  EXPECT_EQ(deals[0].roundId, rows[0].id);
+  EXPECT_FALSE(deals[0].seed.empty()) << "the first round is over";
 }
 
 }  // namespace

@@ -4,15 +4,18 @@
 // save that decided it is durable.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <functional>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "backends/headless/headless_platform.hpp"
+#include "controller/deal_history.hpp"
 #include "controller/game.hpp"
 #include "controller/round_save.hpp"
 #include "controller/seeded_dealing.hpp"
+#include "model/round_in_play.hpp"
 #include "model/table.hpp"
 #include "model/wallet.hpp"
 #include "rules/round_seed.hpp"
@@ -304,6 +307,88 @@ TEST_F(RoundSaveTest, ARoundWhoseSeedIsShownOrWhoseRecordIsDamagedIsNotBroughtBa
   EXPECT_EQ(game->Seat().Variant(), -1);
   EXPECT_EQ(ReadPreference(preferences, kRoundInPlay), "");
   EXPECT_EQ(platform.Log().Count("holds no round the game stores"), 1u);
+}
+
+// Rounds the history refuses are kept: the one on the table in its own save, each one before it
+// under "RoundsOwed" with the deal that replaced it. A kill loses none, and the start that finds
+// the history taking rows again writes them, oldest first, each with its cards and its seed,
+// before the round it brings back; a later start writes none of them again.
+TEST_F(RoundSaveTest, RoundsTheHistoryRefusedSurviveAKillAndGoInOldestFirst) {
+  Settings(3, 5, true);
+  Launch(rules::GAME::jacks_or_better);
+  history.dead = true;
+  std::vector<std::int64_t> cashAfter;
+  std::vector<rules::Hand> drawn;
+  // Played through the game's own controls: the alert about the history lies over the table.
+  for (int round = 0; round < 3; ++round) {
+    game->Round().OnDeal();
+    StepUntil(RoundState::kHolding);
+    game->Round().OnDeal();
+    StepUntil(RoundState::kReady);
+    cashAfter.push_back(game->Money().Cash());
+    drawn.push_back(game->Seat().Cards()[0]);
+  }
+  EXPECT_TRUE(platform.History().ReadLast(10).empty());
+  EXPECT_EQ(model::DecodeRoundsOwed(ReadPreference(preferences, kRoundsOwed)).rounds.size(), 2u);
+  game->Round().OnDeal();
+  StepUntil(RoundState::kHolding);
+  const rules::Hand dealt = game->Seat().Cards()[0];
+  EXPECT_EQ(model::DecodeRoundsOwed(ReadPreference(preferences, kRoundsOwed)).rounds.size(), 3u);
+  Kill();
+  Launch();
+  EXPECT_EQ(game->Seat().State(), RoundState::kHolding);
+  EXPECT_EQ(game->Seat().Cards()[0], dealt);
+  EXPECT_EQ(ReadPreference(preferences, kRoundsOwed), "");
+  const std::vector<RoundRecord> rows = platform.History().ReadLast(10);
+  ASSERT_EQ(rows.size(), 3u);
+  const std::vector<DealRecord> deals = platform.History().ReadDeals(10);
+  ASSERT_EQ(deals.size(), 3u);
+  for (std::size_t k = 0; k < rows.size(); ++k) {
+    EXPECT_EQ(rows[k].cashAfter, cashAfter[k]) << k;
+    EXPECT_EQ(rows[k].drawn, drawn[k]) << k;
+    EXPECT_EQ(deals[k].roundId, rows[k].id) << k;
+    EXPECT_FALSE(deals[k].seed.empty()) << k;
+  }
+  const SeedCheck check = CheckSeeds(deals, rows);
+  EXPECT_EQ(check.checked, 3);
+  EXPECT_TRUE(check.faults.empty()) << FaultLine(check.faults.front());
+  Stop();
+  Launch();
+  EXPECT_EQ(platform.History().ReadLast(10).size(), 3u);
+}
+
+// Holds the player toggles at the holds are stored (with auto-hold on, they are not the deal's):
+// killed at the holds, the table comes back with them, and the draw keeps them.
+TEST_F(RoundSaveTest, HoldsChosenAtTheHoldsComeBackAfterAKill) {
+  Settings(5, 5, true);
+  Launch(rules::GAME::jacks_or_better);
+  const auto held = [this] {
+    std::array<bool, 5> now{};
+    for (std::size_t p = 0; p < 5; ++p) now[p] = game->table.cards0[p]->held();
+    return now;
+  };
+  Press("DealButton");
+  StepUntil(RoundState::kHolding);
+  const std::array<bool, 5> dealt = held();
+  for (const int position : {0, 3, 4}) game->Round().OnCard(position);
+  Step(2);
+  const std::array<bool, 5> chosen = held();
+  ASSERT_NE(chosen, dealt);
+  const std::vector<std::string> shown = Shown();
+  Kill();
+  Launch();
+  ASSERT_EQ(game->Seat().State(), RoundState::kHolding);
+  EXPECT_EQ(held(), chosen);
+  EXPECT_EQ(Shown(), shown);
+  // Killed again before another change: the same.
+  Kill();
+  Launch();
+  EXPECT_EQ(held(), chosen);
+  Press("DealButton");
+  StepUntil(RoundState::kReady);
+  const std::vector<RoundRecord> rows = platform.History().ReadLast(1);
+  ASSERT_EQ(rows.size(), 1u);
+  EXPECT_EQ(rows[0].held, chosen);
 }
 
 // The save alone, without a game: a stored round with one decided pick and one under way is

@@ -13,40 +13,11 @@ constexpr const char* kTitle = "PROGRESS NOT SAVED";
 
 class SaveFailureTest : public test::TableFixture {
  protected:
-  // The labels showing `text` that the player can see, anywhere under the four roots.
-  int Visible(const std::string& text) const {
-    int found = 0;
-    const std::function<void(const Object&)> walk = [&](const Object& object) {
-      if (!object.ActiveInHierarchy()) return;
-      const auto* label = object.GetComponent<Label>();
-      if (label != nullptr && label->Text().find(text) != std::string::npos) ++found;
-      for (std::size_t i = 0; i < object.ChildCount(); ++i) walk(*object.Child(i));
-    };
-    for (const char* root : {"GameView", "MainView", "ShopView", "BannerView"}) {
-      if (const Object* object = engine->FindByPath(root)) walk(*object);
-    }
-    return found;
-  }
   void FailWrites(bool fail) {
     Prefs().SetFailWrites(fail);
     platform.Files().SetFailWrites(fail);
   }
-  // Taps the alert's button, found by its label.
-  void Dismiss() {
-    Object* ok = nullptr;
-    const std::function<void(Object&)> walk = [&](Object& object) {
-      const auto* label = object.GetComponent<Label>();
-      if (label != nullptr && label->Text() == kTitle && object.Parent() != nullptr) {
-        for (std::size_t i = 0; i < object.Parent()->ChildCount(); ++i) {
-          if (object.Parent()->Child(i)->Name() == "Ok") ok = object.Parent()->Child(i);
-        }
-      }
-      for (std::size_t i = 0; i < object.ChildCount(); ++i) walk(*object.Child(i));
-    };
-    walk(*engine->FindByPath("GameView"));
-    ASSERT_TRUE(GameHarness::Tap(ok));
-    driver->Step();  // the dimmer goes at the end of the frame
-  }
+  void Dismiss() { DismissAlert(kTitle); }
 };
 
 // The store takes every value of a money step but fails to commit them: the cash file is not

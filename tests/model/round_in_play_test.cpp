@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 namespace cw::model {
 namespace {
@@ -33,7 +34,12 @@ TEST(RoundInPlay, EveryFieldComesBack) {
   RoundInPlay open = Drawn();
   open.picks = {{2, true, 77}};
   open.pickOpen = true;
-  for (const RoundInPlay& round : {holding, Drawn(), open}) {
+  RoundInPlay kept = holding;
+  kept.holdsChosen = true;
+  kept.held = {false, true, false, false, true};
+  RoundInPlay noneKept = holding;
+  noneKept.holdsChosen = true;
+  for (const RoundInPlay& round : {holding, Drawn(), open, kept, noneKept}) {
     const std::string text = EncodeRoundInPlay(round);
     const std::optional<RoundInPlay> back = DecodeRoundInPlay(text);
     ASSERT_TRUE(back) << text;
@@ -87,6 +93,33 @@ TEST(RoundInPlay, ADamagedRecordIsRefused) {
   holding.paidTime = 0;
   holding.cashAfter = 0;
   EXPECT_TRUE(DecodeRoundInPlay(EncodeRoundInPlay(holding)));
+  // Holds at the holds only when the player's are stored.
+  std::string held = EncodeRoundInPlay(holding);
+  held.replace(held.find(" h 00000 "), 9, " h 01000 ");
+  EXPECT_FALSE(DecodeRoundInPlay(held)) << held;
+  held.replace(held.find(" h 01000 "), 9, " k 01000 ");
+  EXPECT_TRUE(DecodeRoundInPlay(held)) << held;
+}
+
+// The rounds a failing history owes come back in order; a damaged one, or one with no row to
+// owe (still at its holds), is left out and counted.
+TEST(RoundInPlay, TheRoundsOwedComeBackInOrderAndADamagedOneIsCounted) {
+  RoundInPlay second = Drawn();
+  second.picks.clear();
+  second.cashAfter = 42;
+  RoundInPlay holding;
+  const std::vector<RoundInPlay> owed{Drawn(), second};
+  const std::string text = EncodeRoundsOwed(owed);
+  const RoundsOwedRead back = DecodeRoundsOwed(text);
+  EXPECT_EQ(back.rounds, owed) << text;
+  EXPECT_EQ(back.damaged, 0);
+  EXPECT_TRUE(DecodeRoundsOwed("").rounds.empty());
+  EXPECT_EQ(DecodeRoundsOwed("").damaged, 0);
+  const std::string damaged = EncodeRoundInPlay(Drawn()) + ";r1 x;" + EncodeRoundInPlay(holding) +
+                              ";" + EncodeRoundInPlay(second);
+  const RoundsOwedRead partly = DecodeRoundsOwed(damaged);
+  EXPECT_EQ(partly.rounds, owed) << damaged;
+  EXPECT_EQ(partly.damaged, 2);
 }
 
 }  // namespace

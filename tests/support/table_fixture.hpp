@@ -123,6 +123,37 @@ class TableFixture : public ::testing::Test, public HeadlessFakes, public GameHa
     return object != nullptr && object->ActiveInHierarchy();
   }
 
+  // The labels showing `text` that the player can see, anywhere under the four roots.
+  int Visible(const std::string& text) const {
+    int found = 0;
+    const std::function<void(const Object&)> walk = [&](const Object& object) {
+      if (!object.ActiveInHierarchy()) return;
+      const auto* label = object.GetComponent<Label>();
+      if (label != nullptr && label->Text().find(text) != std::string::npos) ++found;
+      for (std::size_t i = 0; i < object.ChildCount(); ++i) walk(*object.Child(i));
+    };
+    for (const char* root : {"GameView", "MainView", "ShopView", "BannerView"}) {
+      if (const Object* object = engine->FindByPath(root)) walk(*object);
+    }
+    return found;
+  }
+  // Taps the OK of the table's alert titled `title`.
+  void DismissAlert(const std::string& title) {
+    Object* ok = nullptr;
+    const std::function<void(Object&)> walk = [&](Object& object) {
+      const auto* label = object.GetComponent<Label>();
+      if (label != nullptr && label->Text() == title && object.Parent() != nullptr) {
+        for (std::size_t i = 0; i < object.Parent()->ChildCount(); ++i) {
+          if (object.Parent()->Child(i)->Name() == "Ok") ok = object.Parent()->Child(i);
+        }
+      }
+      for (std::size_t i = 0; i < object.ChildCount(); ++i) walk(*object.Child(i));
+    };
+    walk(*engine->FindByPath("GameView"));
+    ASSERT_TRUE(GameHarness::Tap(ok));
+    driver->Step();  // the dimmer goes at the end of the frame
+  }
+
   // A tap on the object at `path` under the safe box (see GameHarness::Tap).
   void Tap(const std::string& path) { static_cast<void>(GameHarness::Tap(kSafe + path)); }
   void Key(cw::Key key) {
