@@ -140,7 +140,7 @@ void Game::OnStart() {
   Services().StartGameServices();
   // The schedule goes out without waiting for the permission's answer.
   _engine.StartRoutine(RequestNotificationPermission(_platform.notifications));
-  Notifications().SendNotifications();
+  Notifications().SendNotificationsAfterThisFrame();
   Ads().InitVideoAds();
   if (!settings.End()) _platform.log.Warning("start-up: the settings were not stored");
   // A round a kill left in play comes back at its table, in place of the lobby.

@@ -85,6 +85,7 @@ std::string TrainerSession::MistakeText(const rules::TrainerAdvice& advice,
 
 ui::TrainerReviewRow TrainerSession::ReviewRow(const Mistake& mistake) {
   const std::string cost = rules::CreditsText(mistake.costHundredths);
+  const bool known = mistake.variant >= 0 && mistake.variant < rules::GAMES;
   return {HoldCards(mistake.dealt, 0b11111u) + "  COST " + cost + "\nYOURS " +
               HoldCards(mistake.dealt, mistake.chosen) + "  BEST " +
               HoldCards(mistake.dealt, mistake.best),
@@ -94,9 +95,10 @@ ui::TrainerReviewRow TrainerSession::ReviewRow(const Mistake& mistake) {
           "YOUR HOLD  EV " + rules::CreditsText(mistake.yoursHundredths) + " PER HAND",
           "BEST HOLD  EV " + rules::CreditsText(mistake.bestHundredths) + " PER HAND",
           "COST " + cost + " CREDITS",
-          mistake.variant >= 0 && mistake.variant < rules::GAMES
-              ? rules::Title(static_cast<rules::GAME>(mistake.variant))
-              : std::string()};
+          known ? rules::Title(static_cast<rules::GAME>(mistake.variant)) : std::string(),
+          known ? rules::ChartVerdict(static_cast<rules::GAME>(mistake.variant), mistake.dealt,
+                                      mistake.chosen)
+                : std::string()};
 }
 
 std::string TrainerSession::HintText(const rules::TrainerAdvice& advice) {

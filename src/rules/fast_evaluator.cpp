@@ -1,6 +1,7 @@
 #include "rules/fast_evaluator.hpp"
 
 #include <algorithm>
+#include <bit>
 
 #include "rules/evaluator.hpp"
 
@@ -151,33 +152,69 @@ FastEvaluator::FastEvaluator(std::span<const int> reward_type, int isJoker, bool
   std::stable_sort(order.begin(), order.end(), [&](std::uint32_t a, std::uint32_t b) {
     return start[a + 1] - start[a] > start[b + 1] - start[b];
   });
-  constexpr std::int16_t kFree = -1;
-  constexpr std::size_t kSearch = 256;
-  std::vector<std::int16_t> place;
+  // For each row pair, a bit per place that another row pair has taken: an offset takes a block
+  // when no entry of the block lands on a place marked for its own row pair. Offsets are tried 64
+  // at a time, as words of those marks, so the whole table is searched for every block in about
+  // the time a scan of its last 256 places took one place at a time; packed that tight, the hot
+  // tables fit the first-level cache.
+  std::vector<std::uint8_t> values;  // the distinct row pairs, by first appearance
+  std::array<int, 256> valueOf{};
+  valueOf.fill(-1);
+  for (const Entry& e : entries) {
+    if (valueOf[e.both] < 0) {
+      valueOf[e.both] = static_cast<int>(values.size());
+      values.push_back(e.both);
+    }
+  }
+  // Grown with the places taken, with room for a block's reach beyond them.
+  std::vector<std::vector<std::uint64_t>> clashes(values.size(),
+                                                  std::vector<std::uint64_t>(2 * width / 64 + 2));
+  const auto bitsAt = [](const std::vector<std::uint64_t>& bits, std::size_t at) {
+    const std::size_t i = at / 64;
+    const unsigned r = static_cast<unsigned>(at % 64);
+    return r == 0 ? bits[i] : (bits[i] >> r) | (bits[i + 1] << (64 - r));
+  };
+  std::vector<std::uint8_t> place;  // the row pair at each place taken
+  std::vector<bool> taken;
+  std::size_t used = 0;
   displacement_.assign(blocks, 0);
   for (const std::uint32_t b : order) {
     const Entry* first = byBlock.data() + start[b];
     const Entry* last = byBlock.data() + start[b + 1];
-    // Only the last stretch is searched: the table packs almost as tight, in a fraction of the
-    // time (this runs whenever an evaluator is made).
-    const std::size_t from = place.size() > kSearch ? place.size() - kSearch : 0;
-    for (auto offset = static_cast<std::uint32_t>(from);; ++offset) {
-      const bool fits = std::all_of(first, last, [&](const Entry& e) {
-        const std::size_t p = offset + (e.rankSum & (width - 1));
-        return p >= place.size() || place[p] == kFree || place[p] == e.both;
-      });
-      if (!fits) continue;
-      place.resize(std::max<std::size_t>(place.size(), offset + width), kFree);
-      for (const Entry* e = first; e != last; ++e)
-        place[offset + (e->rankSum & (width - 1))] = e->both;
-      // Unsigned wrap-around: adding the block's own sums lands on offset onwards.
-      displacement_[b] = offset - (b << kBlockBits);
-      break;
+    // The end always takes the block.
+    std::size_t offset = 0;
+    while (offset < used) {
+      std::uint64_t bad = 0;
+      for (const Entry* e = first; e != last && bad != ~std::uint64_t{0}; ++e) {
+        bad |= bitsAt(clashes[static_cast<std::size_t>(valueOf[e->both])],
+                      offset + (e->rankSum & (width - 1)));
+      }
+      if (bad != ~std::uint64_t{0}) {
+        offset += static_cast<std::size_t>(std::countr_one(bad));
+        break;
+      }
+      offset += 64;
     }
+    offset = std::min(offset, used);
+    used = std::max(used, offset + width);
+    place.resize(used, 0);
+    taken.resize(used, false);
+    for (std::vector<std::uint64_t>& bits : clashes) bits.resize((used + 2 * width) / 64 + 2, 0);
+    for (const Entry* e = first; e != last; ++e) {
+      const std::size_t p = offset + (e->rankSum & (width - 1));
+      if (taken[p]) continue;
+      taken[p] = true;
+      place[p] = e->both;
+      for (std::size_t v = 0; v < values.size(); ++v) {
+        if (values[v] != e->both) clashes[v][p / 64] |= std::uint64_t{1} << (p % 64);
+      }
+    }
+    // Unsigned wrap-around: adding the block's own sums lands on offset onwards.
+    displacement_[b] = static_cast<std::uint32_t>(offset) - (b << kBlockBits);
   }
-  rows_.assign(2 * place.size(), -1);
-  for (std::size_t p = 0; p < place.size(); ++p) {
-    if (place[p] == kFree) continue;
+  rows_.assign(2 * used, -1);
+  for (std::size_t p = 0; p < used; ++p) {
+    if (!taken[p]) continue;
     rows_[2 * p] = static_cast<std::int8_t>((place[p] & 15) - 1);
     rows_[2 * p + 1] = static_cast<std::int8_t>((place[p] >> 4) - 1);
   }

@@ -46,20 +46,19 @@ class FastEvaluator {
     return RowOfKey(Key(cards[0]) + Key(cards[1]) + Key(cards[2]) + Key(cards[3]) + Key(cards[4]));
   }
 
-  // Five deck indexes (0..63) in one word, six bits each, in any order.
+  // Five deck indexes (0..63) in one word, six bits each, in any order: the first two in bits
+  // 0-11, the fifth in bits 12-17 and the third and fourth in bits 20-31, so that a pair at the
+  // top is read with a shift alone.
   static constexpr std::uint32_t Pack(const std::array<int, 5>& indexes) {
-    std::uint32_t packed = 0;
-    for (std::size_t i = 0; i < 5; ++i) {
-      packed |= static_cast<std::uint32_t>(indexes[i] & 63) << (6 * i);
-    }
-    return packed;
+    const auto at = [&](std::size_t i) { return static_cast<std::uint32_t>(indexes[i] & 63); };
+    return at(0) | at(1) << 6 | at(4) << 12 | at(2) << 20 | at(3) << 26;
   }
 
   // The row of the hand of five distinct deck indexes packed by Pack: the keys of the first two
   // and of the next two cards come from a table of pairs, so a hand costs three key lookups.
   int RowOfPacked(std::uint32_t packed) const {
-    return RowOfKey(pairKeys_[packed & 4095u] + pairKeys_[(packed >> 12) & 4095u] +
-                    indexKeys_[(packed >> 24) & 63u]);
+    return RowOfKey(pairKeys_[packed & 4095u] + indexKeys_[(packed >> 12) & 63u] +
+                    pairKeys_[packed >> 20]);
   }
 
   // The row from the summed keys of five cards of the deck: the path of callers that walk the

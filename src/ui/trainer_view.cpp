@@ -250,6 +250,12 @@ Object* BuildTrainerMistake(Engine& engine, Object* view, const PopupFrame& fram
   HoldRow(engine, popup, "Best", row.dealt, row.best, fourColour, -95);
   Attach(CreateLabel(engine, "Cost", kCommonFont, row.cost, 30, kWhite, Vec2{520, 44}), popup, 0,
          -235);
+  if (!row.chartLine.empty()) {
+    Label* line = LabelOf(Attach(
+        CreateLabel(engine, "ChartLine", kCommonFont, row.chartLine, 24, kWhite, Vec2{540, 64}),
+        popup, 0, -295));
+    line->SetBestFitRange(kLeastFont, 24);
+  }
   return popup->Parent();
 }
 

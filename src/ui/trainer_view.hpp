@@ -46,6 +46,7 @@ struct TrainerReviewRow {
   std::string bestLine;   // "BEST HOLD  EV 2.39 PER HAND"
   std::string cost;       // "COST 0.91 CREDITS"
   std::string table;      // the table's title, "JACKS OR BETTER"
+  std::string chartLine;  // what the chart says of your hold; may be empty
 };
 
 struct TrainerStatsContent {

@@ -397,6 +397,10 @@ TEST_F(TrainerTableTest, TheReviewListsTheMistakesAndOpensEach) {
                 " PER HAND");
   EXPECT_EQ(TextAt(opened + "Cost"), "COST " + cost + " CREDITS");
   EXPECT_EQ(TextAt(opened + "Table"), "JACKS OR BETTER");
+  // What the chart says of the hold, as the MISTAKE said it at the table.
+  EXPECT_EQ(TextAt(opened + "ChartLine"),
+            rules::ChartVerdict(GAME::jacks_or_better, HandOf(kFourToRoyal), 0b10001u));
+  EXPECT_FALSE(TextAt(opened + "ChartLine").empty());
   ExpectHolds(opened, kFourToRoyal, 0b10001u, royal.best);
   ASSERT_TRUE(GameHarness::Tap("GameView/TrainerMistake/Popup/Close"));
   ASSERT_TRUE(GameHarness::Tap(list + "Close"));

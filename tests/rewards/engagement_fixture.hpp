@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "controller/notifications.hpp"
 #include "scripted_random.hpp"
 #include "support/game_harness.hpp"
 
@@ -38,6 +39,13 @@ class EngagementFixture : public HeadlessFakes, public GameHarness {
     random = scripted.get();
     start.random = std::move(scripted);
     start.beforeGame = beforeGame;
+    if (scriptTheSchedule) {
+      start.beforeFirstFrame = [this](Game& started) {
+        auto own = std::make_unique<ScriptedRandom>(scheduleDraws);
+        scheduleRandom = own.get();
+        started.Notifications().UseRandom(std::move(own));
+      };
+    }
     return GameHarness::Start(std::move(start));
   }
   // The game goes before the bundle it was made on.
@@ -56,12 +64,17 @@ class EngagementFixture : public HeadlessFakes, public GameHarness {
 
   HeadlessPlatform& fakes = platform;
   std::vector<int> draws;  // the random draws of the next Start, in order
+  // The notification schedule's own draws from the next Start, in order; with
+  // `scriptTheSchedule` off, the schedule seeds its stream from the engine's as the game does.
+  std::vector<int> scheduleDraws;
+  bool scriptTheSchedule = true;
   // Stands in for the fakes' picture codec at the next Start, when set; must outlive the game.
   const IImageCodec* codec = nullptr;
   IClock* clock = nullptr;  // when set, stands in for the fakes' clock from the next Start
   // Runs once the roots exist, before the game is made (the app attaches its services there).
   std::function<void(Engine&)> beforeGame;
   ScriptedRandom* random = nullptr;
+  ScriptedRandom* scheduleRandom = nullptr;  // while the schedule is scripted
   std::unique_ptr<Platform> services;
 };
 

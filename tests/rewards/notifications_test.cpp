@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <limits>
 #include <optional>
 #include <string>
 #include <vector>
@@ -46,6 +47,19 @@ class NotificationsTest : public ::testing::Test, public test::EngagementFixture
     const std::vector<int> ids = Service().SentIds();
     return std::find(ids.begin(), ids.end(), id) != ids.end();
   }
+  // The game started and its next frame run: the start-up's schedule is written then.
+  void StartAndSchedule() {
+    Start();
+    Step();
+  }
+  // Held fire times (UTC ticks) and texts by id.
+  std::vector<std::pair<std::int64_t, std::string>> Schedule() {
+    std::vector<std::pair<std::int64_t, std::string>> held;
+    for (const HeldNotification& h : Service().List(fakes.Clock().UtcNow().Ticks())) {
+      held.emplace_back(h.notification.fireTimeTicks, h.notification.text);
+    }
+    return held;
+  }
   // Draws of one schedule: the variant of reminder 3, then the hours of the seven yearly, the
   // six dated greetings and the Friday.
   static std::vector<int> ScheduleDraws(int variant, std::vector<int> yearly,
@@ -62,6 +76,9 @@ TEST_F(NotificationsTest, StartUpRegistersTheChannelThenSchedulesWithoutWaitingF
   SetLocalNow(At(2026, 3, 14, 10));
   Service().HoldPermissionAnswer(true);
   Start();
+  // The first frame shows without the schedule; the next one writes it.
+  EXPECT_TRUE(Service().SentIds().empty());
+  Step();
 
   ASSERT_FALSE(Service().Calls().empty());
   EXPECT_EQ(Service().Calls().front().operation, "channel");
@@ -136,7 +153,7 @@ TEST_F(NotificationsTest, BonusNotificationOnlyWhileTheBonusIsAhead) {
 // it comes between the batch's begin and its end, and nothing else does.
 TEST_F(NotificationsTest, TheScheduleIsSentAsOneBatch) {
   SetLocalNow(At(2026, 3, 14, 10));
-  Start();
+  StartAndSchedule();
   for (const char* when : {"start-up", "pause"}) {
     SCOPED_TRACE(when);
     // Reminders 24 and 3 have fired meanwhile, so the schedule also cancels.
@@ -148,7 +165,8 @@ TEST_F(NotificationsTest, TheScheduleIsSentAsOneBatch) {
       engine->Pause();
       engine->Resume();
     } else {
-      game->Notifications().SendNotifications();
+      game->Notifications().SendNotificationsAfterThisFrame();
+      Step();
     }
     const auto& calls = Service().Calls();
     std::vector<std::string> changes;
@@ -187,8 +205,8 @@ TEST_F(NotificationsTest, BonusCollectedSendsIdOneAlone) {
 
 TEST_F(NotificationsTest, OnChristmasEveItsGreetingIsTodayAndHalloweenNextYear) {
   SetLocalNow(At(2026, 12, 24, 23, 30));  // a Thursday, after every drawable hour
-  draws = ScheduleDraws(5, {12, 13, 14, 15, 16, 17, 18}, {12, 12, 12, 12, 12, 12}, 20);
-  Start();
+  scheduleDraws = ScheduleDraws(5, {12, 13, 14, 15, 16, 17, 18}, {12, 12, 12, 12, 12, 12}, 20);
+  StartAndSchedule();
   EXPECT_EQ(FireLocal(106), At(2026, 12, 24, 17));  // today, although 17:00 has passed
   EXPECT_EQ(FireLocal(107), At(2026, 12, 25, 18));
   EXPECT_EQ(FireLocal(105), At(2027, 10, 31, 16));
@@ -200,8 +218,8 @@ TEST_F(NotificationsTest, OnChristmasEveItsGreetingIsTodayAndHalloweenNextYear) 
 
 TEST_F(NotificationsTest, ChristmasEveGreetingPastItsHourIsPostedOnce) {
   SetLocalNow(At(2026, 12, 24, 20, 30));
-  draws = ScheduleDraws(5, {12, 13, 14, 15, 16, 17, 18}, {12, 12, 12, 12, 12, 12}, 20);
-  Start();
+  scheduleDraws = ScheduleDraws(5, {12, 13, 14, 15, 16, 17, 18}, {12, 12, 12, 12, 12, 12}, 20);
+  StartAndSchedule();
   ASSERT_EQ(Service().Status(106, fakes.Clock().UtcNow().Ticks()), NotificationStatus::Delivered);
   // Every pause of the evening draws a new hour; the greeting shown at start-up stays as it was.
   for (const int minutes : {5, 60, 120}) {
@@ -209,7 +227,7 @@ TEST_F(NotificationsTest, ChristmasEveGreetingPastItsHourIsPostedOnce) {
     fakes.Clock().AdvanceSeconds(minutes * 60.0);
     for (const int draw :
          ScheduleDraws(5, {12, 13, 14, 15, 16, 19, 18}, {12, 12, 12, 12, 12, 12}, 20)) {
-      random->Push(draw);
+      scheduleRandom->Push(draw);
     }
     Service().ClearCalls();
     engine->Pause();
@@ -240,8 +258,8 @@ std::int64_t CentralEuropeanOffset(DateTime utc) {
 TEST_F(NotificationsTest, EachFireTimeTakesTheOffsetOfItsOwnDate) {
   fakes.Clock().SetZone(CentralEuropeanOffset);
   fakes.Clock().SetUtcNow(At(2026, 8, 3, 8));  // 10:00 local, summer time
-  draws = ScheduleDraws(5, {12, 13, 14, 15, 16, 17, 18}, {12, 12, 12, 12, 12, 12}, 15);
-  Start();
+  scheduleDraws = ScheduleDraws(5, {12, 13, 14, 15, 16, 17, 18}, {12, 12, 12, 12, 12, 12}, 15);
+  StartAndSchedule();
   struct Case {
     int id;
     DateTime utc;  // the local hour drawn, less the offset of that date
@@ -280,10 +298,10 @@ class CreepingClock final : public IClock {
 
 TEST_F(NotificationsTest, GreetingsFireOnTheirHourWhileTheClockMoves) {
   SetLocalNow(At(2026, 8, 3, 10));
-  draws = ScheduleDraws(5, {12, 13, 14, 15, 16, 17, 18}, {12, 12, 12, 12, 12, 12}, 15);
+  scheduleDraws = ScheduleDraws(5, {12, 13, 14, 15, 16, 17, 18}, {12, 12, 12, 12, 12, 12}, 15);
   CreepingClock creeping(fakes.Clock());
   clock = &creeping;
-  Start();
+  StartAndSchedule();
   for (const int id : {101, 102, 103, 104, 105, 106, 107, 10}) {
     ASSERT_TRUE(Held(id)) << id;
     EXPECT_EQ(Held(id)->fireTimeTicks % kTicksPerHour, 0) << id;
@@ -308,8 +326,9 @@ TEST_F(NotificationsTest, FridayGreeting) {
     EXPECT_TRUE(Service().CancelAll());
     Service().ClearCalls();
     SetLocalNow(c.localNow);
-    draws = ScheduleDraws(1, {12, 12, 12, 12, 12, 12, 12}, {12, 12, 12, 12, 12, 12}, c.hour);
-    Start();
+    scheduleDraws =
+        ScheduleDraws(1, {12, 12, 12, 12, 12, 12, 12}, {12, 12, 12, 12, 12, 12}, c.hour);
+    StartAndSchedule();
     EXPECT_EQ(Sent(kFridayGreetingId), c.fires.has_value());
     EXPECT_EQ(FireLocal(kFridayGreetingId), c.fires);
     if (c.fires) {
@@ -321,8 +340,8 @@ TEST_F(NotificationsTest, FridayGreeting) {
 TEST_F(NotificationsTest, DatedGreetingsArePassedOverOnceGoneAndTheirDeliveredOnesCleared) {
   // 2024-05-12 10:00: Easter (2402) has been and gone, Mother's Day (2403) is today.
   SetLocalNow(At(2024, 5, 12, 10));
-  draws = ScheduleDraws(1, {12, 12, 12, 12, 12, 12, 12}, {20, 20, 20, 13, 20, 20}, 12);
-  Start();
+  scheduleDraws = ScheduleDraws(1, {12, 12, 12, 12, 12, 12, 12}, {20, 20, 20, 13, 20, 20}, 12);
+  StartAndSchedule();
   EXPECT_FALSE(Sent(325));
   EXPECT_FALSE(Sent(2401));
   EXPECT_FALSE(Sent(2402));
@@ -347,7 +366,7 @@ TEST_F(NotificationsTest, DatedGreetingsArePassedOverOnceGoneAndTheirDeliveredOn
 
 TEST_F(NotificationsTest, DeliveredReminderIsClearedAndScheduledAgain) {
   SetLocalNow(At(2026, 3, 14, 10));
-  Start();
+  StartAndSchedule();
   // Three days on without a start: reminder 24 has been shown.
   SetLocalNow(At(2026, 3, 17, 11));
   ASSERT_EQ(Service().Status(24, fakes.Clock().UtcNow().Ticks()), NotificationStatus::Delivered);
@@ -375,10 +394,37 @@ TEST_F(NotificationsTest, DeliveredReminderIsClearedAndScheduledAgain) {
 
 TEST_F(NotificationsTest, ReminderThreeNamesAVariantButTheFirst) {
   SetLocalNow(At(2026, 3, 14, 10));
-  Start();  // every draw at its low end
-  ASSERT_FALSE(random->calls.empty());
-  EXPECT_EQ(random->calls.front(), (std::pair<int, int>{1, 22}));
+  StartAndSchedule();  // every draw at its low end
+  ASSERT_FALSE(scheduleRandom->calls.empty());
+  EXPECT_EQ(scheduleRandom->calls.front(), (std::pair<int, int>{1, 22}));
   EXPECT_EQ(Held(3)->text, "💵Come & Win 'TENS OR BETTER' now!!!");
+}
+
+// The schedule draws from a stream of its own, seeded by one draw of the engine's at start-up:
+// writing it, at start-up or at a pause, takes nothing else from the engine's draws, and the same
+// seed schedules the same hours again.
+TEST_F(NotificationsTest, TheScheduleDrawsFromItsOwnStreamSeededOnceFromTheEngines) {
+  scriptTheSchedule = false;
+  const auto scheduleFrom = [&](int seed) {
+    EXPECT_TRUE(Service().CancelAll());
+    SetLocalNow(At(2026, 3, 14, 10));
+    draws = {seed};
+    StartAndSchedule();
+    const std::pair<int, int> seedRange{0, std::numeric_limits<int>::max()};
+    EXPECT_EQ(std::count(random->calls.begin(), random->calls.end(), seedRange), 1);
+    const std::size_t engineDraws = random->calls.size();
+    const auto schedule = Schedule();
+    EXPECT_GE(schedule.size(), 15u);
+    engine->Pause();
+    engine->Resume();
+    EXPECT_TRUE(Sent(kFridayGreetingId));
+    EXPECT_EQ(random->calls.size(), engineDraws);
+    Stop();
+    return schedule;
+  };
+  const auto first = scheduleFrom(2027);
+  EXPECT_EQ(scheduleFrom(2027), first);
+  EXPECT_NE(scheduleFrom(2028), first);
 }
 
 TEST_F(NotificationsTest, SendByDateKeepsAnIdWhoseFixedDateIsPast) {

@@ -37,8 +37,8 @@ TtfFonts::TtfFonts() {
 }
 
 TtfFonts::~TtfFonts() {
-  for (auto& [key, font] : _open) {
-    if (font != nullptr) TTF_CloseFont(font);
+  for (auto& [file, face] : _faces) {
+    if (face.font != nullptr) TTF_CloseFont(face.font);
   }
 }
 
@@ -47,46 +47,57 @@ std::string TtfFonts::FileFor(std::string_view font) {
   return kRobotoBold;  // "Fonts/Roboto-Bold", and what any unknown font falls back to
 }
 
-TTF_Font* TtfFonts::Open(const std::string& file, int size) {
+TtfFonts::Face* TtfFonts::Open(const std::string& file, int size) {
   if (!_ready) return nullptr;
-  auto key = std::make_pair(file, size);
-  if (auto it = _open.find(key); it != _open.end()) return it->second;
-  // Each size is a font of its own; read from a copy in memory it opens in half the time, since
-  // the font library reads a file in many small seeks and reads.
-  auto data = _files.find(file);
-  if (data == _files.end()) {
-    std::vector<unsigned char> bytes;
-    if (SDL_RWops* in = SDL_RWFromFile(file.c_str(), "rb")) {
-      const Sint64 length = SDL_RWsize(in);
-      if (length > 0 && length <= kMaxFontBytes) {
-        bytes.resize(static_cast<std::size_t>(length));
-        if (SDL_RWread(in, bytes.data(), 1, bytes.size()) != bytes.size()) bytes.clear();
-      }
-      SDL_RWclose(in);
+  if (auto it = _faces.find(file); it != _faces.end()) {
+    return it->second.font != nullptr ? &it->second : nullptr;
+  }
+  // Read from a copy in memory the font opens in half the time, since the font library reads a
+  // file in many small seeks and reads.
+  std::vector<unsigned char> bytes;
+  if (SDL_RWops* in = SDL_RWFromFile(file.c_str(), "rb")) {
+    const Sint64 length = SDL_RWsize(in);
+    if (length > 0 && length <= kMaxFontBytes) {
+      bytes.resize(static_cast<std::size_t>(length));
+      if (SDL_RWread(in, bytes.data(), 1, bytes.size()) != bytes.size()) bytes.clear();
     }
-    data = _files.emplace(file, std::move(bytes)).first;
+    SDL_RWclose(in);
   }
-  TTF_Font* font = nullptr;
-  if (!data->second.empty()) {
-    font = TTF_OpenFontRW(
-        SDL_RWFromConstMem(data->second.data(), static_cast<int>(data->second.size())), 1, size);
+  Face face;
+  if (!bytes.empty()) {
+    face.font =
+        TTF_OpenFontRW(SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size())), 1, size);
+    if (face.font != nullptr) face.size = size;
   }
-  _open.emplace(std::move(key), font);
-  return font;
+  if (face.font != nullptr) _files.emplace(file, std::move(bytes));
+  Face& kept = _faces.emplace(file, face).first->second;
+  return kept.font != nullptr ? &kept : nullptr;
 }
 
-TTF_Font* TtfFonts::Primary(std::string_view font, float size) {
-  return Open(FileFor(font), PixelSize(size));
+TTF_Font* TtfFonts::Sized(Face& face, int size) {
+  _sizesTaken.emplace(&face, size);
+  if (face.size != size) {
+    if (TTF_SetFontSize(face.font, size) != 0) {
+      face.size = 0;  // unknown now: the next request sets it again
+      return nullptr;
+    }
+    face.size = size;
+  }
+  return face.font;
 }
-TTF_Font* TtfFonts::Fallback(float size) {
-  return Open(kDejaVuBold, PixelSize(size));
+
+TtfFonts::Face* TtfFonts::Primary(std::string_view font, int size) {
+  return Open(FileFor(font), size);
+}
+TtfFonts::Face* TtfFonts::Fallback(int size) {
+  return Open(kDejaVuBold, size);
 }
 
 template <class Visit>
-void TtfFonts::Segments(std::string_view font, float size, std::string_view text, Visit visit) {
-  TTF_Font* primary = Primary(font, size);
+void TtfFonts::Segments(std::string_view font, int size, std::string_view text, Visit visit) {
+  Face* primary = Primary(font, size);
   // The stand-in is opened only for text that may need it: most text is plain ASCII.
-  TTF_Font* fallback = nullptr;
+  Face* fallback = nullptr;
   const auto needsFallback = [&] {
     if (fallback == nullptr) fallback = Fallback(size);
     return fallback;
@@ -94,34 +105,38 @@ void TtfFonts::Segments(std::string_view font, float size, std::string_view text
   if (primary == nullptr) primary = needsFallback();
   if (primary == nullptr) return;
   std::size_t start = 0;
-  TTF_Font* current = nullptr;
+  Face* current = nullptr;
   std::size_t at = 0;
   while (at < text.size()) {
     const std::size_t here = at;
     const std::uint32_t cp = NextCodePoint(text, at);
-    TTF_Font* pick = primary;
-    if (cp > 0x7F && TTF_GlyphIsProvided32(primary, cp) == 0 && needsFallback() != nullptr &&
-        TTF_GlyphIsProvided32(fallback, cp) != 0) {
+    Face* pick = primary;
+    // Whether a font has a glyph does not depend on its size.
+    if (cp > 0x7F && TTF_GlyphIsProvided32(primary->font, cp) == 0 && needsFallback() != nullptr &&
+        TTF_GlyphIsProvided32(fallback->font, cp) != 0) {
       pick = fallback;
     }
     if (current != nullptr && pick != current) {
-      visit(current, text.substr(start, here - start));
+      visit(*current, text.substr(start, here - start));
       start = here;
     }
     current = pick;
   }
-  if (current != nullptr) visit(current, text.substr(start));
+  if (current != nullptr) visit(*current, text.substr(start));
 }
 
-int TtfFonts::RunWidth(TTF_Font* font, std::string_view run) {
-  // A font stays open, at its address, as long as this object lives.
-  _widthKey.assign(reinterpret_cast<const char*>(&font), sizeof font);
+int TtfFonts::RunWidth(Face& face, int size, std::string_view run) {
+  // A face stays open, at its address, as long as this object lives.
+  const Face* address = &face;
+  _widthKey.assign(reinterpret_cast<const char*>(&address), sizeof address);
+  _widthKey.append(reinterpret_cast<const char*>(&size), sizeof size);
   _widthKey.append(run);
   if (const auto kept = _widths.find(_widthKey); kept != _widths.end()) return kept->second;
   int w = 0;
   int h = 0;
   const std::string copy(run);
-  if (TTF_SizeUTF8(font, copy.c_str(), &w, &h) != 0) w = 0;
+  TTF_Font* font = Sized(face, size);
+  if (font == nullptr || TTF_SizeUTF8(font, copy.c_str(), &w, &h) != 0) w = 0;
   ++_runsMeasured;
   if (_widths.size() >= kMaxKeptWidths) _widths.clear();
   _widths.emplace(_widthKey, w);
@@ -129,26 +144,37 @@ int TtfFonts::RunWidth(TTF_Font* font, std::string_view run) {
 }
 
 float TtfFonts::Width(std::string_view font, float size, std::string_view text) {
+  const int pixels = PixelSize(size);
   float width = 0;
-  Segments(font, size, text, [&](TTF_Font* f, std::string_view piece) {
-    width += static_cast<float>(RunWidth(f, piece));
+  Segments(font, pixels, text, [&](Face& face, std::string_view piece) {
+    width += static_cast<float>(RunWidth(face, pixels, piece));
   });
   return width;
 }
 
 FontMetrics TtfFonts::Metrics(std::string_view font, float size) {
-  TTF_Font* f = Primary(font, size);
+  const int pixels = PixelSize(size);
+  Face* face = Primary(font, pixels);
+  if (face == nullptr) return {size * 0.95f, size * 1.2f};
+  const auto key = std::make_pair(static_cast<const Face*>(face), pixels);
+  if (const auto kept = _metrics.find(key); kept != _metrics.end()) return kept->second;
+  TTF_Font* f = Sized(*face, pixels);
   if (f == nullptr) return {size * 0.95f, size * 1.2f};
-  return {static_cast<float>(TTF_FontAscent(f)), static_cast<float>(TTF_FontLineSkip(f))};
+  const FontMetrics metrics{static_cast<float>(TTF_FontAscent(f)),
+                            static_cast<float>(TTF_FontLineSkip(f))};
+  _metrics.emplace(key, metrics);
+  return metrics;
 }
 
 void TtfFonts::Draw(SDL_Surface* target, std::string_view font, float size, std::string_view text,
                     SDL_Color color, int x, int y, SDL_Rect* drawn) {
+  const int pixels = PixelSize(size);
   const int ascent = static_cast<int>(Metrics(font, size).ascent);
-  Segments(font, size, text, [&](TTF_Font* f, std::string_view piece) {
+  Segments(font, pixels, text, [&](Face& face, std::string_view piece) {
     const std::string copy(piece);
-    const int w = RunWidth(f, piece);
-    if (copy.find_first_not_of(' ') != std::string::npos) {
+    const int w = RunWidth(face, pixels, piece);
+    TTF_Font* f = nullptr;
+    if (copy.find_first_not_of(' ') != std::string::npos && (f = Sized(face, pixels)) != nullptr) {
       if (SDL_Surface* glyphs = TTF_RenderUTF8_Blended(f, copy.c_str(), color)) {
         // Line the pieces up on one baseline whatever font set them.
         SDL_Rect at{x, y + ascent - TTF_FontAscent(f), glyphs->w, glyphs->h};

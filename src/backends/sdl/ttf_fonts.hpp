@@ -4,6 +4,7 @@
 #include <SDL_ttf.h>
 
 #include <map>
+#include <set>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -24,8 +25,8 @@ class TtfFonts final : public ITextMeasurer {
   TtfFonts& operator=(const TtfFonts&) = delete;
 
   bool Ready() const { return _ready; }
-  // How many fonts (a file at a size) have been opened so far.
-  std::size_t OpenFonts() const { return _open.size(); }
+  // How many font sizes (a file at a size) have been taken so far.
+  std::size_t SizesTaken() const { return _sizesTaken.size(); }
   // How many runs of text the font library has measured; the same run again is not measured.
   std::size_t RunsMeasured() const { return _runsMeasured; }
   // The installed file a resource path stands for.
@@ -39,14 +40,24 @@ class TtfFonts final : public ITextMeasurer {
             SDL_Color color, int x, int y, SDL_Rect* drawn = nullptr);
 
  private:
-  TTF_Font* Open(const std::string& file, int size);
-  TTF_Font* Primary(std::string_view font, float size);
-  TTF_Font* Fallback(float size);
-  // Calls visit(font, piece) for each stretch of text one font can set.
+  // One open font per file, set to whichever size it was last asked for. A font opened anew per
+  // size would load and check its shaping tables and hinting globals once per size, which was
+  // most of the cost of a screen's first frame.
+  struct Face {
+    TTF_Font* font = nullptr;
+    int size = 0;
+  };
+
+  Face* Open(const std::string& file, int size);
+  Face* Primary(std::string_view font, int size);
+  Face* Fallback(int size);
+  // The face's font at the size, or null when the size cannot be set.
+  TTF_Font* Sized(Face& face, int size);
+  // Calls visit(face, piece) for each stretch of text one font can set.
   template <class Visit>
-  void Segments(std::string_view font, float size, std::string_view text, Visit visit);
-  // The advance of a run one font sets, measured once.
-  int RunWidth(TTF_Font* font, std::string_view run);
+  void Segments(std::string_view font, int size, std::string_view text, Visit visit);
+  // The advance of a run one font sets at a size, measured once.
+  int RunWidth(Face& face, int size, std::string_view run);
 
   // Larger than any font file installed; a bigger file is not read.
   static constexpr Sint64 kMaxFontBytes = Sint64{64} << 20;
@@ -56,7 +67,10 @@ class TtfFonts final : public ITextMeasurer {
 
   bool _ready = false;
   std::map<std::string, std::vector<unsigned char>> _files;  // outlives the fonts opened on it
-  std::map<std::pair<std::string, int>, TTF_Font*> _open;
+  std::map<std::string, Face> _faces;  // a file that failed to open keeps a null font
+  std::set<std::pair<const Face*, int>> _sizesTaken;
+  // Ascent and line skip by face and size, so asking for them does not switch the font's size.
+  std::map<std::pair<const Face*, int>, FontMetrics> _metrics;
   // Widths of runs by font (a file at a size) and text: layout measures the same words at every
   // size it tries and for each label that sets them, and the font library shapes a run anew each
   // time it measures it.

@@ -292,6 +292,56 @@ TEST_F(RendererTest, EachRunOfTextIsMeasuredOncePerFontAndSize) {
   EXPECT_EQ(fonts.RunsMeasured(), withSuit);
 }
 
+// A font file is opened once and set to each size as it is asked for: text at a size measures,
+// lines up and draws exactly as it does from a font that has only ever been at that size, both
+// fonts of a mixed run included.
+TEST_F(RendererTest, TextAtASizeIsTheSameWhateverSizesTheFontWasAtBefore) {
+  const char* font = "Fonts/Roboto-Bold";
+  const char* text = "FULL HOUSE K\u2665";
+  struct Drawn {
+    float width = 0;
+    FontMetrics metrics;
+    std::vector<std::uint8_t> pixels;
+  };
+  const auto draw = [&](TtfFonts& fonts, float size) {
+    Drawn out;
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, 260, 80, 32, SDL_PIXELFORMAT_RGBA32);
+    if (surface == nullptr) return out;
+    SDL_FillRect(surface, nullptr, 0);
+    fonts.Draw(surface, font, size, text, {250, 200, 20, 255}, 3, 4);
+    out.width = fonts.Width(font, size, text);
+    out.metrics = fonts.Metrics(font, size);
+    const auto* bytes = static_cast<const std::uint8_t*>(surface->pixels);
+    out.pixels.assign(bytes, bytes + surface->pitch * surface->h);
+    SDL_FreeSurface(surface);
+    return out;
+  };
+  for (const float size : {13.0f, 24.0f, 41.0f}) {
+    TtfFonts alone;
+    ASSERT_TRUE(alone.Ready());
+    const Drawn expected = draw(alone, size);
+    ASSERT_GT(expected.width, 0) << size;
+    ASSERT_NE(std::count(expected.pixels.begin(), expected.pixels.end(), 0),
+              static_cast<std::ptrdiff_t>(expected.pixels.size()))
+        << size;
+    TtfFonts mixed;
+    // Every other size first, the glyphs of the text among them, measured and drawn.
+    for (const float other : {13.0f, 24.0f, 41.0f}) {
+      if (other != size) static_cast<void>(draw(mixed, other));
+    }
+    const Drawn after = draw(mixed, size);
+    EXPECT_EQ(after.width, expected.width) << size;
+    EXPECT_EQ(after.metrics.ascent, expected.metrics.ascent) << size;
+    EXPECT_EQ(after.metrics.lineHeight, expected.metrics.lineHeight) << size;
+    EXPECT_TRUE(after.pixels == expected.pixels) << size;
+    // Its measure, asked while the font is at another size, is the same too.
+    static_cast<void>(draw(mixed, size == 13.0f ? 41.0f : 13.0f));
+    EXPECT_EQ(mixed.Width(font, size, text + std::string(" ")),
+              alone.Width(font, size, text + std::string(" ")))
+        << size;
+  }
+}
+
 // Texts prepared for a hidden label open every font size they take at the next drawing, so
 // showing them later opens none.
 TEST_F(RendererTest, PreparedTextsOpenTheirFontSizesAhead) {
@@ -314,14 +364,14 @@ TEST_F(RendererTest, PreparedTextsOpenTheirFontSizesAhead) {
   host->Render();
   for (int frame = 0; frame < 100 && host->Renderer().TextsToPrepare() > 0; ++frame) host->Render();
   EXPECT_EQ(host->Renderer().TextsToPrepare(), 0u);
-  const std::size_t opened = fonts.OpenFonts();
+  const std::size_t opened = fonts.SizesTaken();
   EXPECT_GT(opened, 0u);
   prepared->GetObject().SetActive(true);
   for (const std::string& name : names) {
     prepared->SetText(name);
     host->Render();
   }
-  EXPECT_EQ(fonts.OpenFonts(), opened);
+  EXPECT_EQ(fonts.SizesTaken(), opened);
   // Unprepared, the same texts in another box take sizes not opened yet.
   prepared->GetObject().SetActive(false);
   Label* other = makeLabel("Other");
@@ -329,7 +379,7 @@ TEST_F(RendererTest, PreparedTextsOpenTheirFontSizesAhead) {
   other->GetObject().SetActive(true);
   other->SetText(names.back());
   host->Render();
-  EXPECT_GT(fonts.OpenFonts(), opened);
+  EXPECT_GT(fonts.SizesTaken(), opened);
 }
 
 // A label hidden or emptied for a while shows again without being set anew; a label gone takes
