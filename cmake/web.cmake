@@ -4,7 +4,8 @@ set(CW_WEB_DEPS "" CACHE PATH "Prefix of the libraries built for the browser (sc
 set(CW_HOST_ASSETS "" CACHE PATH "Art and sounds drawn by the host's asset generator")
 set(CW_WEB_OUT "${CMAKE_SOURCE_DIR}/build/web" CACHE PATH "Where the page is assembled")
 if(NOT CW_WEB_DEPS OR NOT EXISTS "${CW_WEB_DEPS}/lib/libSDL2.a"
-   OR NOT EXISTS "${CW_WEB_DEPS}/small/lib/libsqlite3.a")
+   OR NOT EXISTS "${CW_WEB_DEPS}/small/lib/libsqlite3.a"
+   OR NOT EXISTS "${CW_WEB_DEPS}/small/lib/libSDL2.a")
   message(FATAL_ERROR "CW_WEB_DEPS must name the prefix scripts/web-deps printed")
 endif()
 if(NOT CW_HOST_ASSETS OR NOT EXISTS "${CW_HOST_ASSETS}/sprites.txt")
@@ -28,9 +29,9 @@ add_compile_options(-Wno-deprecated-experimental-coroutine -Wno-dollar-in-identi
 add_library(cw_web_deps INTERFACE)
 target_include_directories(cw_web_deps INTERFACE "${CW_WEB_DEPS}/include"
                                                  "${CW_WEB_DEPS}/include/SDL2")
-# SQLite, FreeType and SDL2_image in their builds for size (scripts/web-deps, "small").
+# SQLite, FreeType, SDL2_image and SDL2 in their builds for size (scripts/web-deps, "small").
 foreach(lib SDL2_ttf SDL2_image SDL2_mixer SDL2 freetype png16 z sqlite3 sodium)
-  if(lib MATCHES "^(SDL2_image|freetype|sqlite3)$")
+  if(lib MATCHES "^(SDL2_image|SDL2|freetype|sqlite3)$")
     target_link_libraries(cw_web_deps INTERFACE "${CW_WEB_DEPS}/small/lib/lib${lib}.a")
   else()
     target_link_libraries(cw_web_deps INTERFACE "${CW_WEB_DEPS}/lib/lib${lib}.a")

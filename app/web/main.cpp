@@ -52,6 +52,10 @@ class Page {
  public:
   bool Start(std::string& error) {
     if (!InitSdl(true, error)) return false;
+    // SDL's renderer draws without depth or stencil: a canvas without them is quicker to make
+    // and to show.
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
+    SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 0);
     const Viewport viewport = ReadViewport();
     // Laid out upright whichever way the phone is held; the camera fits that whole into the
     // canvas, which follows the viewport, on every resize and turn (see Frame).
@@ -232,6 +236,7 @@ class Page {
   // The milliseconds each frame took since the last call, oldest first.
   std::vector<double> TakeFrameCosts() { return std::exchange(_costs, {}); }
   WebStorage& Storage() { return _platform->Storage(); }
+  WebPlatform& PagePlatform() { return *_platform; }
   long Frames() const { return _frames; }
 
   // The centre of an object in the page's CSS pixels.
@@ -351,6 +356,15 @@ EMSCRIPTEN_KEEPALIVE const char* cw_script(const char* line) {
   return out.c_str();
 }
 
+// The page's first touch or key: the audio device opens inside it, as browsers start sound only
+// from one. 1 when it is open or cannot open (nothing more to ask), 0 before the game runs.
+EMSCRIPTEN_KEEPALIVE int cw_open_audio() {
+  using namespace cw::web;
+  if (gPage == nullptr) return 0;
+  static_cast<void>(gPage->PagePlatform().OpenSound());
+  return 1;
+}
+
 // A part of the art has been written to the asset folder; more_to_come when it was not the last.
 EMSCRIPTEN_KEEPALIVE void cw_files_arrived(int more_to_come) {
   using namespace cw::web;
@@ -384,7 +398,7 @@ EMSCRIPTEN_KEEPALIVE const char* cw_status() {
   std::snprintf(buffer, sizeof buffer,
                 "{\"written\":%llu,\"durable\":%llu,\"syncing\":%s,\"failed\":%s,\"frames\":%ld,"
                 "\"paused\":%s,\"threadsRefused\":%d,\"cash\":%lld,\"unsettled\":%lld,\"state\":%d,"
-                "\"picturesPending\":%zu,\"replaying\":%s}",
+                "\"picturesPending\":%zu,\"replaying\":%s,\"voices\":%d}",
                 static_cast<unsigned long long>(schedule.WrittenCount()),
                 static_cast<unsigned long long>(schedule.DurableCount()),
                 schedule.SyncRunning() ? "true" : "false", schedule.Failed() ? "true" : "false",
@@ -392,7 +406,8 @@ EMSCRIPTEN_KEEPALIVE const char* cw_status() {
                 static_cast<long long>(gPage->GetGame().Money().Cash()),
                 static_cast<long long>(gPage->GetGame().Money().Unsettled()),
                 static_cast<int>(gPage->GetGame().Seat().State()), gPage->PicturesPending(),
-                gPage->GetGame().Round().Replaying() ? "true" : "false");
+                gPage->GetGame().Round().Replaying() ? "true" : "false",
+                gPage->PagePlatform().SoundingVoices());
   out = buffer;
   return out.c_str();
 }

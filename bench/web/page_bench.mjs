@@ -14,6 +14,7 @@ import {
 } from '../../tests/web/browser.mjs';
 import { kPopup, kTable, kTile } from '../../tests/web/round.mjs';
 import { kPageBudgetBytes, mb, pageTransfer } from '../../tests/web/page_size.mjs';
+import { throttle } from './throttle.mjs';
 
 const root = path.resolve(path.dirname(new URL(import.meta.url).pathname), '../..');
 const pageArg = process.argv.indexOf('--page');
@@ -27,27 +28,13 @@ const quantile = (sorted, q) => sorted[Math.min(sorted.length - 1, Math.floor(q 
 const rows = [];
 const report = (name, value, budget, ok) => rows.push({ name, value, budget, ok });
 
-// DevTools' "Fast 4G": 9 Mbit/s down and 1.5 Mbit/s up at 90 %, 165 ms round trips.
-const k4G = {
-  offline: false,
-  latency: 165,
-  downloadThroughput: (9 * 1000 * 1000 * 0.9) / 8,
-  uploadThroughput: (1.5 * 1000 * 1000 * 0.9) / 8,
-  connectionType: 'cellular4g',
-};
-
 // One cold load in a fresh context (nothing cached), optionally throttled through the DevTools
 // protocol: the milliseconds from navigation to the first frame the game ran, and to the first
 // picture on the canvas (the lobby with its art; a build that does not say gives the first frame).
 async function coldLoad(browser, url, throttled) {
   const { page } = await openPage(browser, url);
   try {
-    if (throttled) {
-      const session = await page.createCDPSession();
-      await session.send('Network.enable');
-      await session.send('Network.emulateNetworkConditions', k4G);
-      await session.send('Emulation.setCPUThrottlingRate', { rate: 4 });
-    }
+    if (throttled) await throttle(page);
     await page.goto(url);
     await waitForGame(page, 180000);
     await page.waitForFunction(() => Module.cwFirstShown !== undefined || Module.cwFirstFrame < performance.now() - 5000,

@@ -41,7 +41,10 @@ RgbaImage Resample(const RgbaImage& image, float scale) {
   RgbaImage out;
   out.width = width;
   out.height = height;
-  out.pixels.resize(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4);
+  // A row at a time into reserved room: a resize would first zero every byte, one at a time in
+  // the page's size-optimised build.
+  const std::size_t rowBytes = static_cast<std::size_t>(width) * 4;
+  out.pixels.reserve(rowBytes * static_cast<std::size_t>(height));
   std::vector<std::size_t> columns(static_cast<std::size_t>(width));
   for (int x = 0; x < width; ++x)
     columns[static_cast<std::size_t>(x)] =
@@ -49,13 +52,14 @@ RgbaImage Resample(const RgbaImage& image, float scale) {
                                  (2 * std::int64_t{width})) *
         4;
   const auto* source = reinterpret_cast<const std::uint8_t*>(image.pixels.data());
-  std::uint8_t* row = out.pixels.data();
+  std::vector<std::uint8_t> row(rowBytes);
   for (int y = 0; y < height; ++y) {
     const std::int64_t sy = (2 * std::int64_t{y} + 1) * image.height / (2 * std::int64_t{height});
     const std::uint8_t* from =
         source + static_cast<std::size_t>(sy) * static_cast<std::size_t>(image.width) * 4;
-    for (int x = 0; x < width; ++x, row += 4)
-      std::memcpy(row, from + columns[static_cast<std::size_t>(x)], 4);
+    for (std::size_t x = 0; x < columns.size(); ++x)
+      std::memcpy(row.data() + x * 4, from + columns[x], 4);
+    out.pixels.insert(out.pixels.end(), row.begin(), row.end());
   }
   return out;
 }

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
-#include <fstream>
-#include <iterator>
+#include <vector>
 
+#include "services/file_bytes.hpp"
 #include "services/resource_path.hpp"
 
 namespace cw {
@@ -90,6 +90,12 @@ void TimedAudioSource::StartMain() {
   position_ = 0.0;
   mainVoiceLoops_ = loop_;
   mainVoice_ = StartVoice(*clip_, volume_, loop_);
+}
+
+void TimedAudioSource::VoiceTheLoop() {
+  if (state_ != MainState::Playing || !loop_ || mainVoice_ != kNoVoice) return;
+  mainVoiceLoops_ = true;
+  mainVoice_ = StartVoice(*clip_, volume_, true);
 }
 
 void TimedAudioSource::StopMain() {
@@ -208,14 +214,12 @@ std::optional<double> ReadClipLength(ILog& log, std::string_view assetDir,
     log.Error("audio: not a sound path: " + std::string(resourcePath));
     return std::nullopt;
   }
-  std::ifstream in(*file, std::ios::binary);
-  if (!in) {
+  const std::optional<std::vector<std::uint8_t>> bytes = ReadFileBytes(*file);
+  if (!bytes) {
     log.Error("audio: cannot open " + *file);
     return std::nullopt;
   }
-  const std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(in),
-                                        std::istreambuf_iterator<char>()};
-  const std::optional<double> length = OggVorbisLengthSeconds(bytes);
+  const std::optional<double> length = OggVorbisLengthSeconds(*bytes);
   if (!length) log.Error("audio: not an Ogg Vorbis file: " + *file);
   return length;
 }

@@ -34,6 +34,8 @@ class TimedAudioSource : public AudioSource {
   bool IsPlaying() const override;
 
   void Advance(double seconds);
+  // Gives a looping main clip that plays without a voice (its device opened since) a voice.
+  void VoiceTheLoop();
   // How many one-shots still sound (for tests and the recorder).
   std::size_t OneShotCount() const { return oneShots_.size(); }
 

@@ -266,6 +266,10 @@ TEST_F(AudioTest, DeviceAndSilentBackendsKeepTime) {
        [](ILog& log, std::string dir) {
          return OpenAudio(log, std::move(dir), ClipDecoding::Later);
        }},
+      {"device not yet asked to open",
+       [](ILog& log, std::string dir) {
+         return OpenAudio(log, std::move(dir), ClipDecoding::Later, DeviceOpening::WhenAsked);
+       }},
       {"silent",
        [](ILog& log, std::string dir) {
          return std::make_unique<SilentAudio>(log, std::move(dir));
@@ -313,6 +317,64 @@ TEST_F(AudioTest, ClipsDecodedLaterAreDecodedOneAtATimeEachOnce) {
   std::unique_ptr<IAudio> atLoad = OpenAudio(log_, assets_.Path());
   ASSERT_TRUE(atLoad->LoadClip("Sounds/button"));
   EXPECT_FALSE(DecodeNextClip(*atLoad));
+}
+
+// A device opened when asked (the page's first touch) sounds nothing before, decodes nothing
+// before, and then gives the loop that plays meanwhile its voice; a one-shot from before stays
+// unheard, one after is heard.
+TEST_F(AudioTest, ADeviceOpenedWhenAskedSoundsTheLoopThatPlaysFromThen) {
+  ASSERT_EQ(setenv("SDL_AUDIODRIVER", "dummy", 1), 0);
+  std::unique_ptr<IAudio> audio =
+      OpenAudio(log_, assets_.Path(), ClipDecoding::AtLoad, DeviceOpening::WhenAsked);
+  const AudioClipPtr button = audio->LoadClip("Sounds/button");
+  const AudioClipPtr loop = audio->LoadClip("Sounds/win1");
+  ASSERT_TRUE(button);
+  ASSERT_TRUE(loop);
+  EXPECT_NEAR(loop->LengthSeconds(), 1.0, 0.01);
+  AudioSource& ambient = audio->CreateSource("ambientSource");
+  ambient.SetLoop(true);
+  ambient.SetClip(loop);
+  ambient.PlayDelayed(loop, 0.5);
+  AudioSource& effects = audio->CreateSource("audioSource");
+  audio->Advance(0.6);
+  effects.PlayOneShot(button, 1.0f);
+  EXPECT_TRUE(ambient.IsPlaying());
+  EXPECT_EQ(SoundingChannels(*audio), 0);
+  EXPECT_TRUE(DecodeNextClip(*audio)) << "both clips still wait";
+  EXPECT_TRUE(DecodeNextClip(*audio)) << "and nothing was decoded before the device opened";
+
+  ASSERT_TRUE(OpenAudioDevice(*audio));
+  EXPECT_EQ(SoundingChannels(*audio), 1) << "the loop, not the one-shot from before";
+  ASSERT_TRUE(OpenAudioDevice(*audio)) << "asked again: still open, nothing doubled";
+  EXPECT_EQ(SoundingChannels(*audio), 1);
+  effects.PlayOneShot(button, 1.0f);
+  EXPECT_EQ(SoundingChannels(*audio), 2);
+  EXPECT_FALSE(DecodeNextClip(*audio)) << "both were decoded as they were played";
+  ambient.Stop();
+  audio->Advance(0.3);
+  EXPECT_EQ(SoundingChannels(*audio), 0);
+}
+
+// A device that cannot open when asked leaves the audio silent, with its timing, and is not
+// tried at every touch.
+TEST_F(AudioTest, ADeviceThatCannotOpenWhenAskedStaysSilent) {
+  ASSERT_EQ(setenv("SDL_AUDIODRIVER", "no-such-driver", 1), 0);
+  std::unique_ptr<IAudio> audio =
+      OpenAudio(log_, assets_.Path(), ClipDecoding::Later, DeviceOpening::WhenAsked);
+  const AudioClipPtr button = audio->LoadClip("Sounds/button");
+  ASSERT_TRUE(button);
+  AudioSource& effects = audio->CreateSource("audioSource");
+  EXPECT_FALSE(OpenAudioDevice(*audio));
+  EXPECT_FALSE(OpenAudioDevice(*audio));
+  EXPECT_EQ(log_.Count("no audio device"), 1u);
+  EXPECT_FALSE(DecodeNextClip(*audio));
+  effects.PlayOneShot(button, 1.0f);
+  audio->Advance(0.2);
+  EXPECT_TRUE(effects.IsPlaying());
+  EXPECT_EQ(SoundingChannels(*audio), 0);
+  audio->Advance(0.1);
+  EXPECT_FALSE(effects.IsPlaying());
+  ASSERT_EQ(setenv("SDL_AUDIODRIVER", "dummy", 1), 0);
 }
 
 }  // namespace

@@ -343,6 +343,11 @@ test('a table opened before its art has come waits for it under the bar, then sh
     release();
     await page.waitForFunction(() => window.cwWaitingForArt === false && window.cwLateArtArrived,
                                { timeout: 30000 });
+    // The rest is asked for only once the lobby shows, so it never takes from the start.
+    const asked = await page.evaluate(() => performance.getEntriesByType('resource')
+      .filter((e) => e.name.endsWith('/cardwright-more.data')).map((e) => e.startTime - Module.cwFirstShown));
+    assert.equal(asked.length, 1);
+    assert.ok(asked[0] >= 0, `the rest was asked for ${-asked[0]} ms before the lobby showed`);
     assert.equal(await page.$eval('#loading', (e) => getComputedStyle(e).display), 'none');
     const card = await dump(page, `${kTable}/Cards0 Panel/Card1`);
     assert.match(card.sprite, /Cards/);
@@ -351,6 +356,51 @@ test('a table opened before its art has come waits for it under the bar, then sh
     assert.ok(!log.some((l) => /cannot read|cannot load|pageerror/.test(l)), log.join('\n'));
   } finally {
     release();
+    await page.close();
+  }
+});
+
+test('the sound opens at the first touch: nothing before it, the ambient loop and the deal heard after', async () => {
+  const { page, log } = await openPage(chrome.browser, served.url);
+  try {
+    await page.goto(served.url);
+    await waitForGame(page);
+    await page.waitForFunction(() => Module.cwFirstShown !== undefined, { timeout: 30000 });
+    // The ambient loop is due half a second in; without a touch no device is opened for it.
+    await sleep(1500);
+    assert.equal(await page.evaluate(() => !!(Module.SDL2 && Module.SDL2.audioContext)), false);
+    assert.equal((await status(page)).voices, 0);
+
+    await tap(page, kTile);
+    await until('the audio running', () => page.evaluate(
+      () => !!(Module.SDL2 && Module.SDL2.audioContext && Module.SDL2.audioContext.state === 'running')));
+    await until('the ambient loop playing', async () => (await status(page)).voices >= 1);
+    // What the mixer plays reaches the browser's output: samples that are not silence.
+    await page.evaluate(() => {
+      window.cwLoudest = 0;
+      Module.SDL2.audio.scriptProcessorNode.addEventListener('audioprocess', (e) => {
+        const samples = e.outputBuffer.getChannelData(0);
+        for (let i = 0; i < samples.length; ++i) window.cwLoudest = Math.max(window.cwLoudest, Math.abs(samples[i]));
+      });
+    });
+    await until('a sound heard', () => page.evaluate(() => window.cwLoudest > 0.001), 10000);
+    // The deal's sounds come on top of the loop (counted every frame: they are short).
+    await waitForObject(page, `${kTable}/DealButton`);
+    await declineBonusIfOffered(page);
+    const before = (await status(page)).voices;
+    await page.evaluate(() => {
+      window.cwMostVoices = 0;
+      const count = () => {
+        const voices = JSON.parse(Module.ccall('cw_status', 'string', [], [])).voices;
+        window.cwMostVoices = Math.max(window.cwMostVoices, voices);
+        requestAnimationFrame(count);
+      };
+      requestAnimationFrame(count);
+    });
+    await tap(page, `${kTable}/DealButton`);
+    await until('the deal heard with the loop', () => page.evaluate((n) => window.cwMostVoices > n, before), 5000);
+    assert.ok(!log.some((l) => /no audio device|pageerror/.test(l)), log.join('\n'));
+  } finally {
     await page.close();
   }
 });

@@ -48,10 +48,12 @@ int MixerVolume(float volume) {
 // handed to the next sound.
 class SdlSource final : public TimedAudioSource {
  public:
-  using TimedAudioSource::TimedAudioSource;
+  SdlSource(std::string name, const bool& deviceOpen)
+      : TimedAudioSource(std::move(name)), deviceOpen_(deviceOpen) {}
 
  protected:
   int StartVoice(const AudioClip& clip, float volume, bool loop) override {
+    if (!deviceOpen_) return kNoVoice;
     const auto* sdlClip = dynamic_cast<const SdlClip*>(&clip);
     if (sdlClip == nullptr) return kNoVoice;
     if (sdlClip->Chunk() == nullptr) return kNoVoice;
@@ -75,21 +77,59 @@ class SdlSource final : public TimedAudioSource {
   }
 
  private:
+  const bool& deviceOpen_;
   std::map<int, Mix_Chunk*> voices_;
 };
 
+// The device with SDL_mixer on it; false (said) when there is none.
+bool OpenMixerDevice(ILog& log) {
+  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+    log.Warning(std::string("audio: no audio device (") + SDL_GetError() + "); sounds are silent");
+    return false;
+  }
+  if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
+    log.Warning(std::string("audio: no audio device (") + Mix_GetError() + "); sounds are silent");
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    return false;
+  }
+  // The clips are Ogg Vorbis; a mixer built without its decoder plays nothing, and says so.
+  if ((Mix_Init(MIX_INIT_OGG) & MIX_INIT_OGG) == 0) {
+    log.Warning(std::string("audio: no Ogg Vorbis decoder (") + Mix_GetError() +
+                "); sounds are silent");
+  }
+  Mix_AllocateChannels(kChannels);
+  return true;
+}
+
 class SdlAudio final : public TimedAudio {
  public:
-  SdlAudio(ILog& log, std::string assetDir, ClipDecoding decoding)
-      : log_(log), assetDir_(std::move(assetDir)), decoding_(decoding) {
-    Mix_QuerySpec(&frequency_, &format_, &channels_);
+  // With the device already open, or to be opened by OpenDevice.
+  SdlAudio(ILog& log, std::string assetDir, ClipDecoding decoding, bool deviceOpen)
+      : log_(log), assetDir_(std::move(assetDir)), decoding_(decoding), deviceOpen_(deviceOpen) {
+    if (deviceOpen_) Mix_QuerySpec(&frequency_, &format_, &channels_);
   }
   ~SdlAudio() override {
+    if (!deviceOpen_) return;
     Mix_HaltChannel(-1);
     Mix_CloseAudio();
     Mix_Quit();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
   }
+
+  bool OpenDevice() {
+    if (deviceOpen_) return true;
+    if (deviceFailed_) return false;
+    if (!OpenMixerDevice(log_)) {
+      deviceFailed_ = true;
+      return false;
+    }
+    deviceOpen_ = true;
+    Mix_QuerySpec(&frequency_, &format_, &channels_);
+    // One-shots that started before are nearly over; a loop is heard from its start.
+    for (const std::unique_ptr<TimedAudioSource>& source : Sources()) source->VoiceTheLoop();
+    return true;
+  }
+  int Sounding() const { return deviceOpen_ ? Mix_Playing(-1) : 0; }
 
   [[nodiscard]] AudioClipPtr LoadClip(std::string_view resourcePath) override {
     const std::optional<std::string> file = ResourceFile(assetDir_, resourcePath, kSoundExtension);
@@ -117,6 +157,8 @@ class SdlAudio final : public TimedAudio {
   }
 
   bool DecodeNext() {
+    // The mixer decodes into the device's format, so nothing is decoded before it opens.
+    if (!deviceOpen_) return !deviceFailed_ && !waiting_.empty();
     while (!waiting_.empty()) {
       const std::shared_ptr<SdlClip> clip = waiting_.front().lock();
       waiting_.pop_front();
@@ -130,7 +172,7 @@ class SdlAudio final : public TimedAudio {
 
  protected:
   std::unique_ptr<TimedAudioSource> MakeSource(std::string_view name) override {
-    return std::make_unique<SdlSource>(std::string(name));
+    return std::make_unique<SdlSource>(std::string(name), deviceOpen_);
   }
 
  private:
@@ -138,6 +180,8 @@ class SdlAudio final : public TimedAudio {
   std::string assetDir_;
   ClipDecoding decoding_;
   std::deque<std::weak_ptr<SdlClip>> waiting_;
+  bool deviceOpen_;
+  bool deviceFailed_ = false;
   int frequency_ = 0;
   Uint16 format_ = 0;
   int channels_ = 0;
@@ -145,28 +189,27 @@ class SdlAudio final : public TimedAudio {
 
 }  // namespace
 
-std::unique_ptr<IAudio> OpenAudio(ILog& log, std::string assetDir, ClipDecoding decoding) {
-  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-    log.Warning(std::string("audio: no audio device (") + SDL_GetError() + "); sounds are silent");
-    return std::make_unique<SilentAudio>(log, std::move(assetDir));
-  }
-  if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
-    log.Warning(std::string("audio: no audio device (") + Mix_GetError() + "); sounds are silent");
-    SDL_QuitSubSystem(SDL_INIT_AUDIO);
-    return std::make_unique<SilentAudio>(log, std::move(assetDir));
-  }
-  // The clips are Ogg Vorbis; a mixer built without its decoder plays nothing, and says so.
-  if ((Mix_Init(MIX_INIT_OGG) & MIX_INIT_OGG) == 0) {
-    log.Warning(std::string("audio: no Ogg Vorbis decoder (") + Mix_GetError() +
-                "); sounds are silent");
-  }
-  Mix_AllocateChannels(kChannels);
-  return std::make_unique<SdlAudio>(log, std::move(assetDir), decoding);
+std::unique_ptr<IAudio> OpenAudio(ILog& log, std::string assetDir, ClipDecoding decoding,
+                                  DeviceOpening opening) {
+  if (opening == DeviceOpening::WhenAsked)
+    return std::make_unique<SdlAudio>(log, std::move(assetDir), ClipDecoding::Later, false);
+  if (!OpenMixerDevice(log)) return std::make_unique<SilentAudio>(log, std::move(assetDir));
+  return std::make_unique<SdlAudio>(log, std::move(assetDir), decoding, true);
+}
+
+bool OpenAudioDevice(IAudio& audio) {
+  auto* sdl = dynamic_cast<SdlAudio*>(&audio);
+  return sdl != nullptr && sdl->OpenDevice();
 }
 
 bool DecodeNextClip(IAudio& audio) {
   auto* sdl = dynamic_cast<SdlAudio*>(&audio);
   return sdl != nullptr && sdl->DecodeNext();
+}
+
+int SoundingChannels(IAudio& audio) {
+  const auto* sdl = dynamic_cast<const SdlAudio*>(&audio);
+  return sdl != nullptr ? sdl->Sounding() : 0;
 }
 
 }  // namespace cw

@@ -138,17 +138,19 @@ ImageDecodeResult SdlImageCodec::Decode(std::span<const std::uint8_t> bytes,
   image.width = rgba->w;
   image.height = rgba->h;
   const std::size_t rowBytes = static_cast<std::size_t>(image.width) * 4;
-  image.pixels.resize(rowBytes * static_cast<std::size_t>(image.height));
   if (SDL_LockSurface(rgba) != 0) {
     SDL_FreeSurface(rgba);
     result.image = {};
     result.error = SDL_GetError();
     return result;
   }
+  // Copied row by row into reserved room: a resize would first zero every byte, one at a time
+  // in the page's size-optimised build.
+  image.pixels.reserve(rowBytes * static_cast<std::size_t>(image.height));
   const auto* source = static_cast<const std::uint8_t*>(rgba->pixels);
   for (int row = 0; row < image.height; ++row) {
-    std::memcpy(image.pixels.data() + rowBytes * static_cast<std::size_t>(row),
-                source + static_cast<std::ptrdiff_t>(row) * rgba->pitch, rowBytes);
+    const std::uint8_t* from = source + static_cast<std::ptrdiff_t>(row) * rgba->pitch;
+    image.pixels.insert(image.pixels.end(), from, from + rowBytes);
   }
   SDL_UnlockSurface(rgba);
   SDL_FreeSurface(rgba);

@@ -39,7 +39,8 @@ WebPlatform::WebPlatform(const ScreenMetrics& screen)
       _files(_memoryFiles, _storage.Schedule()),
       _sqlitePreferences(WebStorage::kDataDir, _log),
       _preferences(_sqlitePreferences, _storage.Schedule()),
-      _audio(OpenAudio(_log, AssetDirFrom(ProcessEnvironment()), ClipDecoding::Later)),
+      _audio(OpenAudio(_log, AssetDirFrom(ProcessEnvironment()), ClipDecoding::Later,
+                       DeviceOpening::WhenAsked)),
       _screen(screen),
       _gameServices(WebStorage::kDataDir, _log),
       _ads(_log, _screen, AdsConfig(_log)),
@@ -53,6 +54,14 @@ WebPlatform::WebPlatform(const ScreenMetrics& screen)
 
 bool WebPlatform::DecodeNextSound() {
   return DecodeNextClip(*_audio);
+}
+
+bool WebPlatform::OpenSound() {
+  return OpenAudioDevice(*_audio);
+}
+
+int WebPlatform::SoundingVoices() {
+  return SoundingChannels(*_audio);
 }
 
 }  // namespace cw

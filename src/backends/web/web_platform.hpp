@@ -38,6 +38,11 @@ class WebPlatform {
   // The sounds are decoded after the start, one a frame, so the first screen comes sooner; a
   // sound played before is decoded as it plays. False once every sound is decoded.
   [[nodiscard]] bool DecodeNextSound();
+  // The audio device opens at the first touch: browsers sound nothing before one, and opening it
+  // at start made the start longer. False when it cannot open (the game stays silent).
+  [[nodiscard]] bool OpenSound();
+  // How many sounds the mixer plays now (0 before the device opens).
+  [[nodiscard]] int SoundingVoices();
 
  private:
   StderrLog _log;

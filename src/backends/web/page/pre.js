@@ -43,12 +43,14 @@
     setTimeout(function () { loaded('no answer'); }, 5000);
   });
 
+  // The audio device opens inside the first touch or key (once the game runs), since browsers
+  // start sound only from one; a context that is still suspended is resumed there too.
   var unlockEvents = ['touchend', 'pointerup', 'mousedown', 'keydown'];
   var unlock = function () {
+    if (!Module._cw_open_audio || !Module._cw_open_audio()) return;
     var sdl = Module.SDL2;
     var context = sdl && sdl.audioContext;
-    if (!context) return;
-    if (context.state === 'suspended') context.resume();
+    if (context && context.state === 'suspended') context.resume();
     unlockEvents.forEach(function (name) {
       document.removeEventListener(name, unlock, true);
     });
