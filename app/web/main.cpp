@@ -22,6 +22,7 @@
 #include "backends/web/viewport.hpp"
 #include "backends/web/web_platform.hpp"
 #include "controller/game.hpp"
+#include "controller/relayout.hpp"
 #include "controller/round_director.hpp"
 #include "engine/engine.hpp"
 #include "engine/picture_loader.hpp"
@@ -57,9 +58,9 @@ class Page {
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
     SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 0);
     const Viewport viewport = ReadViewport();
-    // Laid out upright whichever way the phone is held; the camera fits that whole into the
-    // canvas, which follows the viewport, on every resize and turn (see Frame).
-    _screen = MetricsOfViewport(UprightViewport(viewport));
+    // Laid out for the way the phone is held, and again on every resize and turn (see
+    // FollowViewport); the camera fits the whole into the canvas, which follows the viewport.
+    _screen = MetricsOfViewport(viewport);
     _winSize = ComputeLayout(_screen).WIN_SIZE;
     if (!_window.Open("Cardwright", static_cast<int>(viewport.cssWidth),
                       static_cast<int>(viewport.cssHeight), error)) {
@@ -164,9 +165,21 @@ class Page {
     });
   }
 
+  // A resized or turned page is laid out again for its new shape, the round in play kept.
+  void FollowViewport() {
+    const ScreenMetrics screen = MetricsOfViewport(ReadViewport());
+    if (screen == _screen) return;
+    _screen = screen;
+    _winSize = ComputeLayout(_screen).WIN_SIZE;
+    _platform->Resize(_screen, _winSize);
+    static_cast<void>(RelayoutScreens(*_game, _screen));
+    _renderer->Invalidate();
+  }
+
   // One line of a script (the page opened with ?script); see PageScript::Run.
   std::string RunScript(std::string_view line) {
     if (!_script) return "ERROR the page was not opened for a script";
+    FollowViewport();
     std::string answer = _script->Run(line);
     Draw(_engine);
     return answer;
@@ -195,6 +208,7 @@ class Page {
     if (outW != _outputWidth || outH != _outputHeight) {
       _outputWidth = outW;
       _outputHeight = outH;
+      FollowViewport();
       _renderer->Invalidate();
       // A finger reaches a small button from anywhere in the 44 x 44 CSS pixels around it.
       const double cssWidth = EM_ASM_DOUBLE({ return Module.canvas.clientWidth; });

@@ -15,8 +15,18 @@ void LayoutUnits::EstimateBannerHeight() {
 }
 
 void LayoutUnits::ReportBannerHeight(float heightPx) {
+  _reportedBannerPx = heightPx;
   _layout.ReportBannerHeight(heightPx);
   BANNER_HEIGHT = _layout.BANNER_HEIGHT;
+}
+
+void LayoutUnits::LayOutAgain(const ScreenMetrics& screen) {
+  ComputeLayoutUnits(screen);
+  if (_reportedBannerPx) {
+    ReportBannerHeight(*_reportedBannerPx);
+  } else {
+    EstimateBannerHeight();
+  }
 }
 
 Vec2 LayoutUnits::PopupCentre() const {

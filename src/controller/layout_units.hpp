@@ -1,5 +1,7 @@
 #pragma once
 
+#include <optional>
+
 #include "engine/geometry.hpp"
 #include "services/screen_metrics.hpp"
 #include "ui/layout.hpp"
@@ -28,6 +30,9 @@ class LayoutUnits {
   // The banner ad measured itself (pixels): the strip becomes exactly that tall, unbounded.
   // Screens built from now on use it; what is already placed stays.
   void ReportBannerHeight(float heightPx);
+  // The screen was resized or turned: the units again from `screen`, the banner strip as the ad
+  // reported it (it keeps its height in pixels), else as estimated.
+  void LayOutAgain(const ScreenMetrics& screen);
   // Where popups centre their panel: over the safe area, lifted by half the banner strip.
   Vec2 PopupCentre() const;
   // The layout units as they are now, for a screen built now.
@@ -36,6 +41,7 @@ class LayoutUnits {
  private:
   // The layout as computed at the start-up; the public fields above are its working copy.
   Layout _layout;
+  std::optional<float> _reportedBannerPx;
 };
 
 }  // namespace cw

@@ -156,11 +156,16 @@ void CrossPromotion::ShowBanner(std::shared_ptr<const RgbaImage> texture, std::s
   banner->SetLocalScale(layout.scale);
   banner->AddComponent<Button>()->AddListener(download);
 
-  ui::Attach(ui::CreateButton(engine, "Close", "Images/bt_close", Vec2{}, [close] { close(); }),
-             banner, layout.closePosition);
+  // The buttons stay a finger's size however small the picture is drawn.
+  const float unscaled = layout.scale > 0 ? 1 / layout.scale : 1;
+  ui::Attach(ui::CreateButton(engine, "Close", "Images/bt_close", {kLeastTarget, kLeastTarget},
+                              [close] { close(); }),
+             banner, layout.closePosition)
+      ->SetLocalScale(unscaled);
   Object* button =
       ui::Attach(ui::CreateButton(engine, "Download", "Images/bt_blue", {300, 80}, download),
                  banner, layout.downloadPosition);
+  button->SetLocalScale(unscaled);
   Object* label = ui::Attach(ui::CreateLabel(engine, "BannerDownloadText", ui::kCommonFont,
                                              "DOWNLOAD", 37, kWhite, Vec2{240, 80}),
                              button, {0, 0});

@@ -73,9 +73,8 @@ ui::TableActions TableActionsOf(Game& game) {
 
 }  // namespace
 
-void InitGameView(Game& owner, int game) {
+ui::TableContent TableContentOf(const Game& owner, int game, const rules::VariantFields& fields) {
   const auto variant = static_cast<rules::GAME>(game);
-  rules::VariantFields fields = rules::LoadVariant(variant);
   const model::Wallet& wallet = owner.Money();
   const model::Table& seat = owner.Seat();
   ui::TableContent content;
@@ -96,6 +95,12 @@ void InitGameView(Game& owner, int game) {
   content.hand = seat.Hand();
   content.bet = seat.Bet();
   content.win = wallet.Win();
+  return content;
+}
+
+void InitGameView(Game& owner, int game) {
+  rules::VariantFields fields = rules::LoadVariant(static_cast<rules::GAME>(game));
+  const ui::TableContent content = TableContentOf(owner, game, fields);
   owner.isDeuce = fields.isDeuce;
   owner.isJoker = fields.isJoker;
   owner.reward_type = std::move(fields.reward_type);
@@ -119,15 +124,20 @@ void ChangeHand(Game& owner, int hand) {
 
 // ---- The lobby ----
 
-void InitMainView(Game& owner) {
-  Object* root = owner.mainView.Get();
-  if (root == nullptr) return;
+ui::LobbyContent LobbyContentOf(const Game& owner) {
   ui::LobbyContent content;
   for (int g = 0; g < owner.GAMES; ++g) {
     content.tileSprites.push_back("Images/g_" +
                                   std::string(rules::GameName(static_cast<rules::GAME>(g))));
     content.tileReturns.push_back(rules::PerfectReturnText(static_cast<rules::GAME>(g)));
   }
+  return content;
+}
+
+void InitMainView(Game& owner) {
+  Object* root = owner.mainView.Get();
+  if (root == nullptr) return;
+  ui::LobbyContent content = LobbyContentOf(owner);
   content.cash = owner.Money().Cash();
   content.onOptions = [&owner] { ShowOptions(owner, owner.mainView.Get(), true); };
   content.onGame = [&owner](int g) { owner.OnGame(g); };

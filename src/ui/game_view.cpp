@@ -77,35 +77,31 @@ struct TableBuild {
 };
 
 void BuildTopBar(const TableBuild& t) {
-  const Vec2 S = t.units.safeSize;
+  const TableLayout& at = t.layout;
   Object* option = Attach(CreateButton(t.engine, "Option", "Images/bt_yellow", {120, kLeastTarget},
                                        t.actions.onOptions),
-                          t.safe, S.x / 2 - 70, t.layout.topBarY);
+                          t.safe, at.option);
   t.AddButton(option,
               Attach(t.ButtonLabel("OptionLabel", "OPTIONS", 23, {140, 100}), option, 0, 0));
   Object* lobby = Attach(
       CreateButton(t.engine, "Lobby", "Images/bt_yellow", {150, kLeastTarget}, t.actions.onLobby),
-      t.safe, 85 - S.x / 2, t.layout.topBarY);
+      t.safe, at.lobby);
   t.AddButton(lobby, Attach(t.ButtonLabel("LobbyLabel", "MORE GAMES", 24, {180, 100}, kNarrowFont),
                             lobby, 0, 0));
-  // The title keeps its centre and stays clear of both buttons by 12 units, shrinking to fit.
-  constexpr float kTitleX = 10, kClear = 12;
-  const float lobbyRight = 85 - S.x / 2 + 75, optionLeft = S.x / 2 - 70 - 60;
-  const float half = std::min(kTitleX - lobbyRight, optionLeft - kTitleX) - kClear;
   Object* title = Attach(Outlined(CreateLabel(t.engine, "GameTitle", kCommonFont, t.content.title,
-                                              25, kTitleYellow, Vec2{2 * half, 100}),
+                                              25, kTitleYellow, Vec2{2 * at.titleHalfWidth, 100}),
                                   kOutlineGrey),
-                         t.safe, kTitleX, t.layout.topBarY);
+                         t.safe, at.titleX, at.topBarY);
   FitOnOneLine(*title, 25);
 }
 
 void BuildPayTable(const TableBuild& t) {
   Object* table = t.engine.CreateObject("Table", t.safe);
-  table->SetLocalPosition(0, t.layout.payTableY);
+  table->SetLocalPosition(t.layout.payTable.x, t.layout.payTable.y);
   const int n = static_cast<int>(t.content.payRows.size());
   for (int l = 0; l < n; ++l) {
     const PayRow& pay = t.content.payRows[static_cast<std::size_t>(l)];
-    const PayRowLayout at = LayoutPayRow(t.units.safeSize.x, l, n, t.layout.gap);
+    const PayRowLayout at = LayoutPayRowIn(t.layout.payWidth, t.layout.payBand, l, n);
     const std::string number = std::to_string(l);
     Object* row =
         Attach(CreateImage(t.engine, "Table" + number, "", at.size, pay.color), table, at.at);
@@ -154,7 +150,8 @@ void BuildPayTable(const TableBuild& t) {
 // and of the HELD marker at its centre). Both hidden until the round needs them.
 void AddCardMarks(const TableBuild& t, Object* card, std::size_t j) {
   const Vec2 size = card->Size();
-  const float scale = card->LocalScale().x;
+  // As drawn on the table: the card's own scale within the hand's, which is smaller turned.
+  const float scale = card->LocalScale().x * t.layout.firstHandScale;
   t.w.winFrames[j] = AddFrame(t.engine, card, "WinFrame", size, 6 / scale, kTextYellow);
   const Vec2 plateSize{size.x - 12 / scale, 30 / scale};
   Object* plate = Attach(CreateImage(t.engine, "PickMark", "", plateSize, kBlack), card, 0,
@@ -173,8 +170,9 @@ void AddCardMarks(const TableBuild& t, Object* card, std::size_t j) {
 
 // The first hand, with the stroke recogniser over its five cards, and its result panel.
 void BuildFirstHand(const TableBuild& t) {
-  Object* panel = Attach(CreateImage(t.engine, "Cards0 Panel", "", {625, 160}, kClear), t.safe, 0,
-                         t.layout.firstHandY);
+  Object* panel = Attach(CreateImage(t.engine, "Cards0 Panel", "", {625, 160}, kClear), t.safe,
+                         t.layout.firstHand);
+  panel->SetLocalScale(t.layout.firstHandScale);
   auto* swipe = panel->AddComponent<Swipe>();
   swipe->SetList(5, 125, t.actions.onStroke);
   swipe->SetEnable(false);
@@ -203,7 +201,7 @@ void BuildFirstHand(const TableBuild& t) {
 
 void BuildIdleBoard(const TableBuild& t) {
   Object* idle = Attach(CreateImage(t.engine, "IdleBoard", "Images/rect", {500, 70}, kIdleBlue),
-                        t.safe, 0, t.layout.firstHandY);
+                        t.safe, t.layout.firstHand);
   idle->AddComponent<Outline>(kTitleYellow, Vec2{2, -2});
   Object* text = Attach(CreateLabel(t.engine, "IdleText", kCommonFont, "THREE OF A KIND", 40,
                                     kTextYellow, Vec2{600, 100}),
@@ -214,17 +212,17 @@ void BuildIdleBoard(const TableBuild& t) {
 
 void BuildFurtherPanel(const TableBuild& t) {
   Object* further = t.engine.CreateObject("Cards Panel", t.safe);
-  further->SetLocalPosition(0, t.layout.furtherHandsY);
+  further->SetLocalPosition(t.layout.furtherHands.x, t.layout.furtherHands.y);
+  further->SetLocalScale(t.layout.furtherScale);
   t.w.cardsPanel = further;
   SetFurtherHands(t.w, BuildFurtherHands(t.engine, further, t.content.hand, t.content.resultNames,
                                          t.actions.onCardOpenEnded));
 }
 
 void BuildMessageBoard(const TableBuild& t) {
-  const Vec2 W = t.units.winSize;
-  Object* message = Attach(CreateImage(t.engine, "MessageBoard", "",
-                                       {W.x + std::abs(t.units.safePosition.x), 50}, kMessageBlue),
-                           t.safe, 0, t.layout.messageY);
+  Object* message =
+      Attach(CreateImage(t.engine, "MessageBoard", "", {t.layout.messageWidth, 50}, kMessageBlue),
+             t.safe, t.layout.message);
   Object* text = Attach(Outlined(CreateLabel(t.engine, "MessageText", kCommonFont, "", 35,
                                              kTextYellow, Vec2{600, 50}),
                                  kOutlineGrey),
@@ -238,21 +236,20 @@ void BuildMessageBoard(const TableBuild& t) {
 
 // DEAL, + and DOUBLE? (hidden until a win can be doubled).
 void BuildBottomRow(const TableBuild& t) {
-  const Vec2 S = t.units.safeSize;
-  const float y = t.layout.buttonsY;
+  const TableLayout& at = t.layout;
   Object* deal = Attach(CreateButton(t.engine, "DealButton", "Images/bt_yellow",
                                      {180, kLeastTarget}, t.actions.onDeal),
-                        t.safe, S.x / 2 - 100, y);
+                        t.safe, at.deal);
   t.w.dealButton =
       t.AddButton(deal, Attach(t.ButtonLabel("DealText", "DEAL", 45, {180, 100}), deal, 0, 0));
   Object* plus = Attach(
       CreateButton(t.engine, "PlusButton", "Images/bt_green", {80, kLeastTarget}, t.actions.onShop),
-      t.safe, S.x / 2 - 240, y);
+      t.safe, at.plus);
   t.w.plusObject = plus;
   t.AddButton(plus, Attach(t.ButtonLabel("Plus", "+", 45, {80, 100}), plus, 0, 0));
   Object* dbl = Attach(CreateButton(t.engine, "DoubleButton", "Images/bt_red", {180, kLeastTarget},
                                     t.actions.onDouble),
-                       t.safe, S.x / 2 - 290, y);
+                       t.safe, at.doubleUp);
   t.w.doubleObject = dbl;
   // Inside the button's rim, eight units each side.
   Object* caption = Attach(t.ButtonLabel("DoubleText", "DOUBLE?", 30, {164, 100}), dbl, 0, 0);
@@ -264,10 +261,10 @@ void BuildBottomRow(const TableBuild& t) {
   dbl->SetActive(false);
   // Between the denomination and DOUBLE?, eight units clear of both: the round's commitment,
   // from before its deal to its end.
-  const float left = 150 - S.x / 2 + 7, right = S.x / 2 - 380 - 7;
+  const float left = at.commitmentLeft, right = at.commitmentRight;
   t.w.commitmentText = LabelOf(Attach(CreateLabel(t.engine, "Commitment", kNarrowFont, "", 20,
                                                   Color{0.75f, 0.8f, 1, 1}, {right - left, 84}),
-                                      t.safe, (left + right) / 2, y));
+                                      t.safe, (left + right) / 2, at.deal.y));
 }
 
 // HAND or BET: its digits on a black plate beside the caption.
@@ -280,11 +277,10 @@ Label* AddPlate(const TableBuild& t, Object* button, std::string_view name, floa
 }
 
 // The total bet or the win: white on black in a blue box; returns the text's object.
-Object* AddMeter(const TableBuild& t, std::string_view name, std::string_view caption, float x,
+Object* AddMeter(const TableBuild& t, std::string_view name, std::string_view caption, Vec2 at,
                  float width, float captionWidth, const std::string& text) {
   const std::string prefix(name);
-  Object* box =
-      Attach(CreateImage(t.engine, name, "", {width, 80}, kMeterBlue), t.safe, x, t.layout.metersY);
+  Object* box = Attach(CreateImage(t.engine, name, "", {width, 80}, kMeterBlue), t.safe, at);
   Attach(Outlined(CreateLabel(t.engine, prefix + "Label", kCommonFont, caption, 27, kWhite,
                               Vec2{captionWidth, 50}),
                   kBlack),
@@ -301,13 +297,10 @@ Object* AddMeter(const TableBuild& t, std::string_view name, std::string_view ca
 
 // The credit and cash lines, HAND and BET, and the total bet and win meters.
 void BuildMeters(const TableBuild& t) {
-  const Vec2 S = t.units.safeSize;
-  const Vec2 W = t.units.winSize;
   const TableContent& c = t.content;
-  // CASH from the left edge, CREDIT from the right one, each in its own half (short of the
-  // centre line), so that large amounts shrink instead of running into each other.
-  const float creditRight = W.x / 2 - 10;
-  const float creditWidth = creditRight - kMeterGap / 2;
+  const TableLayout& at = t.layout;
+  const float creditRight = at.creditRight;
+  const float creditWidth = at.creditWidth;
   Object* credit =
       Attach(Outlined(CreateLabel(t.engine, "CreditText", kCommonFont, FormatCredit(c.credit), 30,
                                   kTextYellow, Vec2{creditWidth, 60}, TextAnchor::MiddleRight),
@@ -315,8 +308,8 @@ void BuildMeters(const TableBuild& t) {
              t.safe, creditRight - creditWidth / 2, t.layout.creditY);
   t.w.creditText = LabelOf(credit);
   FitOnOneLine(*credit, 30);
-  const float cashLeft = 10 - S.x / 2;
-  const float cashWidth = -kMeterGap / 2 - cashLeft;
+  const float cashLeft = at.cashLeft;
+  const float cashWidth = at.cashWidth;
   Object* cash = Attach(Outlined(CreateLabel(t.engine, "CashText", kCommonFont, "", 30, kTextYellow,
                                              Vec2{cashWidth, 60}, TextAnchor::MiddleLeft),
                                  kOutlineGrey),
@@ -327,35 +320,97 @@ void BuildMeters(const TableBuild& t) {
 
   Object* handButton = Attach(
       CreateButton(t.engine, "HandButton", "Images/bt_pale", {160, kLeastTarget}, t.actions.onHand),
-      t.safe, -225, t.layout.betRowY);
+      t.safe, at.hand);
   t.AddButton(handButton,
               Attach(t.ButtonLabel("Hand", "HAND", 30, {140, 100}), handButton, -20, 0));
   t.w.handText = AddPlate(t, handButton, "HandText", 50, c.hand);
   Object* betButton = Attach(
       CreateButton(t.engine, "BetButton", "Images/bt_pale", {170, kLeastTarget}, t.actions.onBet),
-      t.safe, -50, t.layout.betRowY);
+      t.safe, at.bet);
   Object* betLabel = CreateLabel(t.engine, "BetLabel", kCommonFont, "BET\n<size=20>PER HAND</size>",
                                  30, kBlack, Vec2{140, 100}, TextAnchor::MiddleCenter, 0.6f);
   t.AddButton(betButton, Attach(betLabel, betButton, -20, 0));
   t.w.betText = AddPlate(t, betButton, "BetText", 55, c.bet);
 
-  t.w.totalText = LabelOf(AddMeter(t, "Total", "BET", 100, 110, 100,
+  t.w.totalText = LabelOf(AddMeter(t, "Total", "BET", at.total, 110, 100,
                                    FormatGrouped(static_cast<std::int64_t>(c.hand) * c.bet)));
-  Object* win = AddMeter(t, "Win", "WIN", 235, 140, 140, FormatGrouped(c.win));
+  Object* win = AddMeter(t, "Win", "WIN", at.win, 140, 140, FormatGrouped(c.win));
   t.w.winNumber = win->AddComponent<Number>();
   t.w.winNumber->SetNumber(c.win, Number::kDefaultFormat);
 }
 
 void BuildDenomButton(const TableBuild& t) {
-  const Vec2 S = t.units.safeSize;
   Object* denom = Attach(CreateButton(t.engine, "DenomButton", "Images/bt_orange",
                                       {140, kLeastTarget}, t.actions.onDenom),
-                         t.safe, 80 - S.x / 2, t.layout.buttonsY);
+                         t.safe, t.layout.denom);
   Object* label = Outlined(CreateLabel(t.engine, "Denom", kCommonFont, FormatDenom(t.content.denom),
                                        0, kDenomRed, Vec2{130, 100}),
                            kBlack);
   t.AddButton(denom, Attach(label, denom, 0, 0));
   t.w.denomText = LabelOf(label);
+}
+
+constexpr float kTitleClear = 12;
+
+// The turned screen: the left part (all but the right 640 units) holds the top bar, the pay
+// table and, at the left thumb, HAND and BET with the denomination and the meters over them; the
+// right 640 units hold the hands over DEAL, + and DOUBLE? at the right thumb.
+void LayOutTurned(const ScreenUnits& units, TableLayout& layout) {
+  const Vec2 S = units.safeSize;
+  const float left = -S.x / 2;
+  const float leftWidth = S.x - 640;
+  const float right = S.x / 2 - 320;
+  const float b0 = units.bannerHeight - S.y / 2;
+  const float top = S.y / 2;
+  layout.gap = 0;
+  layout.topBarY = top - 45;
+  layout.lobby = {left + 85, layout.topBarY};
+  layout.option = {left + leftWidth - 70, layout.topBarY};
+  const float lobbyRight = layout.lobby.x + 75, optionLeft = layout.option.x - 60;
+  layout.titleX = (lobbyRight + optionLeft) / 2;
+  layout.titleHalfWidth = (optionLeft - lobbyRight) / 2 - kTitleClear;
+  // Three rows up from the banner strip: HAND and BET, the denomination and the meters, the cash
+  // and credit lines.
+  layout.buttonsY = b0 + 48;
+  layout.betRowY = layout.buttonsY;
+  layout.metersY = b0 + 138;
+  layout.cashY = b0 + 210;
+  layout.creditY = layout.cashY;
+  layout.hand = {left + 90, layout.betRowY};
+  layout.bet = {left + 275, layout.betRowY};
+  layout.denom = {left + 80, layout.metersY};
+  layout.total = {left + 220, layout.metersY};
+  layout.win = {left + 355, layout.metersY};
+  layout.cashLeft = left + 10;
+  layout.cashWidth = leftWidth / 2 - 10 - kMeterGap / 2;
+  layout.creditRight = left + leftWidth - 10;
+  layout.creditWidth = layout.cashWidth;
+  const float payTop = layout.topBarY - 50, payBottom = layout.cashY + 35;
+  layout.payTable = {left + leftWidth / 2, (payTop + payBottom) / 2};
+  layout.payTableY = layout.payTable.y;
+  layout.payWidth = leftWidth - 16;
+  layout.payBand = payTop - payBottom;
+  // The right thumb's row, then the first hand a little smaller over it and the further hands
+  // in what is left, smaller only as far as their result texts stay readable.
+  layout.deal = {S.x / 2 - 100, layout.buttonsY};
+  layout.plus = {S.x / 2 - 240, layout.buttonsY};
+  layout.doubleUp = {S.x / 2 - 290, layout.buttonsY};
+  layout.hint = {S.x / 2 - 440, layout.buttonsY};
+  layout.chart = {S.x / 2 - 540, layout.buttonsY};
+  layout.commitmentLeft = S.x / 2 - 640 + 7;
+  layout.commitmentRight = S.x / 2 - 380 - 7;
+  layout.firstHandScale = 0.85f;
+  const float handTop = layout.buttonsY + kLeastTarget / 2 + 4 + 160 * layout.firstHandScale;
+  layout.firstHand = {right, handTop - 80 * layout.firstHandScale};
+  layout.firstHandY = layout.firstHand.y;
+  constexpr float kGridHeight = 317;  // the tallest grid of further hands
+  const float room = top - 6 - (handTop + 4);
+  layout.furtherScale = std::clamp(room / kGridHeight, 0.92f, 1.0f);
+  layout.furtherHands = {right, (handTop + 4 + top - 6) / 2};
+  layout.furtherHandsY = layout.furtherHands.y;
+  layout.message = {right, handTop + 30};
+  layout.messageY = layout.message.y;
+  layout.messageWidth = 640;
 }
 
 }  // namespace
@@ -383,17 +438,60 @@ TableLayout LayoutTable(const ScreenUnits& units) {
   layout.creditY = spare + b0 + 100 + 0.6f * closeUp;
   layout.betRowY = spare + b0 + 165 + closeUp;
   layout.metersY = spare + b0 + 170 + closeUp;
+  if (IsLandscape(units)) {
+    LayOutTurned(units, layout);
+    return layout;
+  }
+  const Vec2 W = units.winSize;
+  layout.option = {S.x / 2 - 70, layout.topBarY};
+  layout.lobby = {85 - S.x / 2, layout.topBarY};
+  // The title keeps its centre and stays clear of both buttons by 12 units, shrinking to fit.
+  layout.titleX = 10;
+  layout.titleHalfWidth =
+      std::min(layout.titleX - (layout.lobby.x + 75), (layout.option.x - 60) - layout.titleX) -
+      kTitleClear;
+  layout.payTable = {0, layout.payTableY};
+  layout.payWidth = S.x;
+  layout.payBand = 240 + 2 * std::min(layout.gap, 0.0f);
+  layout.firstHand = {0, layout.firstHandY};
+  layout.furtherHands = {0, layout.furtherHandsY};
+  layout.message = {0, layout.messageY};
+  layout.messageWidth = W.x + std::abs(units.safePosition.x);
+  layout.deal = {S.x / 2 - 100, layout.buttonsY};
+  layout.plus = {S.x / 2 - 240, layout.buttonsY};
+  layout.doubleUp = {S.x / 2 - 290, layout.buttonsY};
+  layout.denom = {80 - S.x / 2, layout.buttonsY};
+  // Between the denomination and DOUBLE?, eight units clear of both.
+  layout.commitmentLeft = 150 - S.x / 2 + 7;
+  layout.commitmentRight = S.x / 2 - 380 - 7;
+  layout.hand = {-225, layout.betRowY};
+  layout.bet = {-50, layout.betRowY};
+  layout.total = {100, layout.metersY};
+  layout.win = {235, layout.metersY};
+  // CASH from the left edge, CREDIT from the right one, each in its own half (short of the
+  // centre line), so that large amounts shrink instead of running into each other.
+  layout.creditRight = W.x / 2 - 10;
+  layout.creditWidth = layout.creditRight - kMeterGap / 2;
+  layout.cashLeft = 10 - S.x / 2;
+  layout.cashWidth = -kMeterGap / 2 - layout.cashLeft;
+  // In the gap between the denomination and DOUBLE?, which only shows between rounds.
+  layout.hint = {200 - S.x / 2, layout.buttonsY};
+  layout.chart = {300 - S.x / 2, layout.buttonsY};
   return layout;
 }
 
 PayRowLayout LayoutPayRow(float safeWidth, int row, int rows, float freeShare) {
+  // The table's band runs from the top bar down to the further hands, 240 plus twice the free
+  // share.
+  return LayoutPayRowIn(safeWidth, 240 + 2 * std::min(freeShare, 0.0f), row, rows);
+}
+
+PayRowLayout LayoutPayRowIn(float safeWidth, float band, int row, int rows) {
   const int h = (rows + 1) / 2;
-  // 40 high at a pitch of 44 for up to 10 rows, 36 at 40 for 11 or 12, 32 at 34 for more. The
-  // table's band runs from the top bar down to the further hands, 240 plus twice the free share.
+  // 40 high at a pitch of 44 for up to 10 rows, 36 at 40 for 11 or 12, 32 at 34 for more.
   float rowHeight = rows < 11 ? 40.0f : rows < 13 ? 36.0f : 32.0f;
   float pitch = rows < 11 ? 44.0f : rows < 13 ? 40.0f : 34.0f;
   const float extent = pitch * static_cast<float>(h - 1) + rowHeight;
-  const float band = 240 + 2 * std::min(freeShare, 0.0f);
   if (extent > band && extent > 0) {
     const float k = std::max(0.0f, band) / extent;
     rowHeight *= k;

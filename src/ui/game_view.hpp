@@ -36,6 +36,24 @@ struct TableLayout {
   float creditY = 0;
   float betRowY = 0;  // HAND and BET
   float metersY = 0;  // the total bet and the win
+  // Where each part goes. Upright they follow the rows above; turned, the pay table, HAND, BET,
+  // the denomination and the meters take the left of the screen, the hands with DEAL and DOUBLE?
+  // the right 640 units.
+  Vec2 option, lobby;
+  float titleX = 0, titleHalfWidth = 0;
+  Vec2 payTable;
+  float payWidth = 0;
+  float payBand = 240;  // the height the pay rows may take
+  Vec2 firstHand;
+  float firstHandScale = 1;
+  Vec2 furtherHands;
+  float furtherScale = 1;
+  Vec2 message;
+  float messageWidth = 0;
+  Vec2 deal, plus, doubleUp, denom, hand, bet, total, win;
+  float commitmentLeft = 0, commitmentRight = 0;
+  float cashLeft = 0, cashWidth = 0, creditRight = 0, creditWidth = 0;
+  Vec2 hint, chart;  // the trainer's HINT and CHART
 };
 TableLayout LayoutTable(const ScreenUnits& units);
 
@@ -51,6 +69,8 @@ struct PayRowLayout {
 // `freeShare` is the table's free share m: where it is negative (a short screen, a tall banner) the
 // rows close up so the table stays inside its band.
 PayRowLayout LayoutPayRow(float safeWidth, int row, int rows, float freeShare);
+// The same in a table `width` wide whose rows take at most `band` units of height.
+PayRowLayout LayoutPayRowIn(float width, float band, int row, int rows);
 
 // The grid of the further hands for a round of `hand` hands (2 or more): columns, the distance
 // between rows, the card width, a hand's panel width, the distance between a hand's cards and the

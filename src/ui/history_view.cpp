@@ -174,6 +174,35 @@ void BuildSession(Engine& engine, Stack& stack, const HistoryContent& content) {
              content);
 }
 
+// On a screen wider than tall the panel is low and wide: the hand's part (the hands' arrows, the
+// dealt and drawn rows, the result) on the left under the title, the rounds' part and under it
+// the scrolling window on the right.
+void TurnPanel(Object& popup) {
+  constexpr Vec2 kTurned{1220, 500};
+  constexpr float kSide = kTurned.x / 4;
+  constexpr float kTop = kTurned.y / 2;
+  constexpr float kRoundsLift = kTop - 50 - kRoundsY;
+  constexpr float kHandLift = kTop - 120 - kHandsY;
+  constexpr float kWindowTurnedTop = kRoundLineY + kRoundsLift - 36;
+  popup.SetSize(kTurned);
+  for (std::size_t i = 0; i < popup.ChildCount(); ++i) {
+    Object* child = popup.Child(i);
+    const Vec3 at = child->LocalPosition();
+    if (child->Name() == "ScrollView") {
+      child->SetLocalPosition(kSide, kWindowTurnedTop - kWindowHeight / 2);
+    } else if (child->Name() == "Close") {
+      child->SetLocalPosition(kTurned.x / 2 - 20, kTop - 30);
+    } else if (child->Name() == "Title") {
+      child->SetLocalPosition(at.x - kSide, kTop - 45);
+    } else if (at.y >= kRoundLineY - 30) {
+      // A little left, so the rounds' right arrow keeps clear of CLOSE.
+      child->SetLocalPosition(at.x + kSide - 45, at.y + kRoundsLift);
+    } else {
+      child->SetLocalPosition(at.x - kSide, at.y + kHandLift);
+    }
+  }
+}
+
 }  // namespace
 
 Object* HistoryScreen::Open(Engine& engine, Object* view, const PopupFrame& frame,
@@ -208,6 +237,7 @@ Object* HistoryScreen::Open(Engine& engine, Object* view, const PopupFrame& fram
     stack.Add("Fairness", shown.fairness, kLeastFont, kWhite);
   }
   stack.Finish();
+  if (IsLandscape(frame)) TurnPanel(*popup);
   return dimmer;
 }
 

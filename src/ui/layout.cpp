@@ -9,13 +9,21 @@ void Layout::ReportBannerHeight(float heightPx) {
   BANNER_HEIGHT = WIN_SIZE.y * heightPx / screenHeightPx;
 }
 
+bool IsLandscape(float safeWidth, float safeHeight) {
+  return safeWidth > safeHeight;
+}
+
 bool FitsHeight(float safeWidth, float safeHeight) {
-  return safeWidth / safeHeight > kReferenceAspect;
+  const float aspect = safeWidth / safeHeight;
+  return IsLandscape(safeWidth, safeHeight) ? aspect > kLandscapeAspect : aspect > kReferenceAspect;
 }
 
 float ScaleFactor(float safeWidth, float safeHeight) {
-  if (FitsHeight(safeWidth, safeHeight)) return kReferenceHeight / safeHeight;
-  return kReferenceWidth / safeWidth;
+  const bool turned = IsLandscape(safeWidth, safeHeight);
+  const float across = turned ? kReferenceHeight : kReferenceWidth;
+  const float up = turned ? kReferenceWidth : kReferenceHeight;
+  if (FitsHeight(safeWidth, safeHeight)) return up / safeHeight;
+  return across / safeWidth;
 }
 
 Layout ComputeLayout(const ScreenMetrics& metrics) {
@@ -39,6 +47,7 @@ Layout ComputeLayout(const ScreenMetrics& metrics) {
   Layout layout;
   const float a = ScaleFactor(safeWidth, safeHeight);
   layout.scale = a;
+  layout.landscape = IsLandscape(safeWidth, safeHeight);
   layout.SAFE_SIZE = {safeWidth * a, safeHeight * a};
   layout.WIN_SIZE = {width * a, height * a};
   layout.SAFE_POSITION =

@@ -5,11 +5,14 @@
 
 namespace cw {
 
-// Every screen is laid out on a 640 x 1136 reference screen scaled to the device.
+// Every screen is laid out on a 640 x 1136 reference screen scaled to the device; a safe area
+// wider than tall is laid out on the same screen turned, 1136 x 640.
 inline constexpr float kReferenceWidth = 640.0f;
 inline constexpr float kReferenceHeight = 1136.0f;
 // 640 / 1136 as the layout compares it: a wider safe area is fitted by its height.
 inline constexpr float kReferenceAspect = 0.5633803f;
+// 1136 / 640: a turned safe area wider than this is fitted by its height.
+inline constexpr float kLandscapeAspect = 1.775f;
 inline constexpr float kMinBannerHeight = 100.0f;
 // What a finger needs: a button drawn at least this big each way, and no text set smaller, in
 // layout units. On a phone 360 CSS pixels wide (640 units across) they are 45 and 11.3 CSS
@@ -28,14 +31,18 @@ struct Layout {
   float BANNER_HEIGHT = kMinBannerHeight;
   float cameraHalfHeight = 0.0f;  // orthographic camera: one world unit is one layout unit
   float screenHeightPx = 0.0f;
+  bool landscape = false;  // laid out on the turned reference
 
   // The banner ad reported its height in pixels: the strip becomes exactly that tall, without
   // the start-up bounds. Screens built afterwards use it; widgets already placed stay.
   void ReportBannerHeight(float heightPx);
 };
 
-// True when a safe area of w x h pixels is wider than the reference, so its height maps to 1136
-// units; an aspect exactly at the reference is fitted by its width (640 units).
+// True when a safe area of w x h pixels is wider than tall: it is laid out on the turned
+// reference.
+bool IsLandscape(float safeWidth, float safeHeight);
+// True when a safe area of w x h pixels is wider than its reference, so its height maps to 1136
+// units (640 turned); an aspect exactly at the reference is fitted by its width.
 bool FitsHeight(float safeWidth, float safeHeight);
 // Layout units per pixel for that safe area.
 float ScaleFactor(float safeWidth, float safeHeight);
@@ -57,6 +64,10 @@ struct ScreenUnits {
   Vec2 safePosition;
   float bannerHeight = kMinBannerHeight;
 };
+// Whether the screens are laid out on the turned reference: the safe area is wider than tall.
+inline bool IsLandscape(const ScreenUnits& units) {
+  return units.safeSize.x > units.safeSize.y;
+}
 
 // The dimmer of a popup covers `winSize`; its panel centres on `centre`.
 struct PopupFrame {
@@ -64,6 +75,10 @@ struct PopupFrame {
   Vec2 centre;
 };
 PopupFrame PopupFrameOf(const ScreenUnits& units);
+// A popup over a screen wider than tall is laid out for it.
+inline bool IsLandscape(const PopupFrame& frame) {
+  return frame.winSize.x > frame.winSize.y;
+}
 
 }  // namespace ui
 

@@ -82,9 +82,8 @@ void BuildGameList(Engine& engine, Object* safe, const LobbyLayout& layout,
 }
 
 // The cash meter and the three coin buttons under the list.
-void BuildCoinRow(Engine& engine, Object* safe, const ScreenUnits& units, const LobbyLayout& layout,
+void BuildCoinRow(Engine& engine, Object* safe, const LobbyLayout& layout,
                   const LobbyContent& content, LobbyWidgets& widgets) {
-  const Vec2 S = units.safeSize;
   Object* cash = Attach(CreateLabel(engine, "Cash", kCommonFont, FormatCash(content.cash), 30,
                                     kTextYellow, Vec2{400, 100}, TextAnchor::MiddleLeft),
                         safe, layout.cashAt);
@@ -98,28 +97,55 @@ void BuildCoinRow(Engine& engine, Object* safe, const ScreenUnits& units, const 
 
   Object* bonus =
       Attach(CreateButton(engine, "Bonus", "Images/bt_yellow", {180, kLeastTarget}, content.onShop),
-             safe, S.x / 2 - 100, layout.buttonsY);
+             safe, layout.bonusAt);
   Object* bonusLabel = Attach(CreateLabel(engine, "BonusLabel", kCommonFont, "BONUS", 0, kBlack,
                                           Vec2{164, 80}, TextAnchor::MiddleCenter, 0.8f),
                               bonus, 0, 0);
   widgets.bonusText = LabelOf(bonusLabel);
   Object* plus =
       Attach(CreateButton(engine, "Plus", "Images/bt_green", {80, kLeastTarget}, content.onShop),
-             safe, S.x / 2 - 240, layout.buttonsY);
+             safe, layout.plusAt);
   Attach(CreateLabel(engine, "PlusLabel", kCommonFont, "+", 45, kBlack, Vec2{80, 100}), plus, 0, 0);
   Object* video = Attach(
       CreateButton(engine, "FreeCoin", "Images/bt_yellow", {180, kLeastTarget}, content.onShop),
-      safe, 100 - S.x / 2, layout.buttonsY);
+      safe, layout.videoAt);
   Attach(CreateLabel(engine, "FreeCoin", kCommonFont, "FREE COINS VIDEO", 0, kBlack, Vec2{164, 80},
                      TextAnchor::MiddleCenter, 0.8f),
          video, 0, 0);
 }
 
+// Turned: the title, OPTIONS, the cash and the coin buttons down the left, the tiles in as many
+// columns as the rest of the width takes.
+void LayOutTurnedLobby(const ScreenUnits& units, int games, LobbyLayout& layout) {
+  const Vec2 S = units.safeSize;
+  const float left = -S.x / 2;
+  const float top = S.y / 2;
+  const float bottom = units.bannerHeight - S.y / 2;
+  constexpr float kSide = 420;
+  layout.titleY = top - 85;
+  layout.titleAt = {left + kSide / 2, layout.titleY};
+  layout.optionAt = {left + kSide / 2, top - 205};
+  layout.cashAt = {left + kSide / 2, top - 290};
+  layout.buttonsY = top - 375;
+  layout.videoAt = {left + 105, layout.buttonsY};
+  layout.bonusAt = {left + kSide - 105, layout.buttonsY};
+  layout.plusAt = {left + kSide / 2, layout.buttonsY - 95};
+  const float width = S.x - kSide - 10;
+  layout.columns = std::max(2, static_cast<int>(width / 290));
+  layout.scrollSize = {width, top - bottom - 10};
+  layout.scrollAt = {S.x / 2 - width / 2, (top + bottom) / 2};
+  const int rows = (games + 2 + layout.columns - 1) / layout.columns;
+  const float listHeight = static_cast<float>(rows * 200 + 100);
+  layout.listSize = {static_cast<float>(layout.columns * 290), listHeight};
+  layout.listY = 100 - listHeight / 2;
+  layout.firstRowY = listHeight / 2 - 100;
+}
+
 }  // namespace
 
 Vec2 LobbyLayout::TileAt(int index) const {
-  return {static_cast<float>((index % 2) * 290 - 145),
-          firstRowY - static_cast<float>((index / 2) * 200)};
+  return {static_cast<float>((index % columns) * 290 - 145 * (columns - 1)),
+          firstRowY - static_cast<float>((index / columns) * 200)};
 }
 
 LobbyLayout LayoutLobby(const ScreenUnits& units, int games) {
@@ -138,6 +164,11 @@ LobbyLayout LayoutLobby(const ScreenUnits& units, int games) {
   const float s = std::max(e / 3, 0.0f) - e;
   layout.cashAt = {210 - S.x / 2, s / 2 - 327};
   layout.buttonsY = s - 428;
+  layout.titleAt = {0, layout.titleY};
+  layout.bonusAt = {S.x / 2 - 100, layout.buttonsY};
+  layout.plusAt = {S.x / 2 - 240, layout.buttonsY};
+  layout.videoAt = {100 - S.x / 2, layout.buttonsY};
+  if (IsLandscape(units)) LayOutTurnedLobby(units, games, layout);
   return layout;
 }
 
@@ -149,14 +180,14 @@ LobbyWidgets BuildLobby(Engine& engine, Object* root, const ScreenUnits& units,
   Object* safe = engine.CreateObject("Safe Box", bg);
   safe->SetSize(units.safeSize);
   safe->SetLocalPosition(units.safePosition.x, units.safePosition.y);
-  Attach(CreateImage(engine, "Title", "Images/title", {0, 0}, kWhite), safe, 0, layout.titleY);
+  Attach(CreateImage(engine, "Title", "Images/title", {0, 0}, kWhite), safe, layout.titleAt);
   Object* option = Attach(
       CreateButton(engine, "Option", "Images/bt_yellow", {120, kLeastTarget}, content.onOptions),
       safe, layout.optionAt);
   Attach(CreateLabel(engine, "OptionLabel", kCommonFont, "OPTIONS", 23, kBlack, Vec2{140, 100}),
          option, 0, 0);
   BuildGameList(engine, safe, layout, content, widgets);
-  BuildCoinRow(engine, safe, units, layout, content, widgets);
+  BuildCoinRow(engine, safe, layout, content, widgets);
   return widgets;
 }
 

@@ -26,8 +26,11 @@ struct LobbyLayout {
   float firstRowY = 0;  // the first row of tiles, in the list
   Vec2 cashAt;
   float buttonsY = 0;  // BONUS, + and FREE COINS VIDEO
+  Vec2 titleAt;
+  Vec2 bonusAt, plusAt, videoAt;
+  int columns = 2;
 
-  // Tile `index` of the list: two columns, a row every 200 units from the top.
+  // Tile `index` of the list: `columns` columns (two upright), a row every 200 units from the top.
   Vec2 TileAt(int index) const;
 };
 

@@ -43,6 +43,8 @@ struct OptionsContent {
 // The panel's size: it fits the safe area above the banner of every device profile (the
 // reference phone leaves the least, 1036 units).
 inline constexpr Vec2 kOptionsPanel{580, 930};
+// Turned: the switches on the left, the buttons and the rating on the right.
+inline constexpr Vec2 kOptionsPanelTurned{1100, 480};
 
 // The options popup as the last child of `view` (the lobby's or the table's root): HISTORY by the
 // title; the switches and SPEED in two columns; BET MAX and the trainer's statistics; the

@@ -13,22 +13,27 @@ namespace cw::ui {
 
 namespace {
 
+// The upright panel, and the turned one with its choices in more columns.
+constexpr Vec2 kPanel{540, 700};
+constexpr Vec2 kTurnedPanel{860, 480};
+
 // The dimmer over the view, the panel with its close button and title; returns the panel.
 Object* BuildPicker(Engine& engine, Object* view, const PopupFrame& frame, std::string_view title,
                     const std::function<void()>& click, ObjectHandle& dimmerHandle) {
   Object* dimmer = Attach(CreateImage(engine, "BG", "", frame.winSize, kDimmer), view, 0, 0);
   dimmerHandle = dimmer;
-  Object* popup = Attach(CreateImage(engine, "Popup", "Images/popup", {540, 700}, kWhite), dimmer,
-                         frame.centre);
+  const Vec2 panel = IsLandscape(frame) ? kTurnedPanel : kPanel;
+  Object* popup =
+      Attach(CreateImage(engine, "Popup", "Images/popup", panel, kWhite), dimmer, frame.centre);
   const ObjectHandle handle = dimmer;
   Attach(CreateButton(engine, "Close", "Images/bt_close", {kLeastTarget, kLeastTarget},
                       [click, handle] {
                         if (click) click();
                         if (Object* object = handle.Get()) object->Destroy();
                       }),
-         popup, 250, 330);
+         popup, panel.x / 2 - 20, panel.y / 2 - 20);
   Attach(CreateLabel(engine, "Title", kCommonFont, title, 40, kTextYellow, Vec2{420, 100}), popup,
-         0, 280);
+         0, panel.y / 2 - 70);
   return popup;
 }
 
@@ -81,19 +86,24 @@ Object* BuildDenomPicker(Engine& engine, Object* view, const PopupFrame& frame,
                          std::function<void(std::size_t)> select, std::function<void()> moreCoins) {
   ObjectHandle dimmer;
   Object* popup = BuildPicker(engine, view, frame, "CASH DENOMINATION", click, dimmer);
+  // Three columns upright, five turned.
+  const bool turned = IsLandscape(frame);
+  const int columns = turned ? 5 : 3;
+  const float firstY = turned ? 95.0f : 160.0f;
+  const float pitchY = turned ? 90.0f : 100.0f;
   for (std::size_t k = 0; k < choices.size(); ++k) {
     const DenomChoice& choice = choices[k];
-    const int row = static_cast<int>(k) / 3;
-    const int column = static_cast<int>(k) % 3;
-    Object* button =
-        Choice(engine, popup, "Denom" + std::to_string(k),
-               !choice.available ? "Images/bt_gray"
-               : choice.current  ? kHighlight
-                                 : "Images/bt_orange",
-               {150, kLeastTarget}, {140, kLeastTarget}, FormatDenom(choice.coins),
-               choice.lowersBet ? kTextYellow : kWhite,
-               {static_cast<float>(column * 160 - 160), static_cast<float>(160 - row * 100)},
-               Chosen(click, select, k, dimmer));
+    const int row = static_cast<int>(k) / columns;
+    const int column = static_cast<int>(k) % columns;
+    Object* button = Choice(engine, popup, "Denom" + std::to_string(k),
+                            !choice.available ? "Images/bt_gray"
+                            : choice.current  ? kHighlight
+                                              : "Images/bt_orange",
+                            {150, kLeastTarget}, {140, kLeastTarget}, FormatDenom(choice.coins),
+                            choice.lowersBet ? kTextYellow : kWhite,
+                            {static_cast<float>(column * 160 - 80 * (columns - 1)),
+                             firstY - pitchY * static_cast<float>(row)},
+                            Chosen(click, select, k, dimmer));
     if (auto* selectable = button->GetComponent<Button>()) {
       selectable->SetTransition(Transition::None);
       selectable->SetInteractable(choice.available);
@@ -101,7 +111,8 @@ Object* BuildDenomPicker(Engine& engine, Object* view, const PopupFrame& frame,
     if (choice.current) MarkCurrent(engine, button);
   }
   Choice(engine, popup, "MoreCoin", "Images/bt_green", {340, kLeastTarget}, {400, 100},
-         "GET MORE COINS", kWhite, {0, -260}, [moreCoins = std::move(moreCoins), dimmer] {
+         "GET MORE COINS", kWhite, {0, turned ? -180.0f : -260.0f},
+         [moreCoins = std::move(moreCoins), dimmer] {
            if (moreCoins) moreCoins();
            if (Object* object = dimmer.Get()) object->Destroy();
          });
@@ -113,12 +124,18 @@ Object* BuildHandPicker(Engine& engine, Object* view, const PopupFrame& frame,
                         std::function<void(std::size_t)> select, int current) {
   ObjectHandle dimmer;
   Object* popup = BuildPicker(engine, view, frame, "HANDS TO PLAY", click, dimmer);
+  // One column upright; turned, rows of three.
+  const bool turned = IsLandscape(frame);
+  const Vec2 size = turned ? Vec2{240, kLeastTarget} : Vec2{400, kLeastTarget};
   for (std::size_t k = 0; k < hands.size(); ++k) {
     const bool isCurrent = hands[k] == current;
-    Object* button = Choice(
-        engine, popup, "Hand" + std::to_string(k), isCurrent ? kHighlight : "Images/bt_orange",
-        {400, kLeastTarget}, {400, kLeastTarget}, FormatPlain(hands[k]), kWhite,
-        {0, (2.5f - static_cast<float>(k)) * 90 - 50}, Chosen(click, select, k, dimmer));
+    const auto i = static_cast<float>(k);
+    const Vec2 at =
+        turned ? Vec2{260 * static_cast<float>(k % 3) - 260, 70 - 120 * static_cast<float>(k / 3)}
+               : Vec2{0, (2.5f - i) * 90 - 50};
+    Object* button = Choice(engine, popup, "Hand" + std::to_string(k),
+                            isCurrent ? kHighlight : "Images/bt_orange", size, size,
+                            FormatPlain(hands[k]), kWhite, at, Chosen(click, select, k, dimmer));
     if (isCurrent) MarkCurrent(engine, button);
   }
   return dimmer.Get();

@@ -31,7 +31,7 @@ Object* BuildStrategyChart(Engine& engine, Object* view, const PopupFrame& frame
       std::clamp(kHeader + rows * kRow + 30, 500.0f, std::max(500.0f, frame.winSize.y - 300));
   Object* popup = Attach(CreateImage(engine, "Popup", "Images/popup", {kWidth, height}, kWhite),
                          dimmer, frame.centre);
-  Attach(CreateButton(engine, "Close", "Images/bt_close", {0, 0},
+  Attach(CreateButton(engine, "Close", "Images/bt_close", {kLeastTarget, kLeastTarget},
                       [click = std::move(content.click), handle] {
                         if (click) click();
                         if (Object* object = handle.Get()) object->Destroy();

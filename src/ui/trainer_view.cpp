@@ -12,6 +12,7 @@
 #include "ui/factory.hpp"
 #include "ui/game_view.hpp"
 #include "ui/palette.hpp"
+#include "ui/relayout.hpp"
 #include "widgets/effects.hpp"
 #include "widgets/image.hpp"
 #include "widgets/label.hpp"
@@ -34,6 +35,10 @@ constexpr float kFirstRowY = 200;
 constexpr float kPageY = -262;
 constexpr Vec2 kCard{84, 116};
 constexpr float kCardStep = 100;
+
+// The panels' height, and on a screen wider than tall, where they sit above the banner.
+constexpr float kPanelHeight = 520;
+constexpr float kTurnedPanelHeight = 460;
 
 struct FigureRow {
   std::string_view name;
@@ -64,12 +69,10 @@ const std::string& FigureOf(const TrainerFigures& figures, std::size_t row) {
 
 Handle<TextButton> BuildHintButton(Engine& engine, Object* safe, const ScreenUnits& units,
                                    std::function<void()> onHint) {
-  // The gap between the denomination (its right edge 150 units in from the left) and DOUBLE?,
-  // which only shows between rounds, when a hint has nothing to say; CHART beside it.
-  const float left = 150 - units.safeSize.x / 2;
+  // Where DOUBLE? shows between rounds, when a hint has nothing to say; CHART beside it.
   Object* button = Attach(
       CreateButton(engine, "HintButton", "Images/bt_sky", {90, kLeastTarget}, std::move(onHint)),
-      safe, left + 50, LayoutTable(units).buttonsY);
+      safe, LayoutTable(units).hint);
   Object* label =
       Attach(CreateLabel(engine, "HintText", kCommonFont, "HINT", 30, kBlack, Vec2{90, 100}),
              button, 0, 0);
@@ -80,10 +83,9 @@ Handle<TextButton> BuildHintButton(Engine& engine, Object* safe, const ScreenUni
 
 Handle<TextButton> BuildChartButton(Engine& engine, Object* safe, const ScreenUnits& units,
                                     std::function<void()> onChart) {
-  const float left = 150 - units.safeSize.x / 2;
   Object* button = Attach(
       CreateButton(engine, "ChartButton", "Images/bt_sky", {90, kLeastTarget}, std::move(onChart)),
-      safe, left + 150, LayoutTable(units).buttonsY);
+      safe, LayoutTable(units).chart);
   Object* label =
       Attach(CreateLabel(engine, "ChartText", kCommonFont, "CHART", 26, kBlack, Vec2{84, 100}),
              button, 0, 0);
@@ -97,20 +99,26 @@ Object* BuildTrainerStats(Engine& engine, Object* view, const PopupFrame& frame,
   Object* dimmer =
       Attach(CreateImage(engine, "TrainerStats", "", frame.winSize, kDimmer), view, 0, 0);
   const ObjectHandle handle = dimmer;
-  Object* popup = Attach(CreateImage(engine, "Popup", "Images/popup", {540, 520}, kWhite), dimmer,
-                         frame.centre);
+  // Lower on a screen wider than tall, its rows closer.
+  const bool turned = IsLandscape(frame);
+  const float height = turned ? kTurnedPanelHeight : kPanelHeight;
+  const float rowTop = turned ? 100.0f : 110.0f;
+  const float rowPitch = turned ? 65.0f : 75.0f;
+  const float buttonsY = turned ? -180.0f : -200.0f;
+  Object* popup = Attach(CreateImage(engine, "Popup", "Images/popup", {540, height}, kWhite),
+                         dimmer, frame.centre);
   auto click = std::make_shared<std::function<void()>>(std::move(content.click));
   Attach(CreateButton(engine, "Close", "Images/bt_close", {kLeastTarget, kLeastTarget},
                       [click, handle] {
                         if (*click) (*click)();
                         if (Object* object = handle.Get()) object->Destroy();
                       }),
-         popup, 260, 250);
+         popup, 260, height / 2 - 10);
   Attach(CreateLabel(engine, "Title", kCommonFont, "TRAINER", 40, kTextYellow, Vec2{500, 100}),
-         popup, 0, 200);
+         popup, 0, height / 2 - 60);
   auto values = std::make_shared<std::array<Handle<Label>, kRows.size()>>();
   for (std::size_t r = 0; r < kRows.size(); ++r) {
-    const float y = 110 - 75 * static_cast<float>(r);
+    const float y = rowTop - rowPitch * static_cast<float>(r);
     Attach(CreateLabel(engine, kRows[r].name, kCommonFont, kRows[r].caption, 32, kWhite,
                        Vec2{260, 60}, TextAnchor::MiddleLeft),
            popup, -110, y);
@@ -132,7 +140,7 @@ Object* BuildTrainerStats(Engine& engine, Object* view, const PopupFrame& frame,
                                             label->SetText(FigureOf(figures, r));
                                         }
                                       }),
-                         popup, withStrategy ? -170.0f : -85.0f, -200);
+                         popup, withStrategy ? -170.0f : -85.0f, buttonsY);
   Attach(CreateLabel(engine, "Reset", kCommonFont, "RESET", 32, kWhite, Vec2{130, 100}), reset, 0,
          0)
       ->AddComponent<Outline>(kBlack);
@@ -142,7 +150,7 @@ Object* BuildTrainerStats(Engine& engine, Object* view, const PopupFrame& frame,
                                              if (*click) (*click)();
                                              open();
                                            }),
-                              popup, 170, -200);
+                              popup, 170, buttonsY);
     Attach(CreateLabel(engine, "Strategy", kCommonFont, "STRATEGY", 32, kWhite, Vec2{130, 100}),
            strategy, 0, 0)
         ->AddComponent<Outline>(kBlack);
@@ -155,7 +163,7 @@ Object* BuildTrainerStats(Engine& engine, Object* view, const PopupFrame& frame,
                      if (rows)
                        BuildTrainerReview(engine, view.Get(), frame, rows(), *click, fourColour);
                    }),
-      popup, withStrategy ? 0.0f : 85.0f, -200);
+      popup, withStrategy ? 0.0f : 85.0f, buttonsY);
   Attach(CreateLabel(engine, "Review", kCommonFont, "REVIEW", 32, kWhite, Vec2{130, 100}), review,
          0, 0)
       ->AddComponent<Outline>(kBlack);
@@ -256,6 +264,8 @@ Object* BuildTrainerMistake(Engine& engine, Object* view, const PopupFrame& fram
         popup, 0, -295));
     line->SetBestFitRange(kLeastFont, 24);
   }
+  // Turned: your hold on the left, the best one and its cost on the right.
+  if (IsLandscape(frame)) FoldPanel(*popup, 60);
   return popup->Parent();
 }
 
@@ -267,6 +277,7 @@ Object* BuildTrainerReview(Engine& engine, Object* view, const PopupFrame& frame
   if (rows.empty()) {
     Attach(CreateLabel(engine, "None", kCommonFont, "NO MISTAKES YET", 32, kWhite, Vec2{460, 60}),
            popup, 0, 0);
+    if (IsLandscape(frame)) FoldPanel(*popup, 0);
     return popup->Parent();
   }
   auto pages = std::make_shared<ReviewPages>();
@@ -296,6 +307,7 @@ Object* BuildTrainerReview(Engine& engine, Object* view, const PopupFrame& frame
   pages->next =
       BuildBrowseArrow(engine, popup, "NextPage", true, {210, kPageY}, [pages] { pages->Step(1); });
   pages->Show(0);
+  if (IsLandscape(frame)) FoldPanel(*popup, 0);
   return popup->Parent();
 }
 

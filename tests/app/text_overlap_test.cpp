@@ -181,7 +181,8 @@ void CheckScreens(const char* device, const std::string& args, const std::string
   EXPECT_EQ(screen, screens.size());
 }
 
-constexpr const char* kDevices[] = {"reference", "phone-tall", "tablet", "phone-notch"};
+constexpr const char* kDevices[] = {"reference", "phone-tall", "tablet", "phone-notch",
+                                    "844x390@3"};
 
 TEST(TextOverlap, TheLobbyAndItsOptionsOnEveryDevice) {
   for (const char* device : kDevices) {

@@ -6,6 +6,8 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -32,6 +34,7 @@ constexpr Viewport kViewports[] = {
     {"390x844@3", 390, 844},
     {"360x640@2", 360, 640},
     {"820x1180@2", 820, 1180},
+    {"844x390@3", 844, 390},
 };
 
 float Num(const JsonValue& v, const char* key, std::size_t i) {
@@ -67,8 +70,9 @@ std::string Describe(const std::string& what, const std::string& path, float w, 
 // Walks one screen with positions and scales multiplied down the tree, in CSS pixels.
 class Measure {
  public:
-  explicit Measure(float perUnit) : _perUnit(perUnit) {}
+  Measure(float perUnit, Box screen) : _perUnit(perUnit), _screen(screen) {}
   std::vector<std::string> faults;
+  std::set<std::string> shownNames;
 
   void Visit(const JsonValue& o, const std::string& path, float x, float y, float sx, float sy,
              const Box* clip) {
@@ -90,6 +94,7 @@ class Measure {
       clip = &window;
     }
     const bool shown = clip == nullptr || !rect.Clip(*clip).Empty();
+    if (shown) shownNames.insert(name);
     const JsonValue* interactable = o.Get("interactable");
     if (shown && interactable != nullptr && interactable->boolean && w > 0 && h > 0) {
       const float cw = w * _perUnit, ch = h * _perUnit;
@@ -97,6 +102,12 @@ class Measure {
       leastTarget = std::min(leastTarget, std::min(cw, ch));
       if (cw < kLeastTarget || ch < kLeastTarget)
         faults.push_back(Describe("target", here, cw, ch));
+      // A finger cannot reach what is drawn past the screen's edge.
+      const Box seen = clip != nullptr ? rect.Clip(*clip) : rect;
+      const Box on = seen.Clip(_screen);
+      if (on.right - on.left < seen.right - seen.left - 1 ||
+          on.top - on.bottom < seen.top - seen.bottom - 1)
+        faults.push_back(Describe("target off the screen", here, cw, ch));
     }
     const JsonValue* text = o.Get("text");
     const JsonValue* colour = o.Get("textColor");
@@ -126,6 +137,7 @@ class Measure {
 
  private:
   float _perUnit;
+  Box _screen;
 };
 
 // The CSS pixels of one layout unit: the camera fits the game's screen (the size of every root
@@ -135,9 +147,11 @@ float PerUnit(const JsonValue& root, const Viewport& v) {
 }
 
 // Runs `script` on the viewport and checks every dump it prints, named by `screens`. The first is
-// the lobby's root, which gives the scale of the rest.
+// a root (all have the screen's size), which gives the scale of the rest. Where `shows` names an
+// object for a screen, the dump must show it: the script reached that screen.
 void CheckScreens(const Viewport& v, const std::string& args, const std::string& script,
-                  const std::vector<std::string>& screens, const std::string& tag) {
+                  const std::vector<std::string>& screens, const std::string& tag,
+                  const std::vector<std::string>& shows = {}) {
   SCOPED_TRACE(v.device);
   std::string name = v.device;
   std::replace(name.begin(), name.end(), '@', '_');
@@ -150,18 +164,26 @@ void CheckScreens(const Viewport& v, const std::string& args, const std::string&
   std::istringstream lines(run.out);
   std::size_t screen = 0;
   float perUnit = 0;
+  Box screenBox;
   for (std::string line; std::getline(lines, line);) {
     if (line.empty() || line.front() != '{') continue;
     ASSERT_LT(screen, screens.size());
     SCOPED_TRACE(screens[screen]);
     const auto root = JsonReader::Parse(line);
     ASSERT_TRUE(root) << "the dump is not JSON";
-    if (screen == 0) perUnit = PerUnit(*root, v);
+    if (screen == 0) {
+      perUnit = PerUnit(*root, v);
+      const float w = Num(*root, "size", 0), h = Num(*root, "size", 1);
+      screenBox = {-w / 2, -h / 2, w / 2, h / 2};
+    }
     ASSERT_GT(perUnit, 0.0f);
-    Measure measure(perUnit);
+    Measure measure(perUnit, screenBox);
     measure.Visit(*root, "", 0, 0, 1, 1, nullptr);
     // A screen that shows nothing was not reached.
     EXPECT_GT(measure.texts, 0);
+    if (screen < shows.size() && !shows[screen].empty()) {
+      EXPECT_EQ(measure.shownNames.count(shows[screen]), 1u) << "not shown: " << shows[screen];
+    }
     for (const std::string& fault : measure.faults) ADD_FAILURE() << fault;
     std::printf("%s %s: %d targets, least %.1f px; %d texts, least %.1f px\n", v.device,
                 screens[screen].c_str(), measure.targets, measure.leastTarget, measure.texts,
@@ -257,6 +279,42 @@ TEST(TouchSize, TheTrainersScreens) {
         {"lobby", "hint at the holds", "mistake", "trainer stats", "review", "opened mistake"},
         "trainer");
   }
+}
+
+// The strategy chart the trainer's CHART opens on a dealt hand.
+TEST(TouchSize, TheStrategyChart) {
+  for (const Viewport& v : kViewports) {
+    CheckScreens(v, "",
+                 "wait 1\ndump MainView\ntap " + kLobby +
+                     "/ScrollView/GameListPanel/Game0\nwait 2\ntap " + kPopup +
+                     "/Cancel\nwait 1\ntap " + kTable + "/Option\nwait 1\ntap " + kOptions +
+                     "/Trainer/TrainerButton\nwait 1\ntap " + kOptions +
+                     "/Close\nwait 1\nseed 3\ntap " + kTable + "/DealButton\nwait 4\ntap " +
+                     kTable + "/ChartButton\nwait 1\ndump GameView/Strategy\n",
+                 {"lobby", "strategy chart"}, "chart", {"", "ChartLines"});
+  }
+}
+
+// The ads' screens over the game: the consent form, an interstitial, a rewarded video.
+TEST(TouchSize, TheAdsScreens) {
+  // The child inherits the environment; ctest runs each test in a process of its own.
+  ASSERT_EQ(setenv("CARDWRIGHT_ADS_CONSENT_REQUIRED", "1", 1), 0);
+  ASSERT_EQ(setenv("CARDWRIGHT_ADS_LATENCY", "0.5", 1), 0);
+  ASSERT_EQ(setenv("CARDWRIGHT_ADS_CLOSE_DELAY", "3", 1), 0);
+  for (const Viewport& v : kViewports) {
+    CheckScreens(v, "--variant jacks_or_better",
+                 "wait 3\ndump AdOverlay\ntap AdOverlay/ConsentForm/Card/Consent\nwait 0.1\ntap " +
+                     kTable + "/Lobby\nwait 4\ndump AdOverlay\n" +
+                     "tap AdOverlay/Interstitial/Card/Close\nwait 1\n"
+                     "tap MainView/BG#1/Popup/Cancel\nwait 1\ntap " +
+                     kLobby +
+                     "/Plus\nwait 1\ntap ShopView/Popup/FreeCoin\nwait 2\ndump AdOverlay\n",
+                 {"consent form", "interstitial", "rewarded video"}, "ads",
+                 {"ConsentForm", "Interstitial", "Progress"});
+  }
+  unsetenv("CARDWRIGHT_ADS_CONSENT_REQUIRED");
+  unsetenv("CARDWRIGHT_ADS_LATENCY");
+  unsetenv("CARDWRIGHT_ADS_CLOSE_DELAY");
 }
 
 }  // namespace

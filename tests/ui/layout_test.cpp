@@ -82,6 +82,22 @@ INSTANTIATE_TEST_SUITE_P(
                    {640, 1208.89f},
                    {711.11f, 1422.22f},
                    {35.56f, -106.67f},
+                   100.0f},
+        // A phone on its side, wider than the turned reference: keeps 640 units of height.
+        LayoutCase{"turned_phone",
+                   {2532, 1170, 0, 0, 2532, 1170, 489},
+                   0.547009f,
+                   {1385.03f, 640},
+                   {1385.03f, 640},
+                   {0, 0},
+                   100.0f},
+        // A tablet on its side, narrower than the turned reference: keeps 1136 units across.
+        LayoutCase{"turned_tablet",
+                   {2048, 1536, 0, 0, 2048, 1536, 264},
+                   0.554688f,
+                   {1136, 852},
+                   {1136, 852},
+                   {0, 0},
                    100.0f}),
     [](const testing::TestParamInfo<LayoutCase>& param) { return std::string(param.param.name); });
 
@@ -93,6 +109,16 @@ TEST(ScaleFactor, AspectExactlyAtTheThresholdTakesTheWidthBranch) {
   EXPECT_FALSE(FitsHeight(1280.0f, 2272.0f));
   EXPECT_EQ(ScaleFactor(5633803.0f, 10000000.0f), 640.0f / 5633803.0f);
   EXPECT_EQ(ScaleFactor(5633804.0f, 10000000.0f), 1136.0f / 10000000.0f);
+  // Wider than tall is laid out on the turned reference, 1136 x 640: 1775 / 1000 is its aspect.
+  EXPECT_TRUE(IsLandscape(641.0f, 640.0f));
+  EXPECT_FALSE(IsLandscape(640.0f, 640.0f));
+  EXPECT_FALSE(FitsHeight(1775.0f, 1000.0f));
+  EXPECT_TRUE(FitsHeight(1776.0f, 1000.0f));
+  EXPECT_EQ(ScaleFactor(1775.0f, 1000.0f), 1136.0f / 1775.0f);
+  EXPECT_EQ(ScaleFactor(1776.0f, 1000.0f), 640.0f / 1000.0f);
+  // A square is upright, wider than the upright reference: fitted by its height.
+  EXPECT_FALSE(IsLandscape(1000.0f, 1000.0f));
+  EXPECT_EQ(ScaleFactor(1000.0f, 1000.0f), 1136.0f / 1000.0f);
 }
 
 TEST(BannerHeight, StaysWithinItsBoundsAtStartUp) {
@@ -102,8 +128,10 @@ TEST(BannerHeight, StaysWithinItsBoundsAtStartUp) {
   EXPECT_FLOAT_EQ(ComputeLayout({640, 1136, 0, 0, 640, 1136, 240}).BANNER_HEIGHT, 135.0f);
   // Very high density: capped at 15 % of the screen height.
   EXPECT_NEAR(ComputeLayout({640, 1136, 0, 0, 640, 1136, 1000}).BANNER_HEIGHT, 170.4f, 1e-3f);
-  // A landscape-shaped safe area is fitted by height, so the cap is still 15 % of 1136.
-  EXPECT_NEAR(ComputeLayout({640, 600, 0, 0, 640, 600, 1000}).BANNER_HEIGHT, 170.4f, 1e-3f);
+  // A landscape safe area is laid out turned: 1136 units across, the cap 15 % of the height.
+  const Layout turned = ComputeLayout({640, 600, 0, 0, 640, 600, 1000});
+  EXPECT_TRUE(turned.landscape);
+  EXPECT_NEAR(turned.BANNER_HEIGHT, 0.15f * 1136.0f * 600.0f / 640.0f, 1e-3f);
 }
 
 TEST(BannerHeight, ReportSetsItWithoutBounds) {

@@ -1,5 +1,6 @@
-// The page follows its viewport: a phone turned mid-round shows the whole game again at the new
-// size, never stretched, with the round still in play and every tap landing where it is drawn.
+// The page follows its viewport: a phone turned mid-round is laid out again for the new shape
+// (turned: the pay table on the left, DEAL at the right thumb), never stretched, with the round
+// still in play and every tap landing where it is drawn.
 //   node --test tests/web/layout_test.mjs      (after scripts/web --build-only)
 import assert from 'node:assert/strict';
 import fs from 'node:fs';
@@ -64,6 +65,8 @@ test('turning the phone mid-round fits the whole game into the new viewport and 
     const cards = async () => JSON.stringify((await dump(page, `${kTable}/Cards0 Panel`)).children
       .map((c) => c.children.map((k) => k.sprite).filter(Boolean)));
     const dealt = await cards();
+    const placed = async (p) => (await dump(page, p)).position.slice(0, 2);
+    const upright = { deal: await placed(`${kTable}/DealButton`), pays: await placed(`${kTable}/Table`) };
 
     for (const [width, height] of [[844, 390], [390, 844], [600, 600]]) {
       await page.setViewport({ width, height, deviceScaleFactor: 3, isMobile: true, hasTouch: true });
@@ -83,6 +86,19 @@ test('turning the phone mid-round fits the whole game into the new viewport and 
       const deal = await object(page, `${kTable}/DealButton`);
       assert.ok(deal.x > 0 && deal.x < width && deal.y > 0 && deal.y < height, JSON.stringify(deal));
       assert.ok(Math.abs(deal.x - width / 2) < view.size[0] * perUnit / 2);
+      // Turned, the game is laid out turned: wider than tall, the pay table in the left half and
+      // DEAL at the right thumb; upright again, everything is back where it was.
+      const turned = width > height;
+      assert.equal(view.size[0] > view.size[1], turned);
+      const pays = await object(page, `${kTable}/Table`);
+      if (turned) {
+        assert.ok(pays.x < width / 2, JSON.stringify(pays));
+        assert.ok(deal.x > width * 0.75 && deal.y > height * 0.75, JSON.stringify(deal));
+        assert.notDeepEqual(await placed(`${kTable}/DealButton`), upright.deal);
+      } else if (width === 390) {
+        assert.deepEqual(await placed(`${kTable}/DealButton`), upright.deal);
+        assert.deepEqual(await placed(`${kTable}/Table`), upright.pays);
+      }
       // Still the same round, waiting for the draw.
       assert.equal(await dealText(), 'DRAW');
       assert.equal(await cards(), dealt);
@@ -103,9 +119,10 @@ test('turning the phone mid-round fits the whole game into the new viewport and 
   }
 });
 
-// Held sideways the upright game is fitted to the height, so its buttons are drawn small.
-test('on a phone held sideways a tap just beside a small button reaches it', async () => {
-  const { page, log } = await openPage(chrome.browser, served.url, { width: 844, height: 390, ratio: 3 });
+// On a very small viewport the game is drawn smaller than a finger: a tap just beside a button
+// still reaches it.
+test('on a very small viewport a tap just beside a small button reaches it', async () => {
+  const { page, log } = await openPage(chrome.browser, served.url, { width: 270, height: 480, ratio: 2 });
   try {
     await page.goto(served.url);
     await waitForGame(page);

@@ -41,6 +41,11 @@ LocalGameServices::~LocalGameServices() {
   if (Object* view = _view.Get()) view->Destroy();
 }
 
+void LocalGameServices::Resize(Vec2 winSize) {
+  _winSize = winSize;
+  if (Object* view = _view.Get()) view->SetSize(winSize);
+}
+
 void LocalGameServices::Attach(Engine& engine, Vec2 winSize) {
   if (Object* old = _view.Get()) old->Destroy();
   _winSize = winSize;

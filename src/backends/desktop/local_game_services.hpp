@@ -42,6 +42,8 @@ class LocalGameServices final : public IGameServices {
   // Makes the client's root in this scene (the world's size `winSize`). The engine may go first;
   // the client then behaves as if never attached.
   void Attach(Engine& engine, Vec2 winSize);
+  // The screen was resized or turned: what opens from now on covers the new one.
+  void Resize(Vec2 winSize);
 
   void Register(std::span<const GameServiceEntry> leaderboards,
                 std::span<const GameServiceEntry> achievements) override;

@@ -119,6 +119,8 @@ struct SimulatedAds::Core : std::enable_shared_from_this<SimulatedAds::Core> {
   std::uint64_t nextId = 1;
 
   std::map<std::uint64_t, BannerState*> banners;
+  // The strip of a loaded banner, on the screen's edge.
+  void BuildStrip(BannerState& banner);
   std::map<std::uint64_t, FullScreenAdEvents*> fullScreen;
   std::set<std::uint64_t> forms;
   std::optional<Showing> showing;
@@ -366,44 +368,7 @@ void SimBanner::LoadAd(const AdRequest&) {
       return;
     }
     banner.loaded = true;
-    Object* overlay = c->overlay.Get();
-    if (overlay != nullptr && !banner.strip.Get()) {
-      const float h =
-          c->PixelsToUnits(static_cast<float>(DpToPixels(c->screen, banner.size.heightDp)));
-      const float w = std::min(
-          c->winSize.x,
-          c->PixelsToUnits(static_cast<float>(DpToPixels(c->screen, banner.size.widthDp))));
-      // On the safe area's edge, clear of a notch or a home indicator, where the game keeps its
-      // strip free.
-      const bool hasSafeArea = c->screen.safeHeight > 0;
-      const float bottomInset =
-          hasSafeArea ? c->PixelsToUnits(static_cast<float>(c->screen.safeY)) : 0.0f;
-      const float topInset = hasSafeArea
-                                 ? c->PixelsToUnits(static_cast<float>(
-                                       c->screen.height - c->screen.safeY - c->screen.safeHeight))
-                                 : 0.0f;
-      const float y = banner.position == AdPosition::Bottom
-                          ? -c->winSize.y / 2 + std::max(0.0f, bottomInset) + h / 2
-                          : c->winSize.y / 2 - std::max(0.0f, topInset) - h / 2;
-      Object* strip =
-          AddImageChild(overlay, "Banner", "", {w, h}, {0.06f, 0.09f, 0.22f, 1}, {0, y});
-      // Behind the full-screen ads, over the game.
-      strip->SetAsFirstSibling();
-      AddImageChild(strip, "Edge", "", {w, 2}, kYellow, {0, h / 2 - 1});
-      Object* icon = AddImageChild(strip, "Icon", kBannerIcon, {}, kWhite, {0, 0});
-      const float iconScale = (h * 0.8f) / std::max(1.0f, icon->Size().y);
-      icon->SetLocalScale(iconScale);
-      icon->SetLocalPosition(-w / 2 + 10 + icon->Size().x * iconScale / 2, 0);
-      const float textLeft = -w / 2 + 20 + icon->Size().x * iconScale;
-      const float textWidth = w / 2 - 90 - textLeft;
-      AddLabelChild(strip, "Text", "CARDWRIGHT\n<size=20>22 video poker tables. Play free!</size>",
-                    26, kWhite, {textWidth, h * 0.9f}, {textLeft + textWidth / 2, 0})
-          ->SetRichText(true);
-      Object* badge =
-          AddImageChild(strip, "Badge", "", {48, 26}, kYellow, {w / 2 - 40, h / 2 - 19});
-      AddLabelChild(badge, "Text", "AD", 20, kBlack, {44, 24}, {0, 0});
-      banner.strip = strip;
-    }
+    if (!banner.strip.Get()) c->BuildStrip(banner);
     if (Object* strip = banner.strip.Get()) strip->SetActive(!banner.hidden);
     c->ScheduleBannerRefresh(id, generation);
     detail::RunCopy(banner.events->onLoaded);
@@ -644,40 +609,50 @@ void SimulatedAds::Core::OpenFullScreen(ScreenKind kind, std::uint64_t id, std::
                      : kind == ScreenKind::Rewarded   ? "Rewarded"
                                                       : "Video";
   if (Object* root = NewScreen(name)) {
-    const Vec2 cardSize = isVideo ? Vec2{540, 700} : Vec2{540, 820};
-    Object* card = AddImageChild(root, "Card", "Images/popup", cardSize, kWhite, {0, 0});
+    // On a screen wider than tall the card is low and wide: the title and the art on its left,
+    // the words and the button on its right.
+    const bool turned = winSize.x > winSize.y;
+    const Vec2 cardSize = turned    ? Vec2{1000, isVideo ? 540.0f : 560.0f}
+                          : isVideo ? Vec2{540, 700}
+                                    : Vec2{540, 820};
     const float top = cardSize.y / 2;
+    const auto at = [turned](Vec2 upright, Vec2 sideways) { return turned ? sideways : upright; };
+    Object* card = AddImageChild(root, "Card", "Images/popup", cardSize, kWhite, {0, 0});
     Object* badge =
         AddImageChild(card, "Badge", "", {56, 30}, kYellow, {-cardSize.x / 2 + 50, top - 40});
     AddLabelChild(badge, "Text", "AD", 22, kBlack, {52, 28}, {0, 0});
-    AddImageChild(card, "Title", "Images/title", {}, kWhite, {0, top - 120})->SetLocalScale(0.9f);
+    AddImageChild(card, "Title", "Images/title", {}, kWhite,
+                  at({0, top - 120}, {-250, top - (isVideo ? 140.0f : 130.0f)}))
+        ->SetLocalScale(0.9f);
     Object* art = AddImageChild(card, "Art", "Images/g_free_coins", {}, kWhite,
-                                {0, isVideo ? top - 300 : top - 340});
-    art->SetLocalScale(isVideo ? 1.0f : 1.3f);
+                                at({0, isVideo ? top - 300 : top - 340}, {-250, -80}));
+    art->SetLocalScale(isVideo || turned ? 1.0f : 1.3f);
     if (isVideo) {
       const bool rewarded = kind == ScreenKind::Rewarded || IsRewardedPlacement(s.placement);
       AddLabelChild(card, "Headline",
                     rewarded ? "WATCH TO THE END FOR YOUR REWARD" : "SPONSORED VIDEO", 28, kWhite,
-                    {460, 40}, {0, -top + 250});
-      Object* track =
-          AddImageChild(card, "Progress", "", {440, 26}, {0.1f, 0.1f, 0.1f, 1}, {0, -top + 190});
+                    {460, 40}, at({0, -top + 250}, {250, 130}));
+      Object* track = AddImageChild(card, "Progress", "", {440, 26}, {0.1f, 0.1f, 0.1f, 1},
+                                    at({0, -top + 190}, {250, 60}));
       Object* fill = AddImageChild(track, "Fill", "", {0, 26}, {0.25f, 0.85f, 0.3f, 1}, {-220, 0});
       s.fill = fill;
-      s.remaining = &AddLabelChild(card, "Remaining", "", 26, kYellow, {440, 40}, {0, -top + 140})
+      s.remaining = &AddLabelChild(card, "Remaining", "", 26, kYellow, {440, 40},
+                                   at({0, -top + 140}, {250, 10}))
                          ->GetObject();
-      MakeButton(card, "Install", "Images/bt_green", {300, 80}, {0, -top + 70}, "PLAY NOW",
-                 [this] { ClickInstall(); });
+      MakeButton(card, "Install", "Images/bt_green", {300, 80}, at({0, -top + 70}, {250, -110}),
+                 "PLAY NOW", [this] { ClickInstall(); });
     } else {
       AddLabelChild(card, "Headline", "22 VIDEO POKER TABLES", 36, kYellow, {480, 50},
-                    {0, -top + 290})
+                    at({0, -top + 290}, {250, 120}))
           ->GetObject()
           .AddComponent<Outline>(kBlack);
       AddLabelChild(card, "Body", "Free coins every four hours.\nDeal, hold, draw and double up!",
-                    26, kWhite, {460, 80}, {0, -top + 210});
-      MakeButton(card, "Install", "Images/bt_green", {320, 96}, {0, -top + 100}, "PLAY NOW",
-                 [this] { ClickInstall(); });
+                    26, kWhite, {460, 80}, at({0, -top + 210}, {250, 30}));
+      MakeButton(card, "Install", "Images/bt_green", {320, 96}, at({0, -top + 100}, {250, -120}),
+                 "PLAY NOW", [this] { ClickInstall(); });
     }
-    Object* close = &MakeButton(card, "Close", "Images/bt_close", {},
+    // A finger's size on every screen the game is laid out for.
+    Object* close = &MakeButton(card, "Close", "Images/bt_close", {80, 80},
                                 {cardSize.x / 2 - 20, top - 20}, {}, [this] { CloseScreen(); })
                          ->GetObject();
     s.close = close;
@@ -837,6 +812,74 @@ void SimulatedAds::Attach(Engine& engine, Vec2 winSize) {
   driver->tick = [core] { core->Tick(); };
   _core->overlay = overlay;
   _core->driver = driver;
+}
+
+void SimulatedAds::Core::BuildStrip(BannerState& banner) {
+  Core* c = this;
+  Object* parent = c->overlay.Get();
+  if (parent != nullptr) {
+    const float h =
+        c->PixelsToUnits(static_cast<float>(DpToPixels(c->screen, banner.size.heightDp)));
+    const float w =
+        std::min(c->winSize.x,
+                 c->PixelsToUnits(static_cast<float>(DpToPixels(c->screen, banner.size.widthDp))));
+    // On the safe area's edge, clear of a notch or a home indicator, where the game keeps its
+    // strip free.
+    const bool hasSafeArea = c->screen.safeHeight > 0;
+    const float bottomInset =
+        hasSafeArea ? c->PixelsToUnits(static_cast<float>(c->screen.safeY)) : 0.0f;
+    const float topInset = hasSafeArea
+                               ? c->PixelsToUnits(static_cast<float>(
+                                     c->screen.height - c->screen.safeY - c->screen.safeHeight))
+                               : 0.0f;
+    const float y = banner.position == AdPosition::Bottom
+                        ? -c->winSize.y / 2 + std::max(0.0f, bottomInset) + h / 2
+                        : c->winSize.y / 2 - std::max(0.0f, topInset) - h / 2;
+    Object* strip = AddImageChild(parent, "Banner", "", {w, h}, {0.06f, 0.09f, 0.22f, 1}, {0, y});
+    // Behind the full-screen ads, over the game.
+    strip->SetAsFirstSibling();
+    AddImageChild(strip, "Edge", "", {w, 2}, kYellow, {0, h / 2 - 1});
+    Object* icon = AddImageChild(strip, "Icon", kBannerIcon, {}, kWhite, {0, 0});
+    const float iconScale = (h * 0.8f) / std::max(1.0f, icon->Size().y);
+    icon->SetLocalScale(iconScale);
+    icon->SetLocalPosition(-w / 2 + 10 + icon->Size().x * iconScale / 2, 0);
+    const float textLeft = -w / 2 + 20 + icon->Size().x * iconScale;
+    const float textWidth = w / 2 - 90 - textLeft;
+    AddLabelChild(strip, "Text", "CARDWRIGHT\n<size=20>22 video poker tables. Play free!</size>",
+                  26, kWhite, {textWidth, h * 0.9f}, {textLeft + textWidth / 2, 0})
+        ->SetRichText(true);
+    Object* badge = AddImageChild(strip, "Badge", "", {48, 26}, kYellow, {w / 2 - 40, h / 2 - 19});
+    AddLabelChild(badge, "Text", "AD", 20, kBlack, {44, 24}, {0, 0});
+    banner.strip = strip;
+  }
+}
+
+void SimulatedAds::Resize(Vec2 winSize, const ScreenMetrics& screen) {
+  _core->winSize = winSize;
+  _core->screen = screen;
+  if (Object* overlay = _core->overlay.Get()) overlay->SetSize(winSize);
+  // A shown banner is made again for the new edge; a full-screen ad is fitted whole.
+  for (auto& [id, banner] : _core->banners) {
+    if (Object* strip = banner->strip.Get()) {
+      strip->Destroy();
+      banner->strip = ObjectHandle();
+      if (banner->loaded) {
+        _core->BuildStrip(*banner);
+        if (Object* made = banner->strip.Get()) made->SetActive(!banner->hidden);
+      }
+    }
+  }
+  if (_core->showing) {
+    if (Object* shown = _core->showing->screen.Get()) {
+      shown->SetSize(winSize);
+      if (Object* dimmer = shown->Find("Dimmer")) dimmer->SetSize(winSize);
+      if (Object* card = shown->Find("Card")) {
+        const Vec2 size = card->Size();
+        card->SetLocalScale(std::min({1.0f, (winSize.x - 20) / std::max(1.0f, size.x),
+                                      (winSize.y - 20) / std::max(1.0f, size.y)}));
+      }
+    }
+  }
 }
 
 IAdClient& SimulatedAds::Client() {

@@ -36,6 +36,8 @@ class SimulatedAds {
 
   // Creates the overlay root in the engine, in layout units of a window of winSize. Once only.
   void Attach(Engine& engine, Vec2 winSize);
+  // The screen was resized or turned: the overlay covers the new one, a banner sits on its edge.
+  void Resize(Vec2 winSize, const ScreenMetrics& screen);
 
   IAdClient& Client();
   IConsentService& Consent();

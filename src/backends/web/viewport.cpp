@@ -40,19 +40,4 @@ ScreenMetrics MetricsOfViewport(const Viewport& viewport) {
   return m;
 }
 
-Viewport UprightViewport(const Viewport& viewport) {
-  if (!(viewport.cssWidth > viewport.cssHeight)) return viewport;
-  const auto inset = [](double css) { return std::isfinite(css) ? std::max(0.0, css) : 0.0; };
-  const double left = inset(viewport.insetLeft);
-  const double right = inset(viewport.insetRight);
-  Viewport upright = viewport;
-  upright.cssWidth = viewport.cssHeight;
-  upright.cssHeight = viewport.cssWidth;
-  upright.insetTop = std::max(left, right);
-  upright.insetBottom = std::max(inset(viewport.insetBottom), std::min(left, right));
-  upright.insetLeft = inset(viewport.insetTop);
-  upright.insetRight = inset(viewport.insetTop);
-  return upright;
-}
-
 }  // namespace cw

@@ -21,10 +21,4 @@ struct Viewport {
 // too small or unknown gives the reference screen; insets larger than the screen are cut.
 ScreenMetrics MetricsOfViewport(const Viewport& viewport);
 
-// The viewport as it is with the phone held upright: a landscape one turned, with the notch's
-// side inset at the top and the other side's (or the home bar's) at the bottom. The game is laid
-// out for this, and shown whole at the full height when the phone is turned, so a page opened
-// or turned in landscape is never stretched and turning it back fits again.
-Viewport UprightViewport(const Viewport& viewport);
-
 }  // namespace cw

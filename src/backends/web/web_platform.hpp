@@ -34,6 +34,12 @@ class WebPlatform {
   Platform& Services() { return _platform; }
   LocalGameServices& GameServices() { return _gameServices; }
   void AttachEngine(Engine& engine, Vec2 winSize) { _ads.Attach(engine, winSize); }
+  // The page was resized or turned: the services' screen, the ads and the game services follow.
+  void Resize(const ScreenMetrics& screen, Vec2 winSize) {
+    _screen = screen;
+    _ads.Resize(winSize, screen);
+    _gameServices.Resize(winSize);
+  }
   WebStorage& Storage() { return _storage; }
   // The sounds are decoded after the start, one a frame, so the first screen comes sooner; a
   // sound played before is decoded as it plays. False once every sound is decoded.

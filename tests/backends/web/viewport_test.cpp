@@ -59,37 +59,17 @@ TEST(Viewport, AnUnknownOrEmptyViewportGivesTheReferenceScreen) {
   for (const Viewport& v : broken) EXPECT_EQ(MetricsOfViewport(v), kReferenceScreen);
 }
 
-TEST(Viewport, ALandscapeViewportIsLaidOutUpright) {
-  struct Turn {
-    const char* what;
-    Viewport viewport;
-    Viewport upright;
-  };
-  const Turn turns[] = {
-      {"a portrait phone stays as it is", {390, 844, 3, 47, 0, 34, 0}, {390, 844, 3, 47, 0, 34, 0}},
-      {"a square window stays as it is", {600, 600, 1}, {600, 600, 1}},
-      {"a turned phone: the notch's side on top, the home bar below",
-       {844, 390, 3, 0, 47, 21, 47},
-       {390, 844, 3, 47, 0, 47, 0}},
-      {"a notch on one side only", {844, 390, 3, 0, 0, 21, 47}, {390, 844, 3, 47, 0, 21, 0}},
-      {"broken insets count as none",
-       {844, 390, 2, kNaN, -3, kNaN, 10},
-       {390, 844, 2, 10, 0, 0, 0}},
-  };
-  for (const Turn& t : turns) {
-    SCOPED_TRACE(t.what);
-    const Viewport v = UprightViewport(t.viewport);
-    EXPECT_DOUBLE_EQ(v.cssWidth, t.upright.cssWidth);
-    EXPECT_DOUBLE_EQ(v.cssHeight, t.upright.cssHeight);
-    EXPECT_DOUBLE_EQ(v.pixelRatio, t.upright.pixelRatio);
-    EXPECT_DOUBLE_EQ(v.insetTop, t.upright.insetTop);
-    EXPECT_DOUBLE_EQ(v.insetRight, t.upright.insetRight);
-    EXPECT_DOUBLE_EQ(v.insetBottom, t.upright.insetBottom);
-    EXPECT_DOUBLE_EQ(v.insetLeft, t.upright.insetLeft);
-    // Laid out upright, the game is never wider than tall, so nothing is stretched across.
-    const ScreenMetrics m = MetricsOfViewport(v);
-    EXPECT_LE(m.width, m.height);
-  }
+// A turned phone is laid out turned: its safe area is wider than tall, with the notch's and the
+// home bar's insets where they are.
+TEST(Viewport, ALandscapeViewportIsLaidOutLandscape) {
+  const ScreenMetrics m = MetricsOfViewport({844, 390, 3, 0, 47, 21, 47});
+  EXPECT_EQ(m.width, 2532);
+  EXPECT_EQ(m.height, 1170);
+  EXPECT_EQ(m.safeX, 141);
+  EXPECT_EQ(m.safeY, 63);
+  EXPECT_EQ(m.safeWidth, 2532 - 282);
+  EXPECT_EQ(m.safeHeight, 1170 - 63);
+  EXPECT_GT(m.safeWidth, m.safeHeight);
 }
 
 }  // namespace
