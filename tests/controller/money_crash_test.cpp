@@ -213,10 +213,20 @@ State Snapshot(IPreferences& prefs, IFiles& files, const Game& game) {
     WriteLine(fd, "start " + Snapshot(prefs, files, game).Text());
 
     const auto stepUntil = [&](rules::RoundState state) {
-      for (int frames = 0; frames < 5000 && game.Seat().State() != state; ++frames) driver.Step();
+      // Frames in which the game waits for the store do not count: on a loaded machine a sync
+      // can take longer than thousands of frames.
+      const Clock::time_point until = Clock::now() + std::chrono::minutes(2);
+      for (int frames = 0; frames < 5000 && game.Seat().State() != state && Clock::now() < until;) {
+        if (queuedPrefs.Settled()) ++frames;
+        driver.Step();
+      }
       if (game.Seat().State() != state) {
-        WriteLine(fd,
-                  "error the game did not reach state " + std::to_string(static_cast<int>(state)));
+        WriteLine(fd, "error the game did not reach state " +
+                          std::to_string(static_cast<int>(state)) + " from state " +
+                          std::to_string(static_cast<int>(game.Seat().State())) + " (cash " +
+                          std::to_string(game.Money().Cash()) + ", store settled " +
+                          (queuedPrefs.Settled() ? "yes" : "no") + ", replaying " +
+                          (game.Round().Replaying() ? "yes" : "no") + ")");
         ::_exit(1);
       }
     };
