@@ -123,7 +123,8 @@ TEST(HistoryCommand, TheScreenShowsWhatTheCommandPrintsAfterAScriptedSession) {
   // Four rounds, the session, one variant, one deck: seven texts and the deck's cells.
   ASSERT_GE(texts.size(), 7u) << json.out;
   EXPECT_TRUE(Has(texts[0], "DEUCES WILD")) << texts[0];
-  const std::size_t split = played.out.find("\"RoundLine\"", played.out.find("ROUND 4 OF THE LAST 4"));
+  const std::size_t split =
+      played.out.find("\"RoundLine\"", played.out.find("ROUND 4 OF THE LAST 4"));
   ASSERT_NE(split, std::string::npos) << played.out;
   for (std::size_t i = 4; i < texts.size(); ++i) {
     EXPECT_TRUE(Has(played.out, texts[i])) << texts[i] << "\n" << played.out;
