@@ -21,16 +21,20 @@ class HistoryViewTest : public test::TableFixture {
  protected:
   static constexpr const char* kScreen = "GameView/History/Popup/";
 
-  // Two rounds at 3 hands: the first with the pair of jacks held, the second with nothing held.
-  void PlayTwoRounds() {
+  // A round at `hands` hands with the pair of jacks held, auto-hold off.
+  void PlayJacksRound(int hands) {
     EXPECT_TRUE(WritePreference(Prefs(), kIsAutoHold, false));
-    Settings(3, 1);
+    Settings(hands, 1);
     Start();
     stacked->Want({C(1, 11), C(2, 11), C(3, 4), C(4, 7), C(1, 9)});
     DealAndWait();
     Tap("Cards0 Panel/Card1");
     Tap("Cards0 Panel/Card2");
     DrawAndWait();
+  }
+  // Two rounds at 3 hands: the first with the pair of jacks held, the second with nothing held.
+  void PlayTwoRounds() {
+    PlayJacksRound(3);
     DealAndWait();
     DrawAndWait();
   }
@@ -140,14 +144,7 @@ TEST_F(HistoryViewTest, LeavesOutADamagedRow) {
 // A round of ten hands: hand 7 shows that hand's cards as the table drew them, with its result;
 // the hand arrows stop at hand 1 and hand 10.
 TEST_F(HistoryViewTest, EachHandOfATenHandRoundCanBeReviewed) {
-  EXPECT_TRUE(WritePreference(Prefs(), kIsAutoHold, false));
-  Settings(10, 1);
-  Start();
-  stacked->Want({C(1, 11), C(2, 11), C(3, 4), C(4, 7), C(1, 9)});
-  DealAndWait();
-  Tap("Cards0 Panel/Card1");
-  Tap("Cards0 Panel/Card2");
-  DrawAndWait();
+  PlayJacksRound(10);
   const std::vector<rules::Hand> drawn = game->Seat().Cards();
   ASSERT_EQ(drawn.size(), 10u);
   const std::vector<RoundRecord> rounds = platform.History().ReadLast(10);

@@ -55,6 +55,14 @@ class TrainerTableTest : public test::TableFixture {
     Start(variant);
     if (trainer) WaitForTables();
   }
+  // TRAINER STATS from the options, then its REVIEW.
+  void OpenReview() {
+    Tap("Option");
+    ASSERT_TRUE(GameHarness::Tap("GameView/Options/Popup/TrainerStats"));
+    Step();
+    ASSERT_TRUE(GameHarness::Tap("GameView/TrainerStats/Popup/Review"));
+    Step();
+  }
   // The tables build on their own thread in wall-clock time; frames go on meanwhile.
   void WaitForTables() {
     for (int i = 0; i < 20000 && !game->Trainer().Tables().IsReady(); ++i) {
@@ -369,11 +377,7 @@ TEST_F(TrainerTableTest, TheReviewListsTheMistakesAndOpensEach) {
   }
   ASSERT_EQ(game->Trainer().Mistakes().size(), 2u);
 
-  Tap("Option");
-  ASSERT_TRUE(GameHarness::Tap("GameView/Options/Popup/TrainerStats"));
-  Step();
-  ASSERT_TRUE(GameHarness::Tap("GameView/TrainerStats/Popup/Review"));
-  Step();
+  ASSERT_NO_FATAL_FAILURE(OpenReview());
   const std::string list = "GameView/TrainerReview/Popup/";
   const rules::HoldVerdict pair = royal.Judge(0b10001u);
   const std::string cost = rules::CreditsText(pair.costHundredths);
@@ -433,11 +437,7 @@ TEST_F(TrainerTableTest, TheReviewPagesThroughEveryMistake) {
   }
   ASSERT_EQ(game->Trainer().Mistakes().size(), dealt.size());
 
-  Tap("Option");
-  ASSERT_TRUE(GameHarness::Tap("GameView/Options/Popup/TrainerStats"));
-  Step();
-  ASSERT_TRUE(GameHarness::Tap("GameView/TrainerStats/Popup/Review"));
-  Step();
+  ASSERT_NO_FATAL_FAILURE(OpenReview());
   const std::string list = "GameView/TrainerReview/Popup/";
   // One panel at a time: the session panel's close button is wholly under the review.
   EXPECT_TRUE(Covers(list, "GameView/TrainerStats/Popup/Close"));
@@ -504,11 +504,7 @@ TEST_F(TrainerTableTest, TheOpenedMistakeDrawsTheTablesDeck) {
   ASSERT_FALSE(PressDraw());
   ASSERT_TRUE(PressDraw());
   FinishRound();
-  Tap("Option");
-  ASSERT_TRUE(GameHarness::Tap("GameView/Options/Popup/TrainerStats"));
-  Step();
-  ASSERT_TRUE(GameHarness::Tap("GameView/TrainerStats/Popup/Review"));
-  Step();
+  ASSERT_NO_FATAL_FAILURE(OpenReview());
   ASSERT_TRUE(GameHarness::Tap("GameView/TrainerReview/Popup/Mistake1"));
   Step();
   ExpectHolds("GameView/TrainerMistake/Popup/", dealt, 0b11111u, Expected(dealt).best, true);
