@@ -9,6 +9,7 @@
 #include "controller/cash_file.hpp"
 #include "money/money.hpp"
 #include "money/number_format.hpp"
+#include "support/stacked_hands.hpp"
 #include "support/table_fixture.hpp"
 #include "ui/number.hpp"
 #include "ui/text_widgets.hpp"
@@ -20,17 +21,15 @@ namespace {
 
 using test::C;
 using Hand = rules::Hand;
+using test::kDealt;
+using test::kNothing;
+using test::kRoyal;
+using test::kTwoPair;
 using Kind = FakeGameServices::Call::Kind;
 
-const Hand kNothing{C(1, 2), C(2, 4), C(3, 7), C(4, 9), C(1, 13)};
-const Hand kTwoPair{C(1, 3), C(2, 3), C(3, 6), C(4, 6), C(1, 9)};
 const Hand kFlush{C(2, 2), C(2, 5), C(2, 8), C(2, 10), C(2, 13)};
-const Hand kRoyal{C(3, 10), C(3, 11), C(3, 12), C(3, 13), C(3, 14)};
 const Hand kTrips{C(1, 8), C(2, 8), C(3, 8), C(4, 2), C(1, 13)};
 const Hand kStraight{C(1, 5), C(2, 6), C(3, 7), C(4, 8), C(1, 9)};
-// A deal that pays nothing, so nothing is held by the game, and shares no card with the hands
-// above, so every hand's draw can be stacked with any of them.
-const Hand kDealt{C(4, 3), C(1, 4), C(3, 2), C(4, 7), C(1, 11)};
 
 // Rounds whose draw ends in chosen hands: the cards are put in place while the draw is being
 // revealed, so the end of the draw evaluates them.
@@ -44,11 +43,8 @@ class PayoutTest : public test::TableFixture {
     ASSERT_EQ(game->Seat().State(), rules::RoundState::kDrawing);
     ASSERT_GE(StepUntil([this] { return game->Seat().State() == rules::RoundState::kReady; }), 0);
   }
-  void StackDeal() { stacked->Want(std::vector<int>(kDealt.begin(), kDealt.end())); }
-  // Each hand draws all five cards from its own copy of the deck, in order.
-  void StackDraw(const std::vector<Hand>& hands) {
-    for (const Hand& hand : hands) stacked->Want(std::vector<int>(hand.begin(), hand.end()));
-  }
+  void StackDeal() { test::StackDeal(*stacked); }
+  void StackDraw(const std::vector<Hand>& hands) { test::StackDraw(*stacked, hands); }
   std::vector<Hand> Hands(int count, Hand fill = kNothing) {
     return std::vector<Hand>(static_cast<std::size_t>(count), fill);
   }

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "money/number_format.hpp"
+#include "support/stacked_hands.hpp"
 #include "support/table_fixture.hpp"
 #include "ui/captions.hpp"
 #include "ui/card.hpp"
@@ -21,22 +22,18 @@ using test::C;
 using Hand = rules::Hand;
 using rules::RoundState;
 
-const Hand kNothing{C(1, 2), C(2, 4), C(3, 7), C(4, 9), C(1, 13)};
-const Hand kTwoPair{C(1, 3), C(2, 3), C(3, 6), C(4, 6), C(1, 9)};
-const Hand kRoyal{C(3, 10), C(3, 11), C(3, 12), C(3, 13), C(3, 14)};
-// Pays nothing, so the game holds nothing, and shares no card with the hands above.
-const Hand kDealt{C(4, 3), C(1, 4), C(3, 2), C(4, 7), C(1, 11)};
+using test::kDealt;
+using test::kNothing;
+using test::kRoyal;
+using test::kTwoPair;
 
 class RoundPaceTest : public test::TableFixture {
  protected:
   void Deal() {
-    stacked->Want(std::vector<int>(kDealt.begin(), kDealt.end()));
+    test::StackDeal(*stacked);
     DealAndWait();
   }
-  // Each hand draws all five cards from its own copy of the deck, in order.
-  void StackDraw(const std::vector<Hand>& hands) {
-    for (const Hand& hand : hands) stacked->Want(std::vector<int>(hand.begin(), hand.end()));
-  }
+  void StackDraw(const std::vector<Hand>& hands) { test::StackDraw(*stacked, hands); }
   bool DealLive() const {
     const Object* deal = At("DealButton");
     return deal != nullptr && deal->GetComponent<Button>()->Interactable() &&
@@ -134,7 +131,7 @@ TEST_F(RoundPaceTest, ATapShowsTheDealAndTheDrawAtOnceAtEverySpeed) {
     Settings(10, 5, 5, speed);
     EXPECT_TRUE(WritePreference(Prefs(), kIsAutoHold, false));
     Start();
-    stacked->Want(std::vector<int>(kDealt.begin(), kDealt.end()));
+    test::StackDeal(*stacked);
     Tap("DealButton");
     ASSERT_EQ(game->Seat().State(), RoundState::kDealing);
     ASSERT_FALSE(AllShown(1));
